@@ -1,0 +1,18 @@
+#include "core/clipboard.h"
+
+void MemoryClipboard::clear()
+{
+    m_text.clear();
+    m_holdsText = false;
+}
+
+void MemoryClipboard::setText(std::string_view utf8)
+{
+    m_text = utf8;
+    m_holdsText = true;
+}
+
+std::string MemoryClipboard::text() const
+{
+    return m_text;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a chooser is shown as.
+enum class ChooserAction { Open = 1, Save = 2, Color = 3, Font = 4 };
+
+// The values a chooser is set up with and reports back.
+struct ChooserValues {
+    std::string Filter;  // description and pattern pairs, every part followed by "|"
+    int FilterIndex = 0; // 1-based number of the filter offered first
+    std::string FileName;
+    std::uint32_t Color = 0; // 0x00BBGGRR, red in the lowest byte
+    std::uint32_t Flags = 0;
+    std::string FontName;
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontStrikethru = false;
+    bool FontUnderline = false;
+    float FontSize = 0;
+};
+
+// The toolkit's modal file, colour and font choosers.
+class ChooserService {
+public:
+    ChooserService() = default;
+    ChooserService(const ChooserService &) = delete;
+    ChooserService &operator=(const ChooserService &) = delete;
+    virtual ~ChooserService() = default;
+
+    // Shows the chooser, starting from `values`. On a choice writes it into `values` and
+    // returns true; on a cancel leaves `values` as they were and returns false.
+    virtual bool Show(ChooserAction action, ChooserValues &values) = 0;
+};
+
+// One chooser as a window carries it: its values last as long as the window, so a file
+// chooser shown again starts from the name it reported last.
+class CommonDialog {
+public:
+    explicit CommonDialog(ChooserService &service)
+        : m_service(service)
+    {}
+
+    ChooserValues values;
+
+    // False when the user cancelled; the values are then as they were.
+    bool Show(ChooserAction action) { return m_service.Show(action, values); }
+    bool ShowColor() { return Show(ChooserAction::Color); }
+
+private:
+    ChooserService &m_service;
+};

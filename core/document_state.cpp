@@ -1,0 +1,59 @@
+#include "core/document_state.h"
+
+#include "core/editing_area.h"
+
+#include <utility>
+
+const std::string_view DefaultTemplate = "<!--This document was created with Tagwright-->\r\n"
+                                         "<HTML>\r\n"
+                                         "<HEAD>\r\n"
+                                         "<TITLE></TITLE>\r\n"
+                                         "</HEAD>\r\n"
+                                         "<BODY>\r\n"
+                                         "\r\n"
+                                         "</BODY>\r\n"
+                                         "\r\n"
+                                         "</HTML>";
+
+bool IsTitled(std::string_view title)
+{
+    return title > DefaultTitle;
+}
+
+DocumentState::DocumentState(EditingArea &area)
+    : m_area(area)
+{}
+
+void DocumentState::setTitleListener(TitleListener listener)
+{
+    m_titleListener = std::move(listener);
+}
+
+bool DocumentState::IsTitled() const
+{
+    return ::IsTitled(m_title);
+}
+
+bool DocumentState::HoldsText() const
+{
+    return m_area.holdsText();
+}
+
+void DocumentState::LoadTemplate()
+{
+    m_area.setText(DefaultTemplate);
+}
+
+void DocumentState::ResetDocument()
+{
+    m_area.setText({});
+    SetDocumentFile({});
+}
+
+void DocumentState::SetDocumentFile(std::string path)
+{
+    m_path = std::move(path);
+    m_title = std::string(DefaultTitle) + m_path;
+    if (m_titleListener)
+        m_titleListener(m_title);
+}

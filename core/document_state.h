@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class EditingArea;
+
+// The main window's title while the document has no file.
+inline constexpr std::string_view DefaultTitle = "Tagwright ";
+
+// The text every new document starts from: ten lines joined by CR LF, no break at the end.
+extern const std::string_view DefaultTemplate;
+
+// True when the title names a file, that is when it compares greater than DefaultTitle.
+bool IsTitled(std::string_view title);
+
+// The document's title and file. The text itself lives in the editing area; the title is
+// the only other document state, and whether the document has a file is read from it.
+class DocumentState {
+public:
+    using TitleListener = std::function<void(const std::string &title)>;
+
+    explicit DocumentState(EditingArea &area);
+    DocumentState(const DocumentState &) = delete;
+    DocumentState &operator=(const DocumentState &) = delete;
+
+    // Called with the new title each time it changes.
+    void setTitleListener(TitleListener listener);
+
+    const std::string &title() const { return m_title; }
+    // The current file's full path; empty while the document is untitled.
+    const std::string &DocumentPath() const { return m_path; }
+    bool IsTitled() const;
+    // The emptiness test: whether the editing area holds any text at all.
+    bool HoldsText() const;
+
+    // Replaces the text with DefaultTemplate; the title is not touched.
+    void LoadTemplate();
+    // Empties the text and makes the document untitled.
+    void ResetDocument();
+    // Gives the document a file; an empty path makes it untitled.
+    void SetDocumentFile(std::string path);
+
+private:
+    EditingArea &m_area;
+    std::string m_path;
+    std::string m_title{DefaultTitle};
+    TitleListener m_titleListener;
+};

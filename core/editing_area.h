@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/text_encoding.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The document as the user edits it: one text and one selection. All text crossing this
+// interface is UTF-8, with every line break exactly as it stands in the document.
+class EditingArea {
+public:
+    EditingArea() = default;
+    EditingArea(const EditingArea &) = delete;
+    EditingArea &operator=(const EditingArea &) = delete;
+    virtual ~EditingArea() = default;
+
+    // The whole text.
+    virtual std::string text() const = 0;
+    // Replaces the whole text. Afterwards the caret is at the start, nothing is selected,
+    // the text counts as unmodified and there is nothing to undo.
+    virtual void setText(std::string_view utf8) = 0;
+
+    // The file's bytes: what text() holds, in the encoding the document was read in;
+    // nullopt when the text holds a character that encoding cannot store.
+    virtual std::optional<std::string> contents() const = 0;
+    // Replaces the whole text, as setText() does, with a file's bytes: UTF-8 when they are
+    // valid UTF-8, one character per byte otherwise. contents() then gives them back.
+    virtual void setContents(std::string_view bytes) = 0;
+    // The encoding of contents(): UTF-8 after setText().
+    virtual TextEncoding encoding() const = 0;
+
+    // The selected text; empty when only a caret is set.
+    virtual std::string selectedText() const = 0;
+    // Replaces the selection, or inserts at the caret, as one undo step. Afterwards nothing
+    // is selected and the caret stands directly after the inserted text.
+    virtual void setSelectedText(std::string_view utf8) = 0;
+
+    // The emptiness test: true when the text is not the empty string. Constant time.
+    virtual bool holdsText() const = 0;
+    // True when the text was changed since the last setText() or setContents().
+    virtual bool isModified() const = 0;
+
+    // The selection as byte offsets into text(), on character and line-break boundaries.
+    // Linear in the document's size where it is not stored as UTF-8: for tests and tools,
+    // never for a command.
+    virtual std::size_t selectionStart() const = 0;
+    virtual std::size_t selectionLength() const = 0;
+    virtual void select(std::size_t start, std::size_t length) = 0;
+};

@@ -1,0 +1,7 @@
+#include "core/geometry.h"
+
+TwipsPoint CenteredOrigin(TwipsSize screen, TwipsSize window)
+{
+    return {HalfTwips(screen.width) - HalfTwips(window.width),
+            HalfTwips(screen.height) - HalfTwips(window.height)};
+}

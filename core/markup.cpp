@@ -1,0 +1,28 @@
+#include "core/markup.h"
+
+#include "core/clipboard.h"
+#include "core/editing_area.h"
+
+#include <string>
+
+void CopySelectionToClipboard(const MarkupTarget &target)
+{
+    target.clipboard.clear();
+    target.clipboard.setText(target.area.selectedText());
+}
+
+void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix)
+{
+    CopySelectionToClipboard(target);
+    const std::string selected = target.area.selectedText();
+    std::string wrapped;
+    wrapped.reserve(prefix.size() + selected.size() + suffix.size());
+    wrapped.append(prefix).append(selected).append(suffix);
+    target.area.setSelectedText(wrapped);
+}
+
+void ReplaceSelection(const MarkupTarget &target, std::string_view text)
+{
+    CopySelectionToClipboard(target);
+    target.area.setSelectedText(text);
+}

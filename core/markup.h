@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+class Clipboard;
+class EditingArea;
+
+// Every line break the program writes.
+inline constexpr std::string_view LineBreak = "\r\n";
+// Encloses the attribute values that the program quotes, without escaping them.
+inline constexpr char Quote = '"';
+
+// What every markup command works on.
+struct MarkupTarget {
+    EditingArea &area;
+    Clipboard &clipboard;
+};
+
+// Clears the clipboard and puts the selected text on it (an empty text when nothing is
+// selected).
+void CopySelectionToClipboard(const MarkupTarget &target);
+
+// Puts prefix + selection + suffix in place of the selection, leaving the old selection on
+// the clipboard and the caret after the suffix.
+void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix);
+
+// Puts text in place of the selection, leaving the old selection on the clipboard.
+void ReplaceSelection(const MarkupTarget &target, std::string_view text);

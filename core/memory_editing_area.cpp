@@ -1,0 +1,48 @@
+#include "core/memory_editing_area.h"
+
+#include <algorithm>
+
+void MemoryEditingArea::setText(std::string_view utf8)
+{
+    m_text = utf8;
+    m_start = 0;
+    m_length = 0;
+    m_encoding = TextEncoding::Utf8;
+    m_modified = false;
+}
+
+std::optional<std::string> MemoryEditingArea::contents() const
+{
+    if (m_encoding == TextEncoding::Utf8)
+        return m_text;
+    return Utf8ToLatin1(m_text);
+}
+
+void MemoryEditingArea::setContents(std::string_view bytes)
+{
+    const TextEncoding encoding = DetectEncoding(bytes);
+    if (encoding == TextEncoding::Utf8)
+        setText(bytes);
+    else
+        setText(Latin1ToUtf8(bytes));
+    m_encoding = encoding;
+}
+
+std::string MemoryEditingArea::selectedText() const
+{
+    return m_text.substr(m_start, m_length);
+}
+
+void MemoryEditingArea::setSelectedText(std::string_view utf8)
+{
+    m_text.replace(m_start, m_length, utf8);
+    m_start += utf8.size();
+    m_length = 0;
+    m_modified = true;
+}
+
+void MemoryEditingArea::select(std::size_t start, std::size_t length)
+{
+    m_start = std::min(start, m_text.size());
+    m_length = std::min(length, m_text.size() - m_start);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/editing_area.h"
+
+// An editing area that is only a string and a selection, with no widget behind it: the
+// reference the real one is tested against, and what the core's own tests edit.
+class MemoryEditingArea final : public EditingArea {
+public:
+    std::string text() const override { return m_text; }
+    void setText(std::string_view utf8) override;
+    std::optional<std::string> contents() const override;
+    void setContents(std::string_view bytes) override;
+    TextEncoding encoding() const override { return m_encoding; }
+    std::string selectedText() const override;
+    void setSelectedText(std::string_view utf8) override;
+    bool holdsText() const override { return !m_text.empty(); }
+    bool isModified() const override { return m_modified; }
+    std::size_t selectionStart() const override { return m_start; }
+    std::size_t selectionLength() const override { return m_length; }
+    void select(std::size_t start, std::size_t length) override;
+
+private:
+    std::string m_text;
+    std::size_t m_start = 0;
+    std::size_t m_length = 0;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    bool m_modified = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// How a document's bytes map to characters.
+enum class TextEncoding {
+    Utf8,
+    Latin1, // one character per byte, for files that are not valid UTF-8
+};
+
+// The ways a line can end. The widget that shows the text keeps only "a line ends here",
+// so the kind of every break is recorded beside it and written back unchanged.
+enum class BreakKind : std::uint8_t {
+    CrLf,
+    Lf,
+    Cr,
+    ParagraphSeparator, // U+2029
+    FrameStart,         // U+FDD0, which the text widget also takes as a line end
+    FrameEnd,           // U+FDD1, likewise
+};
+
+// The bytes of a break, in UTF-8.
+std::string_view BreakBytes(BreakKind kind);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// The encoding a file's bytes are read in.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Latin-1 bytes as UTF-8.
+std::string Latin1ToUtf8(std::string_view latin1);
+// Valid UTF-8 as Latin-1 bytes; nullopt when it holds a character above U+00FF.
+std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
+
+// Walks the lines of `text`: calls onLine(line) for each line and onBreak(kind) for each
+// break between two lines, in order. A text with n breaks has n + 1 lines, the last one
+// possibly empty. In Latin-1 text only CR and LF end lines.
+template<typename OnLine, typename OnBreak>
+void ForEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, OnBreak &&onBreak)
+{
+    std::size_t lineStart = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t breakLength = 0;
+        BreakKind kind = BreakKind::CrLf;
+        if (c == '\r') {
+            const bool pair = i + 1 < size && text[i + 1] == '\n';
+            kind = pair ? BreakKind::CrLf : BreakKind::Cr;
+            breakLength = pair ? 2 : 1;
+        } else if (c == '\n') {
+            kind = BreakKind::Lf;
+            breakLength = 1;
+        } else if (encoding == TextEncoding::Utf8 && (c == 0xE2 || c == 0xEF) && i + 2 < size) {
+            const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+            const unsigned char c2 = static_cast<unsigned char>(text[i + 2]);
+            if (c == 0xE2 && c1 == 0x80 && c2 == 0xA9) {
+                kind = BreakKind::ParagraphSeparator;
+                breakLength = 3;
+            } else if (c == 0xEF && c1 == 0xB7 && (c2 == 0x90 || c2 == 0x91)) {
+                kind = c2 == 0x90 ? BreakKind::FrameStart : BreakKind::FrameEnd;
+                breakLength = 3;
+            }
+        }
+        if (breakLength == 0) {
+            ++i;
+            continue;
+        }
+        onLine(text.substr(lineStart, i - lineStart));
+        onBreak(kind);
+        i += breakLength;
+        lineStart = i;
+    }
+    onLine(text.substr(lineStart));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the main window's menu items and toolbar images run.
+enum class Command {
+    None,
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Print,
+    Exit,
+    Cut,
+    Copy,
+    Paste,
+    DefaultTemplate,
+    Embedding,
+    Form,
+    BodyColors,
+    Font,
+    TextColor,
+    TextBackground,
+    ShowLinks,
+    ShowHeadings,
+    ShowFormatting,
+    Count
+};

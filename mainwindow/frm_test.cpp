@@ -1,0 +1,258 @@
+#include "mainwindow/frm_test.h"
+
+#include "core/fixed_commands.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/toolbar_faces.h"
+#include "mainwindow/toolbar_image.h"
+#include "platform/controls.h"
+#include "platform/text_box.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr TwipsSize kClientSize{9090, 7020};
+constexpr int kStripHeight = 435;   // Picture1
+constexpr int kHeadingBarWidth = 465; // Picture2
+// The editing area starts 15 twips inside both bars and covers their last edge.
+constexpr TwipsPoint kEditingAreaOrigin{450, 420};
+constexpr FontSpec kEditingFont{"MS Sans Serif", 9.75};
+const QColor kBackground(0xC0, 0xC0, 0xC0);
+
+constexpr ControlSpec kHeadingButtons[] = {
+    {"sscmdH1", ControlKind::CommandButton, "H1", {0, 0, 405, 405}, kDefaultBoldFont},
+    {"sscmdH2", ControlKind::CommandButton, "H2", {0, 420, 405, 405}, kDefaultBoldFont},
+    {"sscmdH3", ControlKind::CommandButton, "H3", {0, 840, 405, 405}, kDefaultBoldFont},
+    {"sscmdH4", ControlKind::CommandButton, "H4", {0, 1260, 405, 405}, kDefaultBoldFont},
+    {"sscmdH5", ControlKind::CommandButton, "H5", {0, 1680, 405, 405}, kDefaultBoldFont},
+    {"sscmdH6", ControlKind::CommandButton, "H6", {0, 2100, 405, 405}, kDefaultBoldFont},
+};
+
+struct ToolbarButton {
+    const char *image;
+    const char *pressedFace;
+    const char *releasedFace;
+    int left;
+    ToolbarFace face;
+    Command command;
+};
+
+constexpr ToolbarButton kToolbar[] = {
+    {"imgNew", "ImgNewDown", "ImgNewUp", 30, ToolbarFace::New, Command::New},
+    {"imgOpen", "imgOpenDn", "imgOpenUp", 420, ToolbarFace::Open, Command::Open},
+    {"ImgSave", "imgSaveDn", "imgSaveUp", 810, ToolbarFace::Save, Command::Save},
+    {"imgPrint", "imgPrintDn", "imgPrintUp", 1200, ToolbarFace::Print, Command::Print},
+    {"imgCut", "ImgCutDn", "imgCutUp", 1590, ToolbarFace::Cut, Command::Cut},
+    {"imgCopy", "ImgCopyDn", "imgCopyUp", 1980, ToolbarFace::Copy, Command::Copy},
+    {"imgPaste", "imgPasteDn", "imgPasteUp", 2370, ToolbarFace::Paste, Command::Paste},
+};
+constexpr TwipsSize kImageSize{360, 330};
+constexpr int kImageTop = 30;
+
+QWidget *MakeBar(const char *name, QWidget *parent)
+{
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Raised);
+    return bar;
+}
+
+std::size_t Index(Command command)
+{
+    return static_cast<std::size_t>(command);
+}
+
+} // namespace
+
+FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
+    : QMainWindow(parent)
+    , m_clipboard(clipboard)
+    , m_client(new QWidget(this))
+    , m_txtinput(new TextBox(m_client))
+    , m_area(*m_txtinput)
+    , m_document(m_area)
+{
+    setObjectName(QStringLiteral("frmTest"));
+    setWindowIcon(AppIcon());
+    m_document.setTitleListener(
+        [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); });
+    setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
+
+    m_client->setObjectName(QStringLiteral("frmTestClient"));
+    m_client->setAutoFillBackground(true);
+    QPalette background = m_client->palette();
+    background.setColor(QPalette::Window, kBackground);
+    m_client->setPalette(background);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    m_txtinput->setObjectName(QStringLiteral("txtinput"));
+    m_txtinput->setAccessibleName(tr("Document text"));
+    m_txtinput->setFont(MakeFont(kEditingFont));
+
+    m_picture1 = MakeBar("Picture1", m_client);
+    m_picture2 = MakeBar("Picture2", m_client);
+    m_picture1->installEventFilter(this);
+    m_picture2->installEventFilter(this);
+    m_txtinput->raise();
+
+    buildToolbar();
+    buildHeadingBar();
+    BuildMenus(*menuBar());
+    connectMenus();
+
+    resize(ToPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
+    m_txtinput->setFocus();
+}
+
+FrmTest::~FrmTest() = default;
+
+void FrmTest::buildToolbar()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize imageSize = ToPixels(kImageSize);
+    for (const ToolbarButton &button : kToolbar) {
+        auto makeFace = [&](const char *name, bool pressed) {
+            auto *face = new QLabel(m_picture1);
+            face->setObjectName(QLatin1String(name));
+            face->setGeometry(QRect(ToPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(),
+                                    imageSize));
+            face->setPixmap(DrawToolbarFace(button.face, pressed, imageSize, ratio));
+            face->hide();
+            return face;
+        };
+        QLabel *pressed = makeFace(button.pressedFace, true);
+        QLabel *released = makeFace(button.releasedFace, false);
+        auto *image = new ToolbarImage(*pressed, *released, m_picture1);
+        image->setObjectName(QLatin1String(button.image));
+        image->setGeometry(ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width,
+                                              kImageSize.height}));
+        image->setAccessibleName(QString::fromLatin1(button.image + 3));
+        const Command command = button.command;
+        connect(image, &ToolbarImage::clicked, this, [this, command] { run(command); });
+    }
+}
+
+void FrmTest::buildHeadingBar()
+{
+    for (const ControlSpec &spec : kHeadingButtons) {
+        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, spec));
+        // A click must leave the caret, and the selection, in the editing area.
+        button->setFocusPolicy(Qt::TabFocus);
+        const FixedCommandRow *row = FixedCommandForButton("frmTest", spec.name);
+        const FixedCommand command = row->command;
+        connect(button, &QPushButton::clicked, this,
+                [this, command] { RunFixedCommand(markupTarget(), command); });
+    }
+}
+
+void FrmTest::connectMenus()
+{
+    m_windowMenu = menuBar()->findChild<QMenu *>(QStringLiteral("mnuWindow"));
+    for (QAction *item : menuBar()->findChildren<QAction *>()) {
+        const auto command = static_cast<Command>(item->data().toInt());
+        if (command == Command::None)
+            continue;
+        connect(item, &QAction::triggered, this, [this, command] { run(command); });
+    }
+}
+
+void FrmTest::Load(const StartupSteps &steps)
+{
+    CenterOnScreen(*this);
+    m_document.LoadTemplate();
+    if (steps.showNotice)
+        steps.showNotice();
+    if (steps.showPalettes)
+        steps.showPalettes();
+}
+
+void FrmTest::setCommandHandler(Command command, std::function<void()> handler)
+{
+    m_handlers.at(Index(command)) = std::move(handler);
+}
+
+QAction *FrmTest::action(Command command) const
+{
+    for (const MenuRow &row : MainMenuRows()) {
+        if (row.command == command)
+            return menuBar()->findChild<QAction *>(
+                QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+    }
+    return nullptr;
+}
+
+void FrmTest::run(Command command)
+{
+    if (const auto &handler = m_handlers.at(Index(command)))
+        handler();
+}
+
+void FrmTest::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmTest::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void FrmTest::Form_Resize()
+{
+    const QSize client = m_client->size();
+    const int stripHeight = TwipsToPixels(kStripHeight);
+    m_picture1->setGeometry(0, 0, client.width(), stripHeight);
+    m_picture2->setGeometry(0, stripHeight, TwipsToPixels(kHeadingBarWidth),
+                            std::max(0, client.height() - stripHeight));
+
+    const int left = TwipsToPixels(kEditingAreaOrigin.left);
+    const int top = TwipsToPixels(kEditingAreaOrigin.top);
+    const int width = client.width() - left;
+    const int height = client.height() - top;
+    // A window too small for the editing area leaves it as it was.
+    if (width >= 0 && height >= 0)
+        m_txtinput->setGeometry(left, top, width, height);
+
+    emit windowStateFollowed(windowState());
+}
+
+void FrmTest::closeEvent(QCloseEvent *event)
+{
+    if (m_handlers.at(Index(Command::Exit))) {
+        // Exit decides for itself whether the program ends; the close itself is refused so
+        // that a "stay" answer leaves the window as it was.
+        event->ignore();
+        run(Command::Exit);
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool FrmTest::eventFilter(QObject *watched, QEvent *event)
+{
+    // A right-button release on the bare surface of the window or its two bars pops up the
+    // Window menu; the controls on them take the mouse themselves.
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == m_client || watched == m_picture1 || watched == m_picture2)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *surface = static_cast<QWidget *>(watched);
+        if (mouse->button() == Qt::RightButton
+            && surface->childAt(mouse->position().toPoint()) == nullptr) {
+            m_windowMenu->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

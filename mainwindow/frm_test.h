@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/document_state.h"
+#include "core/markup.h"
+#include "mainwindow/commands.h"
+#include "platform/text_box_area.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class Clipboard;
+class QMenu;
+class TextBox;
+
+// The main window: the editing area, the toolbar strip, the heading bar and the menus. It
+// owns the document state; what its menu items and toolbar images run is set from outside
+// with setCommandHandler(), so this class stays a list of "this control runs that command".
+class FrmTest : public QMainWindow {
+    Q_OBJECT
+public:
+    // The steps of start-up that belong to other windows.
+    struct StartupSteps {
+        std::function<void()> showNotice;   // shows the notice modally, returns once it closed
+        std::function<void()> showPalettes; // shows the palettes and checks their menu items
+    };
+
+    explicit FrmTest(Clipboard &clipboard, QWidget *parent = nullptr);
+    ~FrmTest() override;
+
+    // Centres the window, loads the template and runs the other windows' start-up steps;
+    // the caller shows the window afterwards.
+    void Load(const StartupSteps &steps);
+
+    TextBox &txtinput() { return *m_txtinput; }
+    EditingArea &area() { return m_area; }
+    DocumentState &document() { return m_document; }
+    MarkupTarget markupTarget() { return {m_area, m_clipboard}; }
+
+    // Runs `handler` when the command's menu item or toolbar image is chosen; a command
+    // with no handler does nothing.
+    void setCommandHandler(Command command, std::function<void()> handler);
+    // The menu item that runs the command (the Window menu's toggles carry check marks).
+    QAction *action(Command command) const;
+    QMenu &windowMenu() const { return *m_windowMenu; }
+
+signals:
+    // After every change of size or state, once the editing area is fitted.
+    void windowStateFollowed(Qt::WindowStates state);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildHeadingBar();
+    void connectMenus();
+    void run(Command command);
+    void Form_Resize();
+
+    Clipboard &m_clipboard;
+    QWidget *m_client = nullptr;
+    QWidget *m_picture1 = nullptr;
+    QWidget *m_picture2 = nullptr;
+    TextBox *m_txtinput = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    TextBoxArea m_area;
+    DocumentState m_document;
+    std::array<std::function<void()>, static_cast<std::size_t>(Command::Count)> m_handlers;
+};

@@ -1,0 +1,159 @@
+#include "mainwindow/toolbar_faces.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The pictures are drawn on a 24 x 22 grid, the faces' design size, and scaled to the
+// control.
+constexpr QSizeF kGrid(24, 22);
+
+const QColor kInk(0x20, 0x20, 0x20);
+const QColor kPaper(Qt::white);
+
+void DrawPage(QPainter &p, QRectF r)
+{
+    QPainterPath page;
+    const qreal fold = 4;
+    page.moveTo(r.topLeft());
+    page.lineTo(r.right() - fold, r.top());
+    page.lineTo(r.right(), r.top() + fold);
+    page.lineTo(r.bottomRight());
+    page.lineTo(r.bottomLeft());
+    page.closeSubpath();
+    p.setBrush(kPaper);
+    p.drawPath(page);
+    p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
+    p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
+}
+
+void DrawTextLines(QPainter &p, QRectF r, int count)
+{
+    p.save();
+    p.setPen(QPen(QColor(0x40, 0x60, 0xA0), 1));
+    for (int i = 0; i < count; ++i) {
+        const qreal y = r.top() + 2.5 + i * 2.5;
+        p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+    }
+    p.restore();
+}
+
+void DrawPicture(QPainter &p, ToolbarFace face)
+{
+    p.setPen(QPen(kInk, 1));
+    switch (face) {
+    case ToolbarFace::New:
+        DrawPage(p, {7.5, 3.5, 10, 14});
+        break;
+    case ToolbarFace::Open: {
+        p.setBrush(QColor(0xE8, 0xC0, 0x40));
+        p.drawRect(QRectF(4.5, 6.5, 13, 10));
+        p.drawRect(QRectF(4.5, 5.5, 5, 1));
+        QPainterPath flap;
+        flap.moveTo(6.5, 9.5);
+        flap.lineTo(19.5, 9.5);
+        flap.lineTo(17.5, 16.5);
+        flap.lineTo(4.5, 16.5);
+        flap.closeSubpath();
+        p.setBrush(QColor(0xF8, 0xE0, 0x80));
+        p.drawPath(flap);
+        break;
+    }
+    case ToolbarFace::Save:
+        p.setBrush(QColor(0x30, 0x50, 0x90));
+        p.drawRect(QRectF(5.5, 3.5, 13, 14));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(7.5, 3.5, 9, 5));
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(QRectF(8.5, 12.5, 7, 5));
+        break;
+    case ToolbarFace::Print:
+        DrawPage(p, {8.5, 2.5, 7, 6});
+        p.setBrush(QColor(0xB0, 0xB0, 0xB0));
+        p.drawRect(QRectF(4.5, 8.5, 15, 6));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(7.5, 14.5, 9, 4));
+        p.setBrush(QColor(0x30, 0xA0, 0x30));
+        p.drawRect(QRectF(16.5, 10.5, 1, 1));
+        break;
+    case ToolbarFace::Cut:
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(9, 3), QPointF(14.5, 13));
+        p.drawLine(QPointF(15, 3), QPointF(9.5, 13));
+        p.setPen(QPen(QColor(0xA0, 0x20, 0x20), 1.5));
+        p.drawEllipse(QPointF(9, 15.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(15, 15.5), 2.5, 2.5);
+        break;
+    case ToolbarFace::Copy:
+        DrawPage(p, {4.5, 3.5, 9, 11});
+        DrawTextLines(p, {4.5, 3.5, 9, 11}, 3);
+        DrawPage(p, {10.5, 7.5, 9, 11});
+        DrawTextLines(p, {10.5, 7.5, 9, 11}, 3);
+        break;
+    case ToolbarFace::Paste:
+        p.setBrush(QColor(0xB0, 0x80, 0x40));
+        p.drawRect(QRectF(4.5, 4.5, 11, 14));
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(QRectF(7.5, 3.5, 5, 2));
+        DrawPage(p, {10.5, 8.5, 9, 10});
+        DrawTextLines(p, {10.5, 8.5, 9, 10}, 3);
+        break;
+    }
+}
+
+void DrawBevel(QPainter &p, QRectF r, bool pressed)
+{
+    const QColor light(Qt::white);
+    const QColor dark(0x80, 0x80, 0x80);
+    p.setPen(QPen(pressed ? dark : light, 1));
+    p.drawLine(QPointF(r.left() + 0.5, r.bottom() - 0.5), QPointF(r.left() + 0.5, r.top() + 0.5));
+    p.drawLine(QPointF(r.left() + 0.5, r.top() + 0.5), QPointF(r.right() - 0.5, r.top() + 0.5));
+    p.setPen(QPen(pressed ? light : dark, 1));
+    p.drawLine(QPointF(r.right() - 0.5, r.top() + 0.5),
+               QPointF(r.right() - 0.5, r.bottom() - 0.5));
+    p.drawLine(QPointF(r.right() - 0.5, r.bottom() - 0.5),
+               QPointF(r.left() + 0.5, r.bottom() - 0.5));
+}
+
+} // namespace
+
+QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / kGrid.width(), size.height() / kGrid.height());
+    DrawBevel(p, QRectF(QPointF(0, 0), kGrid), pressed);
+    if (pressed)
+        p.translate(1, 1);
+    DrawPicture(p, face);
+    return pixmap;
+}
+
+QIcon AppIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 32.0, side / 32.0);
+        p.setPen(QPen(QColor(0x1A, 0x3A, 0x6A), 1));
+        p.setBrush(QColor(0x2E, 0x5C, 0xA8));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+        // Angle brackets around a slash: a tag.
+        p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(11, 10), QPointF(6, 16), QPointF(11, 22)}));
+        p.drawPolyline(QPolygonF({QPointF(21, 10), QPointF(26, 16), QPointF(21, 22)}));
+        p.setPen(QPen(QColor(0xFF, 0xD0, 0x40), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(18, 8.5), QPointF(14, 23.5));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

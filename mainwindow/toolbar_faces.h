@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+enum class ToolbarFace { New, Open, Save, Print, Cut, Copy, Paste };
+
+// A toolbar button's face, drawn to fill `size` pixels: raised when released, sunken when
+// pressed.
+QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal devicePixelRatio);
+
+// The program's icon, drawn at the usual sizes.
+QIcon AppIcon();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+// A toolbar button drawn as a picture: any mouse button going down shows the pressed face,
+// coming up shows the released face, and an ordinary left click runs the command. The two
+// faces are pictures of their own, held by hidden image controls.
+class ToolbarImage : public QLabel {
+    Q_OBJECT
+public:
+    ToolbarImage(QLabel &pressedFace, QLabel &releasedFace, QWidget *parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QLabel &m_pressedFace;
+    QLabel &m_releasedFace;
+    bool m_leftPressed = false;
+};

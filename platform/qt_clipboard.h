@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/clipboard.h"
+
+// The system clipboard through Qt.
+class QtClipboard final : public Clipboard {
+public:
+    void clear() override;
+    void setText(std::string_view utf8) override;
+    std::string text() const override;
+};

@@ -1,0 +1,75 @@
+#include "platform/text_box.h"
+
+#include "core/markup.h"
+#include "platform/block_text.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+TextBox::TextBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    // Commands started from a palette or dialog act on the selection left here, so it must
+    // stay visible while those windows have the focus.
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    }
+    setPalette(colours);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
+        && !isReadOnly()) {
+        insertExact(LineBreak);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
+        redo();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText();
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText())
+        return;
+    const QByteArray text = source->text().toUtf8();
+    insertExact(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+QMimeData *TextBox::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const std::optional<std::string> text = ExactText(*document(), cursor.selectionStart(),
+                                                      cursor.selectionEnd(), TextEncoding::Utf8);
+    auto *data = new QMimeData;
+    data->setText(FromUtf8Exact(text.value_or(std::string())));
+    return data;
+}
+
+void TextBox::insertExact(std::string_view utf8)
+{
+    QTextCursor cursor = textCursor();
+    InsertExact(cursor, utf8);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

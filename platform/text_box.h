@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The editing area's widget: a plain text box that shows its whole text in one font and one
+// pair of colours, wraps long lines at its width, and keeps every line break's bytes. Enter
+// puts in CR LF; pasting, dropping and copying go through the byte-exact layer; the
+// selection stays visible while another window has the focus.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void insertExact(std::string_view utf8);
+};

@@ -1,0 +1,65 @@
+#include "platform/twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+double LogicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+} // namespace
+
+int TwipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips * LogicalDpi() / kTwipsPerInch));
+}
+
+int PixelsToTwips(int pixels)
+{
+    return static_cast<int>(std::lround(pixels * kTwipsPerInch / LogicalDpi()));
+}
+
+QRect ToPixels(const TwipsRect &rect)
+{
+    return {TwipsToPixels(rect.left), TwipsToPixels(rect.top), TwipsToPixels(rect.width),
+            TwipsToPixels(rect.height)};
+}
+
+QSize ToPixels(const TwipsSize &size)
+{
+    return {TwipsToPixels(size.width), TwipsToPixels(size.height)};
+}
+
+TwipsSize ToTwips(const QSize &size)
+{
+    return {PixelsToTwips(size.width()), PixelsToTwips(size.height())};
+}
+
+TwipsSize ScreenSizeInTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? ToTwips(screen->geometry().size()) : TwipsSize{};
+}
+
+TwipsSize OuterSizeInTwips(const QWidget &window)
+{
+    // Before a window is first shown the window system has not told us its frame yet; the
+    // inner size is the best guess then.
+    const QSize outer = window.frameGeometry().size();
+    return ToTwips(outer.isValid() ? outer.expandedTo(window.size()) : window.size());
+}
+
+void CenterOnScreen(QWidget &window)
+{
+    const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), OuterSizeInTwips(window));
+    window.move(TwipsToPixels(origin.left), TwipsToPixels(origin.top));
+}

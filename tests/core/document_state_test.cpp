@@ -1,0 +1,93 @@
+#include "core/document_state.h"
+#include "core/memory_editing_area.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TEST(DefaultTemplate, IsTenLinesJoinedByCrLf)
+{
+    const std::string_view t = DefaultTemplate;
+    EXPECT_EQ(t, "<!--This document was created with Tagwright-->\r\n<HTML>\r\n<HEAD>\r\n"
+                 "<TITLE></TITLE>\r\n</HEAD>\r\n<BODY>\r\n\r\n</BODY>\r\n\r\n</HTML>");
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\r'), 9);
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 9);
+    EXPECT_TRUE(t.ends_with("</HTML>"));
+}
+
+TEST(IsTitled, ComparesTheTitleWithTheDefault)
+{
+    EXPECT_EQ(DefaultTitle, "Tagwright ");
+    EXPECT_FALSE(IsTitled("Tagwright "));
+    EXPECT_TRUE(IsTitled("Tagwright C:\\A.HTM"));
+    EXPECT_TRUE(IsTitled("Tagwright /home/a.htm"));
+    EXPECT_FALSE(IsTitled("Tagwright"));
+}
+
+class DocumentStateTest : public ::testing::Test {
+protected:
+    DocumentStateTest()
+    {
+        state.setTitleListener([this](const std::string &title) { titles.push_back(title); });
+    }
+    MemoryEditingArea area;
+    DocumentState state{area};
+    std::vector<std::string> titles;
+};
+
+TEST_F(DocumentStateTest, StartsUntitledAndEmpty)
+{
+    EXPECT_EQ(state.title(), "Tagwright ");
+    EXPECT_EQ(state.DocumentPath(), "");
+    EXPECT_FALSE(state.IsTitled());
+    EXPECT_FALSE(state.HoldsText());
+}
+
+TEST_F(DocumentStateTest, FileNamesGoIntoTheTitle)
+{
+    state.SetDocumentFile("C:\\A.HTM");
+    EXPECT_EQ(state.title(), "Tagwright C:\\A.HTM");
+    EXPECT_EQ(state.DocumentPath(), "C:\\A.HTM");
+    EXPECT_TRUE(state.IsTitled());
+
+    state.SetDocumentFile("");
+    EXPECT_EQ(state.title(), "Tagwright ");
+    EXPECT_FALSE(state.IsTitled());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Tagwright C:\\A.HTM", "Tagwright "}));
+}
+
+TEST_F(DocumentStateTest, LoadTemplateReplacesTheTextAndKeepsTheTitle)
+{
+    state.SetDocumentFile("/tmp/a.htm");
+    area.setText("old text");
+    area.select(2, 3);
+    state.LoadTemplate();
+    EXPECT_EQ(area.text(), DefaultTemplate);
+    EXPECT_EQ(area.selectionStart(), 0u);
+    EXPECT_EQ(area.selectionLength(), 0u);
+    EXPECT_EQ(state.title(), "Tagwright /tmp/a.htm");
+}
+
+TEST_F(DocumentStateTest, ResetDocumentEmptiesTheTextAndTheTitle)
+{
+    state.SetDocumentFile("/tmp/a.htm");
+    area.setText("x");
+    state.ResetDocument();
+    EXPECT_EQ(area.text(), "");
+    EXPECT_FALSE(state.HoldsText());
+    EXPECT_EQ(state.title(), "Tagwright ");
+    EXPECT_EQ(state.DocumentPath(), "");
+}
+
+TEST_F(DocumentStateTest, ASingleSpaceOrLineBreakCountsAsText)
+{
+    for (const char *text : {" ", "\r\n", "\n"}) {
+        area.setText(text);
+        EXPECT_TRUE(state.HoldsText()) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+#include "core/memory_editing_area.h"
+#include "tests/support/editing_area_contract.h"
+
+namespace {
+struct MemoryAreaFixture {
+    MemoryEditingArea area;
+};
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, EditingAreaContract, MemoryAreaFixture);

@@ -1,0 +1,165 @@
+#include "core/clipboard.h"
+#include "core/document_state.h"
+#include "mainwindow/frm_test.h"
+#include "platform/text_box.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FrmTestTest : public ::testing::Test {
+protected:
+    FrmTestTest()
+    {
+        window.Load({});
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    template<typename T = QWidget>
+    T &child(const char *name)
+    {
+        T *widget = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+
+    MemoryClipboard clipboard;
+    FrmTest window{clipboard};
+};
+
+TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
+{
+    EXPECT_EQ(window.windowTitle(), "Tagwright ");
+    EXPECT_EQ(window.area().text(), DefaultTemplate);
+    EXPECT_FALSE(window.document().IsTitled());
+    EXPECT_EQ(window.centralWidget()->size(), ToPixels(TwipsSize{9090, 7020}));
+    const QRect editor = child("txtinput").geometry();
+    EXPECT_EQ(editor.topLeft(), QPoint(TwipsToPixels(450), TwipsToPixels(420)));
+    EXPECT_EQ(editor.size(), ToPixels(TwipsSize{9090 - 450, 7020 - 420}));
+    EXPECT_EQ(child("Picture1").geometry(), ToPixels(TwipsRect{0, 0, 9090, 435}));
+    EXPECT_EQ(child("Picture2").geometry(), ToPixels(TwipsRect{0, 435, 465, 7020 - 435}));
+}
+
+TEST_F(FrmTestTest, HeadingButtonsWrapTheSelection)
+{
+    for (int level = 1; level <= 6; ++level) {
+        window.area().setText("a title b");
+        window.area().select(2, 5);
+        const std::string name = "sscmdH" + std::to_string(level);
+        auto &button = child<QPushButton>(name.c_str());
+        EXPECT_EQ(button.text().toStdString(), "H" + std::to_string(level));
+        EXPECT_EQ(button.geometry(), ToPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        const std::string tag = "H" + std::to_string(level);
+        EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
+        EXPECT_EQ(clipboard.text(), "title");
+    }
+}
+
+TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
+{
+    window.resize(TwipsToPixels(3000), TwipsToPixels(3000));
+    QApplication::processEvents();
+    const QRect fitted = child("txtinput").geometry();
+    EXPECT_EQ(fitted.width(), window.centralWidget()->width() - TwipsToPixels(450));
+
+    window.resize(TwipsToPixels(300), TwipsToPixels(300));
+    QApplication::processEvents();
+    ASSERT_LT(window.centralWidget()->height(), TwipsToPixels(420));
+    EXPECT_EQ(child("txtinput").geometry(), fitted);
+}
+
+TEST_F(FrmTestTest, RightButtonOnTheBareHeadingBarPopsUpTheWindowMenu)
+{
+    QWidget &bar = child("Picture2");
+    const QPoint bare(TwipsToPixels(200), TwipsToPixels(3000)); // below the last button
+    QMenu &menu = window.windowMenu();
+
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, bare);
+    EXPECT_FALSE(menu.isVisible());
+
+    QTest::mouseRelease(&child("sscmdH1"), Qt::RightButton);
+    EXPECT_FALSE(menu.isVisible());
+
+    QTest::mouseRelease(&bar, Qt::RightButton, {}, bare);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+}
+
+TEST_F(FrmTestTest, ToolbarImagesShowTheirFacesAndRunTheirCommand)
+{
+    std::vector<Command> ran;
+    for (const Command command : {Command::New, Command::Save, Command::Paste})
+        window.setCommandHandler(command, [&ran, command] { ran.push_back(command); });
+
+    auto &image = child<QLabel>("ImgSave");
+    const QImage pressed = child<QLabel>("imgSaveDn").pixmap().toImage();
+    const QImage released = child<QLabel>("imgSaveUp").pixmap().toImage();
+    ASSERT_NE(pressed, released);
+    EXPECT_EQ(image.pixmap().toImage(), released);
+
+    QTest::mousePress(&image, Qt::RightButton);
+    EXPECT_EQ(image.pixmap().toImage(), pressed);
+    QTest::mouseRelease(&image, Qt::RightButton);
+    EXPECT_EQ(image.pixmap().toImage(), released);
+    EXPECT_TRUE(ran.empty());
+
+    QTest::mouseClick(&image, Qt::LeftButton);
+    QTest::mouseClick(&child<QLabel>("imgPaste"), Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<Command>{Command::Save, Command::Paste}));
+}
+
+TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
+{
+    QStringList bar;
+    for (QAction *menu : window.menuBar()->actions())
+        bar << menu->text();
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window"}));
+
+    QStringList file;
+    for (QAction *item : child<QMenu>("mnufile").actions())
+        file << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(file, QStringList({"&New", "&Open", "&Save", "Save &As", "-", "&Print", "-",
+                                 "E&xit"}));
+
+    QStringList windowItems;
+    for (QAction *item : window.windowMenu().actions())
+        windowItems << item->text();
+    EXPECT_EQ(windowItems, QStringList({"Fon&t Options", "Show &Links", "S&how Headings",
+                                        "Sho&w Formatting"}));
+
+    EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
+    EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");
+    EXPECT_TRUE(window.action(Command::ShowLinks)->isCheckable());
+
+    bool ran = false;
+    window.setCommandHandler(Command::Form, [&ran] { ran = true; });
+    window.action(Command::Form)->trigger();
+    EXPECT_TRUE(ran);
+}
+
+TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
+{
+    MemoryClipboard clipboard;
+    FrmTest window(clipboard);
+    std::vector<std::string> steps;
+    window.Load({[&] {
+                     steps.push_back("notice");
+                     EXPECT_FALSE(window.isVisible());
+                     EXPECT_EQ(window.area().text(), DefaultTemplate);
+                 },
+                 [&] { steps.push_back("palettes"); }});
+    EXPECT_EQ(steps, (std::vector<std::string>{"notice", "palettes"}));
+}
+
+} // namespace

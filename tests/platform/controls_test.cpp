@@ -1,0 +1,59 @@
+#include "platform/controls.h"
+#include "platform/twips.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Twips, FifteenToAPixelAtNinetySixDpi)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
+    EXPECT_EQ(TwipsToPixels(9090), 606);
+    EXPECT_EQ(TwipsToPixels(7), 0);
+    EXPECT_EQ(TwipsToPixels(8), 1);
+    EXPECT_EQ(PixelsToTwips(30), 450);
+    EXPECT_EQ(ToPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
+}
+
+TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
+{
+    QWidget window;
+    const ControlSpec specs[] = {
+        {"cmdOK", ControlKind::CommandButton, "&OK", {3000, 870, 1245, 345}, kLargeBoldFont},
+        {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
+    };
+    BuildControls(&window, specs);
+
+    auto *ok = window.findChild<QPushButton *>("cmdOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "&OK");
+    EXPECT_EQ(ok->accessibleName(), "OK");
+    EXPECT_EQ(ok->geometry(), QRect(200, 58, 83, 23));
+    EXPECT_EQ(ok->font().family(), "MS Sans Serif");
+    EXPECT_DOUBLE_EQ(ok->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(ok->font().bold());
+
+    auto *url = window.findChild<QLineEdit *>("txtURL");
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(url->text(), "http://");
+    EXPECT_DOUBLE_EQ(url->font().pointSizeF(), 8.25);
+    EXPECT_FALSE(url->font().bold());
+}
+
+TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
+{
+    QWidget window;
+    window.resize(TwipsToPixels(9090), TwipsToPixels(7020));
+    CenterOnScreen(window);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const TwipsPoint expected = CenteredOrigin(ToTwips(screen), {9090, 7020});
+    EXPECT_EQ(window.pos(), QPoint(TwipsToPixels(expected.left), TwipsToPixels(expected.top)));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "tests/support/scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title,
+                            QuestionButtons buttons)
+{
+    asked.push_back({"ask", std::string(text), std::string(title), buttons});
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return Answer::Cancel;
+    }
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::string ScriptedPrompts::Input(std::string_view prompt, std::string_view title)
+{
+    asked.push_back({"input", std::string(prompt), std::string(title)});
+    if (inputs.empty()) {
+        ADD_FAILURE() << "unexpected input box: " << prompt;
+        return {};
+    }
+    std::string input = inputs.front();
+    inputs.pop_front();
+    return input;
+}
+
+void ScriptedPrompts::Tell(std::string_view text, std::string_view title)
+{
+    asked.push_back({"tell", std::string(text), std::string(title)});
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/prompts.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Prompts that answer from a script and record what was asked, so no test waits on a box.
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Asked {
+        std::string kind; // "ask", "input" or "tell"
+        std::string text;
+        std::string title;
+        QuestionButtons buttons = QuestionButtons::YesNo;
+        friend bool operator==(const Asked &, const Asked &) = default;
+    };
+
+    // Queued answers, taken in order. An Ask or Input with nothing queued fails the test.
+    std::deque<Answer> answers;
+    std::deque<std::string> inputs;
+    std::vector<Asked> asked;
+
+    Answer Ask(std::string_view text, std::string_view title, QuestionButtons buttons) override;
+    std::string Input(std::string_view prompt, std::string_view title) override;
+    void Tell(std::string_view text, std::string_view title) override;
+};
