@@ -19,7 +19,7 @@
 namespace {
 
 constexpr TwipsSize kClientSize{9090, 7020};
-constexpr int kStripHeight = 435;   // Picture1
+constexpr int kStripHeight = 435;     // Picture1
 constexpr int kHeadingBarWidth = 465; // Picture2
 // The editing area starts 15 twips inside both bars and covers their last edge.
 constexpr TwipsPoint kEditingAreaOrigin{450, 420};
@@ -123,8 +123,8 @@ void FrmTest::buildToolbar()
         auto makeFace = [&](const char *name, bool pressed) {
             auto *face = new QLabel(m_picture1);
             face->setObjectName(QLatin1String(name));
-            face->setGeometry(QRect(ToPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(),
-                                    imageSize));
+            face->setGeometry(
+                QRect(ToPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(), imageSize));
             face->setPixmap(DrawToolbarFace(button.face, pressed, imageSize, ratio));
             face->hide();
             return face;
@@ -133,8 +133,8 @@ void FrmTest::buildToolbar()
         QLabel *released = makeFace(button.releasedFace, false);
         auto *image = new ToolbarImage(*pressed, *released, m_picture1);
         image->setObjectName(QLatin1String(button.image));
-        image->setGeometry(ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width,
-                                              kImageSize.height}));
+        image->setGeometry(
+            ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
         image->setAccessibleName(QString::fromLatin1(button.image + 3));
         const Command command = button.command;
         connect(image, &ToolbarImage::clicked, this, [this, command] { run(command); });
@@ -244,12 +244,12 @@ bool FrmTest::eventFilter(QObject *watched, QEvent *event)
 {
     // A right-button release on the bare surface of the window or its two bars pops up the
     // Window menu; the controls on them take the mouse themselves.
-    if (event->type() == QEvent::MouseButtonRelease
-        && (watched == m_client || watched == m_picture1 || watched == m_picture2)) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == m_client || watched == m_picture1 || watched == m_picture2)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *surface = static_cast<QWidget *>(watched);
-        if (mouse->button() == Qt::RightButton
-            && surface->childAt(mouse->position().toPoint()) == nullptr) {
+        if (mouse->button() == Qt::RightButton &&
+            surface->childAt(mouse->position().toPoint()) == nullptr) {
             m_windowMenu->popup(mouse->globalPosition().toPoint());
             return true;
         }

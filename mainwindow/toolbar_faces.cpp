@@ -110,8 +110,7 @@ void DrawBevel(QPainter &p, QRectF r, bool pressed)
     p.drawLine(QPointF(r.left() + 0.5, r.bottom() - 0.5), QPointF(r.left() + 0.5, r.top() + 0.5));
     p.drawLine(QPointF(r.left() + 0.5, r.top() + 0.5), QPointF(r.right() - 0.5, r.top() + 0.5));
     p.setPen(QPen(pressed ? light : dark, 1));
-    p.drawLine(QPointF(r.right() - 0.5, r.top() + 0.5),
-               QPointF(r.right() - 0.5, r.bottom() - 0.5));
+    p.drawLine(QPointF(r.right() - 0.5, r.top() + 0.5), QPointF(r.right() - 0.5, r.bottom() - 0.5));
     p.drawLine(QPointF(r.right() - 0.5, r.bottom() - 0.5),
                QPointF(r.left() + 0.5, r.bottom() - 0.5));
 }

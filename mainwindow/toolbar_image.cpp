@@ -20,8 +20,8 @@ void ToolbarImage::mousePressEvent(QMouseEvent *event)
 void ToolbarImage::mouseReleaseEvent(QMouseEvent *event)
 {
     setPixmap(m_releasedFace.pixmap());
-    const bool click = m_leftPressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = m_leftPressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     m_leftPressed = false;
     event->accept();
     if (click)

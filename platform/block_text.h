@@ -3,8 +3,8 @@
 #include "core/text_encoding.h"
 
 #include <QString>
-#include <QTextBlockFormat>
 #include <QStringView>
+#include <QTextBlockFormat>
 
 #include <optional>
 #include <string>

@@ -77,8 +77,8 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (click)
@@ -102,10 +102,9 @@ QWidget *BuildControl(QWidget *parent, const ControlSpec &spec)
     widget->setObjectName(ToQString(spec.name));
     widget->setGeometry(ToPixels(spec.geometry));
     widget->setFont(MakeFont(spec.font));
-    const bool captioned = spec.kind == ControlKind::Label
-                           || spec.kind == ControlKind::CommandButton
-                           || spec.kind == ControlKind::OptionButton
-                           || spec.kind == ControlKind::CheckBox;
+    const bool captioned =
+        spec.kind == ControlKind::Label || spec.kind == ControlKind::CommandButton ||
+        spec.kind == ControlKind::OptionButton || spec.kind == ControlKind::CheckBox;
     if (captioned && !caption.isEmpty())
         widget->setAccessibleName(WithoutAccessKey(caption));
     return widget;

@@ -14,10 +14,10 @@ enum class ControlKind {
     TextBox,          // one line
     MultiLineTextBox, // several lines, no scroll bars
     CommandButton,
-    PictureBox,       // a clickable picture
-    Image,            // a picture that only shows
-    ComboBox,         // an editable text with a list below
-    DropDownList,     // a choice from the list only
+    PictureBox,   // a clickable picture
+    Image,        // a picture that only shows
+    ComboBox,     // an editable text with a list below
+    DropDownList, // a choice from the list only
     OptionButton,
     CheckBox,
 };

@@ -8,7 +8,7 @@ void InstallFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                QStringList{QStringLiteral("Liberation Sans"),
                                            QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               QStringList{QStringLiteral("Liberation Serif"),
-                                           QStringLiteral("Times")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Times New Roman"),
+        QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Times")});
 }

@@ -32,9 +32,9 @@ Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionBut
 std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
 {
     bool accepted = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                               FromUtf8Exact(title), FromUtf8Exact(prompt),
-                                               QLineEdit::Normal, QString(), &accepted);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), FromUtf8Exact(title),
+                              FromUtf8Exact(prompt), QLineEdit::Normal, QString(), &accepted);
     return accepted ? text.toStdString() : std::string();
 }
 

@@ -29,8 +29,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
-        && !isReadOnly()) {
+    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !isReadOnly()) {
         insertExact(LineBreak);
         event->accept();
         return;
@@ -59,8 +58,8 @@ void TextBox::insertFromMimeData(const QMimeData *source)
 QMimeData *TextBox::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
-    const std::optional<std::string> text = ExactText(*document(), cursor.selectionStart(),
-                                                      cursor.selectionEnd(), TextEncoding::Utf8);
+    const std::optional<std::string> text =
+        ExactText(*document(), cursor.selectionStart(), cursor.selectionEnd(), TextEncoding::Utf8);
     auto *data = new QMimeData;
     data->setText(FromUtf8Exact(text.value_or(std::string())));
     return data;

@@ -55,8 +55,8 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
         // The widget split lines where we did not: rebuild the slow, exact way.
         document.clear();
         QTextCursor cursor(&document);
-        InsertExact(cursor, encoding == TextEncoding::Utf8 ? std::string(bytes)
-                                                           : Latin1ToUtf8(bytes));
+        InsertExact(cursor,
+                    encoding == TextEncoding::Utf8 ? std::string(bytes) : Latin1ToUtf8(bytes));
     } else {
         QTextBlock block = document.begin();
         int number = 0;
@@ -108,8 +108,8 @@ std::size_t TextBoxArea::selectionStart() const
 std::size_t TextBoxArea::selectionLength() const
 {
     const QTextCursor cursor = m_box.textCursor();
-    return Utf8OffsetOfPosition(*m_box.document(), cursor.selectionEnd())
-           - Utf8OffsetOfPosition(*m_box.document(), cursor.selectionStart());
+    return Utf8OffsetOfPosition(*m_box.document(), cursor.selectionEnd()) -
+           Utf8OffsetOfPosition(*m_box.document(), cursor.selectionStart());
 }
 
 void TextBoxArea::select(std::size_t start, std::size_t length)

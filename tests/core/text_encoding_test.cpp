@@ -18,22 +18,24 @@ TEST(IsValidUtf8, AcceptsOnlyStrictUtf8)
         {"", true},
         {"plain ASCII text that is longer than eight bytes", true},
         {std::string("nul\0inside", 10), true},
-        {"\xC2\xA0 \xDF\xBF", true},             // two-byte forms
-        {"\xE0\xA0\x80 \xEF\xBF\xBF", true},     // three-byte forms
+        {"\xC2\xA0 \xDF\xBF", true},                 // two-byte forms
+        {"\xE0\xA0\x80 \xEF\xBF\xBF", true},         // three-byte forms
         {"\xF0\x90\x80\x80 \xF4\x8F\xBF\xBF", true}, // four-byte forms up to U+10FFFF
-        {"\xEF\xBB\xBF" "bom", true},
-        {"\xC0\x80", false},                     // overlong NUL
-        {"\xC1\xBF", false},                     // overlong
-        {"\xE0\x80\xAF", false},                 // overlong slash
-        {"\xF0\x80\x80\xAF", false},             // overlong
-        {"\xED\xA0\x80", false},                 // surrogate
-        {"\xF4\x90\x80\x80", false},             // above U+10FFFF
+        {"\xEF\xBB\xBF"
+         "bom",
+         true},
+        {"\xC0\x80", false},         // overlong NUL
+        {"\xC1\xBF", false},         // overlong
+        {"\xE0\x80\xAF", false},     // overlong slash
+        {"\xF0\x80\x80\xAF", false}, // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
         {"\xF5\x80\x80\x80", false},
-        {"\x80", false},                         // lone continuation byte
-        {"caf\xE9", false},                      // Latin-1
-        {"abcdefgh\xC3", false},                 // cut short after the fast path
+        {"\x80", false},         // lone continuation byte
+        {"caf\xE9", false},      // Latin-1
+        {"abcdefgh\xC3", false}, // cut short after the fast path
         {"\xE2\x82", false},
-        {"\xC3\x28", false},                     // bad continuation
+        {"\xC3\x28", false}, // bad continuation
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << ::testing::PrintToString(c.bytes);
@@ -56,14 +58,14 @@ Split SplitLines(std::string_view text, TextEncoding encoding)
 TEST(ForEachLine, FindsEveryKindOfBreak)
 {
     using enum BreakKind;
-    const Split utf8 = SplitLines("a\r\nb\nc\rd\r\r\n\xE2\x80\xA9" "e\xEF\xB7\x90\xEF\xB7\x91"
+    const Split utf8 = SplitLines("a\r\nb\nc\rd\r\r\n\xE2\x80\xA9"
+                                  "e\xEF\xB7\x90\xEF\xB7\x91"
                                   "\xE2\x80\xA8",
                                   TextEncoding::Utf8);
     EXPECT_EQ(utf8.lines,
               (std::vector<std::string>{"a", "b", "c", "d", "", "", "e", "", "\xE2\x80\xA8"}));
-    EXPECT_EQ(utf8.breaks,
-              (std::vector<BreakKind>{CrLf, Lf, Cr, Cr, CrLf, ParagraphSeparator, FrameStart,
-                                      FrameEnd}));
+    EXPECT_EQ(utf8.breaks, (std::vector<BreakKind>{CrLf, Lf, Cr, Cr, CrLf, ParagraphSeparator,
+                                                   FrameStart, FrameEnd}));
 
     // The same bytes read one character per byte hold only CR and LF breaks.
     const Split latin1 = SplitLines("x\xE2\x80\xA9y\n", TextEncoding::Latin1);

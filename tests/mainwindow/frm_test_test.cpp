@@ -129,14 +129,14 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file, QStringList({"&New", "&Open", "&Save", "Save &As", "-", "&Print", "-",
-                                 "E&xit"}));
+    EXPECT_EQ(file,
+              QStringList({"&New", "&Open", "&Save", "Save &As", "-", "&Print", "-", "E&xit"}));
 
     QStringList windowItems;
     for (QAction *item : window.windowMenu().actions())
         windowItems << item->text();
-    EXPECT_EQ(windowItems, QStringList({"Fon&t Options", "Show &Links", "S&how Headings",
-                                        "Sho&w Formatting"}));
+    EXPECT_EQ(windowItems,
+              QStringList({"Fon&t Options", "Show &Links", "S&how Headings", "Sho&w Formatting"}));
 
     EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");

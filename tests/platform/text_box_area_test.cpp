@@ -64,8 +64,7 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         RunFixedCommand(target, FixedCommand::Bold);
         std::string expected = file;
         expected.replace(here, 4, "<B>HERE</B>");
-        EXPECT_EQ(area.contents(), expected)
-            << ::testing::PrintToString(file);
+        EXPECT_EQ(area.contents(), expected) << ::testing::PrintToString(file);
     }
 }
 
@@ -105,7 +104,7 @@ TEST_F(TextBoxAreaTest, EnterPutsInCrLfAndKeepsTheBreakThatFollowed)
 TEST_F(TextBoxAreaTest, TypingAndDeletingAcrossBreaksKeepsTheOthers)
 {
     area.setText("ab\ncd\ref");
-    area.select(3, 0); // start of "cd"
+    area.select(3, 0);                        // start of "cd"
     QTest::keyClick(&box, Qt::Key_Backspace); // joins "ab" and "cd"
     EXPECT_EQ(area.text(), "abcd\ref");
     QTest::keyClicks(&box, "X");

@@ -24,17 +24,17 @@ TYPED_TEST_SUITE_P(EditingAreaContract);
 // byte 26, a no-break space, U+2028, the two characters the widget takes for line ends, a
 // leading byte order mark and a character outside the BMP.
 inline const std::string kAwkwardUtf8 = std::string("\xEF\xBB\xBF"
-                                                    "a\r\nb\nc\rd\r\r\n\n")
-                                        + std::string(1, '\0')
-                                        + "\x1A \xC2\xA0 \xE2\x80\xA8 \xE2\x80\xA9"
-                                          "e\xEF\xB7\x90"
-                                          "f\xEF\xB7\x91"
-                                          "g \xF0\x9F\x98\x80\r";
+                                                    "a\r\nb\nc\rd\r\r\n\n") +
+                                        std::string(1, '\0') +
+                                        "\x1A \xC2\xA0 \xE2\x80\xA8 \xE2\x80\xA9"
+                                        "e\xEF\xB7\x90"
+                                        "f\xEF\xB7\x91"
+                                        "g \xF0\x9F\x98\x80\r";
 
 TYPED_TEST_P(EditingAreaContract, GivesBackTheTextItWasGiven)
 {
-    for (const std::string &text : {std::string(), std::string("x"), std::string("\r\n"),
-                                    kAwkwardUtf8}) {
+    for (const std::string &text :
+         {std::string(), std::string("x"), std::string("\r\n"), kAwkwardUtf8}) {
         this->area().setText(text);
         EXPECT_EQ(this->area().text(), text);
         EXPECT_EQ(this->area().contents(), text);

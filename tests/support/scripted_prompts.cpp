@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title,
-                            QuestionButtons buttons)
+Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     asked.push_back({"ask", std::string(text), std::string(title), buttons});
     if (answers.empty()) {

@@ -1,0 +1,28 @@
+#include "tests/support/scripted_chooser.h"
+
+#include <gtest/gtest.h>
+
+void ScriptedChooser::chooseFile(std::string fileName)
+{
+    choices.emplace_back([fileName](ChooserValues &values) { values.FileName = fileName; });
+}
+
+void ScriptedChooser::chooseColor(std::uint32_t color)
+{
+    choices.emplace_back([color](ChooserValues &values) { values.Color = color; });
+}
+
+bool ScriptedChooser::Show(ChooserAction action, ChooserValues &values)
+{
+    shown.push_back({action, values});
+    if (choices.empty()) {
+        ADD_FAILURE() << "unexpected chooser, action " << static_cast<int>(action);
+        return false;
+    }
+    const Choice choice = choices.front();
+    choices.pop_front();
+    if (!choice)
+        return false;
+    choice(values);
+    return true;
+}
