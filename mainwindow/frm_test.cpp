@@ -137,7 +137,7 @@ void FrmTest::buildToolbar()
             ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
         image->setAccessibleName(QString::fromLatin1(button.image + 3));
         const Command command = button.command;
-        connect(image, &ToolbarImage::clicked, this, [this, command] { run(command); });
+        connect(image, &ClickLabel::clicked, this, [this, command] { run(command); });
     }
 }
 

@@ -1,9 +1,7 @@
 #include "mainwindow/toolbar_image.h"
 
-#include <QMouseEvent>
-
 ToolbarImage::ToolbarImage(QLabel &pressedFace, QLabel &releasedFace, QWidget *parent)
-    : QLabel(parent)
+    : ClickLabel(parent)
     , m_pressedFace(pressedFace)
     , m_releasedFace(releasedFace)
 {
@@ -13,17 +11,11 @@ ToolbarImage::ToolbarImage(QLabel &pressedFace, QLabel &releasedFace, QWidget *p
 void ToolbarImage::mousePressEvent(QMouseEvent *event)
 {
     setPixmap(m_pressedFace.pixmap());
-    m_leftPressed = event->button() == Qt::LeftButton;
-    event->accept();
+    ClickLabel::mousePressEvent(event);
 }
 
 void ToolbarImage::mouseReleaseEvent(QMouseEvent *event)
 {
     setPixmap(m_releasedFace.pixmap());
-    const bool click = m_leftPressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    m_leftPressed = false;
-    event->accept();
-    if (click)
-        emit clicked();
+    ClickLabel::mouseReleaseEvent(event);
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "platform/controls.h"
 
 // A toolbar button drawn as a picture: any mouse button going down shows the pressed face,
 // coming up shows the released face, and an ordinary left click runs the command. The two
 // faces are pictures of their own, held by hidden image controls.
-class ToolbarImage : public QLabel {
+class ToolbarImage : public ClickLabel {
     Q_OBJECT
 public:
     ToolbarImage(QLabel &pressedFace, QLabel &releasedFace, QWidget *parent);
-
-signals:
-    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -20,5 +17,4 @@ protected:
 private:
     QLabel &m_pressedFace;
     QLabel &m_releasedFace;
-    bool m_leftPressed = false;
 };
