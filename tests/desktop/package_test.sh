@@ -25,9 +25,9 @@ fail() {
 id=org.tagwright.Tagwright
 expected=(
     ./usr/bin/tagwright
-    ./usr/share/applications/$id.desktop
-    ./usr/share/metainfo/$id.metainfo.xml
-    ./usr/share/icons/hicolor/scalable/apps/$id.svg
+    "./usr/share/applications/$id.desktop"
+    "./usr/share/metainfo/$id.metainfo.xml"
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg"
 )
 for side in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${side}x${side}/apps/$id.png")
