@@ -9,6 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
+    // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.tagwright.Tagwright"));
     QApplication::setWindowIcon(AppIcon());
     InstallFontSubstitutes();
 

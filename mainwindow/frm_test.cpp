@@ -100,6 +100,8 @@ FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
 
     m_picture1 = MakeBar("Picture1", m_client);
     m_picture2 = MakeBar("Picture2", m_client);
+    m_picture1->setAccessibleName(tr("Toolbar"));
+    m_picture2->setAccessibleName(tr("Headings"));
     m_picture1->installEventFilter(this);
     m_picture2->installEventFilter(this);
     m_txtinput->raise();

@@ -1,5 +1,6 @@
 #include "mainwindow/toolbar_faces.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -134,25 +135,10 @@ QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal device
 
 QIcon AppIcon()
 {
+    // The pictures the desktop's icon theme gets too, rendered from one drawing at build time.
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(side / 32.0, side / 32.0);
-        p.setPen(QPen(QColor(0x1A, 0x3A, 0x6A), 1));
-        p.setBrush(QColor(0x2E, 0x5C, 0xA8));
-        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-        // Angle brackets around a slash: a tag.
-        p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({QPointF(11, 10), QPointF(6, 16), QPointF(11, 22)}));
-        p.drawPolyline(QPolygonF({QPointF(21, 10), QPointF(26, 16), QPointF(21, 22)}));
-        p.setPen(QPen(QColor(0xFF, 0xD0, 0x40), 2.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(18, 8.5), QPointF(14, 23.5));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
+    const QDir pictures(QStringLiteral(":/icons"));
+    for (const QFileInfo &picture : pictures.entryInfoList(QDir::Files))
+        icon.addFile(picture.filePath());
     return icon;
 }

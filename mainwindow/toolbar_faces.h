@@ -10,5 +10,5 @@ enum class ToolbarFace { New, Open, Save, Print, Cut, Copy, Paste };
 // pressed.
 QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal devicePixelRatio);
 
-// The program's icon, drawn at the usual sizes.
+// The program's icon at the usual sizes, the same pictures the desktop shows for it.
 QIcon AppIcon();

@@ -4,7 +4,8 @@
 
 // A toolbar button drawn as a picture: any mouse button going down shows the pressed face,
 // coming up shows the released face, and an ordinary left click runs the command. The two
-// faces are pictures of their own, held by hidden image controls.
+// faces are pictures of their own, held by hidden image controls. Assistive technology sees
+// it as a button and can press it.
 class ToolbarImage : public ClickLabel {
     Q_OBJECT
 public:

@@ -1,0 +1,71 @@
+#include "core/clipboard.h"
+#include "mainwindow/frm_test.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// ctest runs these with QT_FONT_DPI at 96 and at 192. In device pixels every place and size
+// is its twips / 15 at 96 dpi, and exactly twice that at 192 dpi.
+namespace {
+
+double DensityScale()
+{
+    return qEnvironmentVariableIntValue("QT_FONT_DPI") / 96.0;
+}
+
+int DevicePixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0 * DensityScale()));
+}
+
+QRect ExpectedRect(int left, int top, int width, int height)
+{
+    return {DevicePixels(left), DevicePixels(top), DevicePixels(width), DevicePixels(height)};
+}
+
+// A widget's place within `client` and its size, in device pixels.
+QRect DeviceRect(const QWidget &widget, const QWidget &client)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    const QPoint place = widget.mapTo(&client, QPoint(0, 0));
+    return {static_cast<int>(std::lround(place.x() * ratio)),
+            static_cast<int>(std::lround(place.y() * ratio)),
+            static_cast<int>(std::lround(widget.width() * ratio)),
+            static_cast<int>(std::lround(widget.height() * ratio))};
+}
+
+TEST(HighDensityTest, MainWindowScalesWithTheScreen)
+{
+    ASSERT_GT(DensityScale(), 0) << "run with QT_FONT_DPI set";
+    MemoryClipboard clipboard;
+    FrmTest window(clipboard);
+    window.Load({});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The density must have reached the screen, whichever way Qt hands it on.
+    const QScreen &screen = *window.screen();
+    EXPECT_DOUBLE_EQ(screen.logicalDotsPerInch() * screen.devicePixelRatio() / 96.0,
+                     DensityScale());
+
+    const QWidget &client = *window.centralWidget();
+    EXPECT_EQ(DeviceRect(client, client), ExpectedRect(0, 0, 9090, 7020));
+    const auto rectOf = [&](const char *name) {
+        const auto *widget = window.findChild<QWidget *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget ? DeviceRect(*widget, client) : QRect();
+    };
+    EXPECT_EQ(rectOf("txtinput"), ExpectedRect(450, 420, 9090 - 450, 7020 - 420));
+    EXPECT_EQ(rectOf("sscmdH3"), ExpectedRect(0, 435 + 840, 405, 405));
+    EXPECT_EQ(rectOf("imgOpen"), ExpectedRect(420, 30, 360, 330));
+
+    // The toolbar faces are drawn for the screen's pixels, not scaled up from small ones.
+    const QPixmap face = window.findChild<QLabel *>(QStringLiteral("imgOpen"))->pixmap();
+    EXPECT_EQ(face.size(), QSize(DevicePixels(360), DevicePixels(330)));
+}
+
+} // namespace

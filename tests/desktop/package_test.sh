@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks its files and its control
+# fields, the dependencies among them as dpkg-shlibdeps worked them out.
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
+    cat "$out/cpack.log"
+    exit 1
+fi
+debs=("$out"/tagwright_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || {
+    echo "FAIL: expected one tagwright_*.deb, got: ${debs[*]}"
+    exit 1
+}
+deb=${debs[0]}
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+id=org.tagwright.Tagwright
+expected=(
+    ./usr/bin/tagwright
+    "./usr/share/applications/$id.desktop"
+    "./usr/share/metainfo/$id.metainfo.xml"
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+)
+for side in 16 24 32 48 64 128 256; do
+    expected+=("./usr/share/icons/hicolor/${side}x${side}/apps/$id.png")
+done
+# Every file and nothing else: no headers, libraries or test programs slip in.
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) <(echo "$files"); then
+    fail "the package's files differ from the expected ones (- expected, + packaged)"
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == tagwright ]] || fail "Package is '$(field Package)'"
+[[ $(field Section) == editors ]] || fail "Section is '$(field Section)'"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] ||
+    fail "Architecture is '$(field Architecture)'"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
+[[ $(field Description | head -1) == *HTML* ]] || fail "Description is '$(field Description)'"
+[[ $(field Description | wc -l) -gt 1 ]] || fail "Description has no long text"
+
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    # A name in the list, with or without a version, never a prefix of a longer name.
+    [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: $depends"
+done
+
+((failures == 0)) && echo "$(basename "$deb"): files and control fields as expected"
+exit $((failures > 0))
