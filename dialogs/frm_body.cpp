@@ -6,7 +6,6 @@
 #include "platform/controls.h"
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextDocument>
 
 namespace {
@@ -55,15 +54,6 @@ QColor ToQColor(std::uint32_t color)
             static_cast<int>((color >> 16) & 0xFF)};
 }
 
-void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
-    if (role == QPalette::Window)
-        widget.setAutoFillBackground(true);
-}
-
 } // namespace
 
 FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
@@ -89,12 +79,11 @@ FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *
         connect(&control<ClickLabel>(slot.label), &ClickLabel::clicked, this,
                 [this, name = slot.name] { SelectColorSlot(name); });
     }
-    connect(&control<QPushButton>("cmdShow"), &QPushButton::clicked, this,
-            [this] { cmdShow_Click(); });
+    onClick("cmdShow", [this] { cmdShow_Click(); });
     makeFileButton("PicOpen2", [this] { PicOpen2_Click(); });
     setDefaultButton("cmdOK");
-    connect(&control<QPushButton>("cmdOK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(&control<QPushButton>("cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    onClick("cmdOK", [this] { cmdOK_Click(); });
+    onClick("cmdCancel", [this] { reject(); });
     setTabRound({"txtLink", "txtVlink", "txtAlink", "txtText", "txtBackground", "PicOpen2", "txtBG",
                  "cmdOK", "cmdCancel", "cmdShow"});
 }

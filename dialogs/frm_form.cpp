@@ -4,8 +4,6 @@
 #include "core/prompts.h"
 #include "platform/controls.h"
 
-#include <QPushButton>
-
 namespace {
 
 constexpr TwipsSize kClientSize{5370, 4365};
@@ -87,7 +85,7 @@ FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
     control<QLabel>("lblUpdate").setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     for (const ElementKind &kind : kKinds) {
-        connect(&control<QPushButton>(kind.button), &QPushButton::clicked, this, [this, &kind] {
+        onClick(kind.button, [this, &kind] {
             SetUpdateCaption(QString::fromLatin1(kind.name));
             m_elementType = kind.type;
             ShowAllFields();
@@ -100,10 +98,9 @@ FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
         });
     }
     setNoDefaultButton();
-    connect(&control<QPushButton>("ssAnyForm"), &QPushButton::clicked, this,
-            [this] { ssAnyForm_Click(); });
-    connect(&control<QPushButton>("ssOK"), &QPushButton::clicked, this, [this] { ssOK_Click(); });
-    connect(&control<QPushButton>("ssCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    onClick("ssAnyForm", [this] { ssAnyForm_Click(); });
+    onClick("ssOK", [this] { ssOK_Click(); });
+    onClick("ssCancel", [this] { reject(); });
     setTabRound({"txtName", "txtValue", "txtMaxLength", "txtRows", "txtColumn", "ssAnyForm",
                  "ssText", "ssTextArea", "ssRadio", "ssCheck", "ssHidden", "ssReset", "ssSubmit",
                  "ssListBox", "ssPassword", "ssOK", "ssCancel"});

@@ -6,7 +6,6 @@
 #include "platform/controls.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 namespace {
 
@@ -60,8 +59,8 @@ FrmGraphicLink::FrmGraphicLink(const MarkupTarget &target, ChooserService &choos
     setDefaultButton("cmdOK");
     makeFileButton("picOpen", [this] { chooseInto("txtURL"); });
     makeFileButton("PicOpen2", [this] { chooseInto("txtLowSRC"); });
-    connect(&control<QPushButton>("cmdOK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(&control<QPushButton>("cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    onClick("cmdOK", [this] { cmdOK_Click(); });
+    onClick("cmdCancel", [this] { reject(); });
     setTabRound({"txtURL", "txtLowSRC", "txtALT", "txtWidth", "txtHeight", "txtHSpace", "txtVSpace",
                  "txtBorder", "cboAlign", "cmdOK", "cmdCancel", "picOpen", "PicOpen2"});
 }

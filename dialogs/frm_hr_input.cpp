@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -65,8 +64,8 @@ FrmHRInput::FrmHRInput(const MarkupTarget &target, QWidget *parent)
     KeepOneSelected(control<QRadioButton>("optPercent"), control<QRadioButton>("OptPixel"));
 
     setNoDefaultButton();
-    connect(&control<QPushButton>("cmdOK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(&control<QPushButton>("cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    onClick("cmdOK", [this] { cmdOK_Click(); });
+    onClick("cmdCancel", [this] { reject(); });
     setTabRound({"txtWidthInput", "optPercent", "OptPixel", "chkNoShade", "txtThickInput",
                  "cboAlign", "cmdOK", "cmdCancel"});
 }

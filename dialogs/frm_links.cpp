@@ -5,8 +5,6 @@
 #include "dialogs/file_choice.h"
 #include "platform/controls.h"
 
-#include <QPushButton>
-
 namespace {
 
 constexpr TwipsSize kClientSize{6810, 1395};
@@ -31,16 +29,13 @@ FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget
     , m_commonDialog1(choosers)
 {
     setObjectName(QStringLiteral("frmLinks"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
-    setPalette(background);
+    SetColor(*this, QPalette::Window, kBackground);
 
     buildControls(kControls);
     setDefaultButton("cmdOK");
     makeFileButton("picOpen", [this] { picOpen_Click(); });
-    connect(&control<QPushButton>("cmdOK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(&control<QPushButton>("cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    onClick("cmdOK", [this] { cmdOK_Click(); });
+    onClick("cmdCancel", [this] { reject(); });
     setTabRound({"txtURL", "txtAnchor", "cmdOK", "cmdCancel", "picOpen"});
 }
 

@@ -71,6 +71,11 @@ void ToolDialog::buildControls(std::span<const ControlSpec> controls)
         SetFittedCaption(*label, label->text());
 }
 
+void ToolDialog::onClick(const char *button, std::function<void()> handler)
+{
+    connect(&control<QPushButton>(button), &QPushButton::clicked, this, std::move(handler));
+}
+
 void ToolDialog::setTabRound(std::initializer_list<const char *> names)
 {
     QWidget *previous = nullptr;
@@ -142,6 +147,15 @@ void SetFittedCaption(QLabel &label, const QString &caption)
     }
     label.setFont(font);
     label.setText(caption);
+}
+
+void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+    if (role == QPalette::Window)
+        widget.setAutoFillBackground(true);
 }
 
 std::string FieldText(const QWidget &field)

@@ -33,6 +33,8 @@ public:
 protected:
     // Builds the window's controls from its table, fitting every caption into its box.
     void buildControls(std::span<const ControlSpec> controls);
+    // Runs `handler` when the named command button is clicked.
+    void onClick(const char *button, std::function<void()> handler);
     // Sets the Tab key's round through the named controls and puts the focus on the first.
     void setTabRound(std::initializer_list<const char *> names);
     // Makes a picture box show the open-file picture and run `choose` on a click, or on the
@@ -53,6 +55,9 @@ private:
 // the caption would not fit otherwise. The design measured its boxes in a narrower face than
 // the one that stands in for it here.
 void SetFittedCaption(QLabel &label, const QString &caption);
+
+// Gives a widget one colour of its palette; a background colour is then painted.
+void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
 
 // A field's text as the user typed it (UTF-8), for one-line and multi-line text boxes and
 // combo boxes.
