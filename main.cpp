@@ -1,7 +1,9 @@
+#include "dialogs/frm_form.h"
 #include "mainwindow/frm_test.h"
 #include "mainwindow/toolbar_faces.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
+#include "platform/qt_prompts.h"
 
 #include <QApplication>
 
@@ -15,7 +17,13 @@ int main(int argc, char *argv[])
     InstallFontSubstitutes();
 
     QtClipboard clipboard;
+    QtPrompts prompts;
     FrmTest frmTest(clipboard);
+
+    ModelessDialog<FrmForm> frmForm(
+        [&] { return new FrmForm(frmTest.markupTarget(), prompts, &frmTest); });
+    frmTest.setCommandHandler(Command::Form, [&frmForm] { frmForm.Show(); });
+
     frmTest.Load({});
     frmTest.show();
     return QApplication::exec();

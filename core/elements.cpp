@@ -1,0 +1,183 @@
+#include "core/elements.h"
+
+#include "core/markup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+void AddQuoted(std::string &element, std::string_view attribute, std::string_view value)
+{
+    if (value.empty())
+        return;
+    element.append(attribute).append(1, Quote).append(value).append(1, Quote);
+}
+
+void AddBare(std::string &element, std::string_view attribute, std::string_view value)
+{
+    if (!value.empty())
+        element.append(attribute).append(value);
+}
+
+// The nearest whole number, a half going to the even neighbour.
+double RoundHalfToEven(double value)
+{
+    const double below = std::floor(value);
+    const double rest = value - below;
+    if (rest < 0.5)
+        return below;
+    if (rest > 0.5)
+        return below + 1;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A number as a user types it into a count field: blanks around it, an optional sign,
+// decimals and an exponent are accepted; anything else is not a number.
+std::optional<int> ReadCount(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars takes a sign of its own, and words such as "inf"; neither may follow ours.
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+        return std::nullopt;
+    double value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    const double rounded = RoundHalfToEven(negative ? -value : value);
+    if (rounded < kMinimumListCount || rounded > kMaximumListCount)
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+} // namespace
+
+std::string LinkStartTag(const LinkFields &fields)
+{
+    std::string tag = "<A HREF=";
+    tag.append(1, Quote).append(fields.url);
+    if (!fields.anchor.empty())
+        tag.append("#").append(fields.anchor);
+    tag.append(1, Quote).append(">");
+    return tag;
+}
+
+std::string ImageElement(const ImageFields &fields)
+{
+    std::string element = "<IMG ";
+    AddQuoted(element, " ALT=", fields.alternateText);
+    AddBare(element, " WIDTH=", fields.width);
+    AddBare(element, " HEIGHT=", fields.height);
+    AddBare(element, " HSPACE=", fields.hSpace);
+    AddBare(element, " VSPACE=", fields.vSpace);
+    AddBare(element, " BORDER=", fields.border);
+    AddQuoted(element, " LOWSRC=", fields.lowSource);
+    AddQuoted(element, " ALIGN=", fields.align);
+    // The source is written even when it is empty.
+    element.append(" SRC=").append(1, Quote).append(fields.source).append(1, Quote);
+    element.append(">");
+    return element;
+}
+
+std::string EmbedElement(std::string_view fileName)
+{
+    std::string element = "<EMBED SRC=";
+    element.append(1, Quote).append(fileName).append(1, Quote).append(">");
+    return element;
+}
+
+std::string RuleTag(const RuleFields &fields)
+{
+    std::string tag = "<HR";
+    if (!fields.width.empty()) {
+        tag.append(" WIDTH=").append(fields.width);
+        if (fields.percent)
+            tag.append("%");
+    }
+    AddBare(tag, " SIZE=", fields.thickness);
+    AddBare(tag, " ALIGN=", fields.align);
+    if (fields.noShade)
+        tag.append(" NOSHADE");
+    tag.append(">");
+    return tag;
+}
+
+std::string BodyTag(const BodyFields &fields)
+{
+    std::string tag = "<BODY";
+    AddQuoted(tag, " BGCOLOR=", fields.bgColor);
+    AddQuoted(tag, " TEXT=", fields.text);
+    AddQuoted(tag, " LINK=", fields.link);
+    AddQuoted(tag, " VLINK=", fields.vLink);
+    AddQuoted(tag, " ALINK=", fields.aLink);
+    AddQuoted(tag, " BACKGROUND=", fields.background);
+    tag.append(">");
+    return tag;
+}
+
+std::string ToHtmlColor(std::uint32_t color)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string html;
+    // Red, green and blue sit in the value's lowest, middle and highest byte.
+    for (int shift : {0, 8, 16}) {
+        const unsigned byte = (color >> shift) & 0xFFu;
+        html.append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xFu]);
+    }
+    return html;
+}
+
+std::string InputElement(std::string_view type, const FormFields &fields)
+{
+    std::string element = "<INPUT TYPE=";
+    element.append(1, Quote).append(type).append(1, Quote);
+    AddQuoted(element, " NAME=", fields.name);
+    AddQuoted(element, " VALUE=", fields.value);
+    AddQuoted(element, " SIZE=", fields.maxLength);
+    AddQuoted(element, " ROWS=", fields.rows);
+    AddQuoted(element, " COLS=", fields.columns);
+    element.append(">");
+    return element;
+}
+
+std::optional<std::string> SelectList(std::string_view name, std::string_view columns)
+{
+    int options = 0;
+    if (!columns.empty()) {
+        const std::optional<int> count = ReadCount(columns);
+        if (!count)
+            return std::nullopt;
+        options = std::max(1, *count);
+    }
+    std::string list = "<SELECT NAME=";
+    list.append(1, Quote).append(name).append(1, Quote).append(">");
+    for (int option = 0; option < options; ++option)
+        list.append(LineBreak).append("<OPTION>");
+    list.append(LineBreak).append("</SELECT>");
+    return list;
+}
+
+std::string FormTemplate(std::string_view action)
+{
+    std::string block = "<FORM METHOD=POST ACTION=";
+    block.append(1, Quote).append(action).append(1, Quote).append(">");
+    block.append(LineBreak).append("</FORM>");
+    return block;
+}

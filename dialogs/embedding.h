@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/common_dialog.h"
+#include "core/markup.h"
+
+// The Embedding command. Its file chooser is its own and lives as long as the command (the
+// whole run): what is chosen in it never becomes the document's file name, nor the name the
+// document chooser starts from.
+class Embedding {
+public:
+    explicit Embedding(ChooserService &choosers)
+        : m_chooser(choosers)
+    {}
+
+    // Asks for any file and puts an EMBED element for it in place of the selection; with no
+    // file chosen, inserts nothing.
+    void Run(const MarkupTarget &target);
+
+private:
+    CommonDialog m_chooser;
+};

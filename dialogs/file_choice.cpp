@@ -1,0 +1,12 @@
+#include "dialogs/file_choice.h"
+
+#include "core/file_filters.h"
+
+std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view filters)
+{
+    chooser.values.Filter = std::string(filters);
+    chooser.values.FilterIndex = FirstFilterShown;
+    if (!chooser.Show(ChooserAction::Open) || chooser.values.FileName.empty())
+        return std::nullopt;
+    return chooser.values.FileName;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/common_dialog.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Shows `chooser` as an open-file chooser offering `filters`, opening on the second filter.
+// The chosen file's full path; nullopt when the user cancelled or chose no name, so that a
+// caller changes nothing then.
+std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view filters);

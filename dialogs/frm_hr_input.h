@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/markup.h"
+#include "dialogs/tool_dialog.h"
+
+#include <QPointer>
+
+// The horizontal rule dialog: puts a rule in front of the selection. Its OK hides it rather
+// than closing it, so that its fields keep their values for the next rule.
+class FrmHRInput final : public ToolDialog {
+    Q_OBJECT
+public:
+    explicit FrmHRInput(const MarkupTarget &target, QWidget *parent = nullptr);
+
+private:
+    void cmdOK_Click();
+
+    MarkupTarget m_target;
+};
+
+// Keeps frmHRInput loaded across showings after an OK, and unloads it after a Cancel or the
+// close box.
+class HRInputDialog {
+public:
+    explicit HRInputDialog(const MarkupTarget &target, QWidget *parent = nullptr);
+    HRInputDialog(const HRInputDialog &) = delete;
+    HRInputDialog &operator=(const HRInputDialog &) = delete;
+    ~HRInputDialog();
+
+    // Shows the dialog modally, loading it first when it is not loaded; returns once it is
+    // hidden or unloaded.
+    void Show();
+    // The loaded window, shown or hidden; nullptr when it is not loaded.
+    FrmHRInput *loaded() const { return m_window.data(); }
+
+private:
+    MarkupTarget m_target;
+    QWidget *m_parent;
+    QPointer<FrmHRInput> m_window;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/common_dialog.h"
+#include "core/markup.h"
+#include "dialogs/tool_dialog.h"
+
+// The Link dialog: wraps the selection in an anchor element to a typed or chosen address,
+// with an optional anchor name inside the target.
+class FrmLinks final : public ToolDialog {
+    Q_OBJECT
+public:
+    FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
+
+private:
+    void picOpen_Click();
+    void cmdOK_Click();
+
+    MarkupTarget m_target;
+    CommonDialog m_commonDialog1;
+};
+
+// Loads frmLinks, shows it modally and unloads it once it is closed.
+void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers,
+                    QWidget *parent = nullptr);

@@ -1,0 +1,184 @@
+#include "dialogs/tool_dialog.h"
+
+#include "platform/block_text.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextCursor>
+
+namespace {
+
+constexpr int kOpenPictureSize = 16; // pixels
+
+bool IsEnter(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+// Runs an action when the watched widget has the focus and the given key goes down.
+class KeyAction final : public QObject {
+public:
+    KeyAction(QWidget &watched, std::function<bool(const QKeyEvent &)> matches,
+              std::function<void()> action)
+        : QObject(&watched)
+        , m_matches(std::move(matches))
+        , m_action(std::move(action))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_matches(*static_cast<QKeyEvent *>(event))) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QKeyEvent &)> m_matches;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape escape, QWidget *parent)
+    : QDialog(parent)
+    , m_escape(escape)
+{
+    // A tool window stays out of the task bar; staying on top keeps it above the palettes,
+    // which stay on top themselves.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(FromUtf8Exact(title));
+    setFixedSize(ToPixels(clientSize));
+    CenterOnScreen(*this);
+}
+
+void ToolDialog::buildControls(std::span<const ControlSpec> controls)
+{
+    BuildControls(this, controls);
+    for (QLabel *label : findChildren<QLabel *>())
+        SetFittedCaption(*label, label->text());
+}
+
+void ToolDialog::onClick(const char *button, std::function<void()> handler)
+{
+    connect(&control<QPushButton>(button), &QPushButton::clicked, this, std::move(handler));
+}
+
+void ToolDialog::setTabRound(std::initializer_list<const char *> names)
+{
+    QWidget *previous = nullptr;
+    for (const char *name : names) {
+        QWidget &widget = control(name);
+        if (previous)
+            setTabOrder(previous, &widget);
+        previous = &widget;
+    }
+    if (names.size() > 0)
+        control(*names.begin()).setFocus();
+}
+
+void ToolDialog::makeFileButton(const char *picture, std::function<void()> choose)
+{
+    auto &label = control<ClickLabel>(picture);
+    label.setAlignment(Qt::AlignCenter);
+    label.setPixmap(QApplication::style()
+                        ->standardIcon(QStyle::SP_DialogOpenButton, nullptr, &label)
+                        .pixmap(kOpenPictureSize, kOpenPictureSize));
+    label.setFocusPolicy(Qt::StrongFocus);
+    label.setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
+    label.setAccessibleName(tr("Find File"));
+    connect(&label, &ClickLabel::clicked, this, choose);
+    new KeyAction(
+        label, [](const QKeyEvent &key) { return key.key() == Qt::Key_Space; }, choose);
+}
+
+void ToolDialog::setDefaultButton(const char *button)
+{
+    auto &ok = control<QPushButton>(button);
+    ok.setDefault(true);
+    // A multi-line box would take Enter as a new line; here, as in the one-line boxes, it
+    // presses the default button (Ctrl+Enter still breaks the line).
+    for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>()) {
+        new KeyAction(
+            *box,
+            [](const QKeyEvent &key) { return IsEnter(key) && key.modifiers() == Qt::NoModifier; },
+            [&ok] { ok.click(); });
+    }
+}
+
+void ToolDialog::setNoDefaultButton()
+{
+    // A dialog makes its first auto-default button the default one when none is.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+}
+
+void ToolDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (m_escape == Escape::DoesNothing && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SetFittedCaption(QLabel &label, const QString &caption)
+{
+    QFont font = label.font();
+    font.setStretch(QFont::Unstretched);
+    const QFontMetricsF metrics(font);
+    const qreal needed = metrics.horizontalAdvance(caption);
+    const bool oneLine = label.height() < 2 * metrics.lineSpacing();
+    if (oneLine && needed > label.width()) {
+        label.setWordWrap(false);
+        font.setStretch(std::max(1, static_cast<int>(100 * label.width() / needed)));
+    }
+    label.setFont(font);
+    label.setText(caption);
+}
+
+void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+    if (role == QPalette::Window)
+        widget.setAutoFillBackground(true);
+}
+
+std::string FieldText(const QWidget &field)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(&field))
+        return line->text().toStdString();
+    if (const auto *box = qobject_cast<const QPlainTextEdit *>(&field))
+        return ExactText(*box->document(), TextEncoding::Utf8).value_or(std::string());
+    if (const auto *combo = qobject_cast<const QComboBox *>(&field))
+        return combo->currentText().toStdString();
+    Q_ASSERT_X(false, "FieldText", "not a field");
+    return {};
+}
+
+void SetFieldText(QWidget &field, std::string_view utf8)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(&field)) {
+        line->setText(FromUtf8Exact(utf8));
+    } else if (auto *box = qobject_cast<QPlainTextEdit *>(&field)) {
+        QTextCursor cursor(box->document());
+        cursor.select(QTextCursor::Document);
+        InsertExact(cursor, utf8);
+    } else {
+        Q_ASSERT_X(false, "SetFieldText", "not a text box");
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/geometry.h"
+#include "platform/controls.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// What the element dialogs have in common: a fixed-size tool window with a title and a close
+// box only, kept out of the task bar and above the palettes, centred on the screen when it
+// is made (loaded). Closing it by its box is the same as Cancel.
+class ToolDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Escape { Cancels, DoesNothing };
+
+    ToolDialog(std::string_view title, TwipsSize clientSize, Escape escape, QWidget *parent);
+
+    // The child control of that objectName; it must exist.
+    template<typename T = QWidget>
+    T &control(const char *name) const
+    {
+        T *widget = findChild<T *>(QLatin1String(name));
+        Q_ASSERT(widget);
+        return *widget;
+    }
+
+protected:
+    // Builds the window's controls from its table, fitting every caption into its box.
+    void buildControls(std::span<const ControlSpec> controls);
+    // Runs `handler` when the named command button is clicked.
+    void onClick(const char *button, std::function<void()> handler);
+    // Sets the Tab key's round through the named controls and puts the focus on the first.
+    void setTabRound(std::initializer_list<const char *> names);
+    // Makes a picture box show the open-file picture and run `choose` on a click, or on the
+    // space bar once the Tab key has brought the focus to it.
+    void makeFileButton(const char *picture, std::function<void()> choose);
+    // Makes the named command button the one that Enter presses.
+    void setDefaultButton(const char *button);
+    // Leaves Enter to the fields: no button answers it, not even one that has the focus.
+    void setNoDefaultButton();
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Escape m_escape;
+};
+
+// Gives a one-line label its caption in a face narrowed just enough to fit its box, when
+// the caption would not fit otherwise. The design measured its boxes in a narrower face than
+// the one that stands in for it here.
+void SetFittedCaption(QLabel &label, const QString &caption);
+
+// Gives a widget one colour of its palette; a background colour is then painted.
+void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
+
+// A field's text as the user typed it (UTF-8), for one-line and multi-line text boxes and
+// combo boxes.
+std::string FieldText(const QWidget &field);
+// Replaces a text box's text.
+void SetFieldText(QWidget &field, std::string_view utf8);
+
+// Keeps at most one modeless window: Show() loads it on first use and brings the loaded one
+// to the front on later uses. A window that closes, however it closes, is unloaded and
+// forgotten, so the next Show() loads it afresh.
+template<typename Window>
+class ModelessDialog {
+public:
+    using Loader = std::function<Window *()>;
+
+    explicit ModelessDialog(Loader load)
+        : m_load(std::move(load))
+    {}
+    ModelessDialog(const ModelessDialog &) = delete;
+    ModelessDialog &operator=(const ModelessDialog &) = delete;
+    ~ModelessDialog() { delete m_window.data(); }
+
+    Window &Show()
+    {
+        if (!m_window) {
+            Window *window = m_load();
+            m_window = window;
+            QObject::connect(window, &QDialog::finished, window, [this, window] {
+                if (m_window == window)
+                    m_window.clear();
+                window->deleteLater();
+            });
+        }
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return *m_window;
+    }
+
+    // The loaded window; nullptr when it is not loaded.
+    Window *loaded() const { return m_window.data(); }
+
+private:
+    Loader m_load;
+    QPointer<Window> m_window;
+};

@@ -1,0 +1,156 @@
+#include "dialogs/frm_body.h"
+#include "dialogs/frm_form.h"
+#include "dialogs/frm_graphic_link.h"
+#include "dialogs/frm_hr_input.h"
+#include "dialogs/frm_links.h"
+#include "platform/twips.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct DialogCase {
+    const char *name;
+    std::function<ToolDialog *(const MarkupTarget &, ChooserService &, Prompts &)> make;
+    const char *title;
+    TwipsSize clientSize;
+    const char *cancelButton;
+    bool keysAnswer; // Enter presses OK and Esc cancels
+    std::vector<std::string> tabRound;
+};
+
+const DialogCase kDialogs[] = {
+    {"frmLinks",
+     [](const MarkupTarget &target, ChooserService &choosers, Prompts &) {
+         return new FrmLinks(target, choosers);
+     },
+     "Link",
+     {6810, 1395},
+     "cmdCancel",
+     true,
+     {"txtURL", "txtAnchor", "cmdOK", "cmdCancel", "picOpen"}},
+    {"frmGraphicLink",
+     [](const MarkupTarget &target, ChooserService &choosers, Prompts &) {
+         return new FrmGraphicLink(target, choosers);
+     },
+     "Graphic Link",
+     {6630, 3240},
+     "cmdCancel",
+     true,
+     {"txtURL", "txtLowSRC", "txtALT", "txtWidth", "txtHeight", "txtHSpace", "txtVSpace",
+      "txtBorder", "cboAlign", "cmdOK", "cmdCancel", "picOpen", "PicOpen2"}},
+    {"frmHRInput",
+     [](const MarkupTarget &target, ChooserService &, Prompts &) { return new FrmHRInput(target); },
+     "HR Input",
+     {2820, 2310},
+     "cmdCancel",
+     false,
+     {"txtWidthInput", "optPercent", "OptPixel", "chkNoShade", "txtThickInput", "cboAlign", "cmdOK",
+      "cmdCancel"}},
+    {"frmBody",
+     [](const MarkupTarget &target, ChooserService &choosers, Prompts &) {
+         return new FrmBody(target, choosers);
+     },
+     "Body",
+     {4665, 2640},
+     "cmdCancel",
+     true,
+     {"txtLink", "txtVlink", "txtAlink", "txtText", "txtBackground", "PicOpen2", "txtBG", "cmdOK",
+      "cmdCancel", "cmdShow"}},
+    {"frmForm",
+     [](const MarkupTarget &target, ChooserService &, Prompts &prompts) {
+         return new FrmForm(target, prompts);
+     },
+     "Forms",
+     {5370, 4365},
+     "ssCancel",
+     false,
+     {"txtName", "txtValue", "txtMaxLength", "txtRows", "txtColumn", "ssAnyForm", "ssText",
+      "ssTextArea", "ssRadio", "ssCheck", "ssHidden", "ssReset", "ssSubmit", "ssListBox",
+      "ssPassword", "ssOK", "ssCancel"}},
+};
+
+class AllDialogsTest : public DialogTest {
+protected:
+    std::unique_ptr<ToolDialog> make(const DialogCase &dialog)
+    {
+        std::unique_ptr<ToolDialog> window(dialog.make(target, chooser, prompts));
+        EXPECT_EQ(window->objectName(), dialog.name);
+        return window;
+    }
+};
+
+TEST_F(AllDialogsTest, AreFixedToolWindowsWithTheirTitleSizeAndTabRound)
+{
+    for (const DialogCase &dialog : kDialogs) {
+        SCOPED_TRACE(dialog.name);
+        const auto window = make(dialog);
+        show(*window);
+        EXPECT_EQ(window->windowTitle(), dialog.title);
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        EXPECT_EQ(window->size(), ToPixels(dialog.clientSize));
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        EXPECT_EQ(tabRound(*window), dialog.tabRound);
+        // No caption is cut off by a box one line high.
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            const QFontMetricsF metrics(label->font());
+            if (label->height() >= 2 * metrics.lineSpacing())
+                continue;
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(AllDialogsTest, EnterAndEscAnswerOnlyWhereTheDialogHasDefaultAndCancelButtons)
+{
+    for (const DialogCase &dialog : kDialogs) {
+        SCOPED_TRACE(dialog.name);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            select("a ", "b", " c");
+            clipboard.clear();
+            const auto window = make(dialog);
+            show(*window);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_EQ(window->isVisible(), !dialog.keysAnswer);
+            const bool inserted = dialog.keysAnswer && key == Qt::Key_Return;
+            EXPECT_EQ(area.text() != "a b c", inserted);
+            EXPECT_EQ(clipboard.holdsText(), inserted);
+            if (dialog.keysAnswer) {
+                EXPECT_EQ(window->result(), inserted ? QDialog::Accepted : QDialog::Rejected);
+            }
+        }
+    }
+}
+
+TEST_F(AllDialogsTest, CancelAndTheCloseBoxInsertNothing)
+{
+    for (const DialogCase &dialog : kDialogs) {
+        SCOPED_TRACE(dialog.name);
+        for (const bool closeBox : {false, true}) {
+            select("a ", "b", " c");
+            clipboard.clear();
+            const auto window = make(dialog);
+            show(*window);
+            type(*window, dialog.tabRound.front().c_str(), "x");
+            if (closeBox)
+                window->close();
+            else
+                click(*window, dialog.cancelButton);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(window->result(), QDialog::Rejected);
+            EXPECT_EQ(area.text(), "a b c");
+            EXPECT_FALSE(clipboard.holdsText());
+        }
+    }
+}
+
+} // namespace

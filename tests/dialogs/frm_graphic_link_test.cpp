@@ -1,0 +1,125 @@
+#include "core/file_filters.h"
+#include "dialogs/embedding.h"
+#include "dialogs/frm_graphic_link.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <map>
+
+namespace {
+
+using GraphicDialogTest = DialogTest;
+
+TEST_F(GraphicDialogTest, OkReplacesTheSelectionWithTheImageElement)
+{
+    const struct {
+        std::map<std::string, std::string> typed;
+        const char *element;
+    } cases[] = {
+        {{{"txtURL", "a.gif"}}, R"(<IMG  SRC="a.gif">)"},
+        {{}, R"(<IMG  SRC="">)"},
+        {{{"txtALT", "Logo"}, {"txtWidth", "40"}, {"txtBorder", "0"}, {"txtURL", "a.gif"}},
+         R"(<IMG  ALT="Logo" WIDTH=40 BORDER=0 SRC="a.gif">)"},
+        {{{"txtURL", "s"},
+          {"txtLowSRC", "l"},
+          {"txtALT", " "},
+          {"txtWidth", "1"},
+          {"txtHeight", "2"},
+          {"txtHSpace", "3"},
+          {"txtVSpace", "4"},
+          {"txtBorder", "5"},
+          {"cboAlign", "my align"}},
+         R"(<IMG  ALT=" " WIDTH=1 HEIGHT=2 HSPACE=3 VSPACE=4 BORDER=5 LOWSRC="l" ALIGN="my align" SRC="s">)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.element);
+        select("<", "old", ">");
+        FrmGraphicLink dialog(target, chooser);
+        show(dialog);
+        for (const auto &[field, text] : c.typed)
+            type(dialog, field.c_str(), text);
+        click(dialog, "cmdOK");
+        EXPECT_EQ(area.text(), std::string("<") + c.element + ">");
+        EXPECT_EQ(clipboard.text(), "old");
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(GraphicDialogTest, AlignmentIsPickedFromItsList)
+{
+    select("", "x", "");
+    FrmGraphicLink dialog(target, chooser);
+    show(dialog);
+    auto &align = child<QComboBox>(dialog, "cboAlign");
+    QStringList entries;
+    for (int i = 0; i < align.count(); ++i)
+        entries << align.itemText(i);
+    EXPECT_EQ(entries, QStringList({"", "TOP", "MIDDLE", "BOTTOM", "RIGHT", "LEFT", "TEXTTOP",
+                                    "BASELINE", "ABSMIDDLE", "ABSBOTTOM"}));
+    EXPECT_EQ(align.currentText(), "");
+    align.setCurrentIndex(entries.indexOf("ABSMIDDLE"));
+    type(dialog, "txtURL", "a.gif");
+    click(dialog, "cmdOK");
+    EXPECT_EQ(area.text(), R"(<IMG  ALIGN="ABSMIDDLE" SRC="a.gif">)");
+}
+
+TEST_F(GraphicDialogTest, EachFindFileFillsItsOwnFieldAndACancelChangesNothing)
+{
+    FrmGraphicLink dialog(target, chooser);
+    show(dialog);
+    for (const auto &[picture, field] :
+         {std::pair{"picOpen", "txtURL"}, std::pair{"PicOpen2", "txtLowSRC"}}) {
+        SCOPED_TRACE(picture);
+        chooser.shown.clear();
+        type(dialog, field, "typed");
+        chooser.cancel();
+        click(dialog, picture);
+        EXPECT_EQ(child<QLineEdit>(dialog, field).text(), "typed");
+        chooser.chooseFile(std::string("/img/") + field + ".gif");
+        click(dialog, picture);
+        EXPECT_EQ(child<QLineEdit>(dialog, field).text().toStdString(),
+                  std::string("/img/") + field + ".gif");
+        ASSERT_EQ(chooser.shown.size(), 2u);
+        for (const ScriptedChooser::Shown &shown : chooser.shown) {
+            EXPECT_EQ(shown.action, ChooserAction::Open);
+            EXPECT_EQ(shown.values.Filter, GraphicFilters);
+            EXPECT_EQ(shown.values.FilterIndex, 2);
+        }
+    }
+    click(dialog, "cmdOK");
+    EXPECT_EQ(area.text(), R"(<IMG  LOWSRC="/img/txtLowSRC.gif" SRC="/img/txtURL.gif">)");
+}
+
+TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingWithoutOne)
+{
+    Embedding embedding(chooser);
+    select("a", "old", "b");
+    chooser.chooseFile("C:\\MEDIA\\CLIP.AVI");
+    embedding.Run(target);
+    EXPECT_EQ(area.text(), R"(a<EMBED SRC="C:\MEDIA\CLIP.AVI">b)");
+    EXPECT_EQ(clipboard.text(), "old");
+
+    // Cancelled, or closed with no name: nothing is inserted and the clipboard is untouched.
+    chooser.cancel();
+    chooser.chooseFile("");
+    for (int run = 0; run < 2; ++run) {
+        select("a", "old", "b");
+        clipboard.clear();
+        embedding.Run(target);
+        EXPECT_EQ(area.text(), "aoldb");
+        EXPECT_FALSE(clipboard.holdsText());
+    }
+
+    ASSERT_EQ(chooser.shown.size(), 3u);
+    for (const ScriptedChooser::Shown &shown : chooser.shown) {
+        EXPECT_EQ(shown.action, ChooserAction::Open);
+        EXPECT_EQ(shown.values.Filter, AllFilesFilter);
+        EXPECT_EQ(shown.values.FilterIndex, 2);
+    }
+    // Its chooser lives on between runs, starting from the name it gave last.
+    EXPECT_EQ(chooser.shown[1].values.FileName, "C:\\MEDIA\\CLIP.AVI");
+}
+
+} // namespace
