@@ -1,7 +1,10 @@
 #include "mainwindow/frm_test.h"
 #include "mainwindow/toolbar_faces.h"
+#include "notice/frm_ad.h"
+#include "palettes/palettes.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
+#include "platform/qt_prompts.h"
 
 #include <QApplication>
 
@@ -13,8 +16,10 @@ int main(int argc, char *argv[])
     InstallFontSubstitutes();
 
     QtClipboard clipboard;
+    QtPrompts prompts;
     FrmTest frmTest(clipboard);
-    frmTest.Load({});
+    Palettes palettes(frmTest, prompts);
+    frmTest.Load({ShowNotice, [&palettes] { palettes.ShowAtStartup(); }});
     frmTest.show();
     return QApplication::exec();
 }
