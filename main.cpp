@@ -1,6 +1,9 @@
 #include "dialogs/frm_form.h"
+#include "dialogs/frm_hr_input.h"
 #include "mainwindow/frm_test.h"
 #include "mainwindow/toolbar_faces.h"
+#include "notice/frm_ad.h"
+#include "palettes/palettes.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_prompts.h"
@@ -19,12 +22,15 @@ int main(int argc, char *argv[])
     QtClipboard clipboard;
     QtPrompts prompts;
     FrmTest frmTest(clipboard);
+    Palettes palettes(frmTest, prompts);
 
+    HRInputDialog frmHRInput(frmTest.markupTarget(), &frmTest);
+    palettes.setDialogHandler(PaletteDialog::Rule, [&frmHRInput] { frmHRInput.Show(); });
     ModelessDialog<FrmForm> frmForm(
         [&] { return new FrmForm(frmTest.markupTarget(), prompts, &frmTest); });
     frmTest.setCommandHandler(Command::Form, [&frmForm] { frmForm.Show(); });
 
-    frmTest.Load({});
+    frmTest.Load({ShowNotice, [&palettes] { palettes.ShowAtStartup(); }});
     frmTest.show();
     return QApplication::exec();
 }

@@ -60,6 +60,16 @@ TwipsSize OuterSizeInTwips(const QWidget &window)
 
 void CenterOnScreen(QWidget &window)
 {
-    const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), OuterSizeInTwips(window));
-    window.move(TwipsToPixels(origin.left), TwipsToPixels(origin.top));
+    const auto centre = [&window] {
+        const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), OuterSizeInTwips(window));
+        window.move(TwipsToPixels(origin.left), TwipsToPixels(origin.top));
+    };
+    centre();
+    // Some window systems tell a window's frame as soon as it is created, others only once
+    // it is on screen. Creating it after the move keeps the move placing the frame; a frame
+    // told now is then taken into the centring.
+    const TwipsSize before = OuterSizeInTwips(window);
+    window.winId();
+    if (OuterSizeInTwips(window) != before)
+        centre();
 }

@@ -52,7 +52,9 @@ TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
     window.resize(TwipsToPixels(9090), TwipsToPixels(7020));
     CenterOnScreen(window);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const TwipsPoint expected = CenteredOrigin(ToTwips(screen), {9090, 7020});
+    // Centred by its outer size: the offscreen platform frames windows with 2 pixels (30
+    // twips) on each side, and tells so before they are shown.
+    const TwipsPoint expected = CenteredOrigin(ToTwips(screen), {9090 + 60, 7020 + 60});
     EXPECT_EQ(window.pos(), QPoint(TwipsToPixels(expected.left), TwipsToPixels(expected.top)));
 }
 

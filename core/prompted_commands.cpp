@@ -1,0 +1,38 @@
+#include "core/prompted_commands.h"
+
+#include "core/prompts.h"
+
+#include <string>
+
+namespace {
+
+struct PromptedRow {
+    std::string_view prompt;
+    std::string_view title;
+    std::string_view opening; // the start tag up to the quoted value
+    std::string_view suffix;
+};
+
+PromptedRow RowFor(PromptedCommand command)
+{
+    switch (command) {
+    case PromptedCommand::FontSize:
+        return {"Input Font Size:", "Font Size", "<FONT SIZE=", "</FONT>"};
+    case PromptedCommand::Anchor:
+        // The space after the equals sign is part of the markup this command has always
+        // written.
+        return {"Enter An Anchor Name", "Anchor", "<A NAME= ", "</A>"};
+    }
+    return {};
+}
+
+} // namespace
+
+void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, PromptedCommand command)
+{
+    const PromptedRow row = RowFor(command);
+    const std::string value = prompts.Input(row.prompt, row.title);
+    std::string prefix(row.opening);
+    prefix.append(1, Quote).append(value).append(1, Quote).append(">");
+    WrapSelection(target, prefix, row.suffix);
+}

@@ -1,0 +1,91 @@
+#include "notice/frm_ad.h"
+
+#include "platform/block_text.h"
+#include "platform/controls.h"
+#include "platform/twips.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+const std::string_view BannerText = "\r\n"
+                                    "\r\n"
+                                    "Tagwright Beta v1.3\r\n"
+                                    "\r\n"
+                                    "Updates available at:\r\n"
+                                    "\r\n"
+                                    "https://tagwright.example.org\r\n"
+                                    "\r\n"
+                                    "\r\n"
+                                    "Free software, see the licence that came with it.";
+
+namespace {
+
+constexpr TwipsSize kClientSize{5940, 4830};
+constexpr int kBorder = 1; // pixels: the thin fixed border around the client area
+const QColor kDarkPurple(0x40, 0x00, 0x40);
+
+constexpr ControlSpec kControls[] = {
+    {"txtAd", ControlKind::MultiLineTextBox, "", {0, 0, 5955, 4095}, {"MS Sans Serif", 13.5}},
+    {"ssOK", ControlKind::CommandButton, "&OK", {2250, 4200, 1245, 525}, kLargeBoldFont},
+};
+
+void SetUpText(QPlainTextEdit &txtAd)
+{
+    txtAd.setFrameShape(QFrame::NoFrame);
+    txtAd.setEnabled(false);
+    QTextOption centred = txtAd.document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    txtAd.document()->setDefaultTextOption(centred);
+    QPalette colours = txtAd.palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::Text, kDarkPurple);
+    }
+    txtAd.setPalette(colours);
+    QTextCursor cursor(txtAd.document());
+    InsertExact(cursor, BannerText);
+}
+
+} // namespace
+
+FrmAd::FrmAd(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmAd"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    // The controls sit in a client area inside the border, as they would under a frame.
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmAdClient"));
+    client->setGeometry(QRect(QPoint(kBorder, kBorder), ToPixels(kClientSize)));
+    BuildControls(client, kControls);
+    SetUpText(*client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd")));
+
+    auto *ok = client->findChild<QPushButton *>(QStringLiteral("ssOK"));
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    setFixedSize(ToPixels(kClientSize) + QSize(2 * kBorder, 2 * kBorder));
+    CenterOnScreen(*this);
+}
+
+void FrmAd::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ShowNotice()
+{
+    FrmAd notice;
+    notice.exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string_view>
+
+// The banner's lines joined by CR LF, with no break after the last.
+extern const std::string_view BannerText;
+
+// The notice that greets the user once per run: no title bar, the banner text, and an OK
+// button that holds the focus and closes it.
+class FrmAd : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the notice: builds its controls and centres it on the screen.
+    explicit FrmAd(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Shows the notice modally and returns once it is closed.
+void ShowNotice();

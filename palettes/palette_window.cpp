@@ -1,0 +1,39 @@
+#include "palettes/palette_window.h"
+
+#include "platform/block_text.h"
+#include "platform/topmost.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+PaletteWindow::PaletteWindow(const PaletteDesign &design, ClickHandler onClick, QWidget *parent)
+    : QWidget(parent, Qt::Tool)
+{
+    setObjectName(FromUtf8Exact(design.name));
+    setWindowTitle(FromUtf8Exact(design.title));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(ToPixels(design.client));
+    MakeTopmost(*this);
+
+    for (const PaletteButton &button : design.buttons) {
+        auto *widget = static_cast<QPushButton *>(BuildControl(this, button.control));
+        // A click leaves the keyboard focus, and with it the caret, where it was; the
+        // buttons can still be reached with Tab.
+        widget->setFocusPolicy(Qt::TabFocus);
+        connect(widget, &QPushButton::clicked, this, [onClick, &button] { onClick(button); });
+    }
+}
+
+void PaletteWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closing();
+}
+
+void PaletteWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    emit moved();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "palettes/palette_designs.h"
+
+#include <QWidget>
+
+#include <functional>
+
+// One palette: a fixed-size, always-on-top tool window holding its design's buttons.
+class PaletteWindow : public QWidget {
+    Q_OBJECT
+public:
+    using ClickHandler = std::function<void(const PaletteButton &)>;
+
+    // A top-level window over parent (it stays with it but is not inside it); onClick runs
+    // with the button's row when a button is clicked.
+    PaletteWindow(const PaletteDesign &design, ClickHandler onClick, QWidget *parent);
+
+signals:
+    // The window is closing by its close box or by close(); it is deleted afterwards.
+    void closing();
+    // The window moved, or the window system framed it.
+    void moved();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+};

@@ -1,0 +1,196 @@
+#include "palettes/palettes.h"
+
+#include "core/fixed_commands.h"
+#include "mainwindow/frm_test.h"
+#include "platform/twips.h"
+
+#include <QAction>
+
+namespace {
+
+std::size_t Index(Palette palette)
+{
+    return static_cast<std::size_t>(palette);
+}
+
+template<typename... Visitors>
+struct Overloaded : Visitors... {
+    using Visitors::operator()...;
+};
+
+} // namespace
+
+Palettes::Palettes(FrmTest &main, Prompts &prompts)
+    : m_main(main)
+    , m_prompts(prompts)
+{
+    for (const Palette palette : {Palette::Headings, Palette::Link, Palette::Format})
+        m_main.setCommandHandler(DesignOf(palette).toggle, [this, palette] { Toggle(palette); });
+    connect(&m_main, &FrmTest::windowStateFollowed, this, &Palettes::follow);
+}
+
+Palettes::~Palettes()
+{
+    for (QPointer<PaletteWindow> &window : m_windows)
+        delete window.data();
+}
+
+void Palettes::ShowAtStartup()
+{
+    for (const Palette palette : {Palette::Link, Palette::Format, Palette::Headings})
+        Show(palette);
+}
+
+void Palettes::Show(Palette palette)
+{
+    if (!window(palette))
+        load(palette);
+    window(palette)->show();
+    m_main.action(DesignOf(palette).toggle)->setChecked(true);
+}
+
+void Palettes::Close(Palette palette)
+{
+    if (PaletteWindow *open = window(palette))
+        open->close();
+}
+
+void Palettes::Toggle(Palette palette)
+{
+    // The item has already flipped its own check mark; Show and Close set it from what is
+    // open, so it cannot drift from the palette.
+    if (window(palette))
+        Close(palette);
+    else
+        Show(palette);
+}
+
+PaletteWindow *Palettes::window(Palette palette) const
+{
+    return m_windows.at(Index(palette));
+}
+
+void Palettes::setDialogHandler(PaletteDialog dialog, std::function<void()> handler)
+{
+    m_dialogs.at(static_cast<std::size_t>(dialog)) = std::move(handler);
+}
+
+void Palettes::load(Palette palette)
+{
+    // Over the main window, so that it stays with it and ends with it.
+    auto *loaded = new PaletteWindow(
+        DesignOf(palette), [this, palette](const PaletteButton &button) { run(palette, button); },
+        &m_main);
+    connect(loaded, &PaletteWindow::closing, this, [this, palette] { forget(palette); });
+    connect(loaded, &PaletteWindow::moved, this, [this, palette] { refit(palette); });
+    m_windows.at(Index(palette)) = loaded;
+    m_placements.at(Index(palette)) = {ScreenSizeInTwips(), centredMainWindowSize(), {}};
+    place(palette);
+    // As with the main window: placed before its native window exists, so that the place is
+    // its frame's, and placed again if creating that window told its frame.
+    const int assumed = m_frameHeight;
+    loaded->winId();
+    learnFrame(*loaded);
+    if (m_frameHeight != assumed)
+        place(palette);
+}
+
+void Palettes::place(Palette palette)
+{
+    // Every palette's height counts, open or closed, so the stack leaves room for all three.
+    PaletteHeights heights{};
+    for (std::size_t i = 0; i < kPaletteCount; ++i)
+        heights[i] = DesignOf(static_cast<Palette>(i)).client.height + m_frameHeight;
+    Placement &placement = m_placements.at(Index(palette));
+    const TwipsPoint place = PlacePalette(palette, placement.screen, placement.mainWindow, heights);
+    placement.at = QPoint(TwipsToPixels(place.left), TwipsToPixels(place.top));
+    window(palette)->move(placement.at);
+}
+
+TwipsSize Palettes::centredMainWindowSize()
+{
+    // A window system that frames the main window only once it is on screen centred it
+    // without its frame; while it keeps that size, the palettes go by the size it was centred
+    // with, so that a reopened one lines up with the others.
+    if (m_main.size() != m_centred.inner)
+        m_centred = {m_main.size(), OuterSizeInTwips(m_main)};
+    return m_centred.outer;
+}
+
+void Palettes::refit(Palette palette)
+{
+    // Some window systems frame a window only once it is on screen, after its place was
+    // computed without that frame: the palettes still standing where they were put move to
+    // make room for it; one the user has moved stays.
+    const int assumed = m_frameHeight;
+    learnFrame(*window(palette));
+    if (m_frameHeight == assumed)
+        return;
+    for (std::size_t i = 0; i < kPaletteCount; ++i) {
+        const auto other = static_cast<Palette>(i);
+        if (window(other) && window(other)->pos() == m_placements.at(i).at)
+            place(other);
+    }
+}
+
+void Palettes::forget(Palette palette)
+{
+    // By now the window system has framed it, even where it only does so on showing.
+    learnFrame(*window(palette));
+    m_windows.at(Index(palette)) = nullptr;
+    m_main.action(DesignOf(palette).toggle)->setChecked(false);
+}
+
+void Palettes::learnFrame(const QWidget &palette)
+{
+    // The inner sizes are fixed by the designs; the frame is the same on all three.
+    const int frame = OuterSizeInTwips(palette).height - ToTwips(palette.size()).height;
+    if (frame > 0)
+        m_frameHeight = frame;
+}
+
+void Palettes::run(Palette palette, const PaletteButton &button)
+{
+    const MarkupTarget target = m_main.markupTarget();
+    std::visit(Overloaded{
+                   [&](FixedCommandButton) {
+                       const PaletteDesign &design = DesignOf(palette);
+                       if (const FixedCommandRow *row =
+                               FixedCommandForButton(design.name, button.control.name))
+                           RunFixedCommand(target, row->command);
+                   },
+                   [&](PromptedCommand command) { RunPromptedCommand(target, m_prompts, command); },
+                   [&](PaletteDialog dialog) {
+                       if (const auto &handler = m_dialogs.at(static_cast<std::size_t>(dialog)))
+                           handler();
+                   },
+               },
+               button.run);
+    // Typing goes on in the editing area, as after a click on the heading bar.
+    m_main.activateWindow();
+}
+
+void Palettes::follow(Qt::WindowStates state)
+{
+    // Each palette is handled on its own, so one that is closed or refuses the change leaves
+    // the others following.
+    bool restored = false;
+    for (const Palette palette : {Palette::Format, Palette::Headings, Palette::Link}) {
+        PaletteWindow *open = window(palette);
+        if (!open)
+            continue;
+        if (state.testFlag(Qt::WindowMinimized)) {
+            if (!open->isMinimized())
+                open->showMinimized();
+        } else if (open->isMinimized()) {
+            // Restored, or restored straight to maximized: the palettes, having no maximize
+            // box, come back at their normal size either way.
+            open->showNormal();
+            restored = true;
+        }
+    }
+    // A palette coming back takes the activation; the user restored the main window to work
+    // in it.
+    if (restored)
+        m_main.activateWindow();
+}

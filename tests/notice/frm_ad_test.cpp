@@ -1,0 +1,162 @@
+#include "core/clipboard.h"
+#include "mainwindow/frm_test.h"
+#include "notice/frm_ad.h"
+#include "palettes/palettes.h"
+#include "platform/block_text.h"
+#include "platform/twips.h"
+#include "tests/support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos;
+         start = end + 2)
+        lines.emplace_back(text.substr(start, end - start));
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> VisibleWindows()
+{
+    std::vector<std::string> names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names.push_back(window->objectName().toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BannerText, HoldsTheTenLinesJoinedByCrLf)
+{
+    EXPECT_EQ(Lines(BannerText), (std::vector<std::string>{
+                                     "",
+                                     "",
+                                     "Tagwright Beta v1.3",
+                                     "",
+                                     "Updates available at:",
+                                     "",
+                                     "https://tagwright.example.org",
+                                     "",
+                                     "",
+                                     "Free software, see the licence that came with it.",
+                                 }));
+}
+
+class FrmAdTest : public ::testing::Test {
+protected:
+    FrmAdTest()
+    {
+        notice.show();
+        notice.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&notice));
+    }
+    template<typename T>
+    T &child(const char *name)
+    {
+        T *widget = notice.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+
+    FrmAd notice;
+};
+
+TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
+{
+    EXPECT_EQ(notice.objectName(), "frmAd");
+    EXPECT_TRUE(notice.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(notice.windowTitle().isEmpty());
+    EXPECT_TRUE(notice.isModal());
+    EXPECT_EQ(notice.palette().color(QPalette::Window), Qt::white);
+    const QSize client = ToPixels(TwipsSize{5940, 4830});
+    EXPECT_EQ(notice.size(), client + QSize(2, 2)); // within a one-pixel border
+    const TwipsPoint centred = CenteredOrigin(ScreenSizeInTwips(), ToTwips(notice.size()));
+    EXPECT_EQ(notice.pos(), QPoint(TwipsToPixels(centred.left), TwipsToPixels(centred.top)));
+
+    auto &txtAd = child<QPlainTextEdit>("txtAd");
+    EXPECT_EQ(ExactText(*txtAd.document(), TextEncoding::Utf8), std::string(BannerText));
+    EXPECT_FALSE(txtAd.isEnabled());
+    EXPECT_EQ(txtAd.frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(txtAd.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Text), QColor(0x40, 0, 0x40));
+    EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Base), Qt::white);
+    EXPECT_DOUBLE_EQ(txtAd.font().pointSizeF(), 13.5);
+    EXPECT_EQ(txtAd.geometry(), ToPixels(TwipsRect{0, 0, 5955, 4095}));
+
+    auto &ok = child<QPushButton>("ssOK");
+    EXPECT_EQ(ok.text(), "&OK");
+    EXPECT_TRUE(ok.font().bold());
+    EXPECT_DOUBLE_EQ(ok.font().pointSizeF(), 9.75);
+    EXPECT_TRUE(ok.hasFocus());
+}
+
+TEST_F(FrmAdTest, OkClosesItByClickEnterAndAltO)
+{
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"click", [this] { QTest::mouseClick(&child<QPushButton>("ssOK"), Qt::LeftButton); }},
+        {"Enter", [this] { QTest::keyClick(&notice, Qt::Key_Return); }},
+        {"Alt+O", [this] { QTest::keyClick(&notice, Qt::Key_O, Qt::AltModifier); }},
+    };
+    for (const auto &[name, press] : ways) {
+        SCOPED_TRACE(name);
+        notice.show();
+        notice.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&notice));
+        press();
+        // An access key clicks the button a moment later, as a pressed button shows itself.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !notice.isVisible(); }));
+        EXPECT_EQ(notice.result(), QDialog::Accepted);
+        notice.setResult(QDialog::Rejected);
+    }
+}
+
+TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
+{
+    MemoryClipboard clipboard;
+    ScriptedPrompts prompts;
+    FrmTest main(clipboard);
+    Palettes palettes(main, prompts);
+
+    std::vector<std::string> whileNoticeOpen;
+    bool modal = false;
+    std::function<void()> pressOkOnceShown = [&] {
+        auto *notice = qobject_cast<FrmAd *>(QApplication::activeModalWidget());
+        if (!notice || !notice->isVisible()) {
+            QTimer::singleShot(10, pressOkOnceShown);
+            return;
+        }
+        whileNoticeOpen = VisibleWindows();
+        modal = notice->isModal();
+        QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
+    };
+    QTimer::singleShot(0, pressOkOnceShown);
+
+    main.Load({ShowNotice, [&] { palettes.ShowAtStartup(); }});
+    EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(VisibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
+    EXPECT_FALSE(main.isVisible());
+
+    main.show();
+    EXPECT_EQ(VisibleWindows(),
+              (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
+}
+
+} // namespace
