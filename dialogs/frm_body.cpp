@@ -62,7 +62,7 @@ FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *
     , m_commonDialog1(choosers)
 {
     setObjectName(QStringLiteral("frmBody"));
-    buildControls(kControls);
+    BuildControls(this, kControls);
     for (const char *label : {"lblText", "lblLink", "lblVlink", "lblAlink", "lblUpdate"})
         control<QLabel>(label).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>()) {
@@ -80,7 +80,7 @@ FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *
                 [this, name = slot.name] { SelectColorSlot(name); });
     }
     onClick("cmdShow", [this] { cmdShow_Click(); });
-    makeFileButton("PicOpen2", [this] { PicOpen2_Click(); });
+    makeFileButton("PicOpen2", "txtBackground", [this] { PicOpen2_Click(); });
     setDefaultButton("cmdOK");
     onClick("cmdOK", [this] { cmdOK_Click(); });
     onClick("cmdCancel", [this] { reject(); });

@@ -81,7 +81,7 @@ FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
     , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmForm"));
-    buildControls(kControls);
+    BuildControls(this, kControls);
     control<QLabel>("lblUpdate").setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     for (const ElementKind &kind : kKinds) {

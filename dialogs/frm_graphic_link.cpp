@@ -50,15 +50,15 @@ FrmGraphicLink::FrmGraphicLink(const MarkupTarget &target, ChooserService &choos
     , m_commonDialog1(choosers)
 {
     setObjectName(QStringLiteral("frmGraphicLink"));
-    buildControls(kControls);
+    BuildControls(this, kControls);
     auto &align = control<QComboBox>("cboAlign");
     for (const char *alignment : kAlignments)
         align.addItem(QString::fromLatin1(alignment));
     align.setCurrentIndex(0);
 
     setDefaultButton("cmdOK");
-    makeFileButton("picOpen", [this] { chooseInto("txtURL"); });
-    makeFileButton("PicOpen2", [this] { chooseInto("txtLowSRC"); });
+    makeFileButton("picOpen", "txtURL", [this] { chooseInto("txtURL"); });
+    makeFileButton("PicOpen2", "txtLowSRC", [this] { chooseInto("txtLowSRC"); });
     onClick("cmdOK", [this] { cmdOK_Click(); });
     onClick("cmdCancel", [this] { reject(); });
     setTabRound({"txtURL", "txtLowSRC", "txtALT", "txtWidth", "txtHeight", "txtHSpace", "txtVSpace",

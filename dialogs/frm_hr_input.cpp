@@ -54,7 +54,7 @@ FrmHRInput::FrmHRInput(const MarkupTarget &target, QWidget *parent)
     , m_target(target)
 {
     setObjectName(QStringLiteral("frmHRInput"));
-    buildControls(kControls);
+    BuildControls(this, kControls);
     control<QLineEdit>("txtWidthInput").setAlignment(Qt::AlignCenter);
     auto &align = control<QComboBox>("cboAlign");
     for (const char *alignment : kAlignments)

@@ -31,9 +31,9 @@ FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget
     setObjectName(QStringLiteral("frmLinks"));
     SetColor(*this, QPalette::Window, kBackground);
 
-    buildControls(kControls);
+    BuildControls(this, kControls);
     setDefaultButton("cmdOK");
-    makeFileButton("picOpen", [this] { picOpen_Click(); });
+    makeFileButton("picOpen", "txtURL", [this] { picOpen_Click(); });
     onClick("cmdOK", [this] { cmdOK_Click(); });
     onClick("cmdCancel", [this] { reject(); });
     setTabRound({"txtURL", "txtAnchor", "cmdOK", "cmdCancel", "picOpen"});

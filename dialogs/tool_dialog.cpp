@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,13 +63,6 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     CenterOnScreen(*this);
 }
 
-void ToolDialog::buildControls(std::span<const ControlSpec> controls)
-{
-    BuildControls(this, controls);
-    for (QLabel *label : findChildren<QLabel *>())
-        SetFittedCaption(*label, label->text());
-}
-
 void ToolDialog::onClick(const char *button, std::function<void()> handler)
 {
     connect(&control<QPushButton>(button), &QPushButton::clicked, this, std::move(handler));
@@ -89,9 +81,10 @@ void ToolDialog::setTabRound(std::initializer_list<const char *> names)
         control(*names.begin()).setFocus();
 }
 
-void ToolDialog::makeFileButton(const char *picture, std::function<void()> choose)
+void ToolDialog::makeFileButton(const char *picture, const char *field,
+                                std::function<void()> choose)
 {
-    auto &label = control<ClickLabel>(picture);
+    auto &label = control<PictureButton>(picture);
     label.setAlignment(Qt::AlignCenter);
     label.setPixmap(QApplication::style()
                         ->standardIcon(QStyle::SP_DialogOpenButton, nullptr, &label)
@@ -99,6 +92,8 @@ void ToolDialog::makeFileButton(const char *picture, std::function<void()> choos
     label.setFocusPolicy(Qt::StrongFocus);
     label.setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
     label.setAccessibleName(tr("Find File"));
+    // A window may have several; what each one fills tells them apart.
+    label.setAccessibleDescription(control(field).accessibleName());
     connect(&label, &ClickLabel::clicked, this, choose);
     new KeyAction(
         label, [](const QKeyEvent &key) { return key.key() == Qt::Key_Space; }, choose);
@@ -132,21 +127,6 @@ void ToolDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void SetFittedCaption(QLabel &label, const QString &caption)
-{
-    QFont font = label.font();
-    font.setStretch(QFont::Unstretched);
-    const QFontMetricsF metrics(font);
-    const qreal needed = metrics.horizontalAdvance(caption);
-    const bool oneLine = label.height() < 2 * metrics.lineSpacing();
-    if (oneLine && needed > label.width()) {
-        label.setWordWrap(false);
-        font.setStretch(std::max(1, static_cast<int>(100 * label.width() / needed)));
-    }
-    label.setFont(font);
-    label.setText(caption);
 }
 
 void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)

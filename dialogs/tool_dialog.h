@@ -31,15 +31,13 @@ public:
     }
 
 protected:
-    // Builds the window's controls from its table, fitting every caption into its box.
-    void buildControls(std::span<const ControlSpec> controls);
     // Runs `handler` when the named command button is clicked.
     void onClick(const char *button, std::function<void()> handler);
     // Sets the Tab key's round through the named controls and puts the focus on the first.
     void setTabRound(std::initializer_list<const char *> names);
     // Makes a picture box show the open-file picture and run `choose` on a click, or on the
-    // space bar once the Tab key has brought the focus to it.
-    void makeFileButton(const char *picture, std::function<void()> choose);
+    // space bar once the Tab key has brought the focus to it; `field` is the one it fills.
+    void makeFileButton(const char *picture, const char *field, std::function<void()> choose);
     // Makes the named command button the one that Enter presses.
     void setDefaultButton(const char *button);
     // Leaves Enter to the fields: no button answers it, not even one that has the focus.
@@ -50,11 +48,6 @@ protected:
 private:
     Escape m_escape;
 };
-
-// Gives a one-line label its caption in a face narrowed just enough to fit its box, when
-// the caption would not fit otherwise. The design measured its boxes in a narrower face than
-// the one that stands in for it here.
-void SetFittedCaption(QLabel &label, const QString &caption);
 
 // Gives a widget one colour of its palette; a background colour is then painted.
 void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);

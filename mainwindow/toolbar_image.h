@@ -6,7 +6,7 @@
 // coming up shows the released face, and an ordinary left click runs the command. The two
 // faces are pictures of their own, held by hidden image controls. Assistive technology sees
 // it as a button and can press it.
-class ToolbarImage : public ClickLabel {
+class ToolbarImage : public PictureButton {
     Q_OBJECT
 public:
     ToolbarImage(QLabel &pressedFace, QLabel &releasedFace, QWidget *parent);

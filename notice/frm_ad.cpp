@@ -65,7 +65,11 @@ FrmAd::FrmAd(QWidget *parent)
     client->setObjectName(QStringLiteral("frmAdClient"));
     client->setGeometry(QRect(QPoint(kBorder, kBorder), ToPixels(kClientSize)));
     BuildControls(client, kControls);
-    SetUpText(*client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd")));
+    auto *txtAd = client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd"));
+    SetUpText(*txtAd);
+    // Without a title the notice has no name for a screen reader to announce.
+    setAccessibleName(tr("Tagwright"));
+    txtAd->setAccessibleName(tr("Notice"));
 
     auto *ok = client->findChild<QPushButton *>(QStringLiteral("ssOK"));
     ok->setDefault(true);

@@ -5,6 +5,11 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QShortcut>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,13 @@ Palettes::Palettes(FrmTest &main, Prompts &prompts)
     for (const Palette palette : {Palette::Headings, Palette::Link, Palette::Format})
         m_main.setCommandHandler(DesignOf(palette).toggle, [this, palette] { Toggle(palette); });
     connect(&m_main, &FrmTest::windowStateFollowed, this, &Palettes::follow);
+    // Tool windows are left out of the window system's own round through the windows.
+    for (const bool forward : {true, false}) {
+        auto *key =
+            new QShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6),
+                          &m_main, nullptr, nullptr, Qt::ApplicationShortcut);
+        connect(key, &QShortcut::activated, this, [this, forward] { activateNext(forward); });
+    }
 }
 
 Palettes::~Palettes()
@@ -193,4 +205,22 @@ void Palettes::follow(Qt::WindowStates state)
     // in it.
     if (restored)
         m_main.activateWindow();
+}
+
+void Palettes::activateNext(bool forward)
+{
+    // Down the screen: the main window, then the palettes as they stand beside it.
+    std::vector<QWidget *> round{&m_main};
+    for (const Palette palette : {Palette::Headings, Palette::Link, Palette::Format}) {
+        if (PaletteWindow *open = window(palette); open && open->isVisible())
+            round.push_back(open);
+    }
+    const auto count = static_cast<std::ptrdiff_t>(round.size());
+    const auto current = std::find(round.begin(), round.end(), QApplication::activeWindow());
+    // From any other window of the program the round starts at the main window.
+    std::ptrdiff_t next = 0;
+    if (current != round.end())
+        next = (current - round.begin() + (forward ? 1 : count - 1)) % count;
+    round[static_cast<std::size_t>(next)]->raise();
+    round[static_cast<std::size_t>(next)]->activateWindow();
 }

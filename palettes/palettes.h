@@ -17,7 +17,8 @@ class Prompts;
 
 // The three palettes of the main window: loads each one when it is shown and unloads it when
 // it is closed, keeps the Window menu's check marks on what is open, and carries the open
-// ones along when the main window is minimized and restored.
+// ones along when the main window is minimized and restored. F6 and Shift+F6 go round the
+// main window and the open palettes, so that their buttons can be reached from the keyboard.
 class Palettes : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +63,7 @@ private:
     void forget(Palette palette);
     void run(Palette palette, const PaletteButton &button);
     void follow(Qt::WindowStates state);
+    void activateNext(bool forward);
 
     FrmTest &m_main;
     Prompts &m_prompts;

@@ -2,8 +2,10 @@
 
 #include "platform/twips.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -38,6 +40,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &spec, const QString &c
         return label;
     }
     case ControlKind::PictureBox:
+        return new PictureButton(parent);
     case ControlKind::Image:
         return new ClickLabel(parent);
     case ControlKind::TextBox:
@@ -67,7 +70,44 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &spec, const QString &c
     return new QWidget(parent);
 }
 
+bool IsField(ControlKind kind)
+{
+    return kind == ControlKind::TextBox || kind == ControlKind::MultiLineTextBox ||
+           kind == ControlKind::ComboBox || kind == ControlKind::DropDownList;
+}
+
+// To a screen reader a plain picture is only a graphic; this one is a button it can press.
+class PictureButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PictureButtonAccessible(PictureButton *picture)
+        : QAccessibleWidget(picture, QAccessible::Button)
+    {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            emit static_cast<PictureButton *>(widget())->clicked();
+    }
+};
+
+// Serves PictureButton and the classes derived from it, which Qt asks about under their
+// base classes' names when no factory knows their own.
+QAccessibleInterface *CreatePictureButtonAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(PictureButton::staticMetaObject.className()))
+        return new PictureButtonAccessible(static_cast<PictureButton *>(object));
+    return nullptr;
+}
+
 } // namespace
+
+PictureButton::PictureButton(QWidget *parent)
+    : ClickLabel(parent)
+{
+    static const bool factoryInstalled =
+        (QAccessible::installFactory(CreatePictureButtonAccessible), true);
+    Q_UNUSED(factoryInstalled);
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
 {
@@ -107,11 +147,41 @@ QWidget *BuildControl(QWidget *parent, const ControlSpec &spec)
         spec.kind == ControlKind::OptionButton || spec.kind == ControlKind::CheckBox;
     if (captioned && !caption.isEmpty())
         widget->setAccessibleName(WithoutAccessKey(caption));
+    if (auto *label = qobject_cast<QLabel *>(widget); label && spec.kind == ControlKind::Label)
+        SetFittedCaption(*label, caption);
     return widget;
 }
 
 void BuildControls(QWidget *parent, std::span<const ControlSpec> specs)
 {
-    for (const ControlSpec &spec : specs)
-        BuildControl(parent, spec);
+    QLabel *label = nullptr; // the label just built, waiting for its field
+    for (const ControlSpec &spec : specs) {
+        QWidget *widget = BuildControl(parent, spec);
+        if (label && IsField(spec.kind)) {
+            label->setBuddy(widget);
+            QString name = label->text();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            widget->setAccessibleName(name);
+            // An editable combo box shows its text in a line edit of its own.
+            if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(name);
+        }
+        label = spec.kind == ControlKind::Label ? static_cast<QLabel *>(widget) : nullptr;
+    }
+}
+
+void SetFittedCaption(QLabel &label, const QString &caption)
+{
+    QFont font = label.font();
+    font.setStretch(QFont::Unstretched);
+    const QFontMetricsF metrics(font);
+    const qreal needed = metrics.horizontalAdvance(caption);
+    const bool oneLine = label.height() < 2 * metrics.lineSpacing();
+    if (oneLine && needed > label.width()) {
+        label.setWordWrap(false);
+        font.setStretch(std::max(1, static_cast<int>(100 * label.width() / needed)));
+    }
+    label.setFont(font);
+    label.setText(caption);
 }

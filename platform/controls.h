@@ -61,10 +61,25 @@ private:
     bool m_pressed = false;
 };
 
+// A picture that acts as a button: assistive technology sees a button it can press, which
+// clicks it.
+class PictureButton : public ClickLabel {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+};
+
 QFont MakeFont(const FontSpec &spec);
 
 // Creates the control as a child of parent, named, placed, sized, captioned and with its
 // font. On a button a caption's "&" marks its access key; the caption without it is the
-// accessible name of every captioned control.
+// accessible name of every captioned control. A label's caption is fitted into its box.
 QWidget *BuildControl(QWidget *parent, const ControlSpec &spec);
+// Builds the controls in their order. A label listed just before a field (text box, combo box
+// or list) is that field's label: its caption, without a closing colon, names the field.
 void BuildControls(QWidget *parent, std::span<const ControlSpec> specs);
+
+// Gives a one-line label its caption in a face narrowed just enough to fit its box, when
+// the caption would not fit otherwise. The design measured its boxes in a narrower face than
+// the one that stands in for it here.
+void SetFittedCaption(QLabel &label, const QString &caption);

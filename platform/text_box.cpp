@@ -34,6 +34,15 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Tab is typed into the text, so Ctrl+Tab and Ctrl+Shift+Tab take the focus out of it.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
+        // QPlainTextEdit's own refuses while Tab is typed into the text.
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                    !modifiers.testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
         redo();
         event->accept();

@@ -4,8 +4,9 @@
 
 // The editing area's widget: a plain text box that shows its whole text in one font and one
 // pair of colours, wraps long lines at its width, and keeps every line break's bytes. Enter
-// puts in CR LF; pasting, dropping and copying go through the byte-exact layer; the
-// selection stays visible while another window has the focus.
+// puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; pasting, dropping and
+// copying go through the byte-exact layer; the selection stays visible while another window
+// has the focus.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "tests/dialogs/dialog_fixture.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,25 +37,4 @@ void DialogTest::show(QWidget &window)
     window.show();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-std::vector<std::string> DialogTest::tabRound(QWidget &window)
-{
-    auto named = [&window]() -> QWidget * {
-        // An editable combo box hands its focus to its line edit.
-        QWidget *widget = QApplication::focusWidget();
-        while (widget && widget->parentWidget() != &window)
-            widget = widget->parentWidget();
-        return widget;
-    };
-    std::vector<std::string> names;
-    QWidget *first = named();
-    for (QWidget *widget = first; widget;) {
-        names.push_back(widget->objectName().toStdString());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        widget = named();
-        if (widget == first || names.size() > 40)
-            break;
-    }
-    return names;
 }

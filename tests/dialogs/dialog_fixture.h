@@ -32,9 +32,6 @@ protected:
     static void click(const QWidget &window, const char *control);
     // Shows the window and waits until it is the active one.
     static void show(QWidget &window);
-    // The objectNames of the controls that the Tab key visits, starting with the one that
-    // has the focus, once round.
-    static std::vector<std::string> tabRound(QWidget &window);
 
     TextBox box;
     TextBoxArea area{box};

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -99,6 +100,26 @@ TEST_F(TextBoxAreaTest, EnterPutsInCrLfAndKeepsTheBreakThatFollowed)
     // Redo by Ctrl+Y as well as by the platform's own key.
     QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(area.text(), "a\r\nb\ncd");
+}
+
+TEST(TextBoxKeys, TabIsTypedAndCtrlTabMovesTheFocusEitherWay)
+{
+    QWidget window;
+    auto *box = new TextBox(&window);
+    auto *after = new QPushButton(QStringLiteral("after"), &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TextBoxArea area(*box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(area.text(), "\t");
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(after->hasFocus());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(area.text(), "\t");
 }
 
 TEST_F(TextBoxAreaTest, TypingAndDeletingAcrossBreaksKeepsTheOthers)

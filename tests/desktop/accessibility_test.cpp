@@ -1,0 +1,496 @@
+#include "core/clipboard.h"
+#include "dialogs/frm_body.h"
+#include "dialogs/frm_form.h"
+#include "dialogs/frm_graphic_link.h"
+#include "dialogs/frm_hr_input.h"
+#include "dialogs/frm_links.h"
+#include "mainwindow/frm_test.h"
+#include "mainwindow/toolbar_faces.h"
+#include "notice/frm_ad.h"
+#include "palettes/palettes.h"
+#include "platform/text_box.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_prompts.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Named {
+    QAccessible::Role role;
+    std::string name;
+    bool operator==(const Named &) const = default;
+};
+
+void PrintTo(const Named &named, std::ostream *out)
+{
+    *out << "role " << named.role << " \"" << named.name << '"';
+}
+
+// What assistive technology sees of the window: the objects that are shown, by objectName.
+struct AccessibleTree {
+    std::map<std::string, Named> byObjectName;
+    std::vector<std::string> unnamed; // controls a screen reader would announce without a name
+};
+
+void Walk(QAccessibleInterface *node, AccessibleTree &tree)
+{
+    if (!node || node->state().invisible)
+        return;
+    const Named named{node->role(), node->text(QAccessible::Name).toStdString()};
+    const std::string objectName = node->object() ? node->object()->objectName().toStdString() : "";
+    static const QAccessible::Role kControls[] = {
+        QAccessible::Button,   QAccessible::EditableText, QAccessible::StaticText,
+        QAccessible::Graphic,  QAccessible::CheckBox,     QAccessible::RadioButton,
+        QAccessible::ComboBox, QAccessible::MenuItem,     QAccessible::PageTab,
+    };
+    // A label without a caption shows nothing, so there is nothing to announce.
+    const bool blank = named.role == QAccessible::StaticText;
+    if (std::find(std::begin(kControls), std::end(kControls), named.role) != std::end(kControls) &&
+        named.name.empty() && !blank)
+        tree.unnamed.push_back(objectName + " (role " + std::to_string(named.role) + ")");
+    if (!objectName.empty())
+        tree.byObjectName.emplace(objectName, named);
+    for (int i = 0; i < node->childCount(); ++i)
+        Walk(node->child(i), tree);
+}
+
+class MainWindowAccessibilityTest : public ::testing::Test {
+protected:
+    MainWindowAccessibilityTest()
+    {
+        window.Load({});
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Walk(QAccessible::queryAccessibleInterface(&window), tree);
+    }
+
+    MemoryClipboard clipboard;
+    FrmTest window{clipboard};
+    AccessibleTree tree;
+};
+
+TEST_F(MainWindowAccessibilityTest, EveryControlHasAName)
+{
+    EXPECT_EQ(tree.unnamed, std::vector<std::string>{});
+
+    const std::map<std::string, Named> expected = {
+        {"txtinput", {QAccessible::EditableText, "Document text"}},
+        {"sscmdH1", {QAccessible::Button, "H1"}},
+        {"sscmdH2", {QAccessible::Button, "H2"}},
+        {"sscmdH3", {QAccessible::Button, "H3"}},
+        {"sscmdH4", {QAccessible::Button, "H4"}},
+        {"sscmdH5", {QAccessible::Button, "H5"}},
+        {"sscmdH6", {QAccessible::Button, "H6"}},
+        {"imgNew", {QAccessible::Button, "New"}},
+        {"imgOpen", {QAccessible::Button, "Open"}},
+        {"ImgSave", {QAccessible::Button, "Save"}},
+        {"imgPrint", {QAccessible::Button, "Print"}},
+        {"imgCut", {QAccessible::Button, "Cut"}},
+        {"imgCopy", {QAccessible::Button, "Copy"}},
+        {"imgPaste", {QAccessible::Button, "Paste"}},
+    };
+    for (const auto &[objectName, named] : expected) {
+        ASSERT_TRUE(tree.byObjectName.contains(objectName)) << objectName;
+        EXPECT_EQ(tree.byObjectName.at(objectName), named) << objectName;
+    }
+    EXPECT_EQ(tree.byObjectName["Picture1"].name, "Toolbar");
+    EXPECT_EQ(tree.byObjectName["Picture2"].name, "Headings");
+    // The faces held for the toolbar images are never shown, so never announced.
+    EXPECT_FALSE(tree.byObjectName.contains("imgSaveDn"));
+    EXPECT_FALSE(tree.byObjectName.contains("imgSaveUp"));
+}
+
+TEST_F(MainWindowAccessibilityTest, MenusAreNamedWithoutTheirAccessKeyMarks)
+{
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(window.menuBar());
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < bar->childCount(); ++i)
+        names.push_back(bar->child(i)->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"File", "Edit", "Formatting", "Document", "Window"}));
+}
+
+TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnology)
+{
+    int saves = 0;
+    window.setCommandHandler(Command::Save, [&saves] { ++saves; });
+    QAccessibleInterface *save =
+        QAccessible::queryAccessibleInterface(window.findChild<QWidget *>("ImgSave"));
+    ASSERT_NE(save, nullptr);
+    QAccessibleActionInterface *actions = save->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(AppIconTest, CarriesTheRenderedSizes)
+{
+    const QIcon icon = AppIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    // The blue square, with the yellow slash across its middle.
+    const QImage picture = icon.pixmap(QSize(32, 32)).toImage();
+    EXPECT_EQ(picture.pixelColor(4, 28), QColor(0x2E, 0x5C, 0xA8));
+    EXPECT_EQ(picture.pixelColor(16, 16), QColor(0xFF, 0xD0, 0x40));
+}
+
+// The program's windows, each opened as the user meets it: the main window and its palettes
+// as after start-up, the notice and the dialogs over them.
+struct Program {
+    Program()
+    {
+        main.Load({{}, [this] { palettes.ShowAtStartup(); }});
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+
+    // Makes the window the active one, where the keyboard acts.
+    static QWidget &activate(QWidget &window)
+    {
+        window.show();
+        window.raise();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }))
+            << window.objectName().toStdString();
+        return window;
+    }
+    QWidget &palette(Palette which) { return activate(*palettes.window(which)); }
+    template<typename Window, typename... Arguments>
+    QWidget &open(Arguments &&...arguments)
+    {
+        windows.push_back(std::make_unique<Window>(std::forward<Arguments>(arguments)...));
+        return activate(*windows.back());
+    }
+
+    MemoryClipboard clipboard;
+    ScriptedPrompts prompts;
+    ScriptedChooser chooser;
+    FrmTest main{clipboard};
+    Palettes palettes{main, prompts};
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+// The control that holds the focus (an editable combo box hands it to its unnamed line edit).
+QWidget *FocusedControl()
+{
+    QWidget *widget = QApplication::focusWidget();
+    while (widget && widget->objectName().isEmpty())
+        widget = widget->parentWidget();
+    return widget;
+}
+
+// The controls that the keyboard visits, from the one with the focus, once round: Tab, or
+// Ctrl+Tab out of the editing area, which types Tab into the text; Shift goes backwards.
+std::vector<QWidget *> FocusRound(bool forward)
+{
+    std::vector<QWidget *> round;
+    QWidget *first = FocusedControl();
+    for (QWidget *control = first; control && round.size() < 40;) {
+        round.push_back(control);
+        QWidget *focus = QApplication::focusWidget();
+        Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+        if (qobject_cast<TextBox *>(focus))
+            modifiers |= Qt::ControlModifier;
+        QTest::keyClick(focus, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
+        control = FocusedControl();
+        if (control == first)
+            break;
+    }
+    return round;
+}
+
+std::string AccessibleName(QWidget *widget)
+{
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(widget);
+    return node ? node->text(QAccessible::Name).toStdString() : std::string();
+}
+
+using Stop = std::pair<std::string, std::string>; // objectName, accessible name
+
+struct WindowCase {
+    const char *title; // for the trace: the window, and what was done in it
+    std::function<QWidget &(Program &)> open;
+    std::vector<Stop> round;   // from the control that has the focus
+    const char *defaultButton; // the button Enter presses; nullptr for none
+    std::vector<std::pair<Qt::Key, const char *>> accessKeys; // Alt+key clicks the button
+};
+
+const WindowCase kWindows[] = {
+    {"frmTest",
+     [](Program &program) -> QWidget & { return Program::activate(program.main); },
+     {{"txtinput", "Document text"},
+      {"sscmdH1", "H1"},
+      {"sscmdH2", "H2"},
+      {"sscmdH3", "H3"},
+      {"sscmdH4", "H4"},
+      {"sscmdH5", "H5"},
+      {"sscmdH6", "H6"}},
+     nullptr,
+     {}},
+    {"frmHeadings",
+     [](Program &program) -> QWidget & { return program.palette(Palette::Headings); },
+     {{"cmdBold", "B"},
+      {"Command1", "i"},
+      {"cmdUnderline", "u"},
+      {"SScmdPre", "PRE"},
+      {"SScmdBreak", "Break"},
+      {"SScmdCenter", "Center"},
+      {"SScmdFontSize", "Font Size"},
+      {"SScmdHR", "HR"},
+      {"SScmdBlink", "Blink"}},
+     nullptr,
+     {}},
+    {"frmLink",
+     [](Program &program) -> QWidget & { return program.palette(Palette::Link); },
+     {{"SScmdLink", "Link"}, {"SScmdImage", "Image"}, {"SScmdAnchor", "Anchor"}},
+     nullptr,
+     {}},
+    {"frmFormat",
+     [](Program &program) -> QWidget & { return program.palette(Palette::Format); },
+     {{"SScmdDL", "Definition List"},
+      {"SScmdUL", "Unordered List"},
+      {"SScmdOL", "Ordered List"},
+      {"SScmdLI", "<LI>"},
+      {"SScmdDT", "<DT>"}},
+     nullptr,
+     {}},
+    {"frmAd",
+     [](Program &program) -> QWidget & { return program.open<FrmAd>(); },
+     {{"ssOK", "OK"}},
+     "ssOK",
+     {{Qt::Key_O, "ssOK"}}},
+    {"frmLinks",
+     [](Program &program) -> QWidget & {
+         return program.open<FrmLinks>(program.main.markupTarget(), program.chooser);
+     },
+     {{"txtURL", "URL OR FILE"},
+      {"txtAnchor", "Anchor"},
+      {"cmdOK", "OK"},
+      {"cmdCancel", "Cancel"},
+      {"picOpen", "Find File"}},
+     "cmdOK",
+     {}},
+    {"frmGraphicLink",
+     [](Program &program) -> QWidget & {
+         return program.open<FrmGraphicLink>(program.main.markupTarget(), program.chooser);
+     },
+     {{"txtURL", "Graphic File"},
+      {"txtLowSRC", "Low Source"},
+      {"txtALT", "Alternate Text"},
+      {"txtWidth", "Width"},
+      {"txtHeight", "Height"},
+      {"txtHSpace", "HSpace"},
+      {"txtVSpace", "VSpace"},
+      {"txtBorder", "Border"},
+      {"cboAlign", "Align"},
+      {"cmdOK", "OK"},
+      {"cmdCancel", "Cancel"},
+      {"picOpen", "Find File"},
+      {"PicOpen2", "Find File"}},
+     "cmdOK",
+     {}},
+    {"frmHRInput",
+     [](Program &program) -> QWidget & {
+         return program.open<FrmHRInput>(program.main.markupTarget());
+     },
+     {{"txtWidthInput", "Width"},
+      {"optPercent", "Percent"},
+      {"OptPixel", "Pixels"},
+      {"chkNoShade", "No Shade"},
+      {"txtThickInput", "Thickness"},
+      {"cboAlign", "Align"},
+      {"cmdOK", "OK"},
+      {"cmdCancel", "Cancel"}},
+     nullptr,
+     {}},
+    {"frmBody",
+     [](Program &program) -> QWidget & {
+         return program.open<FrmBody>(program.main.markupTarget(), program.chooser);
+     },
+     {{"txtLink", "Link"},
+      {"txtVlink", "V Link"},
+      {"txtAlink", "A Link"},
+      {"txtText", "Text"},
+      {"txtBackground", "Background Graphic"},
+      {"PicOpen2", "Find File"},
+      {"txtBG", "Background Color"},
+      {"cmdOK", "OK"},
+      {"cmdCancel", "Cancel"},
+      {"cmdShow", "Choose Color"}},
+     "cmdOK",
+     {{Qt::Key_H, "cmdShow"}, {Qt::Key_O, "cmdOK"}, {Qt::Key_C, "cmdCancel"}}},
+    {"frmForm",
+     [](Program &program) -> QWidget & {
+         return program.open<FrmForm>(program.main.markupTarget(), program.prompts);
+     },
+     {{"txtName", "Name"},
+      {"txtValue", "Value"},
+      {"txtMaxLength", "Max Length"},
+      {"txtRows", "Rows"},
+      {"txtColumn", "Columns"},
+      {"ssAnyForm", "Form Template"},
+      {"ssText", "Text Box"},
+      {"ssTextArea", "Text Area"},
+      {"ssRadio", "Radio Button"},
+      {"ssCheck", "Check Box"},
+      {"ssHidden", "Hidden Box"},
+      {"ssReset", "Reset Button"},
+      {"ssSubmit", "Submit Button"},
+      {"ssListBox", "List Box"},
+      {"ssPassword", "Password Box"},
+      {"ssOK", "OK"},
+      {"ssCancel", "Cancel"}},
+     nullptr,
+     {{Qt::Key_O, "ssOK"}, {Qt::Key_C, "ssCancel"}}},
+    // The fields a kind does not use drop out of the round with their labels.
+    {"frmForm, Hidden Box chosen with the space bar",
+     [](Program &program) -> QWidget & {
+         QWidget &window = program.open<FrmForm>(program.main.markupTarget(), program.prompts);
+         auto *hidden = window.findChild<QWidget *>(QStringLiteral("ssHidden"));
+         hidden->setFocus();
+         QTest::keyClick(hidden, Qt::Key_Space);
+         return window;
+     },
+     {{"ssHidden", "Hidden Box"},
+      {"ssReset", "Reset Button"},
+      {"ssSubmit", "Submit Button"},
+      {"ssListBox", "List Box"},
+      {"ssPassword", "Password Box"},
+      {"ssOK", "OK"},
+      {"ssCancel", "Cancel"},
+      {"txtName", "Name"},
+      {"txtValue", "Value"},
+      {"ssAnyForm", "Form Template"},
+      {"ssText", "Text Box"},
+      {"ssTextArea", "Text Area"},
+      {"ssRadio", "Radio Button"},
+      {"ssCheck", "Check Box"}},
+     nullptr,
+     {}},
+};
+
+class WindowsTest : public ::testing::Test, public Program {};
+
+TEST_F(WindowsTest, TheKeyboardGoesRoundEveryWindowThroughNamedShownControls)
+{
+    for (const WindowCase &c : kWindows) {
+        SCOPED_TRACE(c.title);
+        QWidget &window = c.open(*this);
+        const std::vector<QWidget *> round = FocusRound(true);
+        std::vector<Stop> stops;
+        for (QWidget *control : round) {
+            stops.emplace_back(control->objectName().toStdString(), AccessibleName(control));
+            EXPECT_TRUE(control->isVisible()) << stops.back().first;
+        }
+        EXPECT_EQ(stops, c.round);
+
+        // Shift goes the same round the other way.
+        std::vector<QWidget *> backwards(round.rbegin(), round.rend() - 1);
+        backwards.insert(backwards.begin(), round.front());
+        EXPECT_EQ(FocusRound(false), backwards);
+
+        AccessibleTree tree;
+        Walk(QAccessible::queryAccessibleInterface(&window), tree);
+        EXPECT_EQ(tree.unnamed, std::vector<std::string>{});
+
+        for (const QPushButton *button : window.findChildren<QPushButton *>()) {
+            const std::string name = button->objectName().toStdString();
+            EXPECT_EQ(button->isDefault(), c.defaultButton && name == c.defaultButton) << name;
+        }
+    }
+}
+
+TEST_F(WindowsTest, NoCaptionIsCutOff)
+{
+    for (const WindowCase &c : kWindows) {
+        SCOPED_TRACE(c.title);
+        const QWidget &window = c.open(*this);
+        for (const QLabel *label : window.findChildren<QLabel *>()) {
+            const QFontMetricsF metrics(label->font());
+            // Captions of several lines wrap; pictures have none.
+            if (label->height() >= 2 * metrics.lineSpacing() || label->text().isEmpty())
+                continue;
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString();
+        }
+        for (const QPushButton *button : window.findChildren<QPushButton *>()) {
+            QString caption = button->text();
+            caption.remove(QLatin1Char('&'));
+            EXPECT_LE(QFontMetricsF(button->font()).horizontalAdvance(caption), button->width())
+                << button->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(WindowsTest, AccessKeysClickTheirButtons)
+{
+    for (const WindowCase &c : kWindows) {
+        for (const auto &[key, buttonName] : c.accessKeys) {
+            SCOPED_TRACE(std::string(c.title) + ", Alt+" +
+                         QKeySequence(key).toString().toStdString());
+            chooser.cancel(); // for Choose Color
+            QWidget &window = c.open(*this);
+            auto *button = window.findChild<QPushButton *>(QLatin1String(buttonName));
+            ASSERT_NE(button, nullptr);
+            QSignalSpy clicks(button, &QPushButton::clicked);
+            QTest::keyClick(&window, key, Qt::AltModifier);
+            // The button is clicked a moment later, once it has shown itself pressed.
+            EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks.count() == 1; }));
+        }
+    }
+}
+
+TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
+{
+    Program::activate(main);
+    // The window that is active once the key has moved the activation on.
+    const auto pressF6 = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QWidget *before = QApplication::activeWindow();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        EXPECT_TRUE(
+            QTest::qWaitFor([before] { return QApplication::activeWindow() != before; }, 1000));
+        const QWidget *active = QApplication::activeWindow();
+        return active ? active->objectName().toStdString() : std::string();
+    };
+    EXPECT_EQ(pressF6(), "frmHeadings");
+    EXPECT_EQ(pressF6(), "frmLink");
+    EXPECT_EQ(pressF6(), "frmFormat");
+    EXPECT_EQ(pressF6(), "frmTest");
+    EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmFormat");
+    palettes.Close(Palette::Link);
+    EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmHeadings");
+    EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmTest");
+
+    // A palette's button pressed from the keyboard works on the editing area, where the
+    // keyboard then goes on.
+    main.area().setText("a b c");
+    main.area().select(2, 1);
+    EXPECT_EQ(pressF6(), "frmHeadings");
+    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), "cmdBold");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(main.area().text(), "a <B>b</B> c");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return main.txtinput().hasFocus(); }));
+}
+
+} // namespace
