@@ -1,5 +1,10 @@
 #include "core/clipboard.h"
+#include "dialogs/frm_links.h"
 #include "mainwindow/frm_test.h"
+#include "palettes/palette_window.h"
+#include "platform/text_box.h"
+#include "platform/text_box_area.h"
+#include "tests/support/scripted_chooser.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -39,6 +44,14 @@ QRect DeviceRect(const QWidget &widget, const QWidget &client)
             static_cast<int>(std::lround(widget.height() * ratio))};
 }
 
+// The named child's place within `window` and its size, in device pixels.
+QRect DeviceRectOf(const QWidget &window, const char *name)
+{
+    const auto *widget = window.findChild<QWidget *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget ? DeviceRect(*widget, window) : QRect();
+}
+
 TEST(HighDensityTest, MainWindowScalesWithTheScreen)
 {
     ASSERT_GT(DensityScale(), 0) << "run with QT_FONT_DPI set";
@@ -54,11 +67,7 @@ TEST(HighDensityTest, MainWindowScalesWithTheScreen)
 
     const QWidget &client = *window.centralWidget();
     EXPECT_EQ(DeviceRect(client, client), ExpectedRect(0, 0, 9090, 7020));
-    const auto rectOf = [&](const char *name) {
-        const auto *widget = window.findChild<QWidget *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget ? DeviceRect(*widget, client) : QRect();
-    };
+    const auto rectOf = [&client](const char *name) { return DeviceRectOf(client, name); };
     EXPECT_EQ(rectOf("txtinput"), ExpectedRect(450, 420, 9090 - 450, 7020 - 420));
     EXPECT_EQ(rectOf("sscmdH3"), ExpectedRect(0, 435 + 840, 405, 405));
     EXPECT_EQ(rectOf("imgOpen"), ExpectedRect(420, 30, 360, 330));
@@ -66,6 +75,29 @@ TEST(HighDensityTest, MainWindowScalesWithTheScreen)
     // The toolbar faces are drawn for the screen's pixels, not scaled up from small ones.
     const QPixmap face = window.findChild<QLabel *>(QStringLiteral("imgOpen"))->pixmap();
     EXPECT_EQ(face.size(), QSize(DevicePixels(360), DevicePixels(330)));
+}
+
+TEST(HighDensityTest, APaletteAndADialogScaleWithTheScreen)
+{
+    PaletteWindow palette(DesignOf(Palette::Headings), {}, nullptr);
+    TextBox box;
+    TextBoxArea area(box);
+    MemoryClipboard clipboard;
+    ScriptedChooser chooser;
+    FrmLinks dialog({area, clipboard}, chooser);
+    for (QWidget *window : {static_cast<QWidget *>(&palette), static_cast<QWidget *>(&dialog)}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    EXPECT_EQ(DeviceRect(palette, palette), ExpectedRect(0, 0, 3120, 765));
+    EXPECT_EQ(DeviceRectOf(palette, "cmdBold"), ExpectedRect(30, 30, 375, 345));
+    EXPECT_EQ(DeviceRectOf(palette, "SScmdFontSize"), ExpectedRect(840, 420, 975, 345));
+
+    EXPECT_EQ(DeviceRect(dialog, dialog), ExpectedRect(0, 0, 6810, 1395));
+    EXPECT_EQ(DeviceRectOf(dialog, "txtURL"), ExpectedRect(210, 270, 5385, 345));
+    EXPECT_EQ(DeviceRectOf(dialog, "picOpen"), ExpectedRect(5640, 270, 375, 345));
+    EXPECT_EQ(DeviceRectOf(dialog, "cmdCancel"), ExpectedRect(4380, 870, 1245, 345));
 }
 
 } // namespace
