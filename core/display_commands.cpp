@@ -9,24 +9,33 @@ constexpr std::uint32_t kScreenFonts = 1;
 
 } // namespace
 
+DisplayFont ChosenFont(const ChooserValues &values)
+{
+    return {values.FontName,   values.FontSize,       values.FontBold,
+            values.FontItalic, values.FontStrikethru, values.FontUnderline};
+}
+
+void OfferFont(ChooserValues &values, const DisplayFont &font)
+{
+    values.FontName = font.name;
+    values.FontSize = font.size;
+    values.FontBold = font.bold;
+    values.FontItalic = font.italic;
+    values.FontStrikethru = font.strikethru;
+    values.FontUnderline = font.underline;
+}
+
 void Font(CommonDialog &chooser, EditingAreaLook &look)
 {
-    ChooserValues &values = chooser.values;
-    const DisplayFont current = look.font();
-    values.FontName = current.name;
-    values.FontSize = current.size;
-    values.FontBold = current.bold;
-    values.FontItalic = current.italic;
-    values.FontStrikethru = current.strikethru;
-    values.FontUnderline = current.underline;
-    values.Flags = kScreenFonts;
+    OfferFont(chooser.values, look.font());
+    chooser.values.Flags = kScreenFonts;
     if (!chooser.Show(ChooserAction::Font))
         return;
+    const DisplayFont chosen = ChosenFont(chooser.values);
     // No usable font leaves the one shown; `!(size > 0)` also turns away a NaN.
-    if (values.FontName.empty() || !(values.FontSize > 0))
+    if (chosen.name.empty() || !(chosen.size > 0))
         return;
-    look.setFont({values.FontName, values.FontSize, values.FontBold, values.FontItalic,
-                  values.FontStrikethru, values.FontUnderline});
+    look.setFont(chosen);
 }
 
 void TextColor(CommonDialog &chooser, EditingAreaLook &look)

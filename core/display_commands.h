@@ -4,6 +4,7 @@
 #include <string>
 
 class CommonDialog;
+struct ChooserValues;
 
 // A font as the font chooser reports it.
 struct DisplayFont {
@@ -15,6 +16,10 @@ struct DisplayFont {
     bool underline = false;
     friend bool operator==(const DisplayFont &, const DisplayFont &) = default;
 };
+
+// The font properties of a chooser's values, and back.
+DisplayFont ChosenFont(const ChooserValues &values);
+void OfferFont(ChooserValues &values, const DisplayFont &font);
 
 // How the editing area shows its text: one font and one pair of colours for all of it.
 // Colours are 0x00BBGGRR.

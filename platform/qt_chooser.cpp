@@ -1,7 +1,7 @@
 #include "platform/qt_chooser.h"
 
 #include "platform/block_text.h"
-#include "platform/color_value.h"
+#include "platform/display_values.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -82,25 +82,11 @@ bool ShowColorDialog(ChooserValues &values)
 bool ShowFontDialog(ChooserValues &values)
 {
     QFontDialog dialog(QApplication::activeWindow());
-    if (!values.FontName.empty()) {
-        QFont font(QString::fromStdString(values.FontName));
-        if (values.FontSize > 0)
-            font.setPointSizeF(values.FontSize);
-        font.setBold(values.FontBold);
-        font.setItalic(values.FontItalic);
-        font.setStrikeOut(values.FontStrikethru);
-        font.setUnderline(values.FontUnderline);
-        dialog.setCurrentFont(font);
-    }
+    if (!values.FontName.empty())
+        dialog.setCurrentFont(ToQFont(ChosenFont(values)));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QFont chosen = dialog.selectedFont();
-    values.FontName = chosen.family().toStdString();
-    values.FontSize = static_cast<float>(chosen.pointSizeF());
-    values.FontBold = chosen.bold();
-    values.FontItalic = chosen.italic();
-    values.FontStrikethru = chosen.strikeOut();
-    values.FontUnderline = chosen.underline();
+    OfferFont(values, ToDisplayFont(dialog.selectedFont()));
     return true;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/text_box_look.h"
 
-#include "platform/color_value.h"
+#include "platform/display_values.h"
 
-#include <QFontInfo>
 #include <QPlainTextEdit>
 
 namespace {
@@ -22,25 +21,12 @@ TextBoxLook::TextBoxLook(QPlainTextEdit &box)
 
 DisplayFont TextBoxLook::font() const
 {
-    const QFont font = m_box.font();
-    return {QFontInfo(font).family().toStdString(),
-            static_cast<float>(font.pointSizeF()),
-            font.bold(),
-            font.italic(),
-            font.strikeOut(),
-            font.underline()};
+    return ToDisplayFont(m_box.font());
 }
 
 void TextBoxLook::setFont(const DisplayFont &font)
 {
-    QFont shown = m_box.font();
-    shown.setFamily(QString::fromStdString(font.name));
-    shown.setBold(font.bold);
-    shown.setItalic(font.italic);
-    shown.setPointSizeF(font.size);
-    shown.setStrikeOut(font.strikethru);
-    shown.setUnderline(font.underline);
-    m_box.setFont(shown);
+    m_box.setFont(ToQFont(font, m_box.font()));
 }
 
 void TextBoxLook::setTextColor(std::uint32_t color)

@@ -25,14 +25,7 @@ protected:
     void TearDown() override { EXPECT_TRUE(chooser.choices.empty()); }
     void chooseFont(DisplayFont font)
     {
-        chooser.choices.emplace_back([font](ChooserValues &values) {
-            values.FontName = font.name;
-            values.FontSize = font.size;
-            values.FontBold = font.bold;
-            values.FontItalic = font.italic;
-            values.FontStrikethru = font.strikethru;
-            values.FontUnderline = font.underline;
-        });
+        chooser.choices.emplace_back([font](ChooserValues &values) { OfferFont(values, font); });
     }
 
     ScriptedChooser chooser;
