@@ -23,7 +23,7 @@ constexpr std::string_view kOverwriteTitle = "Overwrite";
 
 // A character of a one-byte-per-character document that has no byte.
 struct Unstorable {
-    std::string_view character; // its UTF-8
+    std::string character; // its UTF-8
     std::uint32_t codePoint = 0;
     std::size_t line = 1;
 };
@@ -60,7 +60,7 @@ std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
         std::uint32_t codePoint = c & (0xFF >> (length + 1));
         for (std::size_t k = 1; k < length; ++k)
             codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        return Unstorable{utf8.substr(i, length), codePoint, line};
+        return Unstorable{std::string(utf8.substr(i, length)), codePoint, line};
     }
     return std::nullopt;
 }

@@ -26,6 +26,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr uid_t kNobody = 65534;
 
 struct ChildResult {
@@ -185,7 +187,7 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         "CR LF at the end\r\n",
         "two breaks at the end\r\n\r\n",
         "mixed\r\nbreaks\nin\rone\r\r\nfile\n\r",
-        std::string("NUL \0 and end-of-file \x1A mark\r\n", 32),
+        "NUL \0 and end-of-file \x1A mark\r\n"s,
         "\xEF\xBB\xBF<HTML> with a byte order mark\r\n",
         "not UTF-8: caf\xE9 \x80\xFF \xC0\xAF\r\n",
         "valid UTF-8: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
