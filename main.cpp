@@ -1,5 +1,6 @@
 #include "mainwindow/frm_test.h"
 #include "mainwindow/toolbar_faces.h"
+#include "platform/first_paint_probe.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallFirstPaintProbe();
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
     QApplication::setWindowIcon(AppIcon());
     InstallFontSubstitutes();
