@@ -2,7 +2,7 @@
 // first window, under the X server named by DISPLAY. The programs take turns so that a
 // noisy machine weighs on both alike; each is run once first to warm the caches.
 //
-//     startup_bench RUNS NAME=PROGRAM...
+//     startup_bench RUNS NAME=PROGRAM[,ARGUMENT]...
 //
 // prints one line per program: NAME, the median in milliseconds, and every run.
 
@@ -24,12 +24,14 @@ namespace {
 struct Program {
     std::string name;
     std::string path;
+    std::string argument; // empty for none
     std::vector<double> milliseconds;
 };
 
 // One start of the program; the time to its first paint, or a negative value on failure.
-double TimeToFirstPaint(const std::string &path)
+double TimeToFirstPaint(const Program &started)
 {
+    const std::string &path = started.path;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1;
@@ -48,7 +50,8 @@ double TimeToFirstPaint(const std::string &path)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string program = path;
-    char *argv[] = {program.data(), nullptr};
+    std::string argument = started.argument;
+    char *argv[] = {program.data(), argument.empty() ? nullptr : argument.data(), nullptr};
 
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
@@ -84,7 +87,7 @@ double Median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s RUNS NAME=PROGRAM...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS NAME=PROGRAM[,ARGUMENT]...\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -96,11 +99,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "not NAME=PROGRAM: %s\n", argv[i]);
             return 2;
         }
-        programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}});
+        const std::string command = argument.substr(equals + 1);
+        const std::size_t comma = command.find(',');
+        programs.push_back({argument.substr(0, equals),
+                            command.substr(0, comma),
+                            comma == std::string::npos ? std::string() : command.substr(comma + 1),
+                            {}});
     }
     for (int run = -1; run < runs; ++run) {
         for (Program &program : programs) {
-            const double milliseconds = TimeToFirstPaint(program.path);
+            const double milliseconds = TimeToFirstPaint(program);
             if (milliseconds < 0) {
                 std::fprintf(stderr, "%s did not report its first paint\n", program.path.c_str());
                 return 1;

@@ -133,8 +133,11 @@ void TextBoxArea::setSelectedText(std::string_view utf8)
 
 bool TextBoxArea::holdsText() const
 {
-    // An empty document still holds its closing separator.
-    return m_box.document()->characterCount() > 1;
+    // An empty document is one block holding only its closing separator. The block count
+    // is kept by the document; the character count is summed over its pieces, so it is
+    // asked only of a one-block document.
+    const QTextDocument &document = *m_box.document();
+    return document.blockCount() > 1 || document.characterCount() > 1;
 }
 
 bool TextBoxArea::isModified() const
