@@ -45,7 +45,7 @@ END {
     under("Bold + repaint, 20 MB", m "20", 2)
     versus("Bare widget: same edit + repaint, 20 MB", "BM_BareMarkup/Lines/20", m "20",
            "Tagwright", 0)
-    versus("Bold + repaint, 1 MB single line", s "1", m "1", "1 MB of lines", 0)
+    if (has(s "1")) row("Bold + repaint, 1 MB single line", time(value[s "1"]), "", "", "", "")
     under("Bold + repaint, 5 MB single line", s "5", 200)
     versus("Bare widget: same edit + repaint, 5 MB single line", "BM_BareMarkup/SingleLine/5",
            s "5", "Tagwright", 0)
@@ -57,6 +57,8 @@ END {
            "naive route", 0.25)
     versus("Start-up to the first paint (Xvfb)", "startup/tagwright", "startup/bare",
            "bare QMainWindow", 1.3)
+    versus("Start-up, against a window with a text box", "startup/tagwright", "startup/bare-text",
+           "bare window + text box", 0)
     if (has("memory/tagwright") && has("memory/bare")) {
         ratio = value["memory/tagwright"] / value["memory/bare"]
         row("Peak resident memory, 20 MB open", sprintf("%.0f MB", value["memory/tagwright"] / 1024),
