@@ -104,7 +104,8 @@ std::optional<std::string> BlockByBlock(const QTextDocument &document, int from,
 }
 
 // The whole document in one pass over its raw text, where every block separator stands
-// as U+2029: false when that does not hold, and the caller goes block by block instead.
+// as U+2029. False when that does not hold or a character does not fit Latin-1: the caller
+// then goes block by block, which tells the two apart.
 bool WholeDocument(const QTextDocument &document, TextEncoding encoding, std::string &out)
 {
     const QString raw = document.toRawText();

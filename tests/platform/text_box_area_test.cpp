@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct TextBoxFixture {
     TextBox box;
     TextBoxArea area{box};
@@ -50,9 +52,9 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
     const std::string files[] = {
         "HERE",
         "HERE\r\nsecond\nthird\rfourth\r\r\n\n\r",
+        // The length comes from the literal itself, NUL and all.
         std::string("HERE nul\0 eof\x1A nbsp\xC2\xA0 ls\xE2\x80\xA8 ps\xE2\x80\xA9 "
-                    "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n",
-                    68),
+                    "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n"sv),
         "\xEF\xBB\xBFHERE with a byte order mark\r\n",
         "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
         "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
