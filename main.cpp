@@ -9,6 +9,7 @@
 #include "mainwindow/toolbar_faces.h"
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
+#include "platform/first_paint_probe.h"
 #include "platform/fonts.h"
 #include "platform/qt_chooser.h"
 #include "platform/qt_clipboard.h"
@@ -21,6 +22,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallFirstPaintProbe();
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
     // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("org.tagwright.Tagwright"));
