@@ -1,6 +1,7 @@
 #include "core/document_state.h"
 
 #include "core/editing_area.h"
+#include "core/markup.h"
 
 #include <utility>
 
@@ -22,6 +23,7 @@ bool IsTitled(std::string_view title)
 
 DocumentState::DocumentState(EditingArea &area)
     : m_area(area)
+    , m_finalBreak(LineBreak)
 {}
 
 void DocumentState::setTitleListener(TitleListener listener)
@@ -42,11 +44,13 @@ bool DocumentState::HoldsText() const
 void DocumentState::LoadTemplate()
 {
     m_area.setText(DefaultTemplate);
+    m_finalBreak = LineBreak;
 }
 
 void DocumentState::ResetDocument()
 {
     m_area.setText({});
+    m_finalBreak = LineBreak;
     SetDocumentFile({});
 }
 

@@ -42,9 +42,16 @@ public:
     // Gives the document a file; an empty path makes it untitled.
     void SetDocumentFile(std::string path);
 
+    // The line break the document's file ends with: taken off the text when the file was
+    // read and written back after the text on save. CR LF for a new document, which
+    // LoadTemplate() and ResetDocument() make; empty for a file that ends without one.
+    const std::string &finalBreak() const { return m_finalBreak; }
+    void setFinalBreak(std::string_view lineBreak) { m_finalBreak = lineBreak; }
+
 private:
     EditingArea &m_area;
     std::string m_path;
     std::string m_title{DefaultTitle};
+    std::string m_finalBreak;
     TitleListener m_titleListener;
 };

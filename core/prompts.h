@@ -14,7 +14,8 @@ public:
     Prompts &operator=(const Prompts &) = delete;
     virtual ~Prompts() = default;
 
-    // A question box with exactly this text, title and buttons, and no icon.
+    // A question box with exactly this text, title and buttons, and no icon. Closing it
+    // without pressing a button answers Cancel, also when no Cancel button is shown.
     virtual Answer Ask(std::string_view text, std::string_view title, QuestionButtons buttons) = 0;
     // An input box; the typed text, or the empty string when it is cancelled.
     virtual std::string Input(std::string_view prompt, std::string_view title) = 0;

@@ -5,12 +5,18 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 // Absent means CR LF, the break the program itself writes, so ordinary documents carry no
 // property at all.
 constexpr int kBreakProperty = QTextFormat::UserProperty + 1;
+// The property's value for a block that continues a line; the BreakKind values stay below.
+constexpr int kContinuation = 0xFF;
+// How far back from the limit a long line's cut looks for a space or a tag's end.
+constexpr std::size_t kCutSearch = 1024;
 
 std::size_t Utf8LengthOf(char16_t c, bool &pairStart)
 {
@@ -59,12 +65,111 @@ bool AppendEncoded(std::string &out, QStringView text, TextEncoding encoding)
     return true;
 }
 
+// BytesBefore for a run of blocks, read once per block format: a document holds a handful
+// of distinct formats, and reading a property of every block would dominate a save.
+class BytesBeforeBlocks {
+public:
+    std::string_view of(const QTextBlock &block)
+    {
+        const auto index = static_cast<std::size_t>(block.blockFormatIndex());
+        if (index >= m_known.size())
+            m_known.resize(index + 1);
+        if (!m_known[index])
+            m_known[index] = BytesBefore(block);
+        return *m_known[index];
+    }
+
+private:
+    std::vector<std::optional<std::string_view>> m_known;
+};
+
+// The characters of [from, to), block by block.
+std::optional<std::string> BlockByBlock(const QTextDocument &document, int from, int to,
+                                        TextEncoding encoding)
+{
+    std::string out;
+    BytesBeforeBlocks bytesBefore;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int start = block.position();
+        if (start > from)
+            out.append(bytesBefore.of(block));
+        const QString text = block.text();
+        const qsizetype begin = std::max(from - start, 0);
+        const qsizetype end = std::min<qsizetype>(to - start, text.size());
+        if (end > begin && !AppendEncoded(out, QStringView(text).mid(begin, end - begin), encoding))
+            return std::nullopt;
+    }
+    return out;
+}
+
+// The whole document in one pass over its raw text, where every block separator stands
+// as U+2029. False when that does not hold or a character does not fit Latin-1: the caller
+// then goes block by block, which tells the two apart.
+bool WholeDocument(const QTextDocument &document, TextEncoding encoding, std::string &out)
+{
+    const QString raw = document.toRawText();
+    BytesBeforeBlocks bytesBefore;
+    QTextBlock block = document.begin();
+    out.clear();
+    if (encoding == TextEncoding::Utf8) {
+        // Qt's encoder is far faster than any per-block loop; U+2029 comes out as E2 80 A9,
+        // which no other character's bytes contain.
+        const QByteArray utf8 = raw.toUtf8();
+        out.reserve(static_cast<std::size_t>(utf8.size()));
+        const char *p = utf8.constData();
+        const char *const end = p + utf8.size();
+        while (p < end) {
+            const char *mark = static_cast<const char *>(std::memchr(p, '\xE2', end - p));
+            if (!mark) {
+                out.append(p, end);
+                break;
+            }
+            const bool separator = end - mark >= 3 && mark[1] == '\x80' && mark[2] == '\xA9';
+            out.append(p, separator ? mark : mark + 1);
+            p = separator ? mark + 3 : mark + 1;
+            if (separator) {
+                block = block.next();
+                if (!block.isValid())
+                    return false;
+                out.append(bytesBefore.of(block));
+            }
+        }
+    } else {
+        out.reserve(static_cast<std::size_t>(raw.size()));
+        for (const QChar c : raw) {
+            const char16_t unit = c.unicode();
+            if (unit <= 0xFF) {
+                out.push_back(static_cast<char>(unit));
+            } else if (unit == QChar::ParagraphSeparator) {
+                block = block.next();
+                if (!block.isValid())
+                    return false;
+                out.append(bytesBefore.of(block));
+            } else {
+                return false;
+            }
+        }
+    }
+    return !block.next().isValid();
+}
+
 } // namespace
 
-BreakKind BreakBefore(const QTextBlock &block)
+std::optional<BreakKind> BreakBefore(const QTextBlock &block)
 {
     const QVariant kind = block.blockFormat().property(kBreakProperty);
-    return kind.isValid() ? static_cast<BreakKind>(kind.toInt()) : BreakKind::CrLf;
+    if (!kind.isValid())
+        return BreakKind::CrLf;
+    if (kind.toInt() == kContinuation)
+        return std::nullopt;
+    return static_cast<BreakKind>(kind.toInt());
+}
+
+std::string_view BytesBefore(const QTextBlock &block)
+{
+    const std::optional<BreakKind> kind = BreakBefore(block);
+    return kind ? BreakBytes(*kind) : std::string_view();
 }
 
 QTextBlockFormat WithBreakBefore(QTextBlockFormat format, BreakKind kind)
@@ -74,6 +179,28 @@ QTextBlockFormat WithBreakBefore(QTextBlockFormat format, BreakKind kind)
     else
         format.setProperty(kBreakProperty, static_cast<int>(kind));
     return format;
+}
+
+QTextBlockFormat AsContinuation(QTextBlockFormat format)
+{
+    format.setProperty(kBreakProperty, kContinuation);
+    return format;
+}
+
+std::size_t LongLineCut(std::string_view line, TextEncoding encoding)
+{
+    const std::size_t limit = std::min(line.size(), kLongLinePiece);
+    for (std::size_t cut = limit; cut + kCutSearch > limit && cut > 1; --cut) {
+        const char before = line[cut - 1];
+        if (before == ' ' || before == '>')
+            return cut;
+    }
+    std::size_t cut = limit;
+    // UTF-8 continuation bytes are 10xxxxxx; a character starts at any other byte.
+    while (encoding == TextEncoding::Utf8 && cut > 1 &&
+           (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
 }
 
 QString FromUtf8Exact(std::string_view utf8)
@@ -104,14 +231,25 @@ void InsertExact(QTextCursor &cursor, std::string_view utf8)
 {
     cursor.beginEditBlock();
     cursor.removeSelectedText();
+    // The start of a piece of a long line and the end of the piece before are one place in
+    // the text; insert at the end of the piece before. Split at the start of a piece, the
+    // empty block left in front would keep the cut and the new block the break, and
+    // Backspace there would then take away the cut instead of the break.
+    if (cursor.atBlockStart() && cursor.position() > 0 && !BreakBefore(cursor.block()))
+        cursor.movePosition(QTextCursor::PreviousCharacter);
     // New blocks copy the format of the block they are split from; only the break property
     // is ours to set.
     const QTextBlockFormat base = cursor.blockFormat();
     ForEachLine(
         utf8, TextEncoding::Utf8,
         [&](std::string_view line) {
-            if (!line.empty())
-                cursor.insertText(FromUtf8Exact(line));
+            ForEachPiece(
+                line, TextEncoding::Utf8,
+                [&](std::string_view piece) {
+                    if (!piece.empty())
+                        cursor.insertText(FromUtf8Exact(piece));
+                },
+                [&] { cursor.insertBlock(AsContinuation(base)); });
         },
         [&](BreakKind kind) { cursor.insertBlock(WithBreakBefore(base, kind)); });
     cursor.endEditBlock();
@@ -120,25 +258,16 @@ void InsertExact(QTextCursor &cursor, std::string_view utf8)
 std::optional<std::string> ExactText(const QTextDocument &document, int from, int to,
                                      TextEncoding encoding)
 {
-    std::string out;
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        const int start = block.position();
-        if (start > from)
-            out.append(BreakBytes(BreakBefore(block)));
-        const QString text = block.text();
-        const qsizetype begin = std::max(from - start, 0);
-        const qsizetype end = std::min<qsizetype>(to - start, text.size());
-        if (end > begin && !AppendEncoded(out, QStringView(text).mid(begin, end - begin), encoding))
-            return std::nullopt;
-    }
-    return out;
+    return BlockByBlock(document, from, to, encoding);
 }
 
 std::optional<std::string> ExactText(const QTextDocument &document, TextEncoding encoding)
 {
+    std::string out;
+    if (WholeDocument(document, encoding, out))
+        return out;
     // The last position is the document's own closing separator, never part of the text.
-    return ExactText(document, 0, document.characterCount() - 1, encoding);
+    return BlockByBlock(document, 0, document.characterCount() - 1, encoding);
 }
 
 int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
@@ -151,8 +280,10 @@ int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
             return block.position() + IndexOfUtf8Offset(text, offset);
         offset -= length;
         const QTextBlock next = block.next();
-        const std::size_t breakLength = next.isValid() ? BreakBytes(BreakBefore(next)).size() : 0;
-        if (!next.isValid() || offset < breakLength)
+        if (!next.isValid())
+            return block.position() + static_cast<int>(text.size());
+        const std::size_t breakLength = BytesBefore(next).size();
+        if (offset < breakLength)
             return block.position() + static_cast<int>(text.size());
         offset -= breakLength;
         block = next;
@@ -168,7 +299,7 @@ std::size_t Utf8OffsetOfPosition(const QTextDocument &document, int position)
     for (QTextBlock block = document.begin(); block.isValid() && block != target;
          block = block.next()) {
         offset += Utf8Length(block.text());
-        offset += BreakBytes(BreakBefore(block.next())).size();
+        offset += BytesBefore(block.next()).size();
     }
     return offset + Utf8Length(QStringView(target.text()).left(position - target.position()));
 }

@@ -19,10 +19,28 @@ class QTextDocument;
 // format: formats travel with undo and redo, and a block split off by an insertion is given
 // the kind of the break that split it.
 
-// The kind of the break in front of block; meaningless for the first block.
-BreakKind BreakBefore(const QTextBlock &block);
+// Laying out a paragraph costs time in proportion to its length, and the widget lays out
+// the whole paragraph again on every change to it. So a line longer than this many bytes
+// is held as several blocks, cut after a space or a tag where it can be; the blocks after
+// the first continue the line, with no break in front. On screen such a cut looks like
+// the line wrapping a little early.
+inline constexpr std::size_t kLongLinePiece = 16 * 1024;
+
+// The kind of the break in front of block; nullopt when the block continues the line of
+// the block before it. Meaningless for the first block.
+std::optional<BreakKind> BreakBefore(const QTextBlock &block);
+// The bytes in front of block: its break's, or none when it continues a line.
+std::string_view BytesBefore(const QTextBlock &block);
 // format, recording a break of that kind in front of its block.
 QTextBlockFormat WithBreakBefore(QTextBlockFormat format, BreakKind kind);
+// format, recording that its block continues the line of the block before it.
+QTextBlockFormat AsContinuation(QTextBlockFormat format);
+
+// Walks the pieces of a line as ForEachLine walks lines: onPiece(piece) for each piece and
+// onCut() between two pieces. A line no longer than kLongLinePiece is one piece; a longer
+// one is cut into pieces of at most that many bytes, never inside a character.
+template<typename OnPiece, typename OnCut>
+void ForEachPiece(std::string_view line, TextEncoding encoding, OnPiece &&onPiece, OnCut &&onCut);
 
 // UTF-8 as a QString, keeping a leading byte order mark, which QString::fromUtf8 drops.
 QString FromUtf8Exact(std::string_view utf8);
@@ -43,3 +61,19 @@ std::optional<std::string> ExactText(const QTextDocument &document, TextEncoding
 // Position in the document of a byte offset into its UTF-8 text, and back.
 int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset);
 std::size_t Utf8OffsetOfPosition(const QTextDocument &document, int position);
+
+// Where to cut a line longer than kLongLinePiece: after the last space or '>' near the
+// limit, else at the limit moved back to the start of a character.
+std::size_t LongLineCut(std::string_view line, TextEncoding encoding);
+
+template<typename OnPiece, typename OnCut>
+void ForEachPiece(std::string_view line, TextEncoding encoding, OnPiece &&onPiece, OnCut &&onCut)
+{
+    while (line.size() > kLongLinePiece) {
+        const std::size_t cut = LongLineCut(line, encoding);
+        onPiece(line.substr(0, cut));
+        onCut();
+        line.remove_prefix(cut);
+    }
+    onPiece(line);
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
@@ -13,19 +14,20 @@ Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionBut
     box.setTextFormat(Qt::PlainText);
     box.setText(FromUtf8Exact(text));
     box.setWindowTitle(FromUtf8Exact(title));
-    QMessageBox::StandardButtons standard = QMessageBox::Yes | QMessageBox::No;
-    if (buttons == QuestionButtons::YesNoCancel)
-        standard |= QMessageBox::Cancel;
-    box.setStandardButtons(standard);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
+    // A Yes/No box shows no Cancel, but Escape or its close box must not count as a No that
+    // throws text away: they answer Cancel, which every caller takes as "do nothing".
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (buttons == QuestionButtons::YesNo)
+        box.button(QMessageBox::Cancel)->hide();
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
     default:
-        // Closing a Yes/No box by its frame is the same as No; a box with Cancel, as Cancel.
-        return buttons == QuestionButtons::YesNoCancel ? Answer::Cancel : Answer::No;
+        return Answer::Cancel;
     }
 }
 

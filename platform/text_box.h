@@ -6,13 +6,15 @@
 // pair of colours, wraps long lines at its width, and keeps every line break's bytes. Enter
 // puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; pasting, dropping and
 // copying go through the byte-exact layer; the selection stays visible while another window
-// has the focus.
+// has the focus. The cut, copy and paste keys go to the window's shortcuts when it has them,
+// and to the box's own editing otherwise.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

@@ -35,20 +35,57 @@ void TextBoxArea::setContents(std::string_view bytes)
 
 void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
 {
-    // Block numbers whose break in front is not CR LF; most documents have none.
-    std::vector<std::pair<int, BreakKind>> unusualBreaks;
+    // Blocks whose front is not a CR LF: another break, or the cut of a long line. Most
+    // documents have none.
+    struct Mark {
+        int block;
+        std::optional<BreakKind> kind; // nullopt: the block continues the line
+    };
+    std::vector<Mark> marks;
+    // Where the cuts of long lines fall in bytes, so the decoded text gets a block separator
+    // there too.
+    std::vector<std::size_t> cuts;
     int blockCount = 1;
     ForEachLine(
-        bytes, encoding, [](std::string_view) {},
+        bytes, encoding,
+        [&](std::string_view line) {
+            if (line.size() <= kLongLinePiece)
+                return;
+            const char *piece = line.data();
+            ForEachPiece(
+                line, encoding, [&](std::string_view text) { piece = text.data() + text.size(); },
+                [&] {
+                    cuts.push_back(static_cast<std::size_t>(piece - bytes.data()));
+                    marks.push_back({blockCount++, std::nullopt});
+                });
+        },
         [&](BreakKind kind) {
             if (kind != BreakKind::CrLf)
-                unusualBreaks.emplace_back(blockCount, kind);
+                marks.push_back({blockCount, kind});
             ++blockCount;
         });
 
-    const auto size = static_cast<qsizetype>(bytes.size());
-    m_box.setPlainText(encoding == TextEncoding::Utf8 ? FromUtf8Exact(bytes)
-                                                      : QString::fromLatin1(bytes.data(), size));
+    const auto decode = [encoding](std::string_view part) {
+        return encoding == TextEncoding::Utf8
+                   ? FromUtf8Exact(part)
+                   : QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size()));
+    };
+    QString text;
+    if (cuts.empty()) {
+        text = decode(bytes);
+    } else {
+        text.reserve(static_cast<qsizetype>(bytes.size() + cuts.size()));
+        std::size_t start = 0;
+        for (const std::size_t cut : cuts) {
+            text.append(decode(bytes.substr(start, cut - start)));
+            text.append(QChar(QChar::ParagraphSeparator));
+            start = cut;
+        }
+        text.append(decode(bytes.substr(start)));
+    }
+    m_box.setPlainText(text);
+    text.clear();
+
     QTextDocument &document = *m_box.document();
     document.setUndoRedoEnabled(false);
     if (document.blockCount() != blockCount) {
@@ -57,16 +94,21 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
         QTextCursor cursor(&document);
         InsertExact(cursor,
                     encoding == TextEncoding::Utf8 ? std::string(bytes) : Latin1ToUtf8(bytes));
-    } else {
+    } else if (!marks.empty()) {
+        QTextCursor cursor(&document);
+        // One edit for all the formats: the widget then lays out none of these blocks now,
+        // where block by block it would lay out each one as its format changes.
+        cursor.beginEditBlock();
         QTextBlock block = document.begin();
         int number = 0;
-        for (const auto &[blockNumber, kind] : unusualBreaks) {
-            for (; number < blockNumber; ++number)
+        for (const Mark &mark : marks) {
+            for (; number < mark.block; ++number)
                 block = block.next();
-            QTextBlockFormat format = block.blockFormat();
-            QTextCursor cursor(block);
-            cursor.setBlockFormat(WithBreakBefore(format, kind));
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(mark.kind ? WithBreakBefore(block.blockFormat(), *mark.kind)
+                                            : AsContinuation(block.blockFormat()));
         }
+        cursor.endEditBlock();
     }
     document.setUndoRedoEnabled(true);
     document.setModified(false);
@@ -91,8 +133,11 @@ void TextBoxArea::setSelectedText(std::string_view utf8)
 
 bool TextBoxArea::holdsText() const
 {
-    // An empty document still holds its closing separator.
-    return m_box.document()->characterCount() > 1;
+    // An empty document is one block holding only its closing separator. The block count
+    // is kept by the document; the character count is summed over its pieces, so it is
+    // asked only of a one-block document.
+    const QTextDocument &document = *m_box.document();
+    return document.blockCount() > 1 || document.characterCount() > 1;
 }
 
 bool TextBoxArea::isModified() const

@@ -1,5 +1,6 @@
 #include "core/clipboard.h"
 #include "core/fixed_commands.h"
+#include "platform/block_text.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
 #include "tests/support/editing_area_contract.h"
@@ -10,8 +11,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
+
+using namespace std::string_literals;
 
 struct TextBoxFixture {
     TextBox box;
@@ -49,9 +53,8 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
     const std::string files[] = {
         "HERE",
         "HERE\r\nsecond\nthird\rfourth\r\r\n\n\r",
-        std::string("HERE nul\0 eof\x1A nbsp\xC2\xA0 ls\xE2\x80\xA8 ps\xE2\x80\xA9 "
-                    "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n",
-                    68),
+        "HERE nul\0 eof\x1A nbsp\xC2\xA0 ls\xE2\x80\xA8 ps\xE2\x80\xA9 "
+        "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n"s,
         "\xEF\xBB\xBFHERE with a byte order mark\r\n",
         "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
         "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
@@ -154,6 +157,105 @@ TEST_F(TextBoxAreaTest, TheEmptinessTestNeedsNoCopyOfTheText)
     EXPECT_TRUE(area.holdsText());
     area.setText(" ");
     EXPECT_TRUE(area.holdsText());
+}
+
+// A minified page: one line a few pieces long. Without spaces or tags every cut must fall
+// back to a character boundary, so the runs hold characters of every UTF-8 length.
+std::string LongLine(bool withTags)
+{
+    const std::string run =
+        withTags ? "<P>one <B>two</B> three\xC3\xA9 " : "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    std::string line;
+    while (line.size() < 3 * kLongLinePiece + 100)
+        line += run;
+    return line;
+}
+
+// Where the second block of the document starts in its bytes.
+std::size_t SecondBlockOffset(QPlainTextEdit &box)
+{
+    const QTextBlock second = box.document()->begin().next();
+    return Utf8OffsetOfPosition(*box.document(), second.position());
+}
+
+TEST_F(TextBoxAreaTest, AVeryLongLineIsHeldInPiecesAndComesBackWhole)
+{
+    for (const bool withTags : {true, false}) {
+        const std::string line = LongLine(withTags);
+        const std::string file = line + "\n" + line + "\r\nlast";
+        area.setContents(file);
+        ASSERT_TRUE(area.contents() == file);
+        EXPECT_GE(box.document()->blockCount(), 9);
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+            EXPECT_LE(Utf8Length(block.text()), kLongLinePiece);
+
+        // Bold across the first cut, which stands for no bytes at all: from two characters
+        // before it to two after.
+        const auto isCharacterStart = [&](std::size_t at) {
+            return (static_cast<unsigned char>(file[at]) & 0xC0) != 0x80;
+        };
+        std::size_t from = SecondBlockOffset(box);
+        std::size_t to = from;
+        for (int characters = 0; characters < 2; ++characters) {
+            do
+                --from;
+            while (!isCharacterStart(from));
+            do
+                ++to;
+            while (!isCharacterStart(to));
+        }
+        const std::string selected = file.substr(from, to - from);
+        area.select(from, to - from);
+        EXPECT_EQ(area.selectedText(), selected);
+        RunFixedCommand(target, FixedCommand::Bold);
+        std::string expected = file;
+        expected.replace(from, to - from, "<B>" + selected + "</B>");
+        EXPECT_TRUE(area.contents() == expected);
+        EXPECT_EQ(clipboard.text(), selected);
+    }
+}
+
+TEST_F(TextBoxAreaTest, ALongLineFromAFileThatIsNotUtf8IsCutToo)
+{
+    std::string line;
+    while (line.size() < 2 * kLongLinePiece + 10)
+        line += "caf\xE9\xFF";
+    area.setContents(line + "\r\n" + line);
+    EXPECT_EQ(area.encoding(), TextEncoding::Latin1);
+    EXPECT_GE(box.document()->blockCount(), 6);
+    EXPECT_TRUE(area.contents() == line + "\r\n" + line);
+}
+
+TEST_F(TextBoxAreaTest, ALongLinePutInIsCutAndUndoneAsOneStep)
+{
+    const std::string line = LongLine(true);
+    area.setText("ab");
+    area.select(1, 0);
+    area.setSelectedText(line);
+    EXPECT_TRUE(area.text() == "a" + line + "b");
+    EXPECT_GE(box.document()->blockCount(), 4);
+    EXPECT_EQ(area.selectionStart(), 1 + line.size());
+    box.undo();
+    EXPECT_EQ(area.text(), "ab");
+}
+
+TEST_F(TextBoxAreaTest, TypingAtACutKeepsTheLineWhole)
+{
+    const std::string line = LongLine(true);
+    area.setText(line);
+    const std::size_t cut = SecondBlockOffset(box);
+    QTextCursor cursor(box.document()->begin().next());
+    box.setTextCursor(cursor);
+    QTest::keyClick(&box, Qt::Key_Return);
+    std::string expected = line;
+    expected.insert(cut, "\r\n");
+    EXPECT_TRUE(area.text() == expected);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_TRUE(area.text() == line);
+    QTest::keyClicks(&box, "X");
+    expected = line;
+    expected.insert(cut, "X");
+    EXPECT_TRUE(area.text() == expected);
 }
 
 TEST_F(TextBoxAreaTest, KeepsTheSelectionShownWithoutTheFocus)

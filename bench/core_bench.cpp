@@ -1,0 +1,69 @@
+// The core without any widget: the in-memory editing area and the scans a file goes
+// through on its way in.
+
+#include "bench/document_generator.h"
+#include "core/clipboard.h"
+#include "core/document_state.h"
+#include "core/fixed_commands.h"
+#include "core/memory_editing_area.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Bold around ten characters in the middle, undone by putting them back.
+void BM_CoreMarkupCommand(benchmark::State &state)
+{
+    MemoryEditingArea area;
+    area.setText(GenerateDocument(state.range(0) * kMegabyte));
+    MemoryClipboard clipboard;
+    const std::size_t middle = area.text().size() / 2;
+    for (auto _ : state) {
+        area.select(middle, 10);
+        const std::string selected = area.selectedText();
+        RunFixedCommand({area, clipboard}, FixedCommand::Bold);
+        area.select(middle, selected.size() + 7);
+        area.setSelectedText(selected);
+    }
+}
+
+void BM_CoreHoldsText(benchmark::State &state)
+{
+    MemoryEditingArea area;
+    area.setText(GenerateDocument(state.range(0) * kMegabyte));
+    DocumentState document(area);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.HoldsText());
+}
+
+void BM_CoreIsTitled(benchmark::State &state)
+{
+    MemoryEditingArea area;
+    area.setText(GenerateDocument(state.range(0) * kMegabyte));
+    DocumentState document(area);
+    document.SetDocumentFile("/home/user/pages/index.htm");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.IsTitled());
+}
+
+// The two passes every opened file goes through before the widget sees it.
+void BM_DetectEncodingAndBreaks(benchmark::State &state)
+{
+    const std::string text = GenerateDocument(state.range(0) * kMegabyte);
+    for (auto _ : state) {
+        std::size_t breaks = 0;
+        ForEachLine(
+            text, DetectEncoding(text), [](std::string_view) {}, [&](BreakKind) { ++breaks; });
+        benchmark::DoNotOptimize(breaks);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(BM_CoreMarkupCommand)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoreHoldsText)->Arg(1)->Arg(100);
+BENCHMARK(BM_CoreIsTitled)->Arg(1)->Arg(100);
+BENCHMARK(BM_DetectEncodingAndBreaks)->Arg(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,309 @@
+// The editing area as the program builds it (the main window on the offscreen platform),
+// each case beside the bare widget doing the same work where the bare widget is the floor.
+
+#include "bench/document_generator.h"
+#include "bench/file_routes.h"
+#include "core/fixed_commands.h"
+#include "mainwindow/frm_test.h"
+#include "platform/fonts.h"
+#include "platform/qt_clipboard.h"
+#include "platform/text_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Shape { Lines, SingleLine };
+
+const std::string &Document(Shape shape, std::size_t megabytes)
+{
+    static std::map<std::pair<Shape, std::size_t>, std::string> cache;
+    std::string &text = cache[{shape, megabytes}];
+    if (text.empty()) {
+        text = shape == Shape::Lines ? GenerateDocument(megabytes * kMegabyte)
+                                     : GenerateSingleLine(megabytes * kMegabyte);
+    }
+    return text;
+}
+
+// The main window as main() builds it, kept for the whole run.
+struct Editor {
+    QtClipboard clipboard;
+    FrmTest window{clipboard};
+
+    Editor()
+    {
+        window.Load({});
+        window.show();
+        Settle();
+    }
+    TextBox &box() { return window.txtinput(); }
+    // Loads the document unless it is loaded already: every case undoes its own edits, and
+    // loading 100 MB again for each repetition would dominate the run.
+    void Hold(Shape shape, std::size_t megabytes)
+    {
+        if (m_held == std::pair(shape, megabytes))
+            return;
+        window.area().setContents(Document(shape, megabytes));
+        m_held = {shape, megabytes};
+        Settle();
+    }
+    void Release()
+    {
+        window.document().LoadTemplate();
+        m_held = {};
+        Settle();
+    }
+    void Settle()
+    {
+        QCoreApplication::processEvents();
+        box().viewport()->repaint();
+    }
+
+private:
+    std::pair<Shape, std::size_t> m_held{};
+};
+
+// The bare widget, the same size and font as the editing area.
+struct BareBox {
+    QPlainTextEdit box;
+
+    explicit BareBox(const QPlainTextEdit &model)
+    {
+        box.setFont(model.font());
+        box.resize(model.size());
+        box.show();
+    }
+};
+
+// Both live between the making and the end of the application object, in main().
+Editor *theEditor = nullptr;
+BareBox *theBareBox = nullptr;
+
+Editor &TheEditor()
+{
+    return *theEditor;
+}
+
+QPlainTextEdit &BareWidget()
+{
+    return theBareBox->box;
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Ten characters from the middle of the document, as the user would select them.
+void SelectMiddle(QPlainTextEdit &box)
+{
+    QTextCursor cursor(box.document());
+    const int middle = box.document()->characterCount() / 2;
+    cursor.setPosition(middle);
+    cursor.setPosition(middle + 10, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+}
+
+// Bold around the middle ten characters, through the program's own command, to the end of
+// the repaint it causes. Each round is undone outside the timing.
+void BM_MarkupCommand(benchmark::State &state, Shape shape)
+{
+    Editor &editor = TheEditor();
+    editor.Hold(shape, state.range(0));
+    for (auto _ : state) {
+        SelectMiddle(editor.box());
+        editor.Settle();
+        const Clock::time_point start = Clock::now();
+        RunFixedCommand(editor.window.markupTarget(), FixedCommand::Bold);
+        editor.box().viewport()->repaint();
+        state.SetIterationTime(Seconds(start));
+        editor.box().undo();
+        editor.Settle();
+    }
+}
+
+// The same edit straight on the bare widget: the floor.
+void BM_BareMarkup(benchmark::State &state, Shape shape)
+{
+    QPlainTextEdit &box = BareWidget();
+    box.setPlainText(QString::fromUtf8(Document(shape, state.range(0))));
+    for (auto _ : state) {
+        SelectMiddle(box);
+        QCoreApplication::processEvents();
+        box.viewport()->repaint();
+        const Clock::time_point start = Clock::now();
+        QTextCursor cursor = box.textCursor();
+        cursor.insertText(QStringLiteral("<B>") + cursor.selectedText() + QStringLiteral("</B>"));
+        box.setTextCursor(cursor);
+        box.viewport()->repaint();
+        state.SetIterationTime(Seconds(start));
+        box.undo();
+        QCoreApplication::processEvents();
+    }
+    box.clear();
+}
+
+// A file of the generated document, written once for the whole run.
+const QString &DocumentFile(std::size_t megabytes)
+{
+    static QTemporaryDir folder;
+    static std::map<std::size_t, QString> paths;
+    QString &path = paths[megabytes];
+    if (path.isEmpty()) {
+        path = folder.filePath(QStringLiteral("page%1.htm").arg(megabytes));
+        QFile file(path);
+        const std::string &text = Document(Shape::Lines, megabytes);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size()))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+// Open of a file into the window that holds the template, to the first paint.
+void BM_Open(benchmark::State &state)
+{
+    Editor &editor = TheEditor();
+    const QString &path = DocumentFile(state.range(0));
+    for (auto _ : state) {
+        editor.Release();
+        const Clock::time_point start = Clock::now();
+        if (!OpenDocumentFile(editor.window, path))
+            state.SkipWithError("open failed");
+        editor.box().viewport()->repaint();
+        state.SetIterationTime(Seconds(start));
+    }
+    editor.Release();
+}
+
+// The floor: the bare widget given the already decoded text, to the first paint.
+void BM_BareSetPlainText(benchmark::State &state)
+{
+    QPlainTextEdit &box = BareWidget();
+    const QString text = QString::fromUtf8(Document(Shape::Lines, state.range(0)));
+    for (auto _ : state) {
+        box.setPlainText(QStringLiteral("<HTML>"));
+        QCoreApplication::processEvents();
+        box.viewport()->repaint();
+        const Clock::time_point start = Clock::now();
+        box.setPlainText(text);
+        box.viewport()->repaint();
+        state.SetIterationTime(Seconds(start));
+    }
+    box.clear();
+}
+
+// Save of the whole document through the atomic save.
+void BM_Save(benchmark::State &state)
+{
+    Editor &editor = TheEditor();
+    editor.Hold(Shape::Lines, state.range(0));
+    const QString path = DocumentFile(state.range(0)) + QStringLiteral(".saved");
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!SaveDocumentFile(editor.window, path))
+            state.SkipWithError("save failed");
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// What a first attempt would do: the widget's plain text, breaks put back, encoded.
+void BM_NaiveSave(benchmark::State &state)
+{
+    Editor &editor = TheEditor();
+    editor.Hold(Shape::Lines, state.range(0));
+    const QString path = DocumentFile(state.range(0)) + QStringLiteral(".naive");
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        QString text = editor.box().toPlainText();
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        text.append(QLatin1String("\r\n"));
+        const QByteArray bytes = text.toUtf8();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("save failed");
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// The two questions the commands ask of every document, which must not read the text.
+void BM_HoldsText(benchmark::State &state)
+{
+    Editor &editor = TheEditor();
+    editor.Hold(Shape::Lines, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.window.document().HoldsText());
+}
+
+void BM_IsTitled(benchmark::State &state)
+{
+    Editor &editor = TheEditor();
+    editor.Hold(Shape::Lines, state.range(0));
+    editor.window.document().SetDocumentFile("/home/user/pages/index.htm");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.window.document().IsTitled());
+    editor.window.document().SetDocumentFile({});
+}
+
+BENCHMARK_CAPTURE(BM_MarkupCommand, Lines, Shape::Lines)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Sizes in an order that loads the 100 MB document as seldom as possible.
+BENCHMARK(BM_HoldsText)->Arg(100)->Arg(1);
+BENCHMARK(BM_IsTitled)->Arg(1)->Arg(100);
+BENCHMARK_CAPTURE(BM_MarkupCommand, SingleLine, Shape::SingleLine)
+    ->Arg(1)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareMarkup, Lines, Shape::Lines)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareMarkup, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Open)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSetPlainText)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaiveSave)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    Editor editor;
+    BareBox bare(editor.box());
+    theEditor = &editor;
+    theBareBox = &bare;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,83 @@
+// Peak resident memory after opening a file, in a process of its own so that nothing else
+// has raised the peak before:
+//
+//     memory_probe tagwright|bare FILE
+//
+// "tagwright" opens the file in the main window as the program builds it; "bare" gives a
+// bare QPlainTextEdit of the same size and font the same decoded text. Both paint once and
+// print the peak and the current resident size in kilobytes.
+
+#include "bench/file_routes.h"
+#include "mainwindow/frm_test.h"
+#include "platform/fonts.h"
+#include "platform/qt_clipboard.h"
+#include "platform/text_box.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status such as "VmHWM:", in kilobytes.
+long StatusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    }
+    return -1;
+}
+
+void OpenBare(QPlainTextEdit &box, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    box.setPlainText(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "tagwright") != 0 && std::strcmp(argv[1], "bare"))) {
+        std::fprintf(stderr, "usage: %s tagwright|bare FILE\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    const QString path = QString::fromLocal8Bit(argv[2]);
+
+    QtClipboard clipboard;
+    FrmTest window(clipboard);
+    window.Load({});
+    window.show();
+    QCoreApplication::processEvents();
+    QPlainTextEdit *painted = &window.txtinput();
+    QPlainTextEdit bare;
+    if (std::strcmp(argv[1], "bare") == 0) {
+        bare.setFont(window.txtinput().font());
+        bare.resize(window.txtinput().size());
+        window.hide();
+        bare.show();
+        QCoreApplication::processEvents();
+        OpenBare(bare, path);
+        painted = &bare;
+    } else if (!OpenDocumentFile(window, path)) {
+        return 1;
+    }
+    painted->viewport()->repaint();
+    QCoreApplication::processEvents();
+    std::printf("%ld %ld\n", StatusKilobytes("VmHWM:"), StatusKilobytes("VmRSS:"));
+    return 0;
+}

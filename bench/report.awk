@@ -1,0 +1,73 @@
+# Turns bench/run's "name median" lines into a Markdown table of cases, medians, what each
+# is measured against and the target. Times are in milliseconds, memory in kilobytes.
+
+{ value[$1] = $2 }
+
+function has(name) { return name in value }
+
+function time(ms) {
+    if (ms >= 100) return sprintf("%.0f ms", ms)
+    if (ms >= 1) return sprintf("%.2f ms", ms)
+    if (ms >= 0.001) return sprintf("%.1f µs", ms * 1e3)
+    return sprintf("%.0f ns", ms * 1e6)
+}
+
+# One row: the case, its median, the reference and the ratio to it, the target and whether
+# it is met ("" when there is no target).
+function row(label, shown, reference, ratio, target, met) {
+    printf "| %s | %s | %s | %s | %s | %s |\n", label, shown, reference, ratio, target, met
+}
+
+function verdict(ok) { return ok ? "yes" : "**no**" }
+
+# A case compared with another: the ratio, and a target "ratio <= limit" when limit > 0.
+function versus(label, name, against, againstLabel, limit) {
+    if (!has(name) || !has(against)) return
+    ratio = value[name] / value[against]
+    row(label, time(value[name]), againstLabel " " time(value[against]),
+        sprintf("%.2fx", ratio), limit > 0 ? sprintf("<= %.2fx", limit) : "",
+        limit > 0 ? verdict(ratio <= limit) : "")
+}
+
+function under(label, name, limit) {
+    if (!has(name)) return
+    row(label, time(value[name]), "", "", "< " time(limit), verdict(value[name] < limit))
+}
+
+END {
+    print "| Case | Median | Against | Ratio | Target | Met |"
+    print "|---|---|---|---|---|---|"
+    m = "BM_MarkupCommand/Lines/"
+    s = "BM_MarkupCommand/SingleLine/"
+    if (has(m "1")) row("Bold + repaint, 1 MB", time(value[m "1"]), "", "", "", "")
+    versus("Bold + repaint, 10 MB", m "10", m "1", "1 MB", 0)
+    versus("Bold + repaint, 100 MB", m "100", m "1", "1 MB", 1.5)
+    under("Bold + repaint, 20 MB", m "20", 2)
+    versus("Bare widget: same edit + repaint, 20 MB", "BM_BareMarkup/Lines/20", m "20",
+           "Tagwright", 0)
+    if (has(s "1")) row("Bold + repaint, 1 MB single line", time(value[s "1"]), "", "", "", "")
+    under("Bold + repaint, 5 MB single line", s "5", 200)
+    versus("Bare widget: same edit + repaint, 5 MB single line", "BM_BareMarkup/SingleLine/5",
+           s "5", "Tagwright", 0)
+    versus("Emptiness test, 100 MB", "BM_HoldsText/100", "BM_HoldsText/1", "1 MB", 0)
+    versus("IsTitled, 100 MB", "BM_IsTitled/100", "BM_IsTitled/1", "1 MB", 0)
+    versus("Open 20 MB to the first paint", "BM_Open/20", "BM_BareSetPlainText/20",
+           "bare setPlainText", 1.2)
+    versus("Save 20 MB through the atomic save", "BM_Save/20", "BM_NaiveSave/20",
+           "naive route", 0.25)
+    versus("Start-up to the first paint (Xvfb)", "startup/tagwright", "startup/bare",
+           "bare QMainWindow", 1.3)
+    versus("Start-up, against a window with a text box", "startup/tagwright", "startup/bare-text",
+           "bare window + text box", 0)
+    if (has("memory/tagwright") && has("memory/bare")) {
+        ratio = value["memory/tagwright"] / value["memory/bare"]
+        row("Peak resident memory, 20 MB open", sprintf("%.0f MB", value["memory/tagwright"] / 1024),
+            sprintf("bare widget %.0f MB", value["memory/bare"] / 1024), sprintf("%.2fx", ratio),
+            "<= 1.10x", verdict(ratio <= 1.1))
+    }
+    versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
+           "BM_CoreMarkupCommand/1", "1 MB", 0)
+    if (has("BM_DetectEncodingAndBreaks/20"))
+        row("Core only: encoding and break scan, 20 MB", time(value["BM_DetectEncodingAndBreaks/20"]),
+            "", "", "", "")
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/markup.h"
+
+// The Edit menu's commands, between the editing area's selection and the clipboard.
+
+// Puts the selected text on the clipboard (an empty text when nothing is selected) and
+// removes it from the document.
+void Cut(const MarkupTarget &target);
+// Puts the selected text on the clipboard, an empty text when nothing is selected.
+void Copy(const MarkupTarget &target);
+// Puts the clipboard's text in place of the selection; a clipboard without text deletes it.
+void Paste(const MarkupTarget &target);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CommonDialog;
+class DocumentState;
+class EditingArea;
+class FileStore;
+class Printer;
+class Prompts;
+
+// The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
+struct SplitFile {
+    std::string_view text;
+    std::string_view finalBreak;
+};
+SplitFile SplitFinalBreak(std::string_view bytes);
+
+// The File menu's commands and Default Template: they move the document between the editing
+// area and its file, keep the title in step and ask the user the program's questions. A
+// failure to read, write or print is told in a message box naming the file and the reason,
+// and leaves the text and the title as they were.
+class FileCommands {
+public:
+    FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
+                 CommonDialog &chooser, FileStore &files, Printer &printer);
+    FileCommands(const FileCommands &) = delete;
+    FileCommands &operator=(const FileCommands &) = delete;
+
+    // Each returns false when the user stopped it or it failed; the document is then as it
+    // was, apart from a file that was written.
+    bool New();
+    bool DefaultTemplate();
+    bool Open();
+    bool Save();
+    bool SaveAs();
+    bool Print();
+    // True when the program is to end: the text was saved, or the user chose not to.
+    bool Exit();
+
+private:
+    // Asks whether to save first; true when the command may go on to discard the text.
+    bool SaveFirst(std::string_view title, bool offerCancel);
+    bool ShowFileChooser(bool save);
+    bool WriteDocument(const std::string &path);
+
+    DocumentState &m_document;
+    EditingArea &m_area;
+    Prompts &m_prompts;
+    CommonDialog &m_chooser;
+    FileStore &m_files;
+    Printer &m_printer;
+};

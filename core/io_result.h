@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+// How an operation on a file or on the printer went.
+struct IoResult {
+    bool ok = true;
+    std::string error; // the system's reason, worded by the system, when !ok
+
+    static IoResult Done() { return {}; }
+    static IoResult Failed(std::string reason) { return {false, std::move(reason)}; }
+};

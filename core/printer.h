@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/io_result.h"
+
+#include <string_view>
+
+// The system's default printer.
+class Printer {
+public:
+    Printer() = default;
+    Printer(const Printer &) = delete;
+    Printer &operator=(const Printer &) = delete;
+    virtual ~Printer() = default;
+
+    // Prints the UTF-8 text as one job, without a dialog, and ends the job so that the last
+    // page comes out. Fails when there is no printer.
+    virtual IoResult Print(std::string_view utf8) = 0;
+};

@@ -1,0 +1,115 @@
+#include "platform/qt_chooser.h"
+
+#include "platform/block_text.h"
+#include "platform/display_values.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace {
+
+struct NameFilter {
+    QString description; // as the list gives it
+    QString qtFilter;
+};
+
+QList<NameFilter> ParseFilters(std::string_view filter)
+{
+    const QStringList parts = FromUtf8Exact(filter).split(QLatin1Char('|'));
+    QList<NameFilter> filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        // Qt takes the patterns from the last parentheses and, with the details hidden,
+        // shows what stands before them: the description, parentheses and all.
+        filters.append({parts.at(i), parts.at(i) + QLatin1String(" (") +
+                                         patterns.join(QLatin1Char(' ')) + QLatin1Char(')')});
+    }
+    return filters;
+}
+
+bool ShowFileDialog(bool save, ChooserValues &values)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    // Qt's own dialog shows the filter descriptions exactly as given, on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+
+    const QList<NameFilter> parsed = ParseFilters(values.Filter);
+    QStringList filters;
+    for (const NameFilter &filter : parsed)
+        filters << filter.qtFilter;
+    dialog.setNameFilters(filters);
+    if (values.FilterIndex >= 1 && values.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(values.FilterIndex - 1));
+    // After the filter: choosing a filter in a save dialog rewrites the name's extension.
+    if (!values.FileName.empty())
+        dialog.selectFile(QString::fromStdString(values.FileName));
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    values.FileName = dialog.selectedFiles().constFirst().toStdString();
+    // With the details hidden, Qt reports the filter by its description alone.
+    const QString chosenFilter = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters.at(i) == chosenFilter ||
+            parsed.at(i).description.simplified() == chosenFilter) {
+            values.FilterIndex = static_cast<int>(i) + 1;
+            break;
+        }
+    }
+    return true;
+}
+
+bool ShowColorDialog(ChooserValues &values)
+{
+    QColorDialog dialog(FromColorValue(values.Color), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values.Color = ToColorValue(dialog.selectedColor());
+    return true;
+}
+
+bool ShowFontDialog(ChooserValues &values)
+{
+    QFontDialog dialog(QApplication::activeWindow());
+    if (!values.FontName.empty())
+        dialog.setCurrentFont(ToQFont(ChosenFont(values)));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    OfferFont(values, ToDisplayFont(dialog.selectedFont()));
+    return true;
+}
+
+} // namespace
+
+QStringList ToNameFilters(std::string_view filter)
+{
+    QStringList filters;
+    for (const NameFilter &parsed : ParseFilters(filter))
+        filters << parsed.qtFilter;
+    return filters;
+}
+
+bool QtChooser::Show(ChooserAction action, ChooserValues &values)
+{
+    switch (action) {
+    case ChooserAction::Open:
+    case ChooserAction::Save:
+        return ShowFileDialog(action == ChooserAction::Save, values);
+    case ChooserAction::Color:
+        return ShowColorDialog(values);
+    case ChooserAction::Font:
+        return ShowFontDialog(values);
+    }
+    return false;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/file_store.h"
+
+// Files through Qt. A write goes to a new file in the same folder that takes the old one's
+// place, with its permissions, only once it is whole; reasons are Qt's wording of the
+// system's error.
+class QtFileStore final : public FileStore {
+public:
+    ReadResult Read(const std::string &path) override;
+    std::optional<std::uint64_t> Size(const std::string &path) override;
+    IoResult Write(const std::string &path, std::string_view bytes) override;
+};

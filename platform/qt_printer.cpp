@@ -1,0 +1,64 @@
+#include "platform/qt_printer.h"
+
+#include "core/text_encoding.h"
+#include "platform/block_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+
+namespace {
+
+// The text with one '\n' for each of its breaks, whatever their bytes, so that a CR LF
+// makes one line end and not two.
+QString PrintedLines(std::string_view utf8)
+{
+    QString lines;
+    ForEachLine(
+        utf8, TextEncoding::Utf8, [&](std::string_view line) { lines += FromUtf8Exact(line); },
+        [&](BreakKind) { lines += QLatin1Char('\n'); });
+    return lines;
+}
+
+} // namespace
+
+IoResult PrintText(QPrinter &printer, std::string_view utf8)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return IoResult::Failed("The printer did not accept the job.");
+
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&printer);
+    document.setDefaultFont(painter.font());
+    document.setPlainText(PrintedLines(utf8));
+    const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
+    // A page size of our own also keeps Qt from adding page numbers.
+    document.setPageSize(page.size());
+
+    for (int number = 0; number < document.pageCount(); ++number) {
+        if (number > 0 && !printer.newPage()) {
+            painter.end();
+            return IoResult::Failed("The printer could not start a new page.");
+        }
+        const QRectF shown = page.translated(0, number * page.height());
+        painter.save();
+        painter.translate(0, -shown.top());
+        document.drawContents(&painter, shown);
+        painter.restore();
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return IoResult::Failed("The printer reported an error.");
+    return IoResult::Done();
+}
+
+IoResult QtPrinter::Print(std::string_view utf8)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return IoResult::Failed("No printer is available.");
+    QPrinter printer(info, QPrinter::HighResolution);
+    return PrintText(printer, utf8);
+}

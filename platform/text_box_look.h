@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/display_commands.h"
+
+class QPlainTextEdit;
+
+// The font and colours of a text widget, for all of its text at once.
+class TextBoxLook final : public EditingAreaLook {
+public:
+    explicit TextBoxLook(QPlainTextEdit &box);
+
+    // The font as shown: the family the system found for the one asked for.
+    DisplayFont font() const override;
+    void setFont(const DisplayFont &font) override;
+    void setTextColor(std::uint32_t color) override;
+    void setBackgroundColor(std::uint32_t color) override;
+
+private:
+    QPlainTextEdit &m_box;
+};

@@ -1,0 +1,79 @@
+#include "core/common_dialog.h"
+#include "core/display_commands.h"
+#include "tests/support/scripted_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class RecordingLook final : public EditingAreaLook {
+public:
+    DisplayFont shown{"MS Sans Serif", 9.75f};
+    std::vector<std::uint32_t> textColors;
+    std::vector<std::uint32_t> backgrounds;
+
+    DisplayFont font() const override { return shown; }
+    void setFont(const DisplayFont &font) override { shown = font; }
+    void setTextColor(std::uint32_t color) override { textColors.push_back(color); }
+    void setBackgroundColor(std::uint32_t color) override { backgrounds.push_back(color); }
+};
+
+class DisplayCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(chooser.choices.empty()); }
+    void chooseFont(DisplayFont font)
+    {
+        chooser.choices.emplace_back([font](ChooserValues &values) { OfferFont(values, font); });
+    }
+
+    ScriptedChooser chooser;
+    CommonDialog commonDialog{chooser};
+    RecordingLook look;
+};
+
+TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
+{
+    const DisplayFont chosen{"Liberation Serif", 14, true, true, true, true};
+    chooseFont(chosen);
+    Font(commonDialog, look);
+    ASSERT_EQ(chooser.shown.size(), 1u);
+    const ChooserValues &offered = chooser.shown[0].values;
+    EXPECT_EQ(chooser.shown[0].action, ChooserAction::Font);
+    EXPECT_EQ(offered.Flags, 1u);
+    EXPECT_EQ(offered.FontName, "MS Sans Serif");
+    EXPECT_FLOAT_EQ(offered.FontSize, 9.75f);
+    EXPECT_EQ(look.shown, chosen);
+
+    // A cancel, or a font without a name or a size, leaves the font as it was.
+    chooser.cancel();
+    chooseFont({"", 12});
+    chooseFont({"Liberation Sans", 0});
+    chooseFont({"Liberation Sans", -3});
+    chooseFont({"Liberation Sans", std::nanf("")});
+    for (int i = 0; i < 5; ++i)
+        Font(commonDialog, look);
+    EXPECT_EQ(look.shown, chosen);
+}
+
+TEST_F(DisplayCommandsTest, ColoursComeFromTheSameChooserAndACancelPaintsNothing)
+{
+    chooser.chooseColor(0x00FF8000);
+    TextColor(commonDialog, look);
+    chooser.cancel();
+    TextBackground(commonDialog, look);
+    chooser.chooseColor(0x00102030);
+    TextBackground(commonDialog, look);
+    chooser.cancel();
+    TextColor(commonDialog, look);
+
+    EXPECT_EQ(look.textColors, std::vector<std::uint32_t>{0x00FF8000});
+    EXPECT_EQ(look.backgrounds, std::vector<std::uint32_t>{0x00102030});
+    for (const ScriptedChooser::Shown &shown : chooser.shown)
+        EXPECT_EQ(shown.action, ChooserAction::Color);
+    // The second showing starts from the colour the first one reported.
+    EXPECT_EQ(chooser.shown[1].values.Color, 0x00FF8000u);
+}
+
+} // namespace

@@ -1,0 +1,450 @@
+#include "core/common_dialog.h"
+#include "core/document_state.h"
+#include "core/file_commands.h"
+#include "core/memory_editing_area.h"
+#include "tests/support/memory_file_store.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Asked = ScriptedPrompts::Asked;
+
+// Spelt out here rather than taken from the program, so that a change to them shows.
+constexpr std::string_view kFilters = "All Files (*.*)|*.*|"
+                                      "HTML Files (*.htm);(*.html)|*.htm;*.html|"
+                                      "Text Files (*.txt)|*.txt|";
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        // Every file chooser opens on the document filters' HTML entry, and every scripted
+        // step was taken.
+        for (const ScriptedChooser::Shown &shown : chooser.shown) {
+            EXPECT_EQ(shown.values.Filter, kFilters);
+            EXPECT_EQ(shown.values.FilterIndex, 2);
+        }
+        EXPECT_TRUE(prompts.answers.empty()) << "questions not asked";
+        EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
+    }
+
+    Asked Question(std::string_view text, std::string_view title, QuestionButtons buttons)
+    {
+        return {"ask", std::string(text), std::string(title), buttons};
+    }
+    Asked Told(std::string_view text, std::string_view title)
+    {
+        return {"tell", std::string(text), std::string(title)};
+    }
+    // A titled document the user has typed into.
+    void StartTitled(std::string_view path, std::string_view text)
+    {
+        document.SetDocumentFile(std::string(path));
+        area.setText(text);
+        area.select(text.size(), 0);
+        area.setSelectedText("!");
+    }
+
+    MemoryEditingArea area;
+    DocumentState document{area};
+    ScriptedPrompts prompts;
+    ScriptedChooser chooser;
+    CommonDialog commonDialog{chooser};
+    MemoryFileStore files;
+    RecordingPrinter printer;
+    FileCommands commands{document, area, prompts, commonDialog, files, printer};
+};
+
+// --- The question flows of New, Default Template, Open and Exit ---
+
+enum class Flow { New, DefaultTemplate, Open, Exit };
+enum class Start { Empty, Template, Typed };
+// What the Save As that a Yes runs meets.
+enum class SaveAsMeets { NotRun, Writes, Cancel, Fails };
+enum class Outcome { Kept, Template, TemplateSameTitle, Opened, Emptied };
+
+struct FlowRow {
+    const char *name;
+    Flow flow;
+    bool titled;
+    Start start;
+    std::optional<Answer> answer;
+    SaveAsMeets saveAs;
+    std::string_view askedTitle; // empty when nothing is asked
+    QuestionButtons buttons;
+    Outcome outcome;
+    bool goesOn; // what the command returns
+};
+
+constexpr auto YNC = QuestionButtons::YesNoCancel;
+constexpr auto YN = QuestionButtons::YesNo;
+constexpr std::optional<Answer> kNoAnswer;
+
+const FlowRow kFlows[] = {
+    {"NewEmptyUntitled", Flow::New, false, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", YNC,
+     Outcome::TemplateSameTitle, true},
+    {"NewEmptyTitledKeepsTitle", Flow::New, true, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "",
+     YNC, Outcome::TemplateSameTitle, true},
+    {"NewYesSaved", Flow::New, true, Start::Typed, Answer::Yes, SaveAsMeets::Writes, "Save?", YNC,
+     Outcome::Template, true},
+    {"NewUntouchedTemplateAsks", Flow::New, false, Start::Template, Answer::Yes,
+     SaveAsMeets::Writes, "Save?", YNC, Outcome::Template, true},
+    {"NewYesSaveCancelled", Flow::New, true, Start::Typed, Answer::Yes, SaveAsMeets::Cancel,
+     "Save?", YNC, Outcome::Kept, false},
+    {"NewYesSaveFailed", Flow::New, false, Start::Typed, Answer::Yes, SaveAsMeets::Fails, "Save?",
+     YNC, Outcome::Kept, false},
+    {"NewNo", Flow::New, true, Start::Typed, Answer::No, SaveAsMeets::NotRun, "Save?", YNC,
+     Outcome::Template, true},
+    {"NewCancel", Flow::New, true, Start::Typed, Answer::Cancel, SaveAsMeets::NotRun, "Save?", YNC,
+     Outcome::Kept, false},
+
+    {"TemplateEmptyKeepsTitle", Flow::DefaultTemplate, true, Start::Empty, kNoAnswer,
+     SaveAsMeets::NotRun, "", YNC, Outcome::TemplateSameTitle, true},
+    {"TemplateCancel", Flow::DefaultTemplate, true, Start::Typed, Answer::Cancel,
+     SaveAsMeets::NotRun, "Save?", YNC, Outcome::Kept, false},
+    {"TemplateNo", Flow::DefaultTemplate, false, Start::Typed, Answer::No, SaveAsMeets::NotRun,
+     "Save?", YNC, Outcome::Template, true},
+    {"TemplateYesSaved", Flow::DefaultTemplate, true, Start::Typed, Answer::Yes,
+     SaveAsMeets::Writes, "Save?", YNC, Outcome::Template, true},
+    {"TemplateYesSaveFailed", Flow::DefaultTemplate, true, Start::Typed, Answer::Yes,
+     SaveAsMeets::Fails, "Save?", YNC, Outcome::Kept, false},
+
+    {"OpenUntitledUntouched", Flow::Open, false, Start::Template, kNoAnswer, SaveAsMeets::NotRun,
+     "", YNC, Outcome::Opened, true},
+    {"OpenUntitledEmpty", Flow::Open, false, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", YNC,
+     Outcome::Opened, true},
+    {"OpenUntitledTypedYes", Flow::Open, false, Start::Typed, Answer::Yes, SaveAsMeets::Writes,
+     "Opening New Document", YNC, Outcome::Opened, true},
+    {"OpenUntitledTypedNo", Flow::Open, false, Start::Typed, Answer::No, SaveAsMeets::NotRun,
+     "Opening New Document", YNC, Outcome::Opened, true},
+    {"OpenTitledUntouchedAsks", Flow::Open, true, Start::Template, Answer::No, SaveAsMeets::NotRun,
+     "Opening New Document", YNC, Outcome::Opened, true},
+    {"OpenTitledCancel", Flow::Open, true, Start::Typed, Answer::Cancel, SaveAsMeets::NotRun,
+     "Opening New Document", YNC, Outcome::Kept, false},
+    {"OpenTitledYesSaveCancelled", Flow::Open, true, Start::Typed, Answer::Yes, SaveAsMeets::Cancel,
+     "Opening New Document", YNC, Outcome::Kept, false},
+    {"OpenTitledYesSaveFailed", Flow::Open, true, Start::Typed, Answer::Yes, SaveAsMeets::Fails,
+     "Opening New Document", YNC, Outcome::Kept, false},
+
+    {"ExitEmpty", Flow::Exit, true, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", YN,
+     Outcome::Kept, true},
+    {"ExitUntouchedTemplateYes", Flow::Exit, false, Start::Template, Answer::Yes,
+     SaveAsMeets::Writes, "Save?", YN, Outcome::Emptied, true},
+    {"ExitNo", Flow::Exit, true, Start::Typed, Answer::No, SaveAsMeets::NotRun, "Save?", YN,
+     Outcome::Emptied, true},
+    {"ExitYesSaveCancelledStays", Flow::Exit, true, Start::Typed, Answer::Yes, SaveAsMeets::Cancel,
+     "Save?", YN, Outcome::Kept, false},
+    {"ExitYesSaveFailedStays", Flow::Exit, false, Start::Typed, Answer::Yes, SaveAsMeets::Fails,
+     "Save?", YN, Outcome::Kept, false},
+};
+
+void PrintTo(const FlowRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FileCommandFlows : public FileCommandsTest, public ::testing::WithParamInterface<FlowRow> {};
+
+TEST_P(FileCommandFlows, AskWhatTheyShouldAndLoseNothing)
+{
+    const FlowRow &row = GetParam();
+    if (row.titled)
+        document.SetDocumentFile("/docs/old.htm");
+    switch (row.start) {
+    case Start::Empty:
+        area.setText("");
+        break;
+    case Start::Template:
+        document.LoadTemplate();
+        break;
+    case Start::Typed:
+        area.setText("typed");
+        area.select(5, 0);
+        area.setSelectedText("!");
+        break;
+    }
+    const std::string text = area.text();
+    const std::string title = document.title();
+
+    files.files["/docs/other.htm"] = "other\r\n";
+    files.failures["/docs/locked.htm"] = "Permission denied";
+    if (row.answer)
+        prompts.answers.push_back(*row.answer);
+    switch (row.saveAs) {
+    case SaveAsMeets::NotRun:
+        break;
+    case SaveAsMeets::Writes:
+        chooser.chooseFile("/docs/saved.htm");
+        break;
+    case SaveAsMeets::Cancel:
+        chooser.cancel();
+        break;
+    case SaveAsMeets::Fails:
+        chooser.chooseFile("/docs/locked.htm");
+        break;
+    }
+    if (row.outcome == Outcome::Opened)
+        chooser.chooseFile("/docs/other.htm");
+
+    bool result = false;
+    switch (row.flow) {
+    case Flow::New:
+        result = commands.New();
+        break;
+    case Flow::DefaultTemplate:
+        result = commands.DefaultTemplate();
+        break;
+    case Flow::Open:
+        result = commands.Open();
+        break;
+    case Flow::Exit:
+        result = commands.Exit();
+        break;
+    }
+    EXPECT_EQ(result, row.goesOn);
+
+    std::vector<Asked> asked;
+    if (!row.askedTitle.empty())
+        asked.push_back(Question("Do you want to save?", row.askedTitle, row.buttons));
+    if (row.saveAs == SaveAsMeets::Fails)
+        asked.push_back(Told("Cannot save \"/docs/locked.htm\": Permission denied", "Save"));
+    EXPECT_EQ(prompts.asked, asked);
+
+    if (row.saveAs == SaveAsMeets::Writes) {
+        EXPECT_EQ(files.written, std::vector<std::string>{"/docs/saved.htm"});
+        EXPECT_EQ(files.files["/docs/saved.htm"], text + "\r\n");
+    } else {
+        EXPECT_TRUE(files.written.empty());
+    }
+
+    switch (row.outcome) {
+    case Outcome::Kept:
+        EXPECT_EQ(area.text(), text);
+        EXPECT_EQ(document.title(), title);
+        break;
+    case Outcome::Template:
+        EXPECT_EQ(area.text(), DefaultTemplate);
+        EXPECT_EQ(document.title(), "Tagwright ");
+        break;
+    case Outcome::TemplateSameTitle:
+        EXPECT_EQ(area.text(), DefaultTemplate);
+        EXPECT_EQ(document.title(), title);
+        break;
+    case Outcome::Opened:
+        EXPECT_EQ(area.text(), "other");
+        EXPECT_EQ(document.title(), "Tagwright /docs/other.htm");
+        EXPECT_EQ(document.DocumentPath(), "/docs/other.htm");
+        break;
+    case Outcome::Emptied:
+        EXPECT_EQ(area.text(), "");
+        EXPECT_EQ(document.title(), "Tagwright ");
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, FileCommandFlows, ::testing::ValuesIn(kFlows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- Save and Save As ---
+
+struct OverwriteRow {
+    std::optional<std::string> existing; // the chosen file's bytes; nullopt when it is new
+    std::optional<Answer> answer;        // to "Overwrite File?", when it is asked
+    bool written;
+};
+
+TEST_F(FileCommandsTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
+{
+    const OverwriteRow rows[] = {
+        {std::nullopt, std::nullopt, true}, {"", std::nullopt, true},
+        {"x", std::nullopt, true},          {"\r\n", Answer::Yes, true},
+        {"xy", Answer::No, false},          {std::string(100000, 'z'), Answer::No, false},
+    };
+    for (const OverwriteRow &row : rows) {
+        SCOPED_TRACE(row.existing ? "existing of " + std::to_string(row.existing->size()) : "new");
+        StartTitled("/docs/old.htm", "body");
+        files.files.erase("/docs/target.htm");
+        if (row.existing)
+            files.files["/docs/target.htm"] = *row.existing;
+        if (row.answer)
+            prompts.answers.push_back(*row.answer);
+        prompts.asked.clear();
+        chooser.chooseFile("/docs/target.htm");
+
+        EXPECT_EQ(commands.SaveAs(), row.written);
+        std::vector<Asked> asked;
+        if (row.answer)
+            asked.push_back(Question("Overwrite File?", "Overwrite", QuestionButtons::YesNo));
+        EXPECT_EQ(prompts.asked, asked);
+        EXPECT_EQ(chooser.shown.back().action, ChooserAction::Save);
+        EXPECT_EQ(files.files["/docs/target.htm"], row.written ? "body!\r\n" : *row.existing);
+        EXPECT_EQ(document.title(),
+                  row.written ? "Tagwright /docs/target.htm" : "Tagwright /docs/old.htm");
+    }
+}
+
+TEST_F(FileCommandsTest, SaveWritesATitledDocumentInPlaceAndAnUntitledOneThroughSaveAs)
+{
+    StartTitled("/docs/a.htm", "text");
+    EXPECT_TRUE(commands.Save());
+    EXPECT_EQ(files.files["/docs/a.htm"], "text!\r\n");
+    EXPECT_TRUE(chooser.shown.empty());
+    EXPECT_EQ(document.title(), "Tagwright /docs/a.htm");
+
+    document.ResetDocument();
+    area.setText("fresh");
+    chooser.chooseFile("/docs/b.htm");
+    EXPECT_TRUE(commands.Save());
+    ASSERT_EQ(chooser.shown.size(), 1u);
+    EXPECT_EQ(chooser.shown[0].action, ChooserAction::Save);
+    EXPECT_EQ(files.files["/docs/b.htm"], "fresh\r\n");
+    EXPECT_EQ(document.title(), "Tagwright /docs/b.htm");
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(FileCommandsTest, AFailedOrCancelledSaveTellsOnceAndChangesNothing)
+{
+    StartTitled("/docs/a.htm", "text");
+    files.failures["/docs/a.htm"] = "Read-only file system";
+    EXPECT_FALSE(commands.Save());
+    EXPECT_EQ(prompts.asked, std::vector<Asked>{Told(
+                                 "Cannot save \"/docs/a.htm\": Read-only file system", "Save")});
+
+    prompts.asked.clear();
+    chooser.cancel();
+    EXPECT_FALSE(commands.SaveAs());
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(area.text(), "text!");
+    EXPECT_EQ(document.title(), "Tagwright /docs/a.htm");
+}
+
+TEST_F(FileCommandsTest, TheChooserStartsFromItsLastNameButAlwaysOnTheHtmlFilter)
+{
+    document.LoadTemplate();
+    // The user picks the text-file filter and a name.
+    chooser.choices.emplace_back([](ChooserValues &values) {
+        values.FilterIndex = 3;
+        values.FileName = "/docs/notes.txt";
+    });
+    ASSERT_TRUE(commands.SaveAs());
+    prompts.answers.push_back(Answer::No); // titled now, so Open asks first
+    chooser.cancel();
+    EXPECT_FALSE(commands.Open());
+    ASSERT_EQ(chooser.shown.size(), 2u);
+    EXPECT_EQ(chooser.shown[1].action, ChooserAction::Open);
+    EXPECT_EQ(chooser.shown[1].values.FileName, "/docs/notes.txt");
+    // TearDown checks the filter list and the index of both showings. The cancelled Open
+    // read nothing, though the chooser still holds a name.
+    EXPECT_EQ(area.text(), DefaultTemplate);
+    EXPECT_EQ(document.title(), "Tagwright /docs/notes.txt");
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeReadIsToldAndTheDocumentStays)
+{
+    document.LoadTemplate();
+    chooser.chooseFile("/docs/missing.htm");
+    EXPECT_FALSE(commands.Open());
+    EXPECT_EQ(prompts.asked,
+              std::vector<Asked>{
+                  Told("Cannot open \"/docs/missing.htm\": No such file or directory", "Open")});
+    EXPECT_EQ(area.text(), DefaultTemplate);
+    EXPECT_EQ(document.title(), "Tagwright ");
+}
+
+// --- Bytes in, bytes out ---
+
+TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
+{
+    struct Row {
+        std::string file;
+        std::string text; // as shown
+    };
+    const Row rows[] = {
+        {"", ""},
+        {"x", "x"},
+        {"x\r\n", "x"},
+        {"x\n", "x"},
+        {"x\r", "x"},
+        {"x\n\r", "x\n"},
+        {"\r\n\r\n", "\r\n"},
+        {"a\rb\nc\r\n\n", "a\rb\nc\r\n"},
+        {std::string("nul\0\x1A\r\n", 7), std::string("nul\0\x1A", 5)},
+        {"caf\xE9\n", "caf\xC3\xA9"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.file));
+        files.files["/docs/f.htm"] = row.file;
+        chooser.chooseFile("/docs/f.htm");
+        if (document.IsTitled())
+            prompts.answers.push_back(Answer::No);
+        ASSERT_TRUE(commands.Open());
+        EXPECT_EQ(area.text(), row.text);
+        files.files.erase("/docs/f.htm");
+        ASSERT_TRUE(commands.Save());
+        EXPECT_EQ(files.files["/docs/f.htm"], row.file);
+    }
+    // A new document ends with CR LF.
+    prompts.answers.push_back(Answer::No);
+    ASSERT_TRUE(commands.New());
+    chooser.chooseFile("/docs/new.htm");
+    ASSERT_TRUE(commands.Save());
+    EXPECT_EQ(files.files["/docs/new.htm"], std::string(DefaultTemplate) + "\r\n");
+}
+
+TEST_F(FileCommandsTest, ACharacterASingleByteFileCannotHoldStopsTheSave)
+{
+    const std::string file = "caf\xE9\r\nline two\rthree: \r\n";
+    files.files["/docs/latin.htm"] = file;
+    chooser.chooseFile("/docs/latin.htm");
+    ASSERT_TRUE(commands.Open());
+    area.select(area.text().size(), 0);
+    area.setSelectedText("\xE2\x82\xAC"); // the euro sign, typed after "three: "
+
+    EXPECT_FALSE(commands.Save());
+    EXPECT_EQ(prompts.asked,
+              std::vector<Asked>{Told("Cannot save \"/docs/latin.htm\": the character "
+                                      "\"\xE2\x82\xAC\" (U+20AC) on line 3 does not fit this "
+                                      "document's one-byte-per-character encoding, kept from a "
+                                      "file that was not UTF-8. Nothing was written; replace the "
+                                      "character, then save again.",
+                                      "Save")});
+    EXPECT_EQ(files.files["/docs/latin.htm"], file);
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(area.text(), "caf\xC3\xA9\r\nline two\rthree: \xE2\x82\xAC");
+
+    // Exit's "Yes, save" meets the same refusal and stays in the editor.
+    prompts.answers.push_back(Answer::Yes);
+    chooser.chooseFile("/docs/elsewhere.htm");
+    EXPECT_FALSE(commands.Exit());
+    EXPECT_TRUE(files.written.empty());
+
+    // With the character gone the bytes go back as they came, in the file's own encoding.
+    area.select(area.text().size() - 3, 3);
+    area.setSelectedText("\xC3\xA8");
+    ASSERT_TRUE(commands.Save());
+    EXPECT_EQ(files.files["/docs/latin.htm"], "caf\xE9\r\nline two\rthree: \xE8\r\n");
+}
+
+// --- Print ---
+
+TEST_F(FileCommandsTest, PrintSendsTheWholeTextOrSaysWhyNot)
+{
+    area.setText("one\r\ntwo");
+    EXPECT_TRUE(commands.Print());
+    EXPECT_EQ(printer.printed, std::vector<std::string>{"one\r\ntwo"});
+    EXPECT_TRUE(prompts.asked.empty());
+
+    printer.failure = "No printer is available.";
+    EXPECT_FALSE(commands.Print());
+    EXPECT_EQ(prompts.asked,
+              std::vector<Asked>{Told("Cannot print: No printer is available.", "Print")});
+    EXPECT_EQ(area.text(), "one\r\ntwo");
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "core/clipboard.h"
+#include "core/document_state.h"
+#include "mainwindow/frm_test.h"
+#include "mainwindow/main_commands.h"
+#include "platform/text_box.h"
+#include "tests/support/memory_file_store.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainCommandsTest : public ::testing::Test {
+protected:
+    MainCommandsTest()
+    {
+        window.Load({});
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(prompts.answers.empty()) << "questions not asked";
+        EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
+    }
+    void click(const char *image)
+    {
+        auto *label = window.findChild<QLabel *>(QLatin1String(image));
+        ASSERT_NE(label, nullptr) << image;
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    void trigger(Command command) { window.action(command)->trigger(); }
+
+    MemoryClipboard clipboard;
+    FrmTest window{clipboard};
+    ScriptedPrompts prompts;
+    ScriptedChooser chooser;
+    MemoryFileStore files;
+    RecordingPrinter printer;
+    bool ended = false;
+    MainCommands commands{window, {prompts, chooser, files, printer}, [this] { ended = true; }};
+};
+
+TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
+{
+    files.files["/docs/a.htm"] = "hello\n";
+    chooser.chooseFile("/docs/a.htm");
+    click("imgOpen"); // the untouched template goes without a question
+    EXPECT_EQ(window.area().text(), "hello");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
+
+    QTest::keyClicks(&window.txtinput(), "X");
+    click("ImgSave");
+    EXPECT_EQ(files.files["/docs/a.htm"], "Xhello\n");
+
+    chooser.chooseFile("/docs/b.htm");
+    trigger(Command::SaveAs);
+    EXPECT_EQ(files.files["/docs/b.htm"], "Xhello\n");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/b.htm");
+
+    click("imgPrint");
+    trigger(Command::Print);
+    EXPECT_EQ(printer.printed, (std::vector<std::string>{"Xhello", "Xhello"}));
+
+    prompts.answers = {Answer::Cancel, Answer::No};
+    click("imgNew");
+    EXPECT_EQ(window.area().text(), "Xhello");
+    trigger(Command::DefaultTemplate);
+    EXPECT_EQ(window.area().text(), DefaultTemplate);
+    EXPECT_EQ(window.windowTitle(), "Tagwright ");
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1].title, "Save?");
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(MainCommandsTest, ClosingTheWindowRunsExitWhichMayStay)
+{
+    prompts.answers = {Answer::Yes, Answer::No};
+    chooser.cancel();
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.area().text(), DefaultTemplate);
+
+    window.close();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(window.area().text(), "");
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0], (ScriptedPrompts::Asked{"ask", "Do you want to save?", "Save?",
+                                                        QuestionButtons::YesNo}));
+}
+
+TEST_F(MainCommandsTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
+{
+    // The widget's own paste would take the system's text; the commands take ours.
+    QApplication::clipboard()->setText(QStringLiteral("system"));
+    clipboard.setText("ours");
+    EditingArea &area = window.area();
+    TextBox &box = window.txtinput();
+    area.setText("one two three");
+
+    area.select(4, 3);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), "one ours three");
+
+    area.select(0, 3);
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(), "one");
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), " ours three");
+
+    area.select(1, 4);
+    click("imgCut");
+    EXPECT_EQ(clipboard.text(), "ours");
+    click("imgPaste");
+    click("imgPaste");
+    EXPECT_EQ(area.text(), " oursours three");
+    area.select(0, 0);
+    click("imgCopy");
+    EXPECT_EQ(clipboard.text(), "");
+    area.select(1, 8);
+    clipboard.clear();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), "  three");
+    EXPECT_EQ(QApplication::clipboard()->text(), "system");
+}
+
+TEST_F(MainCommandsTest, FontAndColoursRestyleTheWholeEditingArea)
+{
+    TextBox &box = window.txtinput();
+    const QFont designed = box.font();
+    chooser.cancel();
+    trigger(Command::Font);
+    EXPECT_EQ(chooser.shown.at(0).values.FontName,
+              "Liberation Sans"); // what "MS Sans Serif" is here
+    EXPECT_FLOAT_EQ(chooser.shown.at(0).values.FontSize, 9.75f);
+    EXPECT_EQ(box.font(), designed);
+
+    chooser.choices.emplace_back([](ChooserValues &values) {
+        values.FontName = "Liberation Serif";
+        values.FontSize = 14;
+        values.FontBold = true;
+        values.FontUnderline = true;
+    });
+    chooser.choices.emplace_back([](ChooserValues &values) { values.FontSize = 0; });
+    trigger(Command::Font);
+    trigger(Command::Font);
+    EXPECT_EQ(box.font().family(), "Liberation Serif");
+    EXPECT_EQ(box.font().pointSizeF(), 14);
+    EXPECT_TRUE(box.font().bold());
+    EXPECT_TRUE(box.font().underline());
+    EXPECT_FALSE(box.font().italic());
+
+    chooser.chooseColor(0x000000FF);
+    trigger(Command::TextColor);
+    chooser.chooseColor(0x00FF0000);
+    trigger(Command::TextBackground);
+    chooser.cancel();
+    trigger(Command::TextBackground);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        EXPECT_EQ(box.palette().color(group, QPalette::Text), QColor(Qt::red));
+        EXPECT_EQ(box.palette().color(group, QPalette::Base), QColor(Qt::blue));
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "core/file_filters.h"
+#include "platform/qt_chooser.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs `act` on the modal dialog of type D once it shows. A modal box of any other kind (an
+// overwrite question, say) fails the test and is closed, so that no test can hang on one.
+template<typename D>
+void WhenShown(std::function<void(D &)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto *dialog = qobject_cast<D *>(modal)) {
+            act(*dialog);
+        } else {
+            ADD_FAILURE() << "unexpected " << modal->metaObject()->className();
+            static_cast<QDialog *>(modal)->reject();
+        }
+    });
+    timer->start();
+}
+
+QStringList ComboItems(const QFileDialog &dialog)
+{
+    const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QStringList items;
+    for (int i = 0; combo && i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+QString NameEdit(const QFileDialog &dialog)
+{
+    const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QString();
+}
+
+TEST(ToNameFilters, KeepsEveryDescriptionAndTakesEveryPattern)
+{
+    EXPECT_EQ(ToNameFilters(DocumentFilters),
+              QStringList({"All Files (*.*) (*)", "HTML Files (*.htm);(*.html) (*.htm *.html)",
+                           "Text Files (*.txt) (*.txt)"}));
+    EXPECT_EQ(ToNameFilters(GraphicFilters),
+              QStringList({"All Files (*.*) (*)",
+                           "Graphic Files (*.jpg);(*.gif);(*.bmp) (*.jpg *.jpeg *.gif *.bmp)"}));
+    EXPECT_EQ(ToNameFilters(AllFilesFilter), QStringList({"All Files (*.*) (*)"}));
+    EXPECT_EQ(ToNameFilters("No bar at the end|*.x"), QStringList({"No bar at the end (*.x)"}));
+    EXPECT_EQ(ToNameFilters(""), QStringList());
+}
+
+class QtChooserTest : public ::testing::Test {
+protected:
+    QString file(const char *name, const QByteArray &bytes = "<HTML>")
+    {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    QtChooser chooser;
+    ChooserValues values;
+};
+
+TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFilter)
+{
+    for (const ChooserAction action : {ChooserAction::Open, ChooserAction::Save}) {
+        SCOPED_TRACE(static_cast<int>(action));
+        // A name that the HTML filter would rename, were the filter chosen after it.
+        const QString held = file("page.html");
+        values.Filter = DocumentFilters;
+        values.FilterIndex = 2;
+        values.FileName = held.toStdString();
+        WhenShown<QFileDialog>([&](QFileDialog &dialog) {
+            EXPECT_EQ(ComboItems(dialog),
+                      QStringList({"All Files (*.*)", "HTML Files (*.htm);(*.html)",
+                                   "Text Files (*.txt)"}));
+            EXPECT_EQ(dialog.selectedNameFilter(), "HTML Files (*.htm);(*.html)");
+            EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
+            EXPECT_EQ(NameEdit(dialog), "page.html");
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog.acceptMode(), action == ChooserAction::Save ? QFileDialog::AcceptSave
+                                                                         : QFileDialog::AcceptOpen);
+            // The user picks the text filter, then the existing file: a save chooser takes it
+            // without Qt's own question.
+            dialog.selectNameFilter(ToNameFilters(DocumentFilters).at(2));
+            dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("page.html");
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog hides it
+        });
+        ASSERT_TRUE(chooser.Show(action, values));
+        EXPECT_EQ(values.FileName, held.toStdString());
+        EXPECT_EQ(values.FilterIndex, 3);
+    }
+}
+
+TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
+{
+    values.Filter = AllFilesFilter;
+    values.FilterIndex = 2; // one past the only filter: the chooser shows that one
+    values.FileName = file("kept.htm").toStdString();
+    values.Color = 0x00123456;
+    const ChooserValues before = values;
+    WhenShown<QFileDialog>([](QFileDialog &dialog) {
+        EXPECT_EQ(ComboItems(dialog), QStringList({"All Files (*.*)"}));
+        dialog.reject();
+    });
+    EXPECT_FALSE(chooser.Show(ChooserAction::Open, values));
+    WhenShown<QColorDialog>([](QColorDialog &dialog) {
+        dialog.setCurrentColor(Qt::red);
+        dialog.reject();
+    });
+    EXPECT_FALSE(chooser.Show(ChooserAction::Color, values));
+    EXPECT_EQ(values.FileName, before.FileName);
+    EXPECT_EQ(values.FilterIndex, before.FilterIndex);
+    EXPECT_EQ(values.Color, before.Color);
+}
+
+TEST_F(QtChooserTest, TheColourChooserSpeaksRedInTheLowestByte)
+{
+    values.Color = 0x00563412;
+    WhenShown<QColorDialog>([](QColorDialog &dialog) {
+        EXPECT_EQ(dialog.currentColor(), QColor(0x12, 0x34, 0x56));
+        dialog.setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
+        dialog.accept();
+    });
+    ASSERT_TRUE(chooser.Show(ChooserAction::Color, values));
+    EXPECT_EQ(values.Color, 0x00EFCDABu);
+}
+
+TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
+{
+    values.FontName = "Liberation Serif";
+    values.FontSize = 14;
+    values.FontBold = true;
+    WhenShown<QFontDialog>([](QFontDialog &dialog) {
+        const QFont offered = dialog.currentFont();
+        EXPECT_EQ(offered.family(), "Liberation Serif");
+        EXPECT_EQ(offered.pointSizeF(), 14);
+        EXPECT_TRUE(offered.bold());
+        QFont chosen(QStringLiteral("Liberation Mono"));
+        chosen.setPointSize(11);
+        chosen.setItalic(true);
+        chosen.setUnderline(true);
+        chosen.setStrikeOut(true);
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
+    });
+    ASSERT_TRUE(chooser.Show(ChooserAction::Font, values));
+    EXPECT_EQ(values.FontName, "Liberation Mono");
+    EXPECT_FLOAT_EQ(values.FontSize, 11);
+    EXPECT_FALSE(values.FontBold);
+    EXPECT_TRUE(values.FontItalic);
+    EXPECT_TRUE(values.FontUnderline);
+    EXPECT_TRUE(values.FontStrikethru);
+}
+
+} // namespace

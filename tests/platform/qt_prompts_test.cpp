@@ -1,0 +1,59 @@
+#include "platform/qt_prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Acts on the message box once its modal loop runs.
+void WhenTheBoxShows(std::function<void(QMessageBox &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        act(*box);
+    });
+}
+
+TEST(QtPrompts, ShowsExactlyTheTextTitleAndButtons)
+{
+    QtPrompts prompts;
+    for (const QuestionButtons buttons : {QuestionButtons::YesNo, QuestionButtons::YesNoCancel}) {
+        WhenTheBoxShows([buttons](QMessageBox &box) {
+            EXPECT_EQ(box.text(), "Do you want to save?");
+            EXPECT_EQ(box.windowTitle(), "Save?");
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            QStringList shown;
+            for (QAbstractButton *button : box.buttons()) {
+                if (!button->isHidden())
+                    shown << button->text().remove('&');
+            }
+            shown.sort();
+            EXPECT_EQ(shown, buttons == QuestionButtons::YesNo
+                                 ? QStringList({"No", "Yes"})
+                                 : QStringList({"Cancel", "No", "Yes"}));
+            box.button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(prompts.Ask("Do you want to save?", "Save?", buttons), Answer::No);
+    }
+}
+
+TEST(QtPrompts, EscapeOnAYesNoBoxIsNotANo)
+{
+    QtPrompts prompts;
+    WhenTheBoxShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(prompts.Ask("Do you want to save?", "Save?", QuestionButtons::YesNo),
+              Answer::Cancel);
+    WhenTheBoxShows([](QMessageBox &box) { box.close(); });
+    EXPECT_EQ(prompts.Ask("Overwrite File?", "Overwrite", QuestionButtons::YesNo),
+              Answer::Cancel);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/file_store.h"
+#include "core/printer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Files that live in a map, with failures set up by the test, and a record of every write.
+class MemoryFileStore final : public FileStore {
+public:
+    std::map<std::string, std::string> files;
+    // Reads and writes of these paths fail with the given reason.
+    std::map<std::string, std::string> failures;
+    std::vector<std::string> written; // paths, in order, of the writes that happened
+
+    ReadResult Read(const std::string &path) override;
+    std::optional<std::uint64_t> Size(const std::string &path) override;
+    IoResult Write(const std::string &path, std::string_view bytes) override;
+};
+
+// A printer that keeps what it was given, or fails with `failure` when that is set.
+class RecordingPrinter final : public Printer {
+public:
+    std::vector<std::string> printed;
+    std::string failure;
+
+    IoResult Print(std::string_view utf8) override;
+};
