@@ -116,6 +116,7 @@ void Palettes::place(Palette palette)
     Placement &placement = m_placements.at(Index(palette));
     const TwipsPoint place = PlacePalette(palette, placement.screen, placement.mainWindow, heights);
     placement.at = QPoint(TwipsToPixels(place.left), TwipsToPixels(place.top));
+    placement.frameHeight = m_frameHeight;
     window(palette)->move(placement.at);
 }
 
@@ -132,16 +133,24 @@ TwipsSize Palettes::centredMainWindowSize()
 void Palettes::refit(Palette palette)
 {
     // Some window systems frame a window only once it is on screen, after its place was
-    // computed without that frame: the palettes still standing where they were put move to
-    // make room for it; one the user has moved stays.
-    const int assumed = m_frameHeight;
+    // computed without that frame. Every palette placed by the old guess of the frame's
+    // height moves to make room for it, and a palette placed before its own frame existed
+    // is placed once more, since such a window system may have put its inside, not its
+    // frame, at the place. Both happen before a user can drag it.
+    if (!window(palette))
+        return; // closed, and told only on its way out
     learnFrame(*window(palette));
-    if (m_frameHeight == assumed)
-        return;
     for (std::size_t i = 0; i < kPaletteCount; ++i) {
         const auto other = static_cast<Palette>(i);
-        if (window(other) && window(other)->pos() == m_placements.at(i).at)
+        if (window(other) && m_placements.at(i).frameHeight != m_frameHeight)
             place(other);
+    }
+    PaletteWindow &moved = *window(palette);
+    Placement &placement = m_placements.at(Index(palette));
+    if (!placement.framed && moved.frameGeometry() != moved.geometry()) {
+        placement.framed = true;
+        if (moved.pos() != placement.at)
+            place(palette);
     }
 }
 

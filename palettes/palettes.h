@@ -47,6 +47,8 @@ private:
         TwipsSize screen;
         TwipsSize mainWindow;
         QPoint at;
+        int frameHeight = 0; // the frame height, in twips, the place was computed with
+        bool framed = false; // whether its own frame was known when it was last placed
     };
     // The main window's inner size when the palettes were first placed beside it, and the
     // outer size they were placed by.
