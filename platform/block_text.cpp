@@ -103,7 +103,14 @@ std::size_t Utf8Length(QStringView text)
 void InsertExact(QTextCursor &cursor, std::string_view utf8)
 {
     cursor.beginEditBlock();
+    // A removal that starts at a line start and ends in a later line leaves the document
+    // with the later line's block format, and so with that line's break in front: put back
+    // the break the first line had.
+    const BreakKind breakBefore =
+        BreakBefore(cursor.document()->findBlock(cursor.selectionStart()));
     cursor.removeSelectedText();
+    if (BreakBefore(cursor.block()) != breakBefore)
+        cursor.setBlockFormat(WithBreakBefore(cursor.blockFormat(), breakBefore));
     // New blocks copy the format of the block they are split from; only the break property
     // is ours to set.
     const QTextBlockFormat base = cursor.blockFormat();
