@@ -80,7 +80,8 @@ QString FromUtf8Exact(std::string_view utf8)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     QString text;
-    if (utf8.starts_with(kByteOrderMark)) {
+    // Every mark, not only the first: the decoder drops one wherever the rest begins.
+    while (utf8.starts_with(kByteOrderMark)) {
         text.append(QChar(0xFEFF));
         utf8.remove_prefix(kByteOrderMark.size());
     }

@@ -24,7 +24,7 @@ BreakKind BreakBefore(const QTextBlock &block);
 // format, recording a break of that kind in front of its block.
 QTextBlockFormat WithBreakBefore(QTextBlockFormat format, BreakKind kind);
 
-// UTF-8 as a QString, keeping a leading byte order mark, which QString::fromUtf8 drops.
+// UTF-8 as a QString, keeping leading byte order marks, which QString::fromUtf8 drops.
 QString FromUtf8Exact(std::string_view utf8);
 // How many bytes the text takes in UTF-8.
 std::size_t Utf8Length(QStringView text);
