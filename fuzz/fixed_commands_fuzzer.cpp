@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr int kReplace = static_cast<int>(FixedCommand::Count);
     for (int step = 0; step < 8 && input.remaining_bytes() > 0; ++step) {
         const std::string before = area.text();
-        const auto start = input.ConsumeIntegral<std::uint16_t>();
-        const auto length = input.ConsumeIntegral<std::uint16_t>();
+        // Mostly inside the text, now and then one past its end.
+        const std::size_t start = input.ConsumeIntegral<std::uint16_t>() % (before.size() + 2);
+        const std::size_t length = input.ConsumeIntegral<std::uint16_t>() % (before.size() + 2);
         const int operation = input.ConsumeIntegralInRange(0, kReplace);
         area.select(start, length);
 
-        const std::size_t expectedStart = std::min<std::size_t>(start, before.size());
-        const std::size_t expectedLength =
-            std::min<std::size_t>(length, before.size() - expectedStart);
+        const std::size_t expectedStart = std::min(start, before.size());
+        const std::size_t expectedLength = std::min(length, before.size() - expectedStart);
         FUZZ_CHECK(area.selectionStart() == expectedStart);
         FUZZ_CHECK(area.selectionLength() == expectedLength);
         const std::string selection = before.substr(expectedStart, expectedLength);
