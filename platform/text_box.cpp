@@ -52,7 +52,9 @@ bool TextBox::replaceSelection(QKeyEvent *event)
     // later line would leave that later line's break in front; the keys that remove the
     // selection go through the exact layer instead.
     const bool cut = event->matches(QKeySequence::Cut);
-    if (cut || event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace ||
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if (cut || backspace || event->matches(QKeySequence::Delete) ||
         event->matches(QKeySequence::DeleteStartOfWord) ||
         event->matches(QKeySequence::DeleteEndOfWord)) {
         if (cut)
