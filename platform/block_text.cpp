@@ -207,7 +207,8 @@ QString FromUtf8Exact(std::string_view utf8)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     QString text;
-    if (utf8.starts_with(kByteOrderMark)) {
+    // Every mark, not only the first: the decoder drops one wherever the rest begins.
+    while (utf8.starts_with(kByteOrderMark)) {
         text.append(QChar(0xFEFF));
         utf8.remove_prefix(kByteOrderMark.size());
     }
@@ -230,7 +231,17 @@ std::size_t Utf8Length(QStringView text)
 void InsertExact(QTextCursor &cursor, std::string_view utf8)
 {
     cursor.beginEditBlock();
+    // A removal that starts at a line start and ends in a later line leaves the document
+    // with the later line's block format, and so with that line's break in front: put back
+    // the break the first line had.
+    const std::optional<BreakKind> breakBefore =
+        BreakBefore(cursor.document()->findBlock(cursor.selectionStart()));
     cursor.removeSelectedText();
+    if (BreakBefore(cursor.block()) != breakBefore) {
+        const QTextBlockFormat format = cursor.blockFormat();
+        cursor.setBlockFormat(breakBefore ? WithBreakBefore(format, *breakBefore)
+                                          : AsContinuation(format));
+    }
     // The start of a piece of a long line and the end of the piece before are one place in
     // the text; insert at the end of the piece before. Split at the start of a piece, the
     // empty block left in front would keep the cut and the new block the break, and

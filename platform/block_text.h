@@ -42,7 +42,7 @@ QTextBlockFormat AsContinuation(QTextBlockFormat format);
 template<typename OnPiece, typename OnCut>
 void ForEachPiece(std::string_view line, TextEncoding encoding, OnPiece &&onPiece, OnCut &&onCut);
 
-// UTF-8 as a QString, keeping a leading byte order mark, which QString::fromUtf8 drops.
+// UTF-8 as a QString, keeping leading byte order marks, which QString::fromUtf8 drops.
 QString FromUtf8Exact(std::string_view utf8);
 // How many bytes the text takes in UTF-8.
 std::size_t Utf8Length(QStringView text);

@@ -63,7 +63,36 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (!isReadOnly() && textCursor().hasSelection() && replaceSelection(event)) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextBox::replaceSelection(QKeyEvent *event)
+{
+    // The widget's own removal of a selection that starts at a line start and ends in a
+    // later line would leave that later line's break in front; the keys that remove the
+    // selection go through the exact layer instead.
+    const bool cut = event->matches(QKeySequence::Cut);
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if (cut || backspace || event->matches(QKeySequence::Delete) ||
+        event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (cut)
+            copy();
+        insertExact({});
+        return true;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !(typed.front().isPrint() || typed.front() == u'\t') ||
+        (event->modifiers() & Qt::ControlModifier))
+        return false;
+    const QByteArray utf8 = typed.toUtf8();
+    insertExact(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return true;
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const

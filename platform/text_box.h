@@ -21,5 +21,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // Handles the keys that type over or delete the selection; false for any other key.
+    bool replaceSelection(QKeyEvent *event);
     void insertExact(std::string_view utf8);
 };

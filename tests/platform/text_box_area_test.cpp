@@ -28,6 +28,8 @@ INSTANTIATE_TYPED_TEST_SUITE_P(TextBox, EditingAreaContract, TextBoxFixture);
 
 namespace {
 
+using namespace std::string_literals;
+
 class TextBoxAreaTest : public ::testing::Test {
 protected:
     TextBox box;
@@ -136,6 +138,31 @@ TEST_F(TextBoxAreaTest, TypingAndDeletingAcrossBreaksKeepsTheOthers)
     area.select(5, 0);
     QTest::keyClick(&box, Qt::Key_Delete); // joins "abXcd" and "ef"
     EXPECT_EQ(area.text(), "abXcdef");
+}
+
+TEST_F(TextBoxAreaTest, TypingOverOrDeletingWholeLinesKeepsTheBreakInFrontOfThem)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Q, Qt::NoModifier, "x\nqz"}, // typed over
+        {Qt::Key_Backspace, Qt::NoModifier, "x\nz"},
+        {Qt::Key_Delete, Qt::NoModifier, "x\nz"},
+        {Qt::Key_Backspace, Qt::ControlModifier, "x\nz"}, // delete to the start of a word
+        {Qt::Key_X, Qt::ControlModifier, "x\nz"},         // cut
+    };
+    for (const Case &c : cases) {
+        area.setText("x\nab\r\nyz");
+        area.select(2, 5);
+        QTest::keyClick(&box, c.key, c.modifiers);
+        EXPECT_EQ(area.text(), c.expected) << c.key;
+        box.undo();
+        EXPECT_EQ(area.text(), "x\nab\r\nyz") << c.key;
+    }
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "ab\r\ny");
 }
 
 TEST_F(TextBoxAreaTest, CopyAndPasteThroughTheWidgetKeepTheBytes)

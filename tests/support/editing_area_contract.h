@@ -65,6 +65,33 @@ TYPED_TEST_P(EditingAreaContract, ReplacingTheSelectionLeavesTheCaretAfterTheNew
     EXPECT_EQ(area.selectionStart(), 7u);
 }
 
+TYPED_TEST_P(EditingAreaContract, ReplacingWholeLinesKeepsTheBreakInFrontOfThem)
+{
+    // Selections that start at a line start and end in a later line, after breaks of
+    // another kind than the one in front of them.
+    struct Case {
+        std::string text;
+        std::size_t start;
+        std::size_t length;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"x\nab\r\nyz", 2, 5, "x\nQz"},
+        {"x\n\r\nyz", 2, 3, "x\nQz"},        // from an empty line
+        {"x\rab\ncd\r\nyz", 2, 7, "x\rQyz"}, // over two breaks, up to a line start
+        {"x\r\nab\ryz", 3, 4, "x\r\nQz"},
+        {"x\xE2\x80\xA9"
+         "ab\ryz",
+         4, 4, "x\xE2\x80\xA9Qz"},
+    };
+    for (const Case &c : cases) {
+        this->area().setText(c.text);
+        this->area().select(c.start, c.length);
+        this->area().setSelectedText("Q");
+        EXPECT_EQ(this->area().text(), c.expected) << ::testing::PrintToString(c.text);
+    }
+}
+
 TYPED_TEST_P(EditingAreaContract, WrappingKeepsTheBreaksOfTheSelection)
 {
     EditingArea &area = this->area();
@@ -101,5 +128,6 @@ TYPED_TEST_P(EditingAreaContract, ReadsBytesThatAreNotUtf8OneCharacterPerByte)
 
 REGISTER_TYPED_TEST_SUITE_P(EditingAreaContract, GivesBackTheTextItWasGiven,
                             ReplacingTheSelectionLeavesTheCaretAfterTheNewText,
+                            ReplacingWholeLinesKeepsTheBreakInFrontOfThem,
                             WrappingKeepsTheBreaksOfTheSelection,
                             ReadsBytesThatAreNotUtf8OneCharacterPerByte);

@@ -1,0 +1,62 @@
+// Random text, selections and commands on the in-memory editing area: every fixed command
+// and every replacement leaves exactly before + prefix + selection + suffix + after, the
+// old selection on the clipboard and the caret after the new text.
+
+#include "core/clipboard.h"
+#include "core/fixed_commands.h"
+#include "core/memory_editing_area.h"
+#include "fuzz/fuzz_check.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    MemoryEditingArea area;
+    MemoryClipboard clipboard;
+    const MarkupTarget target{area, clipboard};
+
+    area.setText(input.ConsumeRandomLengthString());
+    constexpr int kReplace = static_cast<int>(FixedCommand::Count);
+    for (int step = 0; step < 8 && input.remaining_bytes() > 0; ++step) {
+        const std::string before = area.text();
+        // Mostly inside the text, now and then one past its end.
+        const std::size_t start = input.ConsumeIntegral<std::uint16_t>() % (before.size() + 2);
+        const std::size_t length = input.ConsumeIntegral<std::uint16_t>() % (before.size() + 2);
+        const int operation = input.ConsumeIntegralInRange(0, kReplace);
+        area.select(start, length);
+
+        const std::size_t expectedStart = std::min(start, before.size());
+        const std::size_t expectedLength = std::min(length, before.size() - expectedStart);
+        FUZZ_CHECK(area.selectionStart() == expectedStart);
+        FUZZ_CHECK(area.selectionLength() == expectedLength);
+        const std::string selection = before.substr(expectedStart, expectedLength);
+        FUZZ_CHECK(area.selectedText() == selection);
+
+        std::string inserted;
+        if (operation == kReplace) {
+            inserted = input.ConsumeRandomLengthString();
+            ReplaceSelection(target, inserted);
+        } else {
+            const FixedCommandRow &row = FixedCommandRowFor(static_cast<FixedCommand>(operation));
+            inserted.append(row.prefix).append(selection).append(row.suffix);
+            RunFixedCommand(target, row.command);
+        }
+
+        FUZZ_CHECK(area.text() == before.substr(0, expectedStart) + inserted +
+                                      before.substr(expectedStart + expectedLength));
+        FUZZ_CHECK(clipboard.text() == selection);
+        FUZZ_CHECK(clipboard.holdsText());
+        FUZZ_CHECK(area.selectionStart() == expectedStart + inserted.size());
+        FUZZ_CHECK(area.selectionLength() == 0);
+        FUZZ_CHECK(area.selectedText().empty());
+        FUZZ_CHECK(area.isModified());
+        FUZZ_CHECK(area.holdsText() == !area.text().empty());
+    }
+    return 0;
+}

@@ -1,0 +1,127 @@
+// Random bytes through the encoding helpers: the strict UTF-8 test agrees with a plain
+// decoder written from the standard's table, lines and breaks put back together give the
+// bytes again, and Latin-1 conversions are exact inverses.
+
+#include "core/text_encoding.h"
+#include "fuzz/fuzz_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Decodes one code point at a time, as slowly and plainly as possible; false on any
+// ill-formed sequence. *maximum receives the largest code point seen.
+bool DecodesAsUtf8(std::string_view bytes, char32_t *maximum)
+{
+    *maximum = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        char32_t point = 0;
+        if (lead < 0x80) {
+            length = 1;
+            point = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        const char32_t shortest = length == 1   ? 0
+                                  : length == 2 ? 0x80
+                                  : length == 3 ? 0x800
+                                                : 0x10000;
+        if (point < shortest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        if (point > *maximum)
+            *maximum = point;
+        i += length;
+    }
+    return true;
+}
+
+bool IsBreakByte(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+void CheckLines(std::string_view bytes, TextEncoding encoding)
+{
+    std::string joined;
+    std::size_t lines = 0;
+    std::size_t breaks = 0;
+    bool lastWasLine = false;
+    ForEachLine(
+        bytes, encoding,
+        [&](std::string_view line) {
+            FUZZ_CHECK(!lastWasLine); // lines and breaks alternate
+            lastWasLine = true;
+            ++lines;
+            for (const char c : line)
+                FUZZ_CHECK(!IsBreakByte(c));
+            if (encoding == TextEncoding::Utf8) {
+                for (std::string_view mark :
+                     {BreakBytes(BreakKind::ParagraphSeparator), BreakBytes(BreakKind::FrameStart),
+                      BreakBytes(BreakKind::FrameEnd)})
+                    FUZZ_CHECK(line.find(mark) == std::string_view::npos);
+            }
+            joined.append(line);
+        },
+        [&](BreakKind kind) {
+            FUZZ_CHECK(lastWasLine);
+            lastWasLine = false;
+            ++breaks;
+            if (encoding == TextEncoding::Latin1)
+                FUZZ_CHECK(kind == BreakKind::CrLf || kind == BreakKind::Lf ||
+                           kind == BreakKind::Cr);
+            joined.append(BreakBytes(kind));
+        });
+    FUZZ_CHECK(lastWasLine);
+    FUZZ_CHECK(lines == breaks + 1);
+    FUZZ_CHECK(joined == bytes);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+
+    char32_t maximum = 0;
+    const bool valid = IsValidUtf8(bytes);
+    FUZZ_CHECK(valid == DecodesAsUtf8(bytes, &maximum));
+    FUZZ_CHECK(DetectEncoding(bytes) == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+
+    CheckLines(bytes, TextEncoding::Latin1);
+    CheckLines(bytes, TextEncoding::Utf8);
+
+    const std::string utf8 = Latin1ToUtf8(bytes);
+    FUZZ_CHECK(IsValidUtf8(utf8));
+    FUZZ_CHECK(Utf8ToLatin1(utf8) == bytes);
+
+    if (valid) {
+        const auto latin1 = Utf8ToLatin1(bytes);
+        FUZZ_CHECK(latin1.has_value() == (maximum <= 0xFF));
+        if (latin1)
+            FUZZ_CHECK(Latin1ToUtf8(*latin1) == bytes);
+    }
+    return 0;
+}
