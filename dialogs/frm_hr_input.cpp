@@ -35,7 +35,9 @@ const char *const kAlignments[] = {"Left", "Right", "Center", ""};
 // they would share one stop of the Tab key; here each keeps a stop of its own.
 void KeepOneSelected(QRadioButton &first, QRadioButton &second)
 {
-    for (auto [self, other] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+    for (const auto &pair : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+        QRadioButton *self = pair.first;
+        QRadioButton *other = pair.second;
         self->setAutoExclusive(false);
         QObject::connect(self, &QAbstractButton::toggled, self, [self, other](bool selected) {
             const QSignalBlocker quiet(selected ? other : self);

@@ -72,7 +72,7 @@ TEST_F(LinkDialogTest, ShownModallyItIsUnloadedOnceClosed)
 {
     QWidget owner;
     select("", "w", "");
-    QTimer::singleShot(0, [this, &owner] {
+    QTimer::singleShot(0, [&owner] {
         auto *dialog = owner.findChild<FrmLinks *>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isModal());
