@@ -6,7 +6,6 @@
 #include "dialogs/frm_links.h"
 #include "mainwindow/frm_test.h"
 #include "mainwindow/main_commands.h"
-#include "mainwindow/toolbar_faces.h"
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
 #include "platform/first_paint_probe.h"
@@ -21,12 +20,13 @@
 
 int main(int argc, char *argv[])
 {
+    // Loads while the application object connects to the display, which is mostly waiting.
+    std::jthread fontConfiguration = PreloadFontConfiguration();
     QApplication app(argc, argv);
     InstallFirstPaintProbe();
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
     // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("org.tagwright.Tagwright"));
-    QApplication::setWindowIcon(AppIcon());
     InstallFontSubstitutes();
 
     QtClipboard clipboard;
@@ -35,7 +35,11 @@ int main(int argc, char *argv[])
     QtFileStore files;
     QtPrinter printer;
 
+    fontConfiguration.join();
     FrmTest frmTest(clipboard);
+    // The main window has loaded the icon already, and loading it again is a tenth of the
+    // start-up's work; the notice, palettes and dialogs take it from the application.
+    QApplication::setWindowIcon(frmTest.windowIcon());
     MainCommands commands(frmTest, {prompts, chooser, files, printer},
                           [] { QApplication::exit(0); });
     Palettes palettes(frmTest, prompts);
