@@ -6,6 +6,7 @@
 #include "dialogs/frm_links.h"
 #include "mainwindow/frm_test.h"
 #include "mainwindow/main_commands.h"
+#include "mainwindow/toolbar_faces.h"
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
 #include "platform/first_paint_probe.h"
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
     // Loads while the application object connects to the display, which is mostly waiting.
     std::jthread fontConfiguration = PreloadFontConfiguration();
     QApplication app(argc, argv);
+    // Decoded while the main window is built, which is mostly loading fonts.
+    std::vector<QImage> iconPictures;
+    std::jthread iconLoading([&iconPictures] { iconPictures = AppIconPictures(); });
     InstallFirstPaintProbe();
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
     // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
@@ -37,9 +41,9 @@ int main(int argc, char *argv[])
 
     fontConfiguration.join();
     FrmTest frmTest(clipboard);
-    // The main window has loaded the icon already, and loading it again is a tenth of the
-    // start-up's work; the notice, palettes and dialogs take it from the application.
-    QApplication::setWindowIcon(frmTest.windowIcon());
+    iconLoading.join();
+    // Every window takes it from the application, before the first is created.
+    QApplication::setWindowIcon(AppIcon(iconPictures));
     MainCommands commands(frmTest, {prompts, chooser, files, printer},
                           [] { QApplication::exit(0); });
     Palettes palettes(frmTest, prompts);
