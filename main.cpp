@@ -21,12 +21,16 @@
 
 int main(int argc, char *argv[])
 {
+    // Loads while the application object connects to the display, which is mostly waiting.
+    std::jthread fontConfiguration = PreloadFontConfiguration();
     QApplication app(argc, argv);
+    // Decoded while the main window is built, which is mostly loading fonts.
+    std::vector<QImage> iconPictures;
+    std::jthread iconLoading([&iconPictures] { iconPictures = AppIconPictures(); });
     InstallFirstPaintProbe();
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
     // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("org.tagwright.Tagwright"));
-    QApplication::setWindowIcon(AppIcon());
     InstallFontSubstitutes();
 
     QtClipboard clipboard;
@@ -35,7 +39,11 @@ int main(int argc, char *argv[])
     QtFileStore files;
     QtPrinter printer;
 
+    fontConfiguration.join();
     FrmTest frmTest(clipboard);
+    iconLoading.join();
+    // Every window takes it from the application, before the first is created.
+    QApplication::setWindowIcon(AppIcon(iconPictures));
     MainCommands commands(frmTest, {prompts, chooser, files, printer},
                           [] { QApplication::exit(0); });
     Palettes palettes(frmTest, prompts);

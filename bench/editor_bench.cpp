@@ -40,10 +40,11 @@ const std::string &Document(Shape shape, std::size_t megabytes)
     return text;
 }
 
-// The main window as main() builds it, kept for the whole run.
+// The main window as main() builds it, kept for the whole run, with its File menu's commands.
 struct Editor {
     QtClipboard clipboard;
     FrmTest window{clipboard};
+    FileRoutes files{window};
 
     Editor()
     {
@@ -62,8 +63,10 @@ struct Editor {
         m_held = {shape, megabytes};
         Settle();
     }
+    // Back to a new document: untitled, holding the template.
     void Release()
     {
+        window.document().ResetDocument();
         window.document().LoadTemplate();
         m_held = {};
         Settle();
@@ -158,34 +161,40 @@ void BM_BareMarkup(benchmark::State &state, Shape shape)
     box.clear();
 }
 
-// A file of the generated document, written once for the whole run.
-const QString &DocumentFile(std::size_t megabytes)
+// A file of the generated document, written once for the whole run; `copy` names another
+// file of the same bytes.
+std::string DocumentFile(std::size_t megabytes, std::string_view copy = {})
 {
     static QTemporaryDir folder;
-    static std::map<std::size_t, QString> paths;
-    QString &path = paths[megabytes];
-    if (path.isEmpty()) {
-        path = folder.filePath(QStringLiteral("page%1.htm").arg(megabytes));
-        QFile file(path);
+    static std::map<std::pair<std::size_t, std::string>, std::string> paths;
+    std::string &path = paths[{megabytes, std::string(copy)}];
+    if (path.empty()) {
+        path = folder
+                   .filePath(QStringLiteral("page%1%2.htm")
+                                 .arg(megabytes)
+                                 .arg(QString::fromUtf8(copy.data(), copy.size())))
+                   .toStdString();
+        QFile file(QString::fromStdString(path));
         const std::string &text = Document(Shape::Lines, megabytes);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(text.data(), static_cast<qint64>(text.size())) !=
                 static_cast<qint64>(text.size()))
-            qFatal("cannot write %s", qPrintable(path));
+            qFatal("cannot write %s", path.c_str());
     }
     return path;
 }
 
-// Open of a file into the window that holds the template, to the first paint.
+// The File menu's Open of a file into a new document, to the first paint: the chooser's
+// answer, the read, the decoding and the final line break, the title.
 void BM_Open(benchmark::State &state)
 {
     Editor &editor = TheEditor();
-    const QString &path = DocumentFile(state.range(0));
+    const std::string path = DocumentFile(state.range(0));
     for (auto _ : state) {
         editor.Release();
         const Clock::time_point start = Clock::now();
-        if (!OpenDocumentFile(editor.window, path))
-            state.SkipWithError("open failed");
+        if (!editor.files.Open(path))
+            state.SkipWithError(editor.files.message().c_str());
         editor.box().viewport()->repaint();
         state.SetIterationTime(Seconds(start));
     }
@@ -209,18 +218,21 @@ void BM_BareSetPlainText(benchmark::State &state)
     box.clear();
 }
 
-// Save of the whole document through the atomic save.
+// The File menu's Save of an opened file: the text out, encoded, the final line break put
+// back, written through the file store's atomic save.
 void BM_Save(benchmark::State &state)
 {
     Editor &editor = TheEditor();
-    editor.Hold(Shape::Lines, state.range(0));
-    const QString path = DocumentFile(state.range(0)) + QStringLiteral(".saved");
+    if (!editor.files.Open(DocumentFile(state.range(0), "-saved")))
+        state.SkipWithError(editor.files.message().c_str());
+    editor.Settle();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        if (!SaveDocumentFile(editor.window, path))
-            state.SkipWithError("save failed");
+        if (!editor.files.Save())
+            state.SkipWithError(editor.files.message().c_str());
         state.SetIterationTime(Seconds(start));
     }
+    editor.Release();
 }
 
 // What a first attempt would do: the widget's plain text, breaks put back, encoded.
@@ -228,7 +240,7 @@ void BM_NaiveSave(benchmark::State &state)
 {
     Editor &editor = TheEditor();
     editor.Hold(Shape::Lines, state.range(0));
-    const QString path = DocumentFile(state.range(0)) + QStringLiteral(".naive");
+    const QString path = QString::fromStdString(DocumentFile(state.range(0)) + ".naive");
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         QString text = editor.box().toPlainText();

@@ -1,31 +1,44 @@
 #include "bench/file_routes.h"
 
-#include "core/markup.h"
 #include "mainwindow/frm_test.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-bool OpenDocumentFile(FrmTest &window, const QString &path)
+bool FileRoutes::Chooser::Show(ChooserAction, ChooserValues &values)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    window.area().setContents(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    values.FileName = fileName;
     return true;
 }
 
-bool SaveDocumentFile(FrmTest &window, const QString &path)
+Answer FileRoutes::Answers::Ask(std::string_view, std::string_view, QuestionButtons)
 {
-    const std::optional<std::string> bytes = window.area().contents();
-    if (!bytes)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes->data(), static_cast<qint64>(bytes->size()));
-    file.write(LineBreak.data(), static_cast<qint64>(LineBreak.size()));
-    return file.commit();
+    return Answer::No;
+}
+
+std::string FileRoutes::Answers::Input(std::string_view, std::string_view)
+{
+    return {};
+}
+
+void FileRoutes::Answers::Tell(std::string_view text, std::string_view)
+{
+    message = text;
+}
+
+IoResult FileRoutes::NoPrinter::Print(std::string_view)
+{
+    return IoResult::Failed("no printer in the benchmarks");
+}
+
+FileRoutes::FileRoutes(FrmTest &window)
+    : m_commands(window.document(), window.area(), m_prompts, m_dialog, m_files, m_printer)
+{}
+
+bool FileRoutes::Open(const std::string &path)
+{
+    m_chooser.fileName = path;
+    return m_commands.Open();
+}
+
+bool FileRoutes::Save()
+{
+    return m_commands.Save();
 }

@@ -1,12 +1,53 @@
 #pragma once
 
-#include <QString>
+#include "core/common_dialog.h"
+#include "core/file_commands.h"
+#include "core/printer.h"
+#include "core/prompts.h"
+#include "platform/qt_file_store.h"
+
+#include <string>
 
 class FrmTest;
 
-// Open and Save as the benchmarks run them. Until the File menu's commands exist these are
-// their core: Open reads the whole file into the editing area, Save writes the editing
-// area's bytes and a closing CR LF through an atomic save. Once the commands land, these
-// two should call them (with a scripted chooser) so the figures follow the real code.
-bool OpenDocumentFile(FrmTest &window, const QString &path);
-bool SaveDocumentFile(FrmTest &window, const QString &path);
+// The File menu's Open and Save on a window as the program runs them: the real commands and
+// file store, with a chooser that picks the file the benchmark names and prompts that answer
+// No to a question and keep the last message they were to show.
+class FileRoutes {
+public:
+    explicit FileRoutes(FrmTest &window);
+    FileRoutes(const FileRoutes &) = delete;
+    FileRoutes &operator=(const FileRoutes &) = delete;
+
+    // FileCommands::Open with `path` chosen; false when it did not open the file.
+    bool Open(const std::string &path);
+    // FileCommands::Save to the document's own file.
+    bool Save();
+    // What the command would have told the user when it failed.
+    const std::string &message() const { return m_prompts.message; }
+
+private:
+    class Chooser final : public ChooserService {
+    public:
+        std::string fileName;
+        bool Show(ChooserAction action, ChooserValues &values) override;
+    };
+    class Answers final : public Prompts {
+    public:
+        std::string message;
+        Answer Ask(std::string_view text, std::string_view title, QuestionButtons buttons) override;
+        std::string Input(std::string_view prompt, std::string_view title) override;
+        void Tell(std::string_view text, std::string_view title) override;
+    };
+    class NoPrinter final : public Printer {
+    public:
+        IoResult Print(std::string_view utf8) override;
+    };
+
+    Chooser m_chooser;
+    Answers m_prompts;
+    NoPrinter m_printer;
+    QtFileStore m_files;
+    CommonDialog m_dialog{m_chooser};
+    FileCommands m_commands;
+};

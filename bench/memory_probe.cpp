@@ -3,9 +3,9 @@
 //
 //     memory_probe tagwright|bare FILE
 //
-// "tagwright" opens the file in the main window as the program builds it; "bare" gives a
-// bare QPlainTextEdit of the same size and font the same decoded text. Both paint once and
-// print the peak and the current resident size in kilobytes.
+// "tagwright" opens the file in the main window as the program builds it, through its File
+// menu's Open; "bare" gives a bare QPlainTextEdit of the same size and font the same decoded
+// text. Both paint once and print the peak and the current resident size in kilobytes.
 
 #include "bench/file_routes.h"
 #include "mainwindow/frm_test.h"
@@ -60,6 +60,7 @@ int main(int argc, char **argv)
 
     QtClipboard clipboard;
     FrmTest window(clipboard);
+    FileRoutes files(window);
     window.Load({});
     window.show();
     QCoreApplication::processEvents();
@@ -73,7 +74,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         OpenBare(bare, path);
         painted = &bare;
-    } else if (!OpenDocumentFile(window, path)) {
+    } else if (!files.Open(argv[2])) {
+        std::fprintf(stderr, "%s\n", files.message().c_str());
         return 1;
     }
     painted->viewport()->repaint();

@@ -81,7 +81,6 @@ FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
     , m_document(m_area)
 {
     setObjectName(QStringLiteral("frmTest"));
-    setWindowIcon(AppIcon());
     m_document.setTitleListener(
         [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); });
     setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));

@@ -135,10 +135,26 @@ QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal device
 
 QIcon AppIcon()
 {
-    // The pictures the desktop's icon theme gets too, rendered from one drawing at build time.
+    return AppIcon(AppIconPictures());
+}
+
+QIcon AppIcon(const std::vector<QImage> &pictures)
+{
     QIcon icon;
-    const QDir pictures(QStringLiteral(":/icons"));
-    for (const QFileInfo &picture : pictures.entryInfoList(QDir::Files))
-        icon.addFile(picture.filePath());
+    for (const QImage &picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
+}
+
+std::vector<QImage> AppIconPictures()
+{
+    // The pictures the desktop's icon theme gets too, rendered from one drawing at build time.
+    std::vector<QImage> pictures;
+    const QDir folder(QStringLiteral(":/icons"));
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
+        QImage picture(file.filePath());
+        if (!picture.isNull())
+            pictures.push_back(std::move(picture));
+    }
+    return pictures;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
+
+#include <vector>
 
 enum class ToolbarFace { New, Open, Save, Print, Cut, Copy, Paste };
 
@@ -12,3 +15,8 @@ QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal device
 
 // The program's icon at the usual sizes, the same pictures the desktop shows for it.
 QIcon AppIcon();
+// The same from pictures decoded before.
+QIcon AppIcon(const std::vector<QImage> &pictures);
+// The icon's pictures, decoded. Safe on a worker thread once the application object exists
+// (not while it is being made), so that the decoding can overlap the rest of start-up.
+std::vector<QImage> AppIconPictures();

@@ -154,6 +154,96 @@ bool WholeDocument(const QTextDocument &document, TextEncoding encoding, std::st
     return !block.next().isValid();
 }
 
+int End(const QTextBlock &block)
+{
+    return block.position() + block.length() - 1;
+}
+
+// True when block continues the line of the block before it.
+bool Continues(const QTextBlock &block)
+{
+    return block.isValid() && block.previous().isValid() && !BreakBefore(block);
+}
+
+// The next piece of block's line that holds text; invalid at the end of the line.
+QTextBlock NextPieceWithText(QTextBlock block)
+{
+    for (block = block.next(); Continues(block); block = block.next()) {
+        if (block.length() > 1)
+            return block;
+    }
+    return {};
+}
+
+// The piece before block in its line that holds text; invalid at the start of the line.
+QTextBlock PreviousPieceWithText(QTextBlock block)
+{
+    while (Continues(block)) {
+        block = block.previous();
+        if (block.length() > 1)
+            return block;
+    }
+    return {};
+}
+
+qsizetype LastCharacterLength(QStringView text)
+{
+    const qsizetype size = text.size();
+    return size >= 2 && text[size - 1].isLowSurrogate() && text[size - 2].isHighSurrogate() ? 2 : 1;
+}
+
+qsizetype FirstCharacterLength(QStringView text)
+{
+    return text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
+}
+
+// A move runs over the text of one piece at a time, handed to a layout of its own. When it
+// runs to the end of a piece it goes on over the next one, in a text that starts with the
+// last character before the cut: what a move does next depends only on that character's
+// kind (space, punctuation, part of a word or of a cluster), so that character carries the
+// move over the cut.
+int ForwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode)
+{
+    QString text = block.text().mid(position - block.position());
+    int start = position; // where text[carried] stands
+    qsizetype carried = 0;
+    int cut = position; // the near side of the cut after the carried characters
+    for (;;) {
+        const QTextLayout layout(text);
+        const int landing = layout.nextCursorPosition(0, mode);
+        const QTextBlock next = landing == text.size() ? NextPieceWithText(block) : QTextBlock();
+        if (!next.isValid()) {
+            return carried > 0 && landing <= carried ? cut - static_cast<int>(carried - landing)
+                                                     : start + landing - static_cast<int>(carried);
+        }
+        carried = LastCharacterLength(text);
+        cut = End(block);
+        text = text.right(carried) + next.text();
+        start = next.position();
+        block = next;
+    }
+}
+
+int BackwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode)
+{
+    QString text = block.text().left(position - block.position());
+    qsizetype carried = 0;
+    int cut = position; // the far side of the cut before the carried characters
+    for (;;) {
+        const QTextLayout layout(text);
+        const int landing = layout.previousCursorPosition(static_cast<int>(text.size()), mode);
+        const QTextBlock previous = landing == 0 ? PreviousPieceWithText(block) : QTextBlock();
+        if (!previous.isValid()) {
+            const auto own = static_cast<int>(text.size() - carried);
+            return carried > 0 && landing >= own ? cut + landing - own : block.position() + landing;
+        }
+        carried = FirstCharacterLength(text);
+        cut = block.position();
+        text = previous.text() + text.left(carried);
+        block = previous;
+    }
+}
+
 } // namespace
 
 std::optional<BreakKind> BreakBefore(const QTextBlock &block)
@@ -187,9 +277,9 @@ QTextBlockFormat AsContinuation(QTextBlockFormat format)
     return format;
 }
 
-std::size_t LongLineCut(std::string_view line, TextEncoding encoding)
+std::size_t LongLineCut(std::string_view line, TextEncoding encoding, std::size_t limit)
 {
-    const std::size_t limit = std::min(line.size(), kLongLinePiece);
+    limit = std::min(line.size(), limit);
     for (std::size_t cut = limit; cut + kCutSearch > limit && cut > 1; --cut) {
         const char before = line[cut - 1];
         if (before == ' ' || before == '>')
@@ -246,8 +336,8 @@ void InsertExact(QTextCursor &cursor, std::string_view utf8)
     // the text; insert at the end of the piece before. Split at the start of a piece, the
     // empty block left in front would keep the cut and the new block the break, and
     // Backspace there would then take away the cut instead of the break.
-    if (cursor.atBlockStart() && cursor.position() > 0 && !BreakBefore(cursor.block()))
-        cursor.movePosition(QTextCursor::PreviousCharacter);
+    cursor.setPosition(PastCuts(*cursor.document(), cursor.position(), false));
+    const int start = cursor.position();
     // New blocks copy the format of the block they are split from; only the break property
     // is ours to set.
     const QTextBlockFormat base = cursor.blockFormat();
@@ -263,7 +353,85 @@ void InsertExact(QTextCursor &cursor, std::string_view utf8)
                 [&] { cursor.insertBlock(AsContinuation(base)); });
         },
         [&](BreakKind kind) { cursor.insertBlock(WithBreakBefore(base, kind)); });
+    // Only the blocks at the two ends hold text from before; the last first, so that cutting
+    // it leaves the first where it was.
+    QTextCursor cutter(cursor.document());
+    const QTextBlock last = cursor.block();
+    if (IsOverLong(last))
+        CutOverLongBlock(cutter, last);
+    const QTextBlock first = cursor.document()->findBlock(start);
+    if (first != last && IsOverLong(first))
+        CutOverLongBlock(cutter, first);
     cursor.endEditBlock();
+}
+
+int PastCuts(const QTextDocument &document, int position, bool forward)
+{
+    QTextBlock block = document.findBlock(position);
+    if (forward) {
+        while (position == End(block) && Continues(block.next())) {
+            block = block.next();
+            position = block.position();
+        }
+    } else {
+        while (position == block.position() && Continues(block)) {
+            block = block.previous();
+            position = End(block);
+        }
+    }
+    return position;
+}
+
+bool AtCut(const QTextDocument &document, int position)
+{
+    return PastCuts(document, position, true) != position ||
+           PastCuts(document, position, false) != position;
+}
+
+int MoveOverCuts(const QTextDocument &document, int position, bool forward,
+                 QTextLayout::CursorMode mode)
+{
+    position = PastCuts(document, position, forward);
+    const QTextBlock block = document.findBlock(position);
+    if (forward && position == End(block))
+        return block.next().isValid() ? position + 1 : position;
+    if (!forward && position == block.position())
+        return std::max(position - 1, 0);
+    return forward ? ForwardOverCuts(block, position, mode)
+                   : BackwardOverCuts(block, position, mode);
+}
+
+bool IsOverLong(const QTextBlock &block, std::size_t added)
+{
+    // Three bytes a unit at most, so most blocks need no count.
+    const auto units = static_cast<std::size_t>(block.length() - 1);
+    return 3 * units + added > kLongBlockLimit &&
+           Utf8Length(block.text()) + added > kLongBlockLimit;
+}
+
+void CutOverLongBlock(QTextCursor &cursor, const QTextBlock &block)
+{
+    const QString text = block.text();
+    const QByteArray utf8 = text.toUtf8();
+    std::string_view rest(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    // As many pieces as a load would make, of about equal size, so that none is left short.
+    const std::size_t pieces = (rest.size() + kLongLinePiece - 1) / kLongLinePiece;
+    const std::size_t size = (rest.size() + pieces - 1) / pieces;
+    std::vector<int> cuts;
+    std::size_t offset = 0;
+    while (rest.size() > kLongLinePiece) {
+        const std::size_t cut = LongLineCut(rest, TextEncoding::Utf8, size);
+        offset += cut;
+        rest.remove_prefix(cut);
+        cuts.push_back(IndexOfUtf8Offset(text, offset));
+    }
+    const QTextBlockFormat continuation = AsContinuation(block.blockFormat());
+    const int start = block.position();
+    // From the last, so that the places of the others stay as they were.
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+        cursor.setPosition(start + *cut);
+        cursor.insertBlock(continuation);
+    }
 }
 
 std::optional<std::string> ExactText(const QTextDocument &document, int from, int to,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTextBlockFormat>
+#include <QTextLayout>
 
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ class QTextDocument;
 // the first continue the line, with no break in front. On screen such a cut looks like
 // the line wrapping a little early.
 inline constexpr std::size_t kLongLinePiece = 16 * 1024;
+// Text typed or put into a piece adds to it; a piece that this takes past this many bytes
+// is cut again in the same undo step, so that no block grows without bound. (Deleting a
+// line break can also join two pieces; typing into the result cuts it.)
+inline constexpr std::size_t kLongBlockLimit = 2 * kLongLinePiece;
 
 // The kind of the break in front of block; nullopt when the block continues the line of
 // the block before it. Meaningless for the first block.
@@ -48,8 +53,27 @@ QString FromUtf8Exact(std::string_view utf8);
 std::size_t Utf8Length(QStringView text);
 
 // Replaces the cursor's selection with utf8, recording the kind of every break in it, as one
-// undo step. The cursor ends after the inserted text.
+// undo step. The cursor ends after the inserted text. A piece of a long line that grows past
+// kLongBlockLimit is cut again in the same step.
 void InsertExact(QTextCursor &cursor, std::string_view utf8);
+
+// The cuts of long lines as the user sees them: not at all. Either side of a cut, the end of
+// a piece or the start of the piece that continues it, is one place in the text.
+
+// position moved over the cuts directly after it (forward) or before it, so that the
+// character next to it in that direction is a real one, or a real line break.
+int PastCuts(const QTextDocument &document, int position, bool forward);
+// True when position is at either side of a cut.
+bool AtCut(const QTextDocument &document, int position);
+// Where a move by a character or a word from position lands in the text as it would be laid
+// out without cuts; at a cut, on the side nearer to position. A line break is one step.
+int MoveOverCuts(const QTextDocument &document, int position, bool forward,
+                 QTextLayout::CursorMode mode);
+// True when block, with `added` bytes more, is longer than kLongBlockLimit bytes.
+bool IsOverLong(const QTextBlock &block, std::size_t added = 0);
+// Cuts an overlong block into pieces of about equal size and at most kLongLinePiece bytes,
+// with cursor; the caller brackets the edit in the undo step it belongs to.
+void CutOverLongBlock(QTextCursor &cursor, const QTextBlock &block);
 
 // The characters between two document positions, every break as its recorded bytes, in the
 // given encoding; nullopt when the text holds a character that encoding cannot store.
@@ -62,9 +86,10 @@ std::optional<std::string> ExactText(const QTextDocument &document, TextEncoding
 int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset);
 std::size_t Utf8OffsetOfPosition(const QTextDocument &document, int position);
 
-// Where to cut a line longer than kLongLinePiece: after the last space or '>' near the
-// limit, else at the limit moved back to the start of a character.
-std::size_t LongLineCut(std::string_view line, TextEncoding encoding);
+// Where to cut a line longer than limit: after the last space or '>' near the limit, else at
+// the limit moved back to the start of a character.
+std::size_t LongLineCut(std::string_view line, TextEncoding encoding,
+                        std::size_t limit = kLongLinePiece);
 
 template<typename OnPiece, typename OnCut>
 void ForEachPiece(std::string_view line, TextEncoding encoding, OnPiece &&onPiece, OnCut &&onCut)

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 void InstallFontSubstitutes()
 {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -11,4 +13,11 @@ void InstallFontSubstitutes()
     QFont::insertSubstitutions(
         QStringLiteral("Times New Roman"),
         QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Times")});
+}
+
+std::jthread PreloadFontConfiguration()
+{
+    // Qt's font database starts by initialising fontconfig, which reads its configuration
+    // files and font caches; once that is done, Qt's own FcInit() returns at once.
+    return std::jthread([] { FcInit(); });
 }

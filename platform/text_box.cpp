@@ -3,9 +3,45 @@
 #include "core/markup.h"
 #include "platform/block_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+// The keys that move the caret by a character or a word, with or without the selection.
+struct CaretMove {
+    QKeySequence::StandardKey key;
+    QTextLayout::CursorMode mode;
+    bool extendsSelection;
+};
+
+constexpr CaretMove kCaretMoves[] = {
+    {QKeySequence::MoveToNextChar, QTextLayout::SkipCharacters, false},
+    {QKeySequence::MoveToPreviousChar, QTextLayout::SkipCharacters, false},
+    {QKeySequence::SelectNextChar, QTextLayout::SkipCharacters, true},
+    {QKeySequence::SelectPreviousChar, QTextLayout::SkipCharacters, true},
+    {QKeySequence::MoveToNextWord, QTextLayout::SkipWords, false},
+    {QKeySequence::MoveToPreviousWord, QTextLayout::SkipWords, false},
+    {QKeySequence::SelectNextWord, QTextLayout::SkipWords, true},
+    {QKeySequence::SelectPreviousWord, QTextLayout::SkipWords, true},
+};
+
+const CaretMove *CaretMoveOf(const QKeyEvent *event)
+{
+    for (const CaretMove &move : kCaretMoves) {
+        if (event->matches(move.key))
+            return &move;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 TextBox::TextBox(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -67,7 +103,138 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    if (!isReadOnly() && deleteOverCut(event)) {
+        event->accept();
+        return;
+    }
+    const QTextCursor before = textCursor();
+    // The widget types what is printable or a tab.
+    const QString text = event->text();
+    const bool typing = !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
+    editKeepingBlocksShort(typing && outgrows(text),
+                           [this, event] { QPlainTextEdit::keyPressEvent(event); });
+    moveOverCut(event, before);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    editKeepingBlocksShort(outgrows(event->commitString()),
+                           [this, event] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void TextBox::editKeepingBlocksShort(bool outgrowing, const std::function<void()> &edit)
+{
+    if (!outgrowing) {
+        edit();
+        return;
+    }
+    // The widget merges typing into one undo step, which a cut made afterwards would not
+    // join; so the key that outgrows a piece is a step of its own, with the cut.
+    QTextCursor group(document());
+    group.beginEditBlock();
+    edit();
+    keepBlockShort(group);
+    group.endEditBlock();
+    ensureCursorVisible();
+}
+
+bool TextBox::outgrows(const QString &typed) const
+{
+    if (typed.isEmpty() || isReadOnly())
+        return false;
+    // Typing over a selection first joins the blocks at its two ends.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    const std::size_t joined = first == last ? 0 : Utf8Length(last.text());
+    return IsOverLong(first, Utf8Length(typed) + joined);
+}
+
+bool TextBox::deleteOverCut(const QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return false;
+    const QTextDocument &text = *document();
+    const int caret = cursor.position();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The span to delete, as the widget would take it in a line without cuts; the cuts at
+    // its ends stay, so that the pieces stay as short as they were.
+    int from = caret;
+    int to = caret;
+    if (event->key() == Qt::Key_Backspace && (modifiers & ~Qt::ShiftModifier) == 0) {
+        to = PastCuts(text, caret, false);
+        if (to == caret)
+            return false;
+        // One code point, not a whole cluster, as the widget's own Backspace takes.
+        from = std::max(to - 1, 0);
+        if (from > 0 && text.characterAt(from).isLowSurrogate() &&
+            text.characterAt(from - 1).isHighSurrogate())
+            --from;
+    } else if (event->matches(QKeySequence::Delete)) {
+        from = PastCuts(text, caret, true);
+        if (from == caret)
+            return false;
+        to = MoveOverCuts(text, from, true, QTextLayout::SkipCharacters);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord) ||
+               event->matches(QKeySequence::DeleteEndOfWord)) {
+        const bool forward = event->matches(QKeySequence::DeleteEndOfWord);
+        QTextCursor plain = cursor;
+        plain.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord);
+        const int near = PastCuts(text, caret, forward);
+        const int far = MoveOverCuts(text, caret, forward, QTextLayout::SkipWords);
+        if (near == caret && far == plain.position())
+            return false;
+        from = forward ? near : far;
+        to = forward ? far : near;
+    } else {
+        return false;
+    }
+    // A word deleted across a cut joins the pieces around it.
+    cursor.beginEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    keepBlockShort(cursor);
+    cursor.endEditBlock();
+    ensureCursorVisible();
+    return true;
+}
+
+void TextBox::moveOverCut(const QKeyEvent *event, const QTextCursor &before)
+{
+    const CaretMove *move = CaretMoveOf(event);
+    // A character move without Shift only takes a selection away.
+    if (!move || (move->mode == QTextLayout::SkipCharacters && !move->extendsSelection &&
+                  before.hasSelection()))
+        return;
+    QTextCursor cursor = textCursor();
+    const QTextDocument &text = *document();
+    const int from = before.position();
+    const int to = cursor.position();
+    const bool forward = to > from;
+    // The widget's move stops at the end of every piece, and from the near side of a cut it
+    // only crosses the cut.
+    if (to == from || (PastCuts(text, from, forward) == from && !AtCut(text, to)))
+        return;
+    const int landing = MoveOverCuts(text, from, forward, move->mode);
+    if (landing == to)
+        return;
+    cursor.setPosition(landing,
+                       move->extendsSelection ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (cursor.hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+}
+
+void TextBox::keepBlockShort(QTextCursor &cursor)
+{
+    const QTextBlock block = textCursor().block();
+    if (IsOverLong(block))
+        CutOverLongBlock(cursor, block);
 }
 
 bool TextBox::replaceSelection(QKeyEvent *event)
