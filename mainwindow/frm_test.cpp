@@ -144,11 +144,11 @@ void FrmTest::buildToolbar()
 
 void FrmTest::buildHeadingBar()
 {
-    for (const ControlSpec &spec : kHeadingButtons) {
-        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, spec));
+    for (const ControlSpec &design : kHeadingButtons) {
+        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, design));
         // A click must leave the caret, and the selection, in the editing area.
         button->setFocusPolicy(Qt::TabFocus);
-        const FixedCommandRow *row = FixedCommandForButton("frmTest", spec.name);
+        const FixedCommandRow *row = FixedCommandForButton("frmTest", design.name);
         const FixedCommand command = row->command;
         connect(button, &QPushButton::clicked, this,
                 [this, command] { RunFixedCommand(markupTarget(), command); });

@@ -28,9 +28,9 @@ QString WithoutAccessKey(QString caption)
     return caption;
 }
 
-QWidget *CreateWidget(QWidget *parent, const ControlSpec &spec, const QString &caption)
+QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString &caption)
 {
-    switch (spec.kind) {
+    switch (design.kind) {
     case ControlKind::Label: {
         auto *label = new ClickLabel(caption, parent);
         // A caption with "&" names an access key only on a button; labels show it plainly.
@@ -125,39 +125,39 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QFont MakeFont(const FontSpec &spec)
+QFont MakeFont(const FontSpec &design)
 {
-    QFont font(ToQString(spec.family));
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(ToQString(design.family));
+    font.setPointSizeF(design.pointSize);
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    font.setUnderline(design.underline);
     return font;
 }
 
-QWidget *BuildControl(QWidget *parent, const ControlSpec &spec)
+QWidget *BuildControl(QWidget *parent, const ControlSpec &design)
 {
-    const QString caption = ToQString(spec.caption);
-    QWidget *widget = CreateWidget(parent, spec, caption);
-    widget->setObjectName(ToQString(spec.name));
-    widget->setGeometry(ToPixels(spec.geometry));
-    widget->setFont(MakeFont(spec.font));
+    const QString caption = ToQString(design.caption);
+    QWidget *widget = CreateWidget(parent, design, caption);
+    widget->setObjectName(ToQString(design.name));
+    widget->setGeometry(ToPixels(design.geometry));
+    widget->setFont(MakeFont(design.font));
     const bool captioned =
-        spec.kind == ControlKind::Label || spec.kind == ControlKind::CommandButton ||
-        spec.kind == ControlKind::OptionButton || spec.kind == ControlKind::CheckBox;
+        design.kind == ControlKind::Label || design.kind == ControlKind::CommandButton ||
+        design.kind == ControlKind::OptionButton || design.kind == ControlKind::CheckBox;
     if (captioned && !caption.isEmpty())
         widget->setAccessibleName(WithoutAccessKey(caption));
-    if (auto *label = qobject_cast<QLabel *>(widget); label && spec.kind == ControlKind::Label)
+    if (auto *label = qobject_cast<QLabel *>(widget); label && design.kind == ControlKind::Label)
         SetFittedCaption(*label, caption);
     return widget;
 }
 
-void BuildControls(QWidget *parent, std::span<const ControlSpec> specs)
+void BuildControls(QWidget *parent, std::span<const ControlSpec> designs)
 {
     QLabel *label = nullptr; // the label just built, waiting for its field
-    for (const ControlSpec &spec : specs) {
-        QWidget *widget = BuildControl(parent, spec);
-        if (label && IsField(spec.kind)) {
+    for (const ControlSpec &design : designs) {
+        QWidget *widget = BuildControl(parent, design);
+        if (label && IsField(design.kind)) {
             label->setBuddy(widget);
             QString name = label->text();
             if (name.endsWith(QLatin1Char(':')))
@@ -167,7 +167,7 @@ void BuildControls(QWidget *parent, std::span<const ControlSpec> specs)
             if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
                 combo->lineEdit()->setAccessibleName(name);
         }
-        label = spec.kind == ControlKind::Label ? static_cast<QLabel *>(widget) : nullptr;
+        label = design.kind == ControlKind::Label ? static_cast<QLabel *>(widget) : nullptr;
     }
 }
 

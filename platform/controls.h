@@ -69,15 +69,15 @@ public:
     explicit PictureButton(QWidget *parent = nullptr);
 };
 
-QFont MakeFont(const FontSpec &spec);
+QFont MakeFont(const FontSpec &design);
 
 // Creates the control as a child of parent, named, placed, sized, captioned and with its
 // font. On a button a caption's "&" marks its access key; the caption without it is the
 // accessible name of every captioned control. A label's caption is fitted into its box.
-QWidget *BuildControl(QWidget *parent, const ControlSpec &spec);
+QWidget *BuildControl(QWidget *parent, const ControlSpec &design);
 // Builds the controls in their order. A label listed just before a field (text box, combo box
 // or list) is that field's label: its caption, without a closing colon, names the field.
-void BuildControls(QWidget *parent, std::span<const ControlSpec> specs);
+void BuildControls(QWidget *parent, std::span<const ControlSpec> designs);
 
 // Gives a one-line label its caption in a face narrowed just enough to fit its box, when
 // the caption would not fit otherwise. The design measured its boxes in a narrower face than

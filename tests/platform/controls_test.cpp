@@ -24,11 +24,11 @@ TEST(Twips, FifteenToAPixelAtNinetySixDpi)
 TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
 {
     QWidget window;
-    const ControlSpec specs[] = {
+    const ControlSpec designs[] = {
         {"cmdOK", ControlKind::CommandButton, "&OK", {3000, 870, 1245, 345}, kLargeBoldFont},
         {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
     };
-    BuildControls(&window, specs);
+    BuildControls(&window, designs);
 
     auto *ok = window.findChild<QPushButton *>("cmdOK");
     ASSERT_NE(ok, nullptr);
