@@ -271,6 +271,48 @@ TEST_F(FileStoreTest, OpenFailuresAreToldAndChangeNothing)
     }
 }
 
+TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
+{
+    // The real sizes of sparse files, which cost no disk; a read would be a fault, and is
+    // refused here so that a fault shows at once instead of after gigabytes.
+    struct SizesOnly final : FileStore {
+        QtFileStore real;
+        int reads = 0;
+        ReadResult Read(const std::string &) override
+        {
+            ++reads;
+            return {false, {}, "read"};
+        }
+        std::optional<std::uint64_t> Size(const std::string &path) override
+        {
+            return real.Size(path);
+        }
+        IoResult Write(const std::string &, std::string_view) override { return {}; }
+    } sizesOnly;
+    FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
+
+    // The limit itself, which is read; just past it; 2 GiB, where a signed 32-bit count
+    // turns negative; one byte past 4 GiB, which a 32-bit count would take for 1 byte.
+    for (const std::uint64_t size :
+         {kLargestFile, kLargestFile + 1, std::uint64_t{1} << 31, (std::uint64_t{1} << 32) + 1}) {
+        SCOPED_TRACE(size);
+        put("huge.htm", "");
+        ASSERT_EQ(truncate(path("huge.htm").c_str(), static_cast<off_t>(size)), 0);
+        prompts.asked.clear();
+        prompts.answers.push_back(Answer::No); // the document is titled
+        chooser.chooseFile(path("huge.htm"));
+        const int readsBefore = sizesOnly.reads;
+        const std::string reason =
+            size == kLargestFile ? "read"
+                                 : "the file is too large (" + std::to_string(size) +
+                                       " bytes); Tagwright opens files of up to 2146435072 bytes.";
+        EXPECT_EQ(Outcome(opening.Open()), "stopped|Tagwright " + path("old.htm") +
+                                               "|the text|Cannot open \"" + path("huge.htm") +
+                                               "\": " + reason + " / Open");
+        EXPECT_EQ(sizesOnly.reads - readsBefore, size == kLargestFile ? 1 : 0);
+    }
+}
+
 TEST_F(FileStoreTest, ASaveKeepsTheFilePermissions)
 {
     put("private.htm", "old", 0640);
