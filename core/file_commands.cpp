@@ -149,6 +149,16 @@ bool FileCommands::Open()
         return false;
 
     const std::string path = m_chooser.values.FileName;
+    // Told before reading: the editing widget could not hold the text, and reading it first
+    // would take gigabytes of memory for nothing.
+    if (const std::optional<std::uint64_t> size = m_files.Size(path);
+        size && *size > kLargestFile) {
+        m_prompts.Tell("Cannot open " + Quoted(path) + ": the file is too large (" +
+                           std::to_string(*size) + " bytes); Tagwright opens files of up to " +
+                           std::to_string(kLargestFile) + " bytes.",
+                       "Open");
+        return false;
+    }
     const ReadResult read = m_files.Read(path);
     if (!read.ok) {
         m_prompts.Tell("Cannot open " + Quoted(path) + ": " + read.error, "Open");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ class EditingArea;
 class FileStore;
 class Printer;
 class Prompts;
+
+// The largest file Open takes. The editing widget counts its characters in 32-bit integers;
+// a file's bytes become at most as many characters, and a long line gains one more for every
+// piece it is held in (one each 15 KiB at the most), so 1 MiB below 2 GiB leaves room.
+inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
 
 // The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
 struct SplitFile {

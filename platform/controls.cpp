@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 namespace {
 
 QString ToQString(std::string_view text)
@@ -26,6 +28,13 @@ QString WithoutAccessKey(QString caption)
     caption.remove(QLatin1Char('&'));
     caption.replace(QChar(0xE000), QLatin1Char('&'));
     return caption;
+}
+
+// A one-line field keeps only its first 32767 characters unless told otherwise, which would
+// cut a long pasted address or value short without a word.
+void SetNoLengthLimit(QLineEdit &line)
+{
+    line.setMaxLength(std::numeric_limits<int>::max());
 }
 
 QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString &caption)
@@ -43,8 +52,12 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString 
         return new PictureButton(parent);
     case ControlKind::Image:
         return new ClickLabel(parent);
-    case ControlKind::TextBox:
-        return new QLineEdit(caption, parent);
+    case ControlKind::TextBox: {
+        auto *line = new QLineEdit(parent);
+        SetNoLengthLimit(*line);
+        line->setText(caption);
+        return line;
+    }
     case ControlKind::MultiLineTextBox: {
         auto *box = new QPlainTextEdit(caption, parent);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -58,6 +71,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString 
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        SetNoLengthLimit(*combo->lineEdit());
         return combo;
     }
     case ControlKind::DropDownList:

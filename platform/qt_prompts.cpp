@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <limits>
 
 Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
@@ -33,11 +36,16 @@ Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionBut
 
 std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
 {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), FromUtf8Exact(title),
-                              FromUtf8Exact(prompt), QLineEdit::Normal, QString(), &accepted);
-    return accepted ? text.toStdString() : std::string();
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(FromUtf8Exact(title));
+    box.setLabelText(FromUtf8Exact(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    // Its field would keep only the first 32767 characters of a long text pasted into it.
+    if (auto *field = box.findChild<QLineEdit *>())
+        field->setMaxLength(std::numeric_limits<int>::max());
+    if (box.exec() != QDialog::Accepted)
+        return {};
+    return box.textValue().toStdString();
 }
 
 void QtPrompts::Tell(std::string_view text, std::string_view title)

@@ -4,8 +4,12 @@
 #include "platform/block_text.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -114,12 +118,6 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     editKeepingBlocksShort(typing && outgrows(text),
                            [this, event] { QPlainTextEdit::keyPressEvent(event); });
     moveOverCut(event, before);
-}
-
-void TextBox::inputMethodEvent(QInputMethodEvent *event)
-{
-    editKeepingBlocksShort(outgrows(event->commitString()),
-                           [this, event] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
 void TextBox::editKeepingBlocksShort(bool outgrowing, const std::function<void()> &edit)
@@ -282,7 +280,89 @@ QMimeData *TextBox::createMimeDataFromSelection() const
         ExactText(*document(), cursor.selectionStart(), cursor.selectionEnd(), TextEncoding::Utf8);
     auto *data = new QMimeData;
     data->setText(FromUtf8Exact(text.value_or(std::string())));
+    m_offered = data;
     return data;
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    // The standard Cut and Delete remove the selection through the widget's own path, which
+    // gives a selection from a line start into a later line that later line's break.
+    for (QAction *action : menu->actions()) {
+        const bool cut = action->objectName() == QLatin1String("edit-cut");
+        if (!cut && action->objectName() != QLatin1String("edit-delete"))
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this, cut] {
+            if (isReadOnly() || !textCursor().hasSelection())
+                return;
+            if (cut)
+                copy();
+            insertExact({});
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    // The widget's own move of dragged text removes it through its own path, as above.
+    const bool ownMove = !isReadOnly() && m_offered && event->mimeData() == m_offered.data() &&
+                         event->dropAction() == Qt::MoveAction && textCursor().hasSelection();
+    if (!ownMove) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    moveSelection(cursorForPosition(event->position().toPoint()));
+    // Taken as a move, so that the drag does not remove the text a second time.
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    // Clears the drop caret shown while the text was dragged over the box.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const auto typeIn = [this, event] {
+        editKeepingBlocksShort(outgrows(event->commitString()),
+                               [this, event] { QPlainTextEdit::inputMethodEvent(event); });
+    };
+    // An input method's text replaces the selection through the widget's own path, as above;
+    // the selection goes first, in the same undo step.
+    QTextCursor cursor = textCursor();
+    const bool replaces = !event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
+                          event->replacementLength() > 0;
+    if (isReadOnly() || !cursor.hasSelection() || !replaces) {
+        typeIn();
+        return;
+    }
+    cursor.beginEditBlock();
+    InsertExact(cursor, {});
+    setTextCursor(cursor);
+    typeIn();
+    cursor.endEditBlock();
+}
+
+void TextBox::moveSelection(QTextCursor target)
+{
+    QTextCursor selection = textCursor();
+    // Dropped onto itself, the text stays where it is.
+    if (target.position() >= selection.selectionStart() &&
+        target.position() <= selection.selectionEnd())
+        return;
+    const std::string moved = ExactText(*document(), selection.selectionStart(),
+                                        selection.selectionEnd(), TextEncoding::Utf8)
+                                  .value_or(std::string());
+    // The target moves with the text in front of it as that text is taken out.
+    selection.beginEditBlock();
+    InsertExact(selection, {});
+    InsertExact(target, moved);
+    selection.endEditBlock();
+    setTextCursor(target);
+    ensureCursorVisible();
 }
 
 void TextBox::insertExact(std::string_view utf8)

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <functional>
 
 // The editing area's widget: a plain text box that shows its whole text in one font and one
 // pair of colours, wraps long lines at its width, and keeps every line break's bytes. Enter
-// puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; pasting, dropping and
-// copying go through the byte-exact layer; the selection stays visible while another window
-// has the focus. The cut, copy and paste keys go to the window's shortcuts when it has them,
+// puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; pasting, dropping, moving
+// text by dragging it, the context menu's Cut and Delete, an input method's text and copying
+// go through the byte-exact layer; the selection stays visible while another window has the
+// focus. The cut, copy and paste keys go to the window's shortcuts when it has them,
 // and to the box's own editing otherwise. The cuts in very long lines are invisible to the
 // keys: a move or a deletion by a character or a word goes over a cut as if the line were
 // whole.
@@ -24,6 +27,8 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Handles the keys that type over or delete the selection; false for any other key.
@@ -39,4 +44,10 @@ private:
     void keepBlockShort(QTextCursor &cursor);
     // Runs an edit that outgrows a piece in one undo step with the cut that follows.
     void editKeepingBlocksShort(bool outgrowing, const std::function<void()> &edit);
+    // Moves the selection to `target` as one undo step; the caret ends after the moved text.
+    void moveSelection(QTextCursor target);
+
+    // The data last made from the selection. A drop of this very data is this box's own
+    // drag: a drag from anywhere else carries data of its own.
+    mutable QPointer<QMimeData> m_offered;
 };

@@ -1,3 +1,4 @@
+#include "core/elements.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
 #include "dialogs/frm_graphic_link.h"
@@ -7,8 +8,12 @@
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -135,6 +140,51 @@ TEST_F(AllDialogsTest, CancelAndTheCloseBoxInsertNothing)
             EXPECT_EQ(area.text(), "a b c");
             EXPECT_FALSE(clipboard.holdsText());
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AllDialogsTest, AMegabytePastedIntoAFieldIsWrittenWhole)
+{
+    // Markup, quotes and characters of two and three bytes, repeated to 1 MB, on one line.
+    std::string pasted;
+    while (pasted.size() < (1 << 20))
+        pasted += "<A HREF=\"x.htm\">caf\xC3\xA9 & \xE2\x82\xAC 100%</A> ";
+    const struct {
+        const char *dialog;
+        const char *field;
+        const char *okButton;
+        std::string text; // after OK, with the field holding `pasted` and "b" selected
+    } cases[] = {
+        {"frmLinks", "txtURL", "cmdOK",
+         "a " + LinkStartTag({pasted}) + "b" + std::string(LinkEndTag) + " c"},
+        {"frmGraphicLink", "txtURL", "cmdOK", "a " + ImageElement({pasted}) + " c"},
+        {"frmGraphicLink", "cboAlign", "cmdOK", "a " + ImageElement({.align = pasted}) + " c"},
+        {"frmHRInput", "txtWidthInput", "cmdOK", "a " + RuleTag({pasted}) + "b c"},
+        {"frmBody", "txtLink", "cmdOK", "a " + BodyTag({.link = pasted}) + " c"},
+        {"frmForm", "txtName", "ssOK", "a " + InputElement("", {pasted}) + "b c"},
+    };
+    QApplication::clipboard()->setText(QString::fromStdString(pasted));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.field);
+        const DialogCase &dialog =
+            *std::find_if(std::begin(kDialogs), std::end(kDialogs), [&](const DialogCase &known) {
+                return known.name == std::string_view(c.dialog);
+            });
+        select("a ", "b", " c");
+        const auto window = make(dialog);
+        show(*window);
+        QWidget *field = &child(*window, c.field);
+        if (auto *combo = qobject_cast<QComboBox *>(field))
+            field = combo->lineEdit();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        click(*window, c.okButton);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(area.text().size(), c.text.size());
+        EXPECT_TRUE(area.text() == c.text);
     }
 }
 

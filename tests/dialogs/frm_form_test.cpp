@@ -98,6 +98,13 @@ TEST_F(FormDialogTest, OkPutsTheElementInFrontOfTheSelection)
         {"ssListBox",
          {{"txtColumn", "2.5"}},
          "<SELECT NAME=\"\">\r\n<OPTION>\r\n<OPTION>\r\n</SELECT>"},
+        {"ssListBox",
+         {{"txtName", "c"}, {"txtColumn", "-5"}},
+         "<SELECT NAME=\"c\">\r\n<OPTION>\r\n</SELECT>"},
+        // Outside a list every field is written as typed, numbers or not.
+        {"ssTextArea",
+         {{"txtRows", "four"}, {"txtColumn", "1e9"}, {"txtMaxLength", "-40000"}},
+         R"(<INPUT TYPE="TEXTAREA" SIZE="-40000" ROWS="four" COLS="1e9">)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);

@@ -32,6 +32,13 @@ TEST_F(GraphicDialogTest, OkReplacesTheSelectionWithTheImageElement)
           {"txtBorder", "5"},
           {"cboAlign", "my align"}},
          R"(<IMG  ALT=" " WIDTH=1 HEIGHT=2 HSPACE=3 VSPACE=4 BORDER=5 LOWSRC="l" ALIGN="my align" SRC="s">)"},
+        // Sizes are written as typed, whatever they are.
+        {{{"txtURL", "s"},
+          {"txtWidth", "50%"},
+          {"txtHeight", "-3"},
+          {"txtHSpace", "1e9"},
+          {"txtBorder", "none\" onload=\"x"}},
+         R"(<IMG  WIDTH=50% HEIGHT=-3 HSPACE=1e9 BORDER=none" onload="x SRC="s">)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);

@@ -57,6 +57,9 @@ TEST_F(RuleDialogTest, OkPutsTheRuleInFrontOfTheSelection)
         {{"", "optPercent", "", ""}, "<HR>"},
         {{"200", "OptPixel", "", "Left"}, "<HR WIDTH=200 ALIGN=Left>"},
         {{"", nullptr, "2", "Right", true}, "<HR SIZE=2 ALIGN=Right NOSHADE>"},
+        // Any text is written as typed.
+        {{"wide\" class=\"x", "optPercent", "-1e9 & <b>", "Left"},
+         "<HR WIDTH=wide\" class=\"x% SIZE=-1e9 & <b> ALIGN=Left>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);

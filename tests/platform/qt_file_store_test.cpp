@@ -13,16 +13,27 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <random>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -36,8 +47,11 @@ struct ChildResult {
 };
 
 // Runs body in a child process and gives back what it returned. As root, the child runs
-// as an unprivileged user, since root may write where the user could not.
-ChildResult InChild(const std::function<std::string()> &body)
+// as an unprivileged user, since root may write where the user could not, unless it is to
+// keep its privileges.
+enum class Privileges { Dropped, Kept };
+ChildResult InChild(const std::function<std::string()> &body,
+                    Privileges privileges = Privileges::Dropped)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -47,7 +61,7 @@ ChildResult InChild(const std::function<std::string()> &body)
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        if (geteuid() == 0 &&
+        if (privileges == Privileges::Dropped && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(99);
         const std::string output = body();
@@ -67,6 +81,55 @@ ChildResult InChild(const std::function<std::string()> &body)
     close(pipeEnds[0]);
     waitpid(child, &result.status, 0);
     return result;
+}
+
+// Gives the calling process a mount namespace of its own with a tmpfs of `bytes` at
+// `folder`, gone with the process. As root that takes the privilege to mount; otherwise a
+// user namespace of its own, where the kernel allows one. The reason when it cannot.
+std::optional<std::string> MountSmallDisk(const std::string &folder, std::size_t bytes)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("no user namespace: ") + std::strerror(errno);
+        // Root in the new namespace is the user outside it.
+        const auto writeFile = [](const char *name, const std::string &text) {
+            QFile file(QString::fromLatin1(name));
+            return file.open(QIODevice::WriteOnly) &&
+                   file.write(text.data(), static_cast<qint64>(text.size())) ==
+                       static_cast<qint64>(text.size());
+        };
+        if (!writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return std::string("no user mapping in the user namespace");
+    } else if (unshare(CLONE_NEWNS) != 0) {
+        return std::string("no mount namespace: ") + std::strerror(errno);
+    }
+    // Keeps the mount from showing in the namespace the test was started in.
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("cannot make the mounts private: ") + std::strerror(errno);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    if (mount("tagwright-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    return std::nullopt;
+}
+
+// Fills the filesystem of `name` up with a file there, then frees `room` bytes of it.
+bool FillDisk(const std::string &name, std::size_t room)
+{
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const std::string block(4096, 'f');
+    off_t size = 0;
+    for (ssize_t n; (n = write(fd, block.data(), block.size())) > 0;)
+        size += n;
+    const bool full = errno == ENOSPC;
+    const bool freed = ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(room))) == 0;
+    close(fd);
+    return full && freed;
 }
 
 class FileStoreTest : public ::testing::Test {
@@ -268,6 +331,223 @@ TEST_F(FileStoreTest, OpenFailuresAreToldAndChangeNothing)
         EXPECT_TRUE(child.output.starts_with(prefix)) << child.output;
         EXPECT_GT(child.output.size(), prefix.size() + std::string(" / Open").size());
         EXPECT_TRUE(child.output.ends_with(" / Open")) << child.output;
+    }
+}
+
+TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
+{
+    ASSERT_EQ(mkdir(path("gone").c_str(), 0777), 0);
+    const auto removeFolder = [this] {
+        std::remove(path("gone/page.htm").c_str());
+        ASSERT_EQ(rmdir(path("gone").c_str()), 0);
+    };
+    // Open, then the folder is removed before Save.
+    put("gone/page.htm", "old bytes");
+    prompts.answers.push_back(Answer::No);
+    chooser.chooseFile(path("gone/page.htm"));
+    ASSERT_TRUE(commands.Open());
+    area.setText("the text");
+    removeFolder();
+    prompts.asked.clear();
+    EXPECT_EQ(Outcome(commands.Save()), "stopped|Tagwright " + path("gone/page.htm") +
+                                            "|the text|Cannot save \"" + path("gone/page.htm") +
+                                            "\": No such file or directory / Save");
+
+    // Chosen in Save As while it was there, and removed as the chooser closed.
+    ASSERT_EQ(mkdir(path("gone").c_str(), 0777), 0);
+    document.SetDocumentFile(path("old.htm"));
+    chooser.choices.push_back([&](ChooserValues &values) {
+        values.FileName = path("gone/new.htm");
+        removeFolder();
+    });
+    prompts.asked.clear();
+    EXPECT_EQ(Outcome(commands.SaveAs()), "stopped|Tagwright " + path("old.htm") +
+                                              "|the text|Cannot save \"" + path("gone/new.htm") +
+                                              "\": No such file or directory / Save");
+    EXPECT_EQ(listing(), QStringList({}));
+}
+
+TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
+{
+    const std::string old(100 * 1024, 'o');
+    area.setText(std::string(1 << 20, 'n'));
+    ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
+    document.SetDocumentFile(path("disk/page.htm"));
+    // A disk of its own, only in the child, so that the full disk is real yet harms no one.
+    const ChildResult child = InChild(
+        [&]() -> std::string {
+            if (const std::optional<std::string> reason = MountSmallDisk(path("disk"), 1 << 20))
+                return "skip|" + *reason;
+            std::string outcomes;
+            // No room at all, and room for a part of the new text.
+            for (const std::size_t room : {std::size_t{0}, std::size_t{256 * 1024}}) {
+                put("disk/page.htm", old);
+                if (!FillDisk(path("disk/filler"), room))
+                    return "skip|cannot fill the disk";
+                prompts.asked.clear();
+                const bool saved = commands.Save();
+                outcomes += Outcome(saved) + "|" +
+                            (bytesOf("disk/page.htm") == old ? "old file whole" : "old file hurt") +
+                            "|" + listing("disk").join(QLatin1Char(' ')).toStdString() + "\n";
+            }
+            return outcomes;
+        },
+        Privileges::Kept);
+    ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
+    if (child.output.starts_with("skip|"))
+        GTEST_SKIP() << "no full disk can be made here (" << child.output.substr(5)
+                     << "); the write cut short by a file size limit stands in for it";
+    const std::string outcome =
+        "stopped|Tagwright " + path("disk/page.htm") + "|" + area.text() + "|Cannot save \"" +
+        path("disk/page.htm") +
+        "\": No space left on device / Save|old file whole|filler page.htm\n";
+    EXPECT_EQ(child.output, outcome + outcome);
+}
+
+TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
+{
+    // Tells the test, through a pipe, the moment the file store is asked to write.
+    struct SignallingStore final : FileStore {
+        QtFileStore real;
+        int signal = -1;
+        ReadResult Read(const std::string &path) override { return real.Read(path); }
+        std::optional<std::uint64_t> Size(const std::string &path) override
+        {
+            return real.Size(path);
+        }
+        IoResult Write(const std::string &path, std::string_view bytes) override
+        {
+            const char go = 'g';
+            if (write(signal, &go, 1) != 1)
+                _exit(3);
+            return real.Write(path, bytes);
+        }
+    } store;
+    FileCommands saving{document, area, prompts, commonDialog, store, printer};
+
+    // Two versions of the page, which can be told apart from every mix of them.
+    const std::string texts[] = {std::string(3 << 20, 'a') + "end of a",
+                                 std::string(5 << 20, 'b') + "end of b"};
+    const auto bytesFor = [&](int version) { return texts[version] + "\r\n"; };
+    put("page.htm", bytesFor(0));
+    document.SetDocumentFile(path("page.htm"));
+    int held = 0; // the version the file holds
+
+    // Saves the other version in a child, killed `killAfter` after its write began unless
+    // that is nullopt; gives back how the child ended and how long it ran from the write on.
+    using Microseconds = std::chrono::microseconds;
+    const auto saveInChild = [&](std::optional<Microseconds> killAfter) {
+        area.setText(texts[1 - held]);
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            store.signal = ends[1];
+            _exit(saving.Save() ? 0 : 1);
+        }
+        close(ends[1]);
+        char go = 0;
+        EXPECT_EQ(read(ends[0], &go, 1), 1);
+        const auto writing = std::chrono::steady_clock::now();
+        close(ends[0]);
+        if (killAfter) {
+            std::this_thread::sleep_for(*killAfter);
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        const auto ran =
+            std::chrono::duration_cast<Microseconds>(std::chrono::steady_clock::now() - writing);
+        const std::optional<std::string> bytes = bytesOf("page.htm");
+        const bool whole = bytes == bytesFor(held) || bytes == bytesFor(1 - held);
+        EXPECT_TRUE(whole) << (bytes ? bytes->size() : 0) << " bytes of a mix";
+        const bool isNew = bytes == bytesFor(1 - held);
+        if (isNew)
+            held = 1 - held;
+        return std::tuple{status, isNew, ran};
+    };
+
+    // How long a write takes here at the quickest, so that the kills fall all through it
+    // and now and then after it.
+    Microseconds writeTime = Microseconds::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto [status, isNew, ran] = saveInChild(std::nullopt);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && isNew);
+        writeTime = std::min(writeTime, ran);
+    }
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long long> delay(0, writeTime.count() * 11 / 10);
+    int killedOld = 0, killedNew = 0, finished = 0, litter = 0;
+    constexpr int kRounds = 60;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        const auto [status, isNew, ran] = saveInChild(Microseconds(delay(random)));
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(isNew);
+            ++finished;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ++(isNew ? killedNew : killedOld);
+        }
+        // A new file a kill left half-written, under a name of its own, is litter but not
+        // the page; it goes, so that every round starts from the same folder.
+        for (const QString &name : listing()) {
+            if (name == "page.htm")
+                continue;
+            ++litter;
+            EXPECT_TRUE(QFile::remove(QString::fromStdString(path(name.toStdString()))));
+        }
+    }
+    std::printf("%d kills: %d left the old bytes, %d the new, %d a stray file; %d saves "
+                "finished first (a write takes %lld us)\n",
+                killedOld + killedNew, killedOld, killedNew, litter, finished,
+                static_cast<long long>(writeTime.count()));
+    // Kills that all came too late would show nothing.
+    EXPECT_GT(killedOld, 0);
+}
+
+TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
+{
+    // The real sizes of sparse files, which cost no disk; a read would be a fault, and is
+    // refused here so that a fault shows at once instead of after gigabytes.
+    struct SizesOnly final : FileStore {
+        QtFileStore real;
+        int reads = 0;
+        ReadResult Read(const std::string &) override
+        {
+            ++reads;
+            return {false, {}, "read"};
+        }
+        std::optional<std::uint64_t> Size(const std::string &path) override
+        {
+            return real.Size(path);
+        }
+        IoResult Write(const std::string &, std::string_view) override { return {}; }
+    } sizesOnly;
+    FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
+
+    // The limit itself, which is read; just past it; 2 GiB, where a signed 32-bit count
+    // turns negative; one byte past 4 GiB, which a 32-bit count would take for 1 byte.
+    for (const std::uint64_t size :
+         {kLargestFile, kLargestFile + 1, std::uint64_t{1} << 31, (std::uint64_t{1} << 32) + 1}) {
+        SCOPED_TRACE(size);
+        put("huge.htm", "");
+        ASSERT_EQ(truncate(path("huge.htm").c_str(), static_cast<off_t>(size)), 0);
+        prompts.asked.clear();
+        prompts.answers.push_back(Answer::No); // the document is titled
+        chooser.chooseFile(path("huge.htm"));
+        const int readsBefore = sizesOnly.reads;
+        const std::string reason =
+            size == kLargestFile ? "read"
+                                 : "the file is too large (" + std::to_string(size) +
+                                       " bytes); Tagwright opens files of up to 2146435072 bytes.";
+        EXPECT_EQ(Outcome(opening.Open()), "stopped|Tagwright " + path("old.htm") +
+                                               "|the text|Cannot open \"" + path("huge.htm") +
+                                               "\": " + reason + " / Open");
+        EXPECT_EQ(sizesOnly.reads - readsBefore, size == kLargestFile ? 1 : 0);
     }
 }
 

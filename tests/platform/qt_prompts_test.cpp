@@ -1,6 +1,9 @@
 #include "platform/qt_prompts.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -49,11 +52,35 @@ TEST(QtPrompts, EscapeOnAYesNoBoxIsNotANo)
 {
     QtPrompts prompts;
     WhenTheBoxShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    EXPECT_EQ(prompts.Ask("Do you want to save?", "Save?", QuestionButtons::YesNo),
-              Answer::Cancel);
+    EXPECT_EQ(prompts.Ask("Do you want to save?", "Save?", QuestionButtons::YesNo), Answer::Cancel);
     WhenTheBoxShows([](QMessageBox &box) { box.close(); });
-    EXPECT_EQ(prompts.Ask("Overwrite File?", "Overwrite", QuestionButtons::YesNo),
-              Answer::Cancel);
+    EXPECT_EQ(prompts.Ask("Overwrite File?", "Overwrite", QuestionButtons::YesNo), Answer::Cancel);
+}
+
+TEST(QtPrompts, AnInputBoxTakesAMegabytePastedIntoItWhole)
+{
+    std::string pasted;
+    while (pasted.size() < (1 << 20))
+        pasted += "cgi/post?caf\xC3\xA9=\xE2\x82\xAC&";
+    QApplication::clipboard()->setText(QString::fromStdString(pasted));
+    QtPrompts prompts;
+    for (const bool accepted : {true, false}) {
+        QTimer::singleShot(0, [accepted] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Insert Action");
+            EXPECT_EQ(box->labelText(), "Please Insert Action for POST");
+            auto *field = box->findChild<QLineEdit *>();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            if (accepted)
+                box->accept();
+            else
+                box->reject();
+        });
+        EXPECT_EQ(prompts.Input("Please Insert Action for POST", "Insert Action"),
+                  accepted ? pasted : "");
+    }
 }
 
 } // namespace
