@@ -4,6 +4,7 @@
 #include "core/file_filters.h"
 #include "dialogs/file_choice.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -47,12 +48,6 @@ constexpr ColorSlot kSampleSlots[] = {
     {"V Link", "lblVlink", "txtVlink"},
     {"A Link", "lblAlink", "txtAlink"},
 };
-
-QColor ToQColor(std::uint32_t color)
-{
-    return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-            static_cast<int>((color >> 16) & 0xFF)};
-}
 
 } // namespace
 
@@ -102,14 +97,14 @@ void FrmBody::cmdShow_Click()
     const QString selected = control<QLabel>("lblUpdate").text();
     if (selected == QLatin1String(kBackgroundSlot.name)) {
         for (const ColorSlot &slot : kSampleSlots)
-            SetColor(control(slot.label), QPalette::Window, ToQColor(color));
+            SetColor(control(slot.label), QPalette::Window, FromColorValue(color));
         SetFieldText(control(kBackgroundSlot.field), html);
         return;
     }
     for (const ColorSlot &slot : kSampleSlots) {
         if (selected == QLatin1String(slot.name)) {
             SetFieldText(control(slot.field), html);
-            SetColor(control(slot.label), QPalette::WindowText, ToQColor(color));
+            SetColor(control(slot.label), QPalette::WindowText, FromColorValue(color));
         }
     }
 }
