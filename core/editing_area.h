@@ -3,6 +3,7 @@
 #include "core/text_encoding.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ public:
     virtual void setContents(std::string_view bytes) = 0;
     // The encoding of contents(): UTF-8 after setText().
     virtual TextEncoding encoding() const = 0;
+    // Hands contents() to put piece by piece, so that a save need not hold a whole copy.
+    // False when put returned false, or when the text does not fit the encoding (then
+    // before any piece).
+    virtual bool writeContents(const std::function<bool(std::string_view)> &put) const
+    {
+        const std::optional<std::string> whole = contents();
+        return whole && put(*whole);
+    }
 
     // The selected text; empty when only a caret is set.
     virtual std::string selectedText() const = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -20,6 +21,9 @@ constexpr std::string_view kSaveTitle = "Save?";
 constexpr std::string_view kOpeningTitle = "Opening New Document";
 constexpr std::string_view kOverwriteQuestion = "Overwrite File?";
 constexpr std::string_view kOverwriteTitle = "Overwrite";
+constexpr std::string_view kOutOfMemory =
+    "There is not enough memory to finish this. Nothing was changed: the text, the title and "
+    "the file are as they were.";
 
 // A character of a one-byte-per-character document that has no byte.
 struct Unstorable {
@@ -82,6 +86,12 @@ std::string UnstorableReason(const Unstorable &found)
 
 } // namespace
 
+std::string TooLargeReason(std::uint64_t size)
+{
+    return "the file is too large (" + std::to_string(size) +
+           " bytes); Tagwright opens files of up to " + std::to_string(kLargestFile) + " bytes.";
+}
+
 SplitFile SplitFinalBreak(std::string_view bytes)
 {
     std::size_t breakLength = 0;
@@ -102,6 +112,19 @@ FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &
     , m_files(files)
     , m_printer(printer)
 {}
+
+template<typename Command>
+bool FileCommands::Guarded(std::string_view title, Command &&command)
+{
+    // The text lives on in the editing area; only the copy being made for the command is
+    // given up.
+    try {
+        return command();
+    } catch (const std::bad_alloc &) {
+        m_prompts.Tell(kOutOfMemory, title);
+        return false;
+    }
+}
 
 bool FileCommands::SaveFirst(std::string_view title, bool offerCancel)
 {
@@ -141,6 +164,11 @@ bool FileCommands::DefaultTemplate()
 
 bool FileCommands::Open()
 {
+    return Guarded("Open", [this] { return OpenChosenFile(); });
+}
+
+bool FileCommands::OpenChosenFile()
+{
     // An untitled document the user has typed into is as much work as a titled one.
     const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
     if (worthAsking && !SaveFirst(kOpeningTitle, true))
@@ -153,10 +181,7 @@ bool FileCommands::Open()
     // would take gigabytes of memory for nothing.
     if (const std::optional<std::uint64_t> size = m_files.Size(path);
         size && *size > kLargestFile) {
-        m_prompts.Tell("Cannot open " + Quoted(path) + ": the file is too large (" +
-                           std::to_string(*size) + " bytes); Tagwright opens files of up to " +
-                           std::to_string(kLargestFile) + " bytes.",
-                       "Open");
+        m_prompts.Tell("Cannot open " + Quoted(path) + ": " + TooLargeReason(*size), "Open");
         return false;
     }
     const ReadResult read = m_files.Read(path);
@@ -168,6 +193,7 @@ bool FileCommands::Open()
     m_area.setContents(file.text);
     m_document.setFinalBreak(file.finalBreak);
     m_document.SetDocumentFile(path);
+    m_document.setFileIdentity(read.identity);
     return true;
 }
 
@@ -175,10 +201,43 @@ bool FileCommands::Save()
 {
     if (!m_document.IsTitled())
         return SaveAs();
-    return WriteDocument(m_document.DocumentPath());
+    return Guarded("Save", [this] { return SaveToDocumentFile(); });
+}
+
+bool FileCommands::SaveToDocumentFile()
+{
+    const std::string path = m_document.DocumentPath();
+    if (!StillTheFileRead(path))
+        return false;
+    std::optional<FileIdentity> written;
+    if (!WriteDocument(path, written))
+        return false;
+    m_document.setFileIdentity(written);
+    return true;
+}
+
+bool FileCommands::StillTheFileRead(const std::string &path)
+{
+    const std::optional<FileIdentity> &known = m_document.fileIdentity();
+    if (!known)
+        return true;
+    const std::optional<FileIdentity> now = m_files.Identity(path);
+    if (now == known)
+        return true;
+    const std::string question =
+        now ? Quoted(path) + " has been changed by another program since Tagwright last read "
+                             "or saved it. Save anyway, replacing the other program's changes?"
+            : Quoted(path) + " has been deleted or moved by another program since Tagwright "
+                             "last read or saved it. Save it there again?";
+    return m_prompts.Ask(question, "Save", QuestionButtons::YesNo) == Answer::Yes;
 }
 
 bool FileCommands::SaveAs()
+{
+    return Guarded("Save", [this] { return SaveToChosenFile(); });
+}
+
+bool FileCommands::SaveToChosenFile()
 {
     if (!ShowFileChooser(true))
         return false;
@@ -187,13 +246,20 @@ bool FileCommands::SaveAs()
     if (m_files.Size(path).value_or(0) > 1 &&
         m_prompts.Ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
         return false;
-    if (!WriteDocument(path))
+    std::optional<FileIdentity> written;
+    if (!WriteDocument(path, written))
         return false;
     m_document.SetDocumentFile(path);
+    m_document.setFileIdentity(written);
     return true;
 }
 
 bool FileCommands::Print()
+{
+    return Guarded("Print", [this] { return PrintText(); });
+}
+
+bool FileCommands::PrintText()
 {
     const IoResult printed = m_printer.Print(m_area.text());
     if (!printed.ok)
@@ -220,10 +286,15 @@ bool FileCommands::ShowFileChooser(bool save)
            !values.FileName.empty();
 }
 
-bool FileCommands::WriteDocument(const std::string &path)
+bool FileCommands::WriteDocument(const std::string &path, std::optional<FileIdentity> &written)
 {
-    const std::optional<std::string> contents = m_area.contents();
-    if (!contents) {
+    // A one-byte-per-character text may hold a character it cannot store, which must be
+    // found before anything is written; the other encodings store every character, so
+    // their bytes go to the file as the area makes them, never whole in memory.
+    std::optional<std::string> whole;
+    if (m_area.encoding() == TextEncoding::Latin1)
+        whole = m_area.contents();
+    if (m_area.encoding() == TextEncoding::Latin1 && !whole) {
         const std::optional<Unstorable> found = FirstUnstorable(m_area.text());
         m_prompts.Tell("Cannot save " + Quoted(path) + ": " +
                            (found ? UnstorableReason(*found)
@@ -232,8 +303,14 @@ bool FileCommands::WriteDocument(const std::string &path)
                        "Save");
         return false;
     }
-    const IoResult written = m_files.Write(path, *contents + m_document.finalBreak());
-    if (!written.ok)
-        m_prompts.Tell("Cannot save " + Quoted(path) + ": " + written.error, "Save");
-    return written.ok;
+    const std::string &finalBreak = m_document.finalBreak();
+    const WriteResult result = m_files.Write(path, [&](const ByteSink &put) {
+        return (whole ? put(*whole) : m_area.writeContents(put)) && put(finalBreak);
+    });
+    if (!result.ok) {
+        m_prompts.Tell("Cannot save " + Quoted(path) + ": " + result.error, "Save");
+        return false;
+    }
+    written = result.identity;
+    return true;
 }

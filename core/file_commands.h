@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/file_store.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class CommonDialog;
 class DocumentState;
 class EditingArea;
-class FileStore;
 class Printer;
 class Prompts;
 
@@ -15,6 +17,9 @@ class Prompts;
 // a file's bytes become at most as many characters, and a long line gains one more for every
 // piece it is held in (one each 15 KiB at the most), so 1 MiB below 2 GiB leaves room.
 inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
+
+// Why Open refuses a file of `size` bytes, more than kLargestFile.
+std::string TooLargeReason(std::uint64_t size);
 
 // The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
 struct SplitFile {
@@ -25,8 +30,9 @@ SplitFile SplitFinalBreak(std::string_view bytes);
 
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
-// failure to read, write or print is told in a message box naming the file and the reason,
-// and leaves the text and the title as they were.
+// failure to read, write or print, running out of memory included, is told in a message box
+// naming the file and the reason, and leaves the text and the title as they were. Save asks
+// before it writes over a file that another program changed, replaced or removed.
 class FileCommands {
 public:
     FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
@@ -48,8 +54,18 @@ public:
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool SaveFirst(std::string_view title, bool offerCancel);
+    bool OpenChosenFile();
+    bool SaveToDocumentFile();
+    bool SaveToChosenFile();
+    bool PrintText();
+    // Runs a command, telling the user instead when memory runs out on the way.
+    template<typename Command>
+    bool Guarded(std::string_view title, Command &&command);
+    // True when the document's file is still what was last read or written, or the user
+    // chose to write over what is there now.
+    bool StillTheFileRead(const std::string &path);
     bool ShowFileChooser(bool save);
-    bool WriteDocument(const std::string &path);
+    bool WriteDocument(const std::string &path, std::optional<FileIdentity> &written);
 
     DocumentState &m_document;
     EditingArea &m_area;

@@ -1,60 +1,23 @@
 #include "platform/qt_file_store.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-QString ToPath(const std::string &path)
-{
-    return QString::fromStdString(path);
-}
-
-} // namespace
+#include "platform/posix_file.h"
 
 ReadResult QtFileStore::Read(const std::string &path)
 {
-    QFile file(ToPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, {}, file.errorString().toStdString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, {}, file.errorString().toStdString()};
-    return {true, bytes.toStdString(), {}};
+    return tagwright::ReadRegularFile(path);
 }
 
 std::optional<std::uint64_t> QtFileStore::Size(const std::string &path)
 {
-    const QFileInfo info(ToPath(path));
-    if (!info.isFile())
-        return std::nullopt;
-    return static_cast<std::uint64_t>(info.size());
+    return tagwright::RegularFileSize(path);
 }
 
-IoResult QtFileStore::Write(const std::string &path, std::string_view bytes)
+std::optional<FileIdentity> QtFileStore::Identity(const std::string &path)
 {
-    // Qt's own message for a folder depends on who may write into it.
-    if (QFileInfo(ToPath(path)).isDir())
-        return IoResult::Failed(std::strerror(EISDIR));
-    QSaveFile file(ToPath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return IoResult::Failed(file.errorString().toStdString());
-    const auto size = static_cast<qint64>(bytes.size());
-    // A short write carries no reason; the next one fails with it.
-    for (qint64 done = 0; done < size;) {
-        const qint64 written = file.write(bytes.data() + done, size - done);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return IoResult::Failed(reason.toStdString());
-        }
-        done += written;
-    }
-    if (!file.commit())
-        return IoResult::Failed(file.errorString().toStdString());
-    return IoResult::Done();
+    return tagwright::IdentityOf(path);
+}
+
+WriteResult QtFileStore::Write(const std::string &path, const ByteSource &source)
+{
+    return tagwright::WriteRegularFile(path, source);
 }

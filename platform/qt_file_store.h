@@ -2,12 +2,15 @@
 
 #include "core/file_store.h"
 
-// Files through Qt. A write goes to a new file in the same folder that takes the old one's
-// place, with its permissions, only once it is whole; reasons are Qt's wording of the
-// system's error.
+// The real file system. Reads take only regular files; a write keeps the file's owner,
+// mode, attributes and other names, and leaves the old bytes whole if it fails (see
+// platform/posix_file.h). Reasons are the system's wording of its errors.
 class QtFileStore final : public FileStore {
 public:
+    using FileStore::Write;
+
     ReadResult Read(const std::string &path) override;
     std::optional<std::uint64_t> Size(const std::string &path) override;
-    IoResult Write(const std::string &path, std::string_view bytes) override;
+    std::optional<FileIdentity> Identity(const std::string &path) override;
+    WriteResult Write(const std::string &path, const ByteSource &source) override;
 };

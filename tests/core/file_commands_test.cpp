@@ -385,8 +385,9 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
             prompts.answers.push_back(Answer::No);
         ASSERT_TRUE(commands.Open());
         EXPECT_EQ(area.text(), row.text);
-        files.files.erase("/docs/f.htm");
+        files.written.clear();
         ASSERT_TRUE(commands.Save());
+        EXPECT_EQ(files.written, std::vector<std::string>{"/docs/f.htm"});
         EXPECT_EQ(files.files["/docs/f.htm"], row.file);
     }
     // A new document ends with CR LF.

@@ -20,7 +20,11 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -278,7 +283,7 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
     put("read-only.htm", "old bytes", 0444);
     ASSERT_EQ(mkdir(path("folder").c_str(), 0777), 0);
     ASSERT_EQ(mkdir(path("locked").c_str(), 0777), 0);
-    put("locked/page.htm", "old bytes", 0666);
+    put("locked/page.htm", "old bytes", 0644);
     chmod(path("locked").c_str(), 0555);
 
     struct Row {
@@ -289,8 +294,9 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
     const Row rows[] = {
         {"missing/page.htm", "No such file or directory", false},
         {"folder", "Is a directory", false},
-        {"read-only.htm", "not writable", true},
+        {"read-only.htm", "the file is read-only", true},
         {"locked/page.htm", "Permission denied", true},
+        {"locked/new.htm", "Permission denied", false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -349,6 +355,7 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
     area.setText("the text");
     removeFolder();
     prompts.asked.clear();
+    prompts.answers.push_back(Answer::Yes); // to save again where the file was
     EXPECT_EQ(Outcome(commands.Save()), "stopped|Tagwright " + path("gone/page.htm") +
                                             "|the text|Cannot save \"" + path("gone/page.htm") +
                                             "\": No such file or directory / Save");
@@ -415,12 +422,16 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
         {
             return real.Size(path);
         }
-        IoResult Write(const std::string &path, std::string_view bytes) override
+        std::optional<FileIdentity> Identity(const std::string &path) override
+        {
+            return real.Identity(path);
+        }
+        WriteResult Write(const std::string &path, const ByteSource &source) override
         {
             const char go = 'g';
             if (write(signal, &go, 1) != 1)
                 _exit(3);
-            return real.Write(path, bytes);
+            return real.Write(path, source);
         }
     } store;
     FileCommands saving{document, area, prompts, commonDialog, store, printer};
@@ -519,13 +530,14 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
         ReadResult Read(const std::string &) override
         {
             ++reads;
-            return {false, {}, "read"};
+            return {false, {}, "read", {}};
         }
         std::optional<std::uint64_t> Size(const std::string &path) override
         {
             return real.Size(path);
         }
-        IoResult Write(const std::string &, std::string_view) override { return {}; }
+        std::optional<FileIdentity> Identity(const std::string &) override { return {}; }
+        WriteResult Write(const std::string &, const ByteSource &) override { return {}; }
     } sizesOnly;
     FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
 
@@ -595,6 +607,366 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
             EXPECT_EQ(listing(), QStringList({"page.htm"}));
         }
     }
+}
+
+// An access list of user::rw- user:nobody:rw- group::r-- mask::rw- other::r--, in the form the
+// kernel keeps it as the attribute system.posix_acl_access.
+std::string AccessList()
+{
+    const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &tag, 2);
+        std::memcpy(bytes.data() + 2, &permissions, 2);
+        std::memcpy(bytes.data() + 4, &id, 4);
+        return bytes;
+    };
+    const std::uint32_t version = 2;
+    std::string list(4, '\0');
+    std::memcpy(list.data(), &version, 4);
+    return list + entry(0x01, 6, ~0u) + entry(0x02, 6, kNobody) + entry(0x04, 4, ~0u) +
+           entry(0x10, 6, ~0u) + entry(0x20, 4, ~0u);
+}
+
+std::optional<std::string> Attribute(const std::string &file, const char *name)
+{
+    char value[256];
+    const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST_F(FileStoreTest, ASaveKeepsWhatTheFileIs)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "other owners and set-user bits need root to set up";
+    const std::string longName = std::string(251, 'l') + ".htm"; // 255 bytes, the most
+    ASSERT_EQ(mkdir(path("locked").c_str(), 0777), 0);
+    struct Row {
+        const char *what;
+        std::string name;
+        mode_t mode;
+        uid_t owner;
+        Privileges saver; // Dropped: saved by nobody
+        std::function<void(const std::string &)> setUp = {};
+    };
+    const Row rows[] = {
+        {"another owner's private file", "private.htm", 0640, kNobody, Privileges::Kept},
+        {"set-group-ID", "setgid.htm", 02664, 0, Privileges::Kept},
+        {"set-user-ID and set-group-ID", "setuid.htm", 06755, 0, Privileges::Kept},
+        {"an access list",
+         "acl.htm",
+         0664,
+         0,
+         Privileges::Kept,
+         [](const std::string &file) {
+             const std::string list = AccessList();
+             ASSERT_EQ(setxattr(file.c_str(), "system.posix_acl_access", list.data(),
+                                list.size(), 0),
+                       0);
+         }},
+        {"an extended attribute",
+         "xattr.htm",
+         0644,
+         0,
+         Privileges::Kept,
+         [](const std::string &file) {
+             ASSERT_EQ(setxattr(file.c_str(), "user.origin", "kept", 4, 0), 0);
+         }},
+        {"a hard link",
+         "linked.htm",
+         0644,
+         0,
+         Privileges::Kept,
+         [this](const std::string &file) {
+             ASSERT_EQ(link(file.c_str(), path("other-name.htm").c_str()), 0);
+         }},
+        {"a name of 255 bytes", longName, 0644, 0, Privileges::Kept},
+        {"root's shared file saved by nobody", "shared.htm", 0666, 0, Privileges::Dropped},
+        {"a writable file in a folder nobody may add to", "locked/page.htm", 0666, 0,
+         Privileges::Dropped},
+    };
+    chmod(path("locked").c_str(), 0777);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        put(row.name, "old bytes", 0644);
+        const std::string file = path(row.name);
+        ASSERT_EQ(chown(file.c_str(), row.owner, row.owner == 0 ? 0 : kNobody), 0);
+        ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+        if (row.setUp)
+            row.setUp(file);
+        if (row.name.starts_with("locked/"))
+            chmod(path("locked").c_str(), 0555);
+        struct stat before {};
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        const auto acl = Attribute(file, "system.posix_acl_access");
+        const auto user = Attribute(file, "user.origin");
+        const QStringList listingBefore = listing();
+
+        document.SetDocumentFile(file);
+        const ChildResult child = InChild([&] { return Outcome(commands.Save()); }, row.saver);
+        EXPECT_EQ(child.output, "done|Tagwright " + file + "|the text|");
+        EXPECT_EQ(bytesOf(row.name), "the text\r\n");
+        struct stat after {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
+        EXPECT_EQ(Attribute(file, "user.origin"), user);
+        EXPECT_EQ(listing(), listingBefore);
+        if (row.name == "linked.htm") {
+            EXPECT_EQ(bytesOf("other-name.htm"), "the text\r\n");
+        }
+        chmod(path("locked").c_str(), 0777);
+    }
+}
+
+TEST_F(FileStoreTest, ASaveThroughASymbolicLinkWritesItsTarget)
+{
+    ASSERT_EQ(mkdir(path("real").c_str(), 0777), 0);
+    put("real/page.htm", "old bytes");
+    ASSERT_EQ(symlink("real/page.htm", path("link.htm").c_str()), 0);
+    ASSERT_EQ(symlink("link.htm", path("link-to-link.htm").c_str()), 0);
+    for (const std::string name : {"link.htm", "link-to-link.htm"}) {
+        SCOPED_TRACE(name);
+        document.SetDocumentFile(path(name));
+        area.setText("through " + name);
+        ASSERT_TRUE(commands.Save());
+        struct stat info {};
+        ASSERT_EQ(lstat(path(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        EXPECT_EQ(bytesOf("real/page.htm"), "through " + name + "\r\n");
+    }
+    EXPECT_EQ(listing("real"), QStringList({"page.htm"}));
+}
+
+TEST_F(FileStoreTest, ReadOnlyFilesAreNeverWrittenNorMadeWritable)
+{
+    for (const mode_t mode : {mode_t{0444}, mode_t{0000}, mode_t{0400}, mode_t{04555}}) {
+        SCOPED_TRACE(mode);
+        put("read-only.htm", "old bytes", mode);
+        document.SetDocumentFile(path("read-only.htm"));
+        prompts.asked.clear();
+        // As root too, who could write it.
+        EXPECT_EQ(Outcome(commands.Save()),
+                  "stopped|Tagwright " + path("read-only.htm") + "|the text|Cannot save \"" +
+                      path("read-only.htm") +
+                      "\": the file is read-only. Tagwright leaves it so and wrote nothing; save "
+                      "under another name, or make the file writable first. / Save");
+        EXPECT_EQ(modeOf("read-only.htm"), mode);
+        chmod(path("read-only.htm").c_str(), 0644);
+        EXPECT_EQ(bytesOf("read-only.htm"), "old bytes");
+    }
+}
+
+// Makes a named pipe, a character device (as root), a socket and a folder, and links to the
+// system's /dev/null and /dev/zero; gives back their names and what each is called.
+std::vector<std::pair<std::string, std::string>> MakeSpecialFiles(const std::string &folder)
+{
+    std::vector<std::pair<std::string, std::string>> made;
+    if (mkfifo((folder + "/pipe.htm").c_str(), 0666) == 0)
+        made.emplace_back("pipe.htm", "it is a named pipe, not a regular file");
+    if (geteuid() == 0 && mknod((folder + "/null.htm").c_str(), S_IFCHR | 0666,
+                                makedev(1, 3)) == 0)
+        made.emplace_back("null.htm", "it is a character device, not a regular file");
+    if (symlink("/dev/null", (folder + "/dev-null.htm").c_str()) == 0)
+        made.emplace_back("dev-null.htm", "it is a character device, not a regular file");
+    if (symlink("/dev/zero", (folder + "/dev-zero.htm").c_str()) == 0)
+        made.emplace_back("dev-zero.htm", "it is a character device, not a regular file");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = folder + "/socket.htm";
+    if (socketName.size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, socketName.c_str(), socketName.size() + 1);
+        if (bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            made.emplace_back("socket.htm", "it is a socket, not a regular file");
+    }
+    close(listener);
+    return made;
+}
+
+TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
+{
+    const auto special = MakeSpecialFiles(root());
+    ASSERT_GE(special.size(), 4u);
+    const std::string leaves = "; Tagwright reads and writes only regular files, and leaves it "
+                               "as it is.";
+    for (const auto &[name, reason] : special) {
+        SCOPED_TRACE(name);
+        struct stat before {};
+        ASSERT_EQ(lstat(path(name).c_str(), &before), 0);
+        // In a child with an alarm, so that a blocking open fails the test instead of
+        // hanging it.
+        const ChildResult child = InChild(
+            [&, name = name] {
+                alarm(10);
+                std::string outcome;
+                prompts.answers.push_back(Answer::No); // the document is titled
+                chooser.chooseFile(path(name));
+                outcome += Outcome(commands.Open()) + "\n";
+                prompts.asked.clear();
+                chooser.chooseFile(path(name));
+                outcome += Outcome(commands.SaveAs()) + "\n";
+                prompts.asked.clear();
+                document.SetDocumentFile(path(name));
+                outcome += Outcome(commands.Save());
+                return outcome;
+            },
+            Privileges::Kept);
+        ASSERT_TRUE(WIFEXITED(child.status)) << "killed by its alarm: the open blocked";
+        const std::string stays = "|the text|Cannot ";
+        const std::string told = " \"" + path(name) + "\": " + reason + leaves;
+        EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") + stays + "open" + told +
+                                    " / Open\n" + "stopped|Tagwright " + path("old.htm") +
+                                    stays + "save" + told + " / Save\n" + "stopped|Tagwright " +
+                                    path(name) + stays + "save" + told + " / Save");
+        struct stat after {};
+        ASSERT_EQ(lstat(path(name).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(FileStoreTest, AReadOnlyMountIsToldAsSuch)
+{
+    ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
+    const ChildResult child = InChild(
+        [&]() -> std::string {
+            if (const std::optional<std::string> reason = MountSmallDisk(path("disk"), 1 << 20))
+                return "skip|" + *reason;
+            put("disk/page.htm", "old bytes");
+            if (mount(nullptr, path("disk").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr))
+                return "skip|cannot remount read-only: " + std::string(std::strerror(errno));
+            std::string outcome;
+            for (const std::string name : {"disk/page.htm", "disk/new.htm"}) {
+                document.SetDocumentFile(path(name));
+                prompts.asked.clear();
+                outcome += Outcome(commands.Save()) + "\n";
+            }
+            return outcome + (bytesOf("disk/page.htm") == "old bytes" ? "whole" : "hurt");
+        },
+        Privileges::Kept);
+    if (child.output.starts_with("skip|"))
+        GTEST_SKIP() << child.output.substr(5);
+    const auto told = [&](const std::string &name) {
+        return "stopped|Tagwright " + path(name) + "|the text|Cannot save \"" + path(name) +
+               "\": Read-only file system / Save\n";
+    };
+    EXPECT_EQ(child.output, told("disk/page.htm") + told("disk/new.htm") + "whole");
+}
+
+TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
+{
+    enum class Change { None, Rewritten, SameSizeLater, Replaced, Deleted };
+    struct Row {
+        const char *what;
+        Change change;
+        std::optional<Answer> answer; // nullopt: nothing is asked
+    };
+    const Row rows[] = {
+        {"unchanged", Change::None, std::nullopt},
+        {"rewritten, overwrite", Change::Rewritten, Answer::Yes},
+        {"rewritten, keep", Change::Rewritten, Answer::No},
+        {"rewritten, Escape", Change::Rewritten, Answer::Cancel},
+        {"same size, later time", Change::SameSizeLater, Answer::No},
+        {"replaced by rename", Change::Replaced, Answer::No},
+        {"replaced, overwrite", Change::Replaced, Answer::Yes},
+        {"deleted, keep away", Change::Deleted, Answer::No},
+        {"deleted, save again", Change::Deleted, Answer::Yes},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        put("page.htm", "read bytes\r\n");
+        prompts.asked.clear();
+        prompts.answers.push_back(Answer::No); // the document is titled
+        chooser.chooseFile(path("page.htm"));
+        ASSERT_TRUE(commands.Open());
+        area.setText("the text");
+        std::optional<std::string> theirs;
+        switch (row.change) {
+        case Change::None:
+            break;
+        case Change::Rewritten:
+            put("page.htm", "their new bytes");
+            theirs = "their new bytes";
+            break;
+        case Change::SameSizeLater: {
+            put("page.htm", "their bytes");
+            const timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 5, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path("page.htm").c_str(), later, 0), 0);
+            theirs = "their bytes";
+            break;
+        }
+        case Change::Replaced:
+            put("their.htm", "read bytes");
+            ASSERT_EQ(rename(path("their.htm").c_str(), path("page.htm").c_str()), 0);
+            theirs = "read bytes";
+            break;
+        case Change::Deleted:
+            ASSERT_EQ(unlink(path("page.htm").c_str()), 0);
+            break;
+        }
+        prompts.asked.clear();
+        if (row.answer)
+            prompts.answers.push_back(*row.answer);
+        const bool writes = !row.answer || *row.answer == Answer::Yes;
+        EXPECT_EQ(commands.Save(), writes);
+        ASSERT_EQ(prompts.asked.size(), row.answer ? 1u : 0u);
+        if (row.answer) {
+            const std::string question =
+                row.change == Change::Deleted
+                    ? "\"" + path("page.htm") +
+                          "\" has been deleted or moved by another program since Tagwright last "
+                          "read or saved it. Save it there again?"
+                    : "\"" + path("page.htm") +
+                          "\" has been changed by another program since Tagwright last read or "
+                          "saved it. Save anyway, replacing the other program's changes?";
+            EXPECT_EQ(prompts.asked[0], (ScriptedPrompts::Asked{"ask", question, "Save",
+                                                                QuestionButtons::YesNo}));
+        }
+        EXPECT_EQ(bytesOf("page.htm"), writes ? std::optional<std::string>("the text\r\n")
+                                              : theirs);
+        // What was written is what is known now: the next save asks nothing.
+        if (writes) {
+            prompts.asked.clear();
+            EXPECT_TRUE(commands.Save());
+            EXPECT_TRUE(prompts.asked.empty());
+        }
+    }
+}
+
+TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+#endif
+    // A file of 256 MiB, sparse, which a process limited to its present size and 64 MiB more
+    // cannot read.
+    put("big.htm", "");
+    ASSERT_EQ(truncate(path("big.htm").c_str(), 256 << 20), 0);
+    const ChildResult child = InChild([&] {
+        std::ifstream status("/proc/self/status");
+        long size = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmSize:"))
+                size = std::stol(line.substr(7)) * 1024;
+        }
+        const rlimit limit{static_cast<rlim_t>(size + (64 << 20)),
+                           static_cast<rlim_t>(size + (64 << 20))};
+        setrlimit(RLIMIT_AS, &limit);
+        prompts.answers.push_back(Answer::No); // the document is titled
+        chooser.chooseFile(path("big.htm"));
+        return Outcome(commands.Open());
+    });
+    EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") +
+                                "|the text|There is not enough memory to finish this. Nothing "
+                                "was changed: the text, the title and the file are as they "
+                                "were. / Open");
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 #include "tests/support/memory_file_store.h"
 
+#include <functional>
+
 ReadResult MemoryFileStore::Read(const std::string &path)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
-        return {false, {}, failure->second};
+        return {false, {}, failure->second, {}};
     const auto file = files.find(path);
     if (file == files.end())
-        return {false, {}, "No such file or directory"};
-    return {true, file->second, {}};
+        return {false, {}, "No such file or directory", {}};
+    return {true, file->second, {}, Identity(path)};
 }
 
 std::optional<std::uint64_t> MemoryFileStore::Size(const std::string &path)
@@ -18,13 +20,31 @@ std::optional<std::uint64_t> MemoryFileStore::Size(const std::string &path)
     return file->second.size();
 }
 
-IoResult MemoryFileStore::Write(const std::string &path, std::string_view bytes)
+std::optional<FileIdentity> MemoryFileStore::Identity(const std::string &path)
+{
+    const auto file = files.find(path);
+    if (file == files.end())
+        return std::nullopt;
+    // Files the test put in the map directly count as version 0 until they are written; a
+    // change the test makes in the map shows in the hash that stands for the time.
+    return FileIdentity{0, m_versions[path], file->second.size(),
+                        static_cast<std::int64_t>(std::hash<std::string>{}(file->second))};
+}
+
+WriteResult MemoryFileStore::Write(const std::string &path, const ByteSource &source)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
-        return IoResult::Failed(failure->second);
-    files[path] = bytes;
+        return {false, failure->second, {}};
+    std::string bytes;
+    if (!source([&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        }))
+        return {false, "the text could not be made", {}};
+    files[path] = std::move(bytes);
+    m_versions[path] = ++m_writes;
     written.push_back(path);
-    return IoResult::Done();
+    return {true, {}, Identity(path)};
 }
 
 IoResult RecordingPrinter::Print(std::string_view utf8)
