@@ -5,6 +5,7 @@
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
 #include "platform/controls.h"
+#include "platform/path_names.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
 
@@ -82,7 +83,10 @@ FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTest"));
     m_document.setTitleListener(
-        [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); });
+        [this](const std::string &title) {
+            // The title holds the path as it is, in bytes that need not be UTF-8.
+            setWindowTitle(tagwright::ExactWindowTitle(tagwright::PathToQt(title)));
+        });
     setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));

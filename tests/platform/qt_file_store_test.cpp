@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -276,6 +277,37 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         EXPECT_EQ(bytesOf("copy-" + name), file);
     }
     EXPECT_TRUE(prompts.answers.empty());
+}
+
+TEST_F(FileStoreTest, ANameThatIsNotUtf8OpensAndSavesBackToItself)
+{
+    const std::string name = "caf\xE9 d\xFF.html";
+    const int fd = open(path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "old\r\n", 5), 5);
+    close(fd);
+    prompts.answers.push_back(Answer::No); // the document is titled
+    chooser.chooseFile(path(name));
+    ASSERT_TRUE(commands.Open());
+    EXPECT_EQ(area.text(), "old");
+    area.setText("new");
+    ASSERT_TRUE(commands.Save());
+    EXPECT_EQ(document.DocumentPath(), path(name));
+    // The folder's names as bytes: only this one, no other spelling of it beside.
+    std::vector<std::string> names;
+    DIR *folderListing = opendir(root().c_str());
+    ASSERT_NE(folderListing, nullptr);
+    while (const dirent *entry = readdir(folderListing)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    closedir(folderListing);
+    EXPECT_EQ(names, std::vector<std::string>{name});
+    const int reading = open(path(name).c_str(), O_RDONLY);
+    char bytes[16] = {};
+    EXPECT_EQ(read(reading, bytes, sizeof bytes), 5);
+    close(reading);
+    EXPECT_EQ(std::string(bytes), "new\r\n");
 }
 
 TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
