@@ -26,8 +26,8 @@ public:
     // The file's bytes: what text() holds, in the encoding the document was read in;
     // nullopt when the text holds a character that encoding cannot store.
     virtual std::optional<std::string> contents() const = 0;
-    // Replaces the whole text, as setText() does, with a file's bytes: UTF-8 when they are
-    // valid UTF-8, one character per byte otherwise. contents() then gives them back.
+    // Replaces the whole text, as setText() does, with a file's bytes, in the encoding
+    // DetectEncoding() finds for them. contents() then gives them back.
     virtual void setContents(std::string_view bytes) = 0;
     // The encoding of contents(): UTF-8 after setText().
     virtual TextEncoding encoding() const = 0;

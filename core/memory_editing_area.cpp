@@ -15,6 +15,11 @@ std::optional<std::string> MemoryEditingArea::contents() const
 {
     if (m_encoding == TextEncoding::Utf8)
         return m_text;
+    if (IsUtf16(m_encoding)) {
+        std::string bytes(Utf16Mark(m_encoding));
+        AppendUtf16(bytes, m_text, m_encoding);
+        return bytes;
+    }
     return Utf8ToLatin1(m_text);
 }
 
@@ -23,6 +28,8 @@ void MemoryEditingArea::setContents(std::string_view bytes)
     const TextEncoding encoding = DetectEncoding(bytes);
     if (encoding == TextEncoding::Utf8)
         setText(bytes);
+    else if (IsUtf16(encoding))
+        setText(Utf16ToUtf8(bytes.substr(2), encoding).value_or(std::string()));
     else
         setText(Latin1ToUtf8(bytes));
     m_encoding = encoding;

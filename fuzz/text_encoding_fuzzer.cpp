@@ -108,7 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     char32_t maximum = 0;
     const bool valid = IsValidUtf8(bytes);
     FUZZ_CHECK(valid == DecodesAsUtf8(bytes, &maximum));
-    FUZZ_CHECK(DetectEncoding(bytes) == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+    const TextEncoding detected = DetectEncoding(bytes);
+    if (IsUtf16(detected)) {
+        // Whole UTF-16 after its mark, and the same bytes again once encoded back.
+        FUZZ_CHECK(bytes.substr(0, 2) == Utf16Mark(detected));
+        const std::optional<std::string> decoded = Utf16ToUtf8(bytes.substr(2), detected);
+        FUZZ_CHECK(decoded && IsValidUtf8(*decoded));
+        std::string encoded(Utf16Mark(detected));
+        AppendUtf16(encoded, *decoded, detected);
+        FUZZ_CHECK(encoded == bytes);
+    } else {
+        FUZZ_CHECK(detected == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+    }
 
     CheckLines(bytes, TextEncoding::Latin1);
     CheckLines(bytes, TextEncoding::Utf8);

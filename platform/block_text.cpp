@@ -449,6 +449,25 @@ std::optional<std::string> ExactText(const QTextDocument &document, TextEncoding
     return BlockByBlock(document, 0, document.characterCount() - 1, encoding);
 }
 
+bool ForEachExactPiece(const QTextDocument &document,
+                       const std::function<bool(std::string_view)> &put, std::size_t pieceSize)
+{
+    std::string piece;
+    piece.reserve(pieceSize + kLongBlockLimit * 3);
+    BytesBeforeBlocks bytesBefore;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            piece.append(bytesBefore.of(block));
+        AppendEncoded(piece, block.text(), TextEncoding::Utf8);
+        if (piece.size() >= pieceSize) {
+            if (!put(piece))
+                return false;
+            piece.clear();
+        }
+    }
+    return piece.empty() || put(piece);
+}
+
 int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
 {
     QTextBlock block = document.begin();

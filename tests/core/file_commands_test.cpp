@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using Asked = ScriptedPrompts::Asked;
 
 // Spelt out here rather than taken from the program, so that a change to them shows.
@@ -376,6 +378,10 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
         {"a\rb\nc\r\n\n", "a\rb\nc\r\n"},
         {std::string("nul\0\x1A\r\n", 7), std::string("nul\0\x1A", 5)},
         {"caf\xE9\n", "caf\xC3\xA9"},
+        // UTF-16, whose breaks are two bytes each.
+        {"\xFF\xFEx\0\r\0\n\0"s, "x"},
+        {"\xFE\xFF\0x\0\n\0\n"s, "x\n"},
+        {"\xFF\xFEy\0\r\0"s, "y"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.file));

@@ -261,6 +261,10 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         "not UTF-8: caf\xE9 \x80\xFF \xC0\xAF\r\n",
         "valid UTF-8: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
         allBytes,
+        "\xFF\xFE<\0P\0>\0\xE9\0=\xD8\0\xDE\r\0\n\0"s, // UTF-16 LE ending in CR LF
+        "\xFE\xFF\0<\0P\0>\0\xE9\0\r\0\n\0\n"s,       // UTF-16 BE, two breaks
+        "\xFE\xFF\0\r"s,                                    // only a break
+        "\xFF\xFE\0\xD8\r\0\n\0"s,                        // not UTF-16: a lone surrogate
     };
     int number = 0;
     for (const std::string &file : files) {
