@@ -41,6 +41,14 @@
 #include <thread>
 #include <tuple>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAGWRIGHT_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAGWRIGHT_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace {
 
 using namespace std::string_literals;
@@ -976,10 +984,8 @@ TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
 
 TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+#if defined(TAGWRIGHT_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
-#endif
 #endif
     // A file of 256 MiB, sparse, which a process limited to its present size and 64 MiB more
     // cannot read.
