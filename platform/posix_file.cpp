@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace tagwright {
@@ -38,6 +39,9 @@ class Descriptor {
 public:
     explicit Descriptor(int fd = -1)
         : m_fd(fd)
+    {}
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
     {}
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
@@ -115,9 +119,11 @@ std::optional<std::string> FollowLinks(std::string path)
     return std::nullopt;
 }
 
-// A new file in folder with a short name of its own, so that it can be made beside a file
-// whose name is already as long as a name can be.
-Descriptor MakeNewFile(const std::string &folder, std::string &name, mode_t mode)
+// Calls make with short names of files in folder until one is not taken, so that a file
+// can be made beside one whose name is already as long as a name can be. make gives a
+// number of 0 or more, or -1 with errno set; so does this.
+template<typename Make>
+int WithFreeName(const std::string &folder, std::string &name, Make &&make)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
@@ -126,12 +132,41 @@ Descriptor MakeNewFile(const std::string &folder, std::string &name, mode_t mode
         name = folder + "/.tagwright-";
         for (int i = 0; i < 6; ++i)
             name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                            mode);
-        if (fd >= 0 || errno != EEXIST)
-            return Descriptor(fd);
+        const int result = make(name);
+        if (result >= 0 || errno != EEXIST)
+            return result;
     }
-    return Descriptor();
+    return -1;
+}
+
+Descriptor MakeNewFile(const std::string &folder, std::string &name, mode_t mode)
+{
+    return Descriptor(WithFreeName(folder, name, [mode](const std::string &free) {
+        return open(free.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    }));
+}
+
+// A new file in folder without a name, so that a save killed half-way leaves nothing
+// behind; name is left empty. Where the system makes none, a named one as MakeNewFile.
+Descriptor MakeUnnamedFile(const std::string &folder, std::string &name, mode_t mode)
+{
+    name.clear();
+    // Naming it later goes through /proc, which a bare chroot may lack.
+    if (access("/proc/self/fd", X_OK) == 0) {
+        Descriptor fd(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (fd || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return fd;
+    }
+    return MakeNewFile(folder, name, mode);
+}
+
+// Gives an unnamed file a short free name in folder; false with errno set when it cannot.
+bool GiveName(int fd, const std::string &folder, std::string &name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return WithFreeName(folder, name, [&self](const std::string &free) {
+               return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, free.c_str(), AT_SYMLINK_FOLLOW);
+           }) == 0;
 }
 
 // Writes everything given to it, gathering small pieces; remembers the first failure.
@@ -275,13 +310,14 @@ Attempt Replace(const std::string &target, const struct stat *old, const ByteSou
         return {Attempt::CannotCarry, {}, {}};
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return cannot(errno);
-    std::string temporary;
-    Descriptor fd = MakeNewFile(folder, temporary, 0666);
+    std::string temporary; // empty while the new file has no name
+    Descriptor fd = MakeUnnamedFile(folder, temporary, 0666);
     if (!fd)
         return cannot(errno);
     const auto drop = [&](Attempt attempt) {
         fd.reset();
-        unlink(temporary.c_str());
+        if (!temporary.empty())
+            unlink(temporary.c_str());
         return attempt;
     };
     if (old) {
@@ -298,7 +334,8 @@ Attempt Replace(const std::string &target, const struct stat *old, const ByteSou
     if (const int error = WriteSource(fd.get(), source, written))
         return drop({Attempt::Failed, Reason(error), {}});
     struct stat info {};
-    if (fsync(fd.get()) != 0 || fstat(fd.get(), &info) != 0)
+    if (fsync(fd.get()) != 0 || fstat(fd.get(), &info) != 0 ||
+        (temporary.empty() && !GiveName(fd.get(), folder, temporary)))
         return drop({Attempt::Failed, Reason(errno), {}});
     if (const int error = fd.close()) {
         unlink(temporary.c_str());
