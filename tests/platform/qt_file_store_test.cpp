@@ -564,6 +564,74 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
     EXPECT_GT(killedOld, 0);
 }
 
+TEST_F(FileStoreTest, ASaveInPlaceKilledAtAnyMomentLeavesTheOldBytesSomewhere)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs another owner's writable file, which root sets up";
+    // Root's shared file, saved by nobody, who cannot give a new file root as its owner: the
+    // save writes the file in place.
+    const std::string texts[] = {std::string(3 << 20, 'a') + "end of a",
+                                 std::string(5 << 20, 'b') + "end of b"};
+    const auto bytesFor = [&](int version) { return texts[version] + "\r\n"; };
+    put("page.htm", bytesFor(0), 0666);
+    document.SetDocumentFile(path("page.htm"));
+    int held = 0;
+
+    using Microseconds = std::chrono::microseconds;
+    // Saves the other version as nobody, killed after `killAfter` unless that is nullopt.
+    const auto saveInChild = [&](std::optional<Microseconds> killAfter) {
+        area.setText(texts[1 - held]);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(99);
+            _exit(commands.Save() ? 0 : 1);
+        }
+        if (killAfter) {
+            std::this_thread::sleep_for(*killAfter);
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        const auto ran = std::chrono::duration_cast<Microseconds>(
+            std::chrono::steady_clock::now() - start);
+        // The page holds a whole version, or the old bytes are whole in a copy beside it.
+        const std::optional<std::string> bytes = bytesOf("page.htm");
+        bool kept = false;
+        for (const QString &name : listing()) {
+            if (name == "page.htm")
+                continue;
+            kept = kept || bytesOf(name.toStdString()) == bytesFor(held);
+            EXPECT_TRUE(QFile::remove(QString::fromStdString(path(name.toStdString()))));
+        }
+        const bool isNew = bytes == bytesFor(1 - held);
+        EXPECT_TRUE(bytes == bytesFor(held) || isNew || kept)
+            << (bytes ? bytes->size() : 0) << " bytes of a mix, and no copy of the old";
+        if (!isNew)
+            put("page.htm", bytesFor(held), 0666);
+        else
+            held = 1 - held;
+        return std::tuple{status, ran};
+    };
+
+    Microseconds saveTime = Microseconds::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto [status, ran] = saveInChild(std::nullopt);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        saveTime = std::min(saveTime, ran);
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(path("page.htm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << "the save replaced the file instead of writing it in place";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<long long> delay(0, saveTime.count() * 11 / 10);
+    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        saveInChild(Microseconds(delay(random)));
+    }
+}
+
 TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
 {
     // The real sizes of sparse files, which cost no disk; a read would be a fault, and is
