@@ -202,6 +202,11 @@ bool FileCommands::OpenChosenFile()
         m_prompts.Tell("Cannot open " + Quoted(path) + ": " + TooLargeReason(*size), "Open");
         return false;
     }
+    return ReadDocument(path);
+}
+
+bool FileCommands::ReadDocument(const std::string &path)
+{
     const ReadResult read = m_files.Read(path);
     if (!read.ok) {
         m_prompts.Tell("Cannot open " + Quoted(path) + ": " + read.error, "Open");
@@ -242,12 +247,34 @@ bool FileCommands::StillTheFileRead(const std::string &path)
     const std::optional<FileIdentity> now = m_files.Identity(path);
     if (now == known)
         return true;
+    m_askedAbout = now;
     const std::string question =
         now ? Quoted(path) + " has been changed by another program since Tagwright last read "
                              "or saved it. Save anyway, replacing the other program's changes?"
             : Quoted(path) + " has been deleted or moved by another program since Tagwright "
                              "last read or saved it. Save it there again?";
     return m_prompts.Ask(question, "Save", QuestionButtons::YesNo) == Answer::Yes;
+}
+
+bool FileCommands::OfferReload()
+{
+    return Guarded("Open", [this] {
+        const std::optional<FileIdentity> &known = m_document.fileIdentity();
+        if (!m_document.IsTitled() || !known)
+            return false;
+        const std::string path = m_document.DocumentPath();
+        const std::optional<FileIdentity> now = m_files.Identity(path);
+        // A file that is gone has nothing to read; Save asks about it.
+        if (!now || now == known || now == m_askedAbout)
+            return false;
+        m_askedAbout = now;
+        const std::string question =
+            Quoted(path) + " has been changed by another program. Read it again? " +
+            (m_area.isModified() ? "The changes made here since it was read or saved are lost."
+                                 : "The text here is replaced by the file's.");
+        return m_prompts.Ask(question, "Reload", QuestionButtons::YesNo) == Answer::Yes &&
+               ReadDocument(path);
+    });
 }
 
 bool FileCommands::SaveAs()

@@ -50,11 +50,16 @@ public:
     bool Print();
     // True when the program is to end: the text was saved, or the user chose not to.
     bool Exit();
+    // When another program changed the document's file since it was read or saved here,
+    // asks once for that change whether to read the file again; true when it was read.
+    bool OfferReload();
 
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool SaveFirst(std::string_view title, bool offerCancel);
     bool OpenChosenFile();
+    // Reads the file at path into the document, or tells why it cannot.
+    bool ReadDocument(const std::string &path);
     bool SaveToDocumentFile();
     bool SaveToChosenFile();
     bool PrintText();
@@ -73,4 +78,6 @@ private:
     CommonDialog &m_chooser;
     FileStore &m_files;
     Printer &m_printer;
+    // The file as it was when the user was last asked about a change to it.
+    std::optional<FileIdentity> m_askedAbout;
 };

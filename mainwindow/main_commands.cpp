@@ -36,4 +36,6 @@ MainCommands::MainCommands(FrmTest &window, const MainServices &services,
     };
     for (const auto &[command, handler] : handlers)
         window.setCommandHandler(command, handler);
+    // Another program's change to the file is told as soon as the user comes back.
+    QObject::connect(&window, &FrmTest::activated, &window, [this] { m_files.OfferReload(); });
 }
