@@ -1,5 +1,6 @@
 #include "platform/block_text.h"
 
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -452,20 +453,53 @@ std::optional<std::string> ExactText(const QTextDocument &document, TextEncoding
 bool ForEachExactPiece(const QTextDocument &document,
                        const std::function<bool(std::string_view)> &put, std::size_t pieceSize)
 {
+    // The raw text a stretch at a time, where every block separator stands as U+2029: one
+    // string a stretch is far cheaper than one a block, and no copy of the whole is made.
+    const qsizetype stretch = static_cast<qsizetype>(pieceSize / 2);
+    QStringEncoder encoder(QStringEncoder::Utf8);
     std::string piece;
-    piece.reserve(pieceSize + kLongBlockLimit * 3);
+    std::size_t used = 0;
+    const auto room = [&](std::size_t bytes) {
+        if (used + bytes > piece.size())
+            piece.resize(used + bytes);
+    };
     BytesBeforeBlocks bytesBefore;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            piece.append(bytesBefore.of(block));
-        AppendEncoded(piece, block.text(), TextEncoding::Utf8);
-        if (piece.size() >= pieceSize) {
-            if (!put(piece))
-                return false;
-            piece.clear();
+    QTextBlock block = document.begin();
+    // The cursor only reads; QTextCursor takes no const document.
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    const int end = document.characterCount() - 1; // the closing separator is not text
+    for (int from = 0; from < end;) {
+        int to = std::min<int>(from + stretch, end);
+        // A surrogate pair stays in one stretch.
+        if (to < end && QChar::isHighSurrogate(document.characterAt(to - 1).unicode()))
+            ++to;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        const QString raw = cursor.selectedText();
+        QStringView rest(raw);
+        for (;;) {
+            const qsizetype mark = rest.indexOf(QChar(QChar::ParagraphSeparator));
+            const QStringView text = mark < 0 ? rest : rest.left(mark);
+            room(3 * static_cast<std::size_t>(text.size()));
+            char *const start = piece.data() + used;
+            used += static_cast<std::size_t>(encoder.appendToBuffer(start, text) - start);
+            if (mark < 0)
+                break;
+            block = block.next();
+            if (!block.isValid())
+                return false; // a separator that ends no block: never in a plain text document
+            const std::string_view before = bytesBefore.of(block);
+            room(before.size());
+            std::memcpy(piece.data() + used, before.data(), before.size());
+            used += before.size();
+            rest = rest.mid(mark + 1);
         }
+        if (!put(std::string_view(piece.data(), used)))
+            return false;
+        used = 0;
+        from = to;
     }
-    return piece.empty() || put(piece);
+    return true;
 }
 
 int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
