@@ -82,6 +82,42 @@ std::string Utf16(std::string_view utf8, bool big)
     return bytes;
 }
 
+// What a save writes: writeContents()'s pieces, joined.
+std::string Streamed(const EditingArea &area)
+{
+    std::string bytes;
+    EXPECT_TRUE(area.writeContents([&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    }));
+    return bytes;
+}
+
+TEST_F(TextBoxAreaTest, ASaveStreamsExactlyTheFileItRead)
+{
+    // Megabytes, so that the stretches a save reads end everywhere: inside lines, at every
+    // kind of break, next to surrogate pairs, in long lines held in pieces.
+    const std::string lines[] = {
+        "<P>caf\xC3\xA9 nbsp\xC2\xA0 ls\xE2\x80\xA8 \xF0\x9F\x98\x80\xF0\x9F\x98\x80</P>\r\n",
+        "plain\n", "\r", "ps\xE2\x80\xA9", "fs\xEF\xB7\x90" "fe\xEF\xB7\x91", "\r\n",
+        std::string(40000, 'w') + "\n", "\xF0\x9F\x98\x80"};
+    std::string file;
+    for (int i = 0; file.size() < (3u << 20); ++i)
+        file += lines[static_cast<std::size_t>(i * 7 + i / 5) % std::size(lines)];
+    area.setContents(file);
+    ASSERT_EQ(area.contents(), file);
+    EXPECT_EQ(Streamed(area), file);
+    for (const bool big : {false, true}) {
+        const std::string utf16 = Utf16(file, big);
+        area.setContents(utf16);
+        EXPECT_EQ(Streamed(area), utf16) << (big ? "BE" : "LE");
+    }
+    area.setContents("caf\xE9\r\n"); // one character per byte
+    EXPECT_EQ(Streamed(area), "caf\xE9\r\n");
+    area.setContents("");
+    EXPECT_EQ(Streamed(area), "");
+}
+
 TEST_F(TextBoxAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
 {
     const std::string texts[] = {
