@@ -488,9 +488,10 @@ bool ForEachExactPiece(const QTextDocument &document,
             block = block.next();
             if (!block.isValid())
                 return false; // a separator that ends no block: never in a plain text document
+            // A block that continues a line has no bytes in front of it, and no pointer to them.
             const std::string_view before = bytesBefore.of(block);
             room(before.size());
-            std::memcpy(piece.data() + used, before.data(), before.size());
+            std::copy(before.begin(), before.end(), piece.data() + used);
             used += before.size();
             rest = rest.mid(mark + 1);
         }
