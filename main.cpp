@@ -19,6 +19,9 @@
 
 #include <QApplication>
 
+
+using namespace tagwright;
+
 int main(int argc, char *argv[])
 {
     // Loads while the application object connects to the display, which is mostly waiting.

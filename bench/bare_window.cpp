@@ -11,6 +11,9 @@
 
 #include <cstring>
 
+
+using namespace tagwright;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace tagwright {
+
 namespace {
 
 // Bold around ten characters in the middle, undone by putting them back.
@@ -65,5 +67,9 @@ BENCHMARK(BM_CoreIsTitled)->Arg(1)->Arg(100);
 BENCHMARK(BM_DetectEncodingAndBreaks)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 BENCHMARK_MAIN();

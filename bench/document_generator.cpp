@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::string_view kWords[] = {
@@ -107,3 +109,5 @@ std::string GenerateSingleLine(std::size_t bytes)
 {
     return Generate(bytes, " ");
 }
+
+} // namespace tagwright

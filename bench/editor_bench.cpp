@@ -23,6 +23,8 @@
 #include <chrono>
 #include <map>
 
+namespace tagwright {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -303,6 +305,10 @@ BENCHMARK(BM_Save)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveSave)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,8 @@
 
 #include "mainwindow/frm_test.h"
 
+namespace tagwright {
+
 bool FileRoutes::Chooser::Show(ChooserAction, ChooserValues &values)
 {
     values.FileName = fileName;
@@ -42,3 +44,5 @@ bool FileRoutes::Save()
 {
     return m_commands.Save();
 }
+
+} // namespace tagwright

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 class FrmTest;
 
 // The File menu's Open and Save on a window as the program runs them: the real commands and
@@ -51,3 +53,5 @@ private:
     CommonDialog m_dialog{m_chooser};
     FileCommands m_commands;
 };
+
+} // namespace tagwright

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+
+using namespace tagwright;
+
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "single-line") != 0)) {

@@ -22,6 +22,8 @@
 #include <fstream>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 // A field of /proc/self/status such as "VmHWM:", in kilobytes.
@@ -45,6 +47,10 @@ void OpenBare(QPlainTextEdit &box, const QString &path)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 int main(int argc, char **argv)
 {

@@ -19,6 +19,8 @@
 
 extern char **environ;
 
+namespace tagwright {
+
 namespace {
 
 struct Program {
@@ -83,6 +85,10 @@ double Median(std::vector<double> values)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 int main(int argc, char **argv)
 {

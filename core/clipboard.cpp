@@ -1,5 +1,7 @@
 #include "core/clipboard.h"
 
+namespace tagwright {
+
 void MemoryClipboard::clear()
 {
     m_text.clear();
@@ -16,3 +18,5 @@ std::string MemoryClipboard::text() const
 {
     return m_text;
 }
+
+} // namespace tagwright

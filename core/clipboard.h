@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The system's text clipboard: clear it, put a text on it, read its text.
 class Clipboard {
 public:
@@ -31,3 +33,5 @@ private:
     std::string m_text;
     bool m_holdsText = false;
 };
+
+} // namespace tagwright

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tagwright {
+
 // What a chooser is shown as.
 enum class ChooserAction { Open = 1, Save = 2, Color = 3, Font = 4 };
 
@@ -51,3 +53,5 @@ public:
 private:
     ChooserService &m_service;
 };
+
+} // namespace tagwright

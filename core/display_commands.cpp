@@ -2,6 +2,8 @@
 
 #include "core/common_dialog.h"
 
+namespace tagwright {
+
 namespace {
 
 // Offer the screen fonts.
@@ -49,3 +51,5 @@ void TextBackground(CommonDialog &chooser, EditingAreaLook &look)
     if (chooser.ShowColor())
         look.setBackgroundColor(chooser.values.Color);
 }
+
+} // namespace tagwright

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tagwright {
+
 class CommonDialog;
 struct ChooserValues;
 
@@ -42,3 +44,5 @@ public:
 void Font(CommonDialog &chooser, EditingAreaLook &look);
 void TextColor(CommonDialog &chooser, EditingAreaLook &look);
 void TextBackground(CommonDialog &chooser, EditingAreaLook &look);
+
+} // namespace tagwright

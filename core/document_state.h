@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 class EditingArea;
 
 // The main window's title while the document has no file.
@@ -55,3 +57,5 @@ private:
     std::string m_finalBreak;
     TitleListener m_titleListener;
 };
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 void ReplaceWith(EditingArea &area, std::string_view text)
@@ -32,3 +34,5 @@ void Paste(const MarkupTarget &target)
 {
     ReplaceWith(target.area, target.clipboard.text());
 }
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include "core/markup.h"
 
+namespace tagwright {
+
 // The Edit menu's commands, between the editing area's selection and the clipboard.
 
 // Puts the selected text on the clipboard (an empty text when nothing is selected) and
@@ -11,3 +13,5 @@ void Cut(const MarkupTarget &target);
 void Copy(const MarkupTarget &target);
 // Puts the clipboard's text in place of the selection; a clipboard without text deletes it.
 void Paste(const MarkupTarget &target);
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
 void AddQuoted(std::string &element, std::string_view attribute, std::string_view value)
@@ -181,3 +183,5 @@ std::string FormTemplate(std::string_view action)
     block.append(LineBreak).append("</FORM>");
     return block;
 }
+
+} // namespace tagwright

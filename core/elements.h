@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The elements the dialogs insert, built from their fields. Field texts go in exactly as
 // typed: nothing is trimmed, checked or escaped, and a field counts as filled when it is not
 // the empty string (a single space fills it).
@@ -82,3 +84,5 @@ std::optional<std::string> SelectList(std::string_view name, std::string_view co
 
 // An empty form block posting to `action`: the FORM start tag, a line break, "</FORM>".
 std::string FormTemplate(std::string_view action);
+
+} // namespace tagwright

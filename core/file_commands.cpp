@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <optional>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::string_view kSaveQuestion = "Do you want to save?";
@@ -237,3 +239,5 @@ bool FileCommands::WriteDocument(const std::string &path)
         m_prompts.Tell("Cannot save " + Quoted(path) + ": " + written.error, "Save");
     return written.ok;
 }
+
+} // namespace tagwright

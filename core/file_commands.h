@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 class CommonDialog;
 class DocumentState;
 class EditingArea;
@@ -58,3 +60,5 @@ private:
     FileStore &m_files;
     Printer &m_printer;
 };
+
+} // namespace tagwright

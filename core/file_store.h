@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // What a whole-file read gives back.
 struct ReadResult {
     bool ok = true;
@@ -29,3 +31,5 @@ public:
     // program is killed half-way, the old file stays whole.
     virtual IoResult Write(const std::string &path, std::string_view bytes) = 0;
 };
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::size_t kCount = static_cast<std::size_t>(FixedCommand::Count);
@@ -21,7 +23,7 @@ constexpr std::array<FixedCommandRow, kCount> kRows{{
     {FixedCommand::Preformatted, "SScmdPre", "frmHeadings", "PRE", "<PRE>", "</PRE>"},
     {FixedCommand::Blink, "SScmdBlink", "frmHeadings", "Blink", "<BLINK>", "</BLINK>"},
     {FixedCommand::Centre, "SScmdCenter", "frmHeadings", "Center", "<CENTER>", "</CENTER>"},
-    {FixedCommand::LineBreak, "SScmdBreak", "frmHeadings", "Break", "<BR>", ""},
+    {FixedCommand::Break, "SScmdBreak", "frmHeadings", "Break", "<BR>", ""},
     {FixedCommand::ListItem, "SScmdLI", "frmFormat", "<LI>", "<LI>", ""},
     {FixedCommand::DefinitionTerm, "SScmdDT", "frmFormat", "<DT>", "<DT>", ""},
     {FixedCommand::OrderedList, "SScmdOL", "frmFormat", "Ordered List", "<OL>\r\n<LI>",
@@ -68,3 +70,5 @@ void RunFixedCommand(const MarkupTarget &target, FixedCommand command)
     const FixedCommandRow &row = FixedCommandRowFor(command);
     WrapSelection(target, row.prefix, row.suffix);
 }
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace tagwright {
+
 // The markup commands whose text needs no input from the user: each one wraps the
 // selection in a fixed prefix and suffix.
 enum class FixedCommand {
@@ -21,7 +23,7 @@ enum class FixedCommand {
     Preformatted,
     Blink,
     Centre,
-    LineBreak,
+    Break,
     ListItem,
     DefinitionTerm,
     OrderedList,
@@ -46,3 +48,5 @@ const FixedCommandRow &FixedCommandRowFor(FixedCommand command);
 const FixedCommandRow *FixedCommandForButton(std::string_view window, std::string_view button);
 
 void RunFixedCommand(const MarkupTarget &target, FixedCommand command);
+
+} // namespace tagwright

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tagwright {
+
 // Places and sizes in twips: 1440 to the logical inch of the screen.
 struct TwipsPoint {
     int left = 0;
@@ -29,3 +31,5 @@ constexpr int HalfTwips(int twips)
 
 // Where a window of outer size `window` goes to stand in the middle of `screen`.
 TwipsPoint CenteredOrigin(TwipsSize screen, TwipsSize window);
+
+} // namespace tagwright

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+namespace tagwright {
+
 // How an operation on a file or on the printer went.
 struct IoResult {
     bool ok = true;
@@ -11,3 +13,5 @@ struct IoResult {
     static IoResult Done() { return {}; }
     static IoResult Failed(std::string reason) { return {false, std::move(reason)}; }
 };
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tagwright {
+
 void MemoryEditingArea::setText(std::string_view utf8)
 {
     m_text = utf8;
@@ -46,3 +48,5 @@ void MemoryEditingArea::select(std::size_t start, std::size_t length)
     m_start = std::min(start, m_text.size());
     m_length = std::min(length, m_text.size() - m_start);
 }
+
+} // namespace tagwright

@@ -1,5 +1,7 @@
 #include "core/palette_placement.h"
 
+namespace tagwright {
+
 TwipsPoint PlacePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
                         const PaletteHeights &outerHeights)
 {
@@ -8,3 +10,5 @@ TwipsPoint PlacePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
         top += outerHeights[above];
     return {HalfTwips(screen.width) + HalfTwips(mainWindow.width), top};
 }
+
+} // namespace tagwright

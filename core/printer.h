@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace tagwright {
+
 // The system's default printer.
 class Printer {
 public:
@@ -16,3 +18,5 @@ public:
     // page comes out. Fails when there is no printer.
     virtual IoResult Print(std::string_view utf8) = 0;
 };
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 struct PromptedRow {
@@ -36,3 +38,5 @@ void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, PromptedCo
     prefix.append(1, Quote).append(value).append(1, Quote).append(">");
     WrapSelection(target, prefix, row.suffix);
 }
+
+} // namespace tagwright

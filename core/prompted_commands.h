@@ -2,6 +2,8 @@
 
 #include "core/markup.h"
 
+namespace tagwright {
+
 class Prompts;
 
 // The markup commands that first ask the user for one value in an input box.
@@ -13,3 +15,5 @@ enum class PromptedCommand {
 // Asks for the value and wraps the selection with it quoted, as typed and unchecked; a
 // cancelled box gives an empty value between the quotes.
 void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, PromptedCommand command);
+
+} // namespace tagwright

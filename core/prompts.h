@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 enum class Answer { Yes, No, Cancel };
 enum class QuestionButtons { YesNo, YesNoCancel };
 
@@ -22,3 +24,5 @@ public:
     // Tells the user that something they asked for did not happen; an OK button only.
     virtual void Tell(std::string_view text, std::string_view title) = 0;
 };
+
+} // namespace tagwright

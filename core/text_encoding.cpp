@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tagwright {
+
 std::string_view BreakBytes(BreakKind kind)
 {
     switch (kind) {
@@ -113,3 +115,5 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8)
     }
     return latin1;
 }
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // How a document's bytes map to characters.
 enum class TextEncoding {
     Utf8,
@@ -78,3 +80,5 @@ void ForEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, 
     }
     onLine(text.substr(lineStart));
 }
+
+} // namespace tagwright

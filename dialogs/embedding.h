@@ -3,6 +3,8 @@
 #include "core/common_dialog.h"
 #include "core/markup.h"
 
+namespace tagwright {
+
 // The Embedding command. Its file chooser is its own and lives as long as the command (the
 // whole run): what is chosen in it never becomes the document's file name, nor the name the
 // document chooser starts from.
@@ -19,3 +21,5 @@ public:
 private:
     CommonDialog m_chooser;
 };
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include "core/file_filters.h"
 
+namespace tagwright {
+
 std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view filters)
 {
     chooser.values.Filter = std::string(filters);
@@ -10,3 +12,5 @@ std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view fi
         return std::nullopt;
     return chooser.values.FileName;
 }
+
+} // namespace tagwright

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{4665, 2640};
@@ -128,3 +130,5 @@ void FrmBody::cmdOK_Click()
     ReplaceSelection(m_target, BodyTag(fields));
     accept();
 }
+
+} // namespace tagwright

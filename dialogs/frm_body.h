@@ -4,6 +4,8 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+namespace tagwright {
+
 // The Body dialog: puts a BODY tag with colour and background attributes in place of the
 // selection. The user picks a slot by clicking its label, then a colour for it; the colour
 // goes into the slot's field as "#RRGGBB" and shows on the sample labels.
@@ -21,3 +23,5 @@ private:
     MarkupTarget m_target;
     CommonDialog m_commonDialog1;
 };
+
+} // namespace tagwright

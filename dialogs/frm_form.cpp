@@ -4,6 +4,8 @@
 #include "core/prompts.h"
 #include "platform/controls.h"
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{5370, 4365};
@@ -155,3 +157,5 @@ void FrmForm::ssOK_Click()
     WrapSelection(m_target, element, "");
     accept();
 }
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 class Prompts;
 
 // The Form element dialog: puts a form block, an input element of one of eight kinds, or a
@@ -28,3 +30,5 @@ private:
     Prompts &m_prompts;
     std::string m_elementType;
 };
+
+} // namespace tagwright

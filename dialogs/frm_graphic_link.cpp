@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{6630, 3240};
@@ -93,3 +95,5 @@ void ShowGraphicDialog(const MarkupTarget &target, ChooserService &choosers, QWi
     FrmGraphicLink frmGraphicLink(target, choosers, parent);
     frmGraphicLink.exec();
 }
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+namespace tagwright {
+
 // The Graphic dialog: puts an image element built from its fields in place of the selection.
 class FrmGraphicLink final : public ToolDialog {
     Q_OBJECT
@@ -21,3 +23,5 @@ private:
 // Loads frmGraphicLink, shows it modally and unloads it once it is closed.
 void ShowGraphicDialog(const MarkupTarget &target, ChooserService &choosers,
                        QWidget *parent = nullptr);
+
+} // namespace tagwright

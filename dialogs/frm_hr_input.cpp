@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{2820, 2310};
@@ -104,3 +106,5 @@ void HRInputDialog::Show()
     if (m_window->exec() != QDialog::Accepted)
         delete m_window.data();
 }
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+namespace tagwright {
+
 // The horizontal rule dialog: puts a rule in front of the selection. Its OK hides it rather
 // than closing it, so that its fields keep their values for the next rule.
 class FrmHRInput final : public ToolDialog {
@@ -38,3 +40,5 @@ private:
     QWidget *m_parent;
     QPointer<FrmHRInput> m_window;
 };
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 #include "dialogs/file_choice.h"
 #include "platform/controls.h"
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{6810, 1395};
@@ -57,3 +59,5 @@ void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers, QWidge
     FrmLinks frmLinks(target, choosers, parent);
     frmLinks.exec();
 }
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+namespace tagwright {
+
 // The Link dialog: wraps the selection in an anchor element to a typed or chosen address,
 // with an optional anchor name inside the target.
 class FrmLinks final : public ToolDialog {
@@ -22,3 +24,5 @@ private:
 // Loads frmLinks, shows it modally and unloads it once it is closed.
 void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers,
                     QWidget *parent = nullptr);
+
+} // namespace tagwright

@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QTextCursor>
 
+namespace tagwright {
+
 namespace {
 
 constexpr int kOpenPictureSize = 16; // pixels
@@ -162,3 +164,5 @@ void SetFieldText(QWidget &field, std::string_view utf8)
         Q_ASSERT_X(false, "SetFieldText", "not a text box");
     }
 }
+
+} // namespace tagwright

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // What the element dialogs have in common: a fixed-size tool window with a title and a close
 // box only, kept out of the task bar and above the palettes, centred on the screen when it
 // is made (loaded). Closing it by its box is the same as Cancel.
@@ -97,3 +99,5 @@ private:
     Loader m_load;
     QPointer<Window> m_window;
 };
+
+} // namespace tagwright

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 enum Builder : unsigned char {
@@ -165,6 +167,10 @@ void CheckColor(const std::string &bytes)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 void Print(const char *name, const EditOutcome &outcome)
@@ -35,6 +37,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     new QApplication(*argc, *argv);
     return 0;
 }
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <string>
 
+
+using namespace tagwright;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 namespace {
 
 // Decodes one code point at a time, as slowly and plainly as possible; false on any
@@ -100,6 +102,10 @@ void CheckLines(std::string_view bytes, TextEncoding encoding)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

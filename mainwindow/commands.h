@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tagwright {
+
 // What the main window's menu items and toolbar images run.
 enum class Command {
     None,
@@ -12,7 +14,7 @@ enum class Command {
     Cut,
     Copy,
     Paste,
-    DefaultTemplate,
+    Template,
     Embedding,
     Form,
     BodyColors,
@@ -24,3 +26,5 @@ enum class Command {
     ShowFormatting,
     Count
 };
+
+} // namespace tagwright

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{9090, 7020};
@@ -257,3 +259,5 @@ bool FrmTest::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace tagwright

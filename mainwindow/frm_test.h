@@ -10,8 +10,11 @@
 #include <array>
 #include <functional>
 
-class Clipboard;
 class QMenu;
+
+namespace tagwright {
+
+class Clipboard;
 class TextBox;
 
 // The main window: the editing area, the toolbar strip, the heading bar and the menus. It
@@ -72,3 +75,5 @@ private:
     DocumentState m_document;
     std::array<std::function<void()>, static_cast<std::size_t>(Command::Count)> m_handlers;
 };
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace tagwright {
+
 MainCommands::MainCommands(FrmTest &window, const MainServices &services,
                            std::function<void()> endProgram)
     : CommonDialog1(services.chooser)
@@ -26,7 +28,7 @@ MainCommands::MainCommands(FrmTest &window, const MainServices &services,
              if (m_files.Exit())
                  endProgram();
          }},
-        {Command::DefaultTemplate, [this] { m_files.DefaultTemplate(); }},
+        {Command::Template, [this] { m_files.DefaultTemplate(); }},
         {Command::Cut, [target] { Cut(target); }},
         {Command::Copy, [target] { Copy(target); }},
         {Command::Paste, [target] { Paste(target); }},
@@ -37,3 +39,5 @@ MainCommands::MainCommands(FrmTest &window, const MainServices &services,
     for (const auto &[command, handler] : handlers)
         window.setCommandHandler(command, handler);
 }
+
+} // namespace tagwright

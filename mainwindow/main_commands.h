@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 class FileStore;
 class FrmTest;
 class Printer;
@@ -35,3 +37,5 @@ private:
     TextBoxLook m_look;
     FileCommands m_files;
 };
+
+} // namespace tagwright

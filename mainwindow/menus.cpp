@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace tagwright {
+
 namespace {
 
 using enum MenuRowKind;
@@ -27,7 +29,7 @@ constexpr MenuRow kRows[] = {
     {Item, "mnuPaste", "&Paste", "Ctrl+V", Command::Paste, "mnuEdit"},
 
     {Menu, "mnuFormatting", "Form&atting", "", Command::None, ""},
-    {Item, "mnuTemplate", "&Default Template", "", Command::DefaultTemplate, "mnuFormatting"},
+    {Item, "mnuTemplate", "&Default Template", "", Command::Template, "mnuFormatting"},
     {Item, "mnuEmbed", "&Embedding", "", Command::Embedding, "mnuFormatting"},
     {Item, "mnuForm", "&Form", "", Command::Form, "mnuFormatting"},
 
@@ -79,3 +81,5 @@ void BuildMenus(QMenuBar &menuBar)
             action->setShortcut(QKeySequence(ToQString(row.shortcut)));
     }
 }
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 
 class QMenuBar;
 
+namespace tagwright {
+
 enum class MenuRowKind { Menu, Item, CheckItem, Separator };
 
 // One row of the menu bar: a menu, or an entry of the menu named by `parent`. A menu whose
@@ -24,3 +26,5 @@ std::span<const MenuRow> MainMenuRows();
 
 // Fills the menu bar from MainMenuRows(); each action carries its Command in data().
 void BuildMenus(QMenuBar &menuBar);
+
+} // namespace tagwright

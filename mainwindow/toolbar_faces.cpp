@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace tagwright {
+
 namespace {
 
 // The pictures are drawn on a 24 x 22 grid, the faces' design size, and scaled to the
@@ -158,3 +160,5 @@ std::vector<QImage> AppIconPictures()
     }
     return pictures;
 }
+
+} // namespace tagwright

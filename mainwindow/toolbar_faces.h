@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace tagwright {
+
 enum class ToolbarFace { New, Open, Save, Print, Cut, Copy, Paste };
 
 // A toolbar button's face, drawn to fill `size` pixels: raised when released, sunken when
@@ -20,3 +22,5 @@ QIcon AppIcon(const std::vector<QImage> &pictures);
 // The icon's pictures, decoded. Safe on a worker thread once the application object exists
 // (not while it is being made), so that the decoding can overlap the rest of start-up.
 std::vector<QImage> AppIconPictures();
+
+} // namespace tagwright

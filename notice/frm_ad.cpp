@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace tagwright {
+
 const std::string_view BannerText = "\r\n"
                                     "\r\n"
                                     "Tagwright Beta v1.3\r\n"
@@ -93,3 +95,5 @@ void ShowNotice()
     FrmAd notice;
     notice.exec();
 }
+
+} // namespace tagwright

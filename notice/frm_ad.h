@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace tagwright {
+
 // The banner's lines joined by CR LF, with no break after the last.
 extern const std::string_view BannerText;
 
@@ -21,3 +23,5 @@ protected:
 
 // Shows the notice modally and returns once it is closed.
 void ShowNotice();
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tagwright {
+
 namespace {
 
 using enum ControlKind;
@@ -54,3 +56,5 @@ const PaletteDesign &DesignOf(Palette palette)
 {
     return kDesigns.at(static_cast<std::size_t>(palette));
 }
+
+} // namespace tagwright

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+namespace tagwright {
+
 // The dialogs that palette buttons open; shown by handlers set from outside.
 enum class PaletteDialog {
     Link,  // frmLinks
@@ -36,3 +38,5 @@ struct PaletteDesign {
 };
 
 const PaletteDesign &DesignOf(Palette palette);
+
+} // namespace tagwright

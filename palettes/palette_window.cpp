@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+namespace tagwright {
+
 PaletteWindow::PaletteWindow(const PaletteDesign &design, ClickHandler onClick, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
@@ -48,3 +50,5 @@ void PaletteWindow::paintEvent(QPaintEvent *event)
         QMetaObject::invokeMethod(this, &PaletteWindow::moved, Qt::QueuedConnection);
     }
 }
+
+} // namespace tagwright

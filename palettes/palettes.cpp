@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 std::size_t Index(Palette palette)
@@ -236,3 +238,5 @@ void Palettes::activateNext(bool forward)
     round[static_cast<std::size_t>(next)]->raise();
     round[static_cast<std::size_t>(next)]->activateWindow();
 }
+
+} // namespace tagwright

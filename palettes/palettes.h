@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 
+namespace tagwright {
+
 class FrmTest;
 class Prompts;
 
@@ -77,3 +79,5 @@ private:
     int m_frameHeight = 0;
     std::array<std::function<void()>, kPaletteDialogCount> m_dialogs;
 };
+
+} // namespace tagwright

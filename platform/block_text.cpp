@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 // Absent means CR LF, the break the program itself writes, so ordinary documents carry no
@@ -482,3 +484,5 @@ std::size_t Utf8OffsetOfPosition(const QTextDocument &document, int position)
     }
     return offset + Utf8Length(QStringView(target.text()).left(position - target.position()));
 }
+
+} // namespace tagwright

@@ -15,6 +15,8 @@ class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
+namespace tagwright {
+
 // The byte-exact layer between core text and a QTextDocument. The document keeps only
 // blocks, so the kind of the line break in front of each block is kept in that block's
 // format: formats travel with undo and redo, and a block split off by an insertion is given
@@ -102,3 +104,5 @@ void ForEachPiece(std::string_view line, TextEncoding encoding, OnPiece &&onPiec
     }
     onPiece(line);
 }
+
+} // namespace tagwright

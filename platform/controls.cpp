@@ -14,6 +14,8 @@
 
 #include <limits>
 
+namespace tagwright {
+
 namespace {
 
 QString ToQString(std::string_view text)
@@ -199,3 +201,5 @@ void SetFittedCaption(QLabel &label, const QString &caption)
     label.setFont(font);
     label.setText(caption);
 }
+
+} // namespace tagwright

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace tagwright {
+
 enum class ControlKind {
     Label,
     TextBox,          // one line
@@ -83,3 +85,5 @@ void BuildControls(QWidget *parent, std::span<const ControlSpec> designs);
 // the caption would not fit otherwise. The design measured its boxes in a narrower face than
 // the one that stands in for it here.
 void SetFittedCaption(QLabel &label, const QString &caption);
+
+} // namespace tagwright

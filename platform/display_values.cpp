@@ -2,6 +2,8 @@
 
 #include <QFontInfo>
 
+namespace tagwright {
+
 QColor FromColorValue(std::uint32_t value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -35,3 +37,5 @@ DisplayFont ToDisplayFont(const QFont &font)
             font.strikeOut(),
             font.underline()};
 }
+
+} // namespace tagwright

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace tagwright {
+
 namespace {
 
 class FirstPaintProbe final : public QObject {
@@ -48,3 +50,5 @@ void InstallFirstPaintProbe()
     QCoreApplication *application = QCoreApplication::instance();
     application->installEventFilter(new FirstPaintProbe(application));
 }
+
+} // namespace tagwright

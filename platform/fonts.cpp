@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+namespace tagwright {
+
 void InstallFontSubstitutes()
 {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -21,3 +23,5 @@ std::jthread PreloadFontConfiguration()
     // files and font caches; once that is done, Qt's own FcInit() returns at once.
     return std::jthread([] { FcInit(); });
 }
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace tagwright {
+
 // Maps the designed faces, which Linux does not have, to free faces of the same metrics,
 // so that captions fit their buttons. Call once, after the application object exists.
 void InstallFontSubstitutes();
@@ -10,3 +12,5 @@ void InstallFontSubstitutes();
 // would otherwise wait for it. Call before the application object is made, so that the
 // loading overlaps the connection to the display, and join before the first window.
 [[nodiscard]] std::jthread PreloadFontConfiguration();
+
+} // namespace tagwright

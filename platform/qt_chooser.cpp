@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 
+namespace tagwright {
+
 namespace {
 
 struct NameFilter {
@@ -113,3 +115,5 @@ bool QtChooser::Show(ChooserAction action, ChooserValues &values)
     }
     return false;
 }
+
+} // namespace tagwright

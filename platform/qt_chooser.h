@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace tagwright {
+
 // A filter list of description and pattern parts, each followed by "|", as Qt name filters
 // that show each description exactly as written. "*.*" lists every file, as it means.
 QStringList ToNameFilters(std::string_view filter);
@@ -17,3 +19,5 @@ class QtChooser final : public ChooserService {
 public:
     bool Show(ChooserAction action, ChooserValues &values) override;
 };
+
+} // namespace tagwright

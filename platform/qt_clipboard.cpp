@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+namespace tagwright {
+
 void QtClipboard::clear()
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -25,3 +27,5 @@ std::string QtClipboard::text() const
     // Non-text data, or nothing at all, reads as an empty text.
     return clipboard->text().toStdString();
 }
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace tagwright {
+
 namespace {
 
 QString ToPath(const std::string &path)
@@ -58,3 +60,5 @@ IoResult QtFileStore::Write(const std::string &path, std::string_view bytes)
         return IoResult::Failed(file.errorString().toStdString());
     return IoResult::Done();
 }
+
+} // namespace tagwright

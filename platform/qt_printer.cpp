@@ -9,6 +9,8 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+namespace tagwright {
+
 namespace {
 
 // The text with one '\n' for each of its breaks, whatever their bytes, so that a CR LF
@@ -62,3 +64,5 @@ IoResult QtPrinter::Print(std::string_view utf8)
     QPrinter printer(info, QPrinter::HighResolution);
     return PrintText(printer, utf8);
 }
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 
 class QPrinter;
 
+namespace tagwright {
+
 // Prints the text on printer, in the font a painter on it starts with, wrapped at the page's
 // width and over as many pages as it takes, then ends the job.
 IoResult PrintText(QPrinter &printer, std::string_view utf8);
@@ -13,3 +15,5 @@ class QtPrinter final : public Printer {
 public:
     IoResult Print(std::string_view utf8) override;
 };
+
+} // namespace tagwright

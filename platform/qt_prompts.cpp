@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace tagwright {
+
 Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -58,3 +60,5 @@ void QtPrompts::Tell(std::string_view text, std::string_view title)
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include "core/prompts.h"
 
+namespace tagwright {
+
 // Message and input boxes through Qt, over the active window.
 class QtPrompts final : public Prompts {
 public:
@@ -9,3 +11,5 @@ public:
     std::string Input(std::string_view prompt, std::string_view title) override;
     void Tell(std::string_view text, std::string_view title) override;
 };
+
+} // namespace tagwright

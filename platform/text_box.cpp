@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace tagwright {
+
 namespace {
 
 // The keys that move the caret by a character or a word, with or without the selection.
@@ -278,10 +280,10 @@ QMimeData *TextBox::createMimeDataFromSelection() const
     const QTextCursor cursor = textCursor();
     const std::optional<std::string> text =
         ExactText(*document(), cursor.selectionStart(), cursor.selectionEnd(), TextEncoding::Utf8);
-    auto *data = new QMimeData;
-    data->setText(FromUtf8Exact(text.value_or(std::string())));
-    m_offered = data;
-    return data;
+    auto *mime = new QMimeData;
+    mime->setText(FromUtf8Exact(text.value_or(std::string())));
+    m_offered = mime;
+    return mime;
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent *event)
@@ -372,3 +374,5 @@ void TextBox::insertExact(std::string_view utf8)
     setTextCursor(cursor);
     ensureCursorVisible();
 }
+
+} // namespace tagwright

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace tagwright {
+
 TextBoxArea::TextBoxArea(QPlainTextEdit &box)
     : m_box(box)
 {}
@@ -165,3 +167,5 @@ void TextBoxArea::select(std::size_t start, std::size_t length)
     cursor.setPosition(PositionOfUtf8Offset(document, start + length), QTextCursor::KeepAnchor);
     m_box.setTextCursor(cursor);
 }
+
+} // namespace tagwright

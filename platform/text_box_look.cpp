@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+namespace tagwright {
+
 namespace {
 
 void SetColor(QPlainTextEdit &box, QPalette::ColorRole role, std::uint32_t color)
@@ -38,3 +40,5 @@ void TextBoxLook::setBackgroundColor(std::uint32_t color)
 {
     SetColor(m_box, QPalette::Base, color);
 }
+
+} // namespace tagwright

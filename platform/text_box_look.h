@@ -4,6 +4,8 @@
 
 class QPlainTextEdit;
 
+namespace tagwright {
+
 // The font and colours of a text widget, for all of its text at once.
 class TextBoxLook final : public EditingAreaLook {
 public:
@@ -18,3 +20,5 @@ public:
 private:
     QPlainTextEdit &m_box;
 };
+
+} // namespace tagwright

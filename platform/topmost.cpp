@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace tagwright {
+
 void MakeTopmost(QWidget &window)
 {
     // Tool windows are kept out of the task bar by the window system; the customised hints
@@ -12,3 +14,5 @@ void MakeTopmost(QWidget &window)
     window.move(place);
     window.setFixedSize(window.size());
 }
+
+} // namespace tagwright

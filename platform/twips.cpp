@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
@@ -73,3 +75,5 @@ void CenterOnScreen(QWidget &window)
     if (OuterSizeInTwips(window) != before)
         centre();
 }
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace tagwright {
+
 // Twips to device-independent pixels and back: 1440 twips to the screen's logical inch, so
 // 15 to a pixel at 96 dpi. The only place where twips become pixels.
 int TwipsToPixels(int twips);
@@ -22,3 +24,5 @@ TwipsSize OuterSizeInTwips(const QWidget &window);
 
 // Moves a top-level window so that its outer frame stands in the middle of the screen.
 void CenterOnScreen(QWidget &window);
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
 class RecordingLook final : public EditingAreaLook {
@@ -77,3 +79,5 @@ TEST_F(DisplayCommandsTest, ColoursComeFromTheSameChooserAndACancelPaintsNothing
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 TEST(DefaultTemplate, IsTenLinesJoinedByCrLf)
@@ -91,3 +93,5 @@ TEST_F(DocumentStateTest, ASingleSpaceOrLineBreakCountsAsText)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tagwright {
+
 namespace {
 
 enum class Edit { Cut, Copy, Paste };
@@ -77,6 +79,8 @@ TEST_P(EditCommands, MoveTextBetweenSelectionAndClipboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditCommands, ::testing::ValuesIn(kEdits),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace
+
+} // namespace tagwright

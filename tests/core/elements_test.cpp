@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 TEST(LinkStartTag, AddsTheAnchorOnlyWhenOneIsGiven)
@@ -173,3 +175,5 @@ TEST(FormTemplate, IsAnEmptyFormPostingToTheAction)
 }
 
 } // namespace
+
+} // namespace tagwright

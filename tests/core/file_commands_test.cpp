@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace tagwright {
+
 namespace {
 
 using Asked = ScriptedPrompts::Asked;
@@ -248,7 +250,7 @@ TEST_P(FileCommandFlows, AskWhatTheyShouldAndLoseNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, FileCommandFlows, ::testing::ValuesIn(kFlows),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // --- Save and Save As ---
 
@@ -448,3 +450,5 @@ TEST_F(FileCommandsTest, PrintSendsTheWholeTextOrSaysWhyNot)
 }
 
 } // namespace
+
+} // namespace tagwright

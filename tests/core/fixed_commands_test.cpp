@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 struct Expected {
@@ -29,7 +31,7 @@ const Expected kExpected[] = {
     {FixedCommand::Preformatted, "<PRE>", "</PRE>"},
     {FixedCommand::Blink, "<BLINK>", "</BLINK>"},
     {FixedCommand::Centre, "<CENTER>", "</CENTER>"},
-    {FixedCommand::LineBreak, "<BR>", ""},
+    {FixedCommand::Break, "<BR>", ""},
     {FixedCommand::ListItem, "<LI>", ""},
     {FixedCommand::DefinitionTerm, "<DT>", ""},
     {FixedCommand::OrderedList, "<OL>\r\n<LI>", "\r\n</OL>"},
@@ -91,3 +93,5 @@ TEST(FixedCommandTable, NamesOneButtonForEveryCommand)
 }
 
 } // namespace
+
+} // namespace tagwright

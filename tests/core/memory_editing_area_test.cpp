@@ -1,6 +1,8 @@
 #include "core/memory_editing_area.h"
 #include "tests/support/editing_area_contract.h"
 
+namespace tagwright {
+
 namespace {
 struct MemoryAreaFixture {
     MemoryEditingArea area;
@@ -8,3 +10,5 @@ struct MemoryAreaFixture {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, EditingAreaContract, MemoryAreaFixture);
+
+} // namespace tagwright

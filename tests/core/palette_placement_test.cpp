@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 namespace {
 
 struct PlacementCase {
@@ -52,7 +54,7 @@ TEST_P(PlacePaletteTest, StacksThePalettesDownTheCentredRightEdge)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlacePaletteTest, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST(PlacePalette, TheLowestPaletteHeightMovesNothing)
 {
@@ -65,3 +67,5 @@ TEST(PlacePalette, TheLowestPaletteHeightMovesNothing)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 TEST(IsValidUtf8, AcceptsOnlyStrictUtf8)
@@ -97,3 +99,5 @@ TEST(CenteredOrigin, HalvesEachSizeDroppingTheRemainder)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 struct Named {
@@ -494,3 +496,5 @@ TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
 }
 
 } // namespace
+
+} // namespace tagwright

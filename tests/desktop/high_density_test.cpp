@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace tagwright {
+
 // ctest runs these with QT_FONT_DPI at 96 and at 192. In device pixels every place and size
 // is its twips / 15 at 96 dpi, and exactly twice that at 192 dpi.
 namespace {
@@ -101,3 +103,5 @@ TEST(HighDensityTest, APaletteAndADialogScaleWithTheScreen)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace tagwright {
+
 namespace {
 
 struct DialogCase {
@@ -189,3 +191,5 @@ TEST_F(AllDialogsTest, AMegabytePastedIntoAFieldIsWrittenWhole)
 }
 
 } // namespace
+
+} // namespace tagwright

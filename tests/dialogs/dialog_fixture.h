@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 // An editing area with a selection, a clipboard and scripted choosers and prompts for the
 // dialogs to work on; the dialog's fields are reached by objectName.
 class DialogTest : public ::testing::Test {
@@ -40,3 +42,5 @@ protected:
     ScriptedChooser chooser;
     ScriptedPrompts prompts;
 };
+
+} // namespace tagwright

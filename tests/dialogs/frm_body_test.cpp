@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+namespace tagwright {
+
 namespace {
 
 const char *const kSamples[] = {"lblText", "lblLink", "lblVlink", "lblAlink"};
@@ -157,3 +159,5 @@ TEST_F(BodyDialogTest, ModelessItActsOnTheSelectionAtTheMomentOfOk)
 }
 
 } // namespace
+
+} // namespace tagwright

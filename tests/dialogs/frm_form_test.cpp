@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace tagwright {
+
 namespace {
 
 const char *const kFields[] = {"txtName", "txtValue", "txtMaxLength", "txtRows", "txtColumn"};
@@ -207,3 +209,5 @@ TEST_F(FormDialogTest, ShownFromTheMenuOnlyOneIsOpenAndEveryCloseUnloadsIt)
 }
 
 } // namespace
+
+} // namespace tagwright

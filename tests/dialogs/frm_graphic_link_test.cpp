@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace tagwright {
+
 namespace {
 
 using GraphicDialogTest = DialogTest;
@@ -130,3 +132,5 @@ TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingW
 }
 
 } // namespace
+
+} // namespace tagwright

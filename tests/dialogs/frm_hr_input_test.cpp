@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 namespace {
 
 class RuleDialogTest : public DialogTest {
@@ -141,3 +143,5 @@ TEST_F(RuleDialogTest, KeepsItsValuesAfterOkAndForgetsThemAfterCancel)
 }
 
 } // namespace
+
+} // namespace tagwright

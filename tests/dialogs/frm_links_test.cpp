@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace tagwright {
+
 namespace {
 
 using LinkDialogTest = DialogTest;
@@ -85,3 +87,5 @@ TEST_F(LinkDialogTest, ShownModallyItIsUnloadedOnceClosed)
 }
 
 } // namespace
+
+} // namespace tagwright

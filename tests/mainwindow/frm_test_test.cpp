@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 class FrmTestTest : public ::testing::Test {
@@ -163,3 +165,5 @@ TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 namespace {
 
 class MainCommandsTest : public ::testing::Test {
@@ -73,7 +75,7 @@ TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
     prompts.answers = {Answer::Cancel, Answer::No};
     click("imgNew");
     EXPECT_EQ(window.area().text(), "Xhello");
-    trigger(Command::DefaultTemplate);
+    trigger(Command::Template);
     EXPECT_EQ(window.area().text(), DefaultTemplate);
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
     ASSERT_EQ(prompts.asked.size(), 2u);
@@ -172,3 +174,5 @@ TEST_F(MainCommandsTest, FontAndColoursRestyleTheWholeEditingArea)
 }
 
 } // namespace
+
+} // namespace tagwright

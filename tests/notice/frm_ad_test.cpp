@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 std::vector<std::string> Lines(std::string_view text)
@@ -160,3 +162,5 @@ TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
 }
 
 } // namespace
+
+} // namespace tagwright

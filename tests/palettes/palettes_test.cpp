@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 constexpr Palette kAll[] = {Palette::Headings, Palette::Link, Palette::Format};
@@ -181,9 +183,9 @@ const ToggleCase kToggleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Toggles, PaletteToggleTest, ::testing::ValuesIn(kToggleCases),
-                         [](const auto &info) {
-                             return std::string(info.param.item) +
-                                    (info.param.closeBy == CloseBy::MenuItem ? "_ByMenuItem"
+                         [](const auto &test) {
+                             return std::string(test.param.item) +
+                                    (test.param.closeBy == CloseBy::MenuItem ? "_ByMenuItem"
                                                                              : "_ByCloseBox");
                          });
 
@@ -331,3 +333,5 @@ TEST_F(PalettesTest, DialogButtonsRunTheirHandlerAndNothingWithoutOne)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 namespace {
 
 TEST(Twips, FifteenToAPixelAtNinetySixDpi)
@@ -59,3 +61,5 @@ TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
 }
 
 } // namespace
+
+} // namespace tagwright

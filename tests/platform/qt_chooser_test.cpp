@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 namespace {
 
 // Runs `act` on the modal dialog of type D once it shows. A modal box of any other kind (an
@@ -178,3 +180,5 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
 }
 
 } // namespace
+
+} // namespace tagwright

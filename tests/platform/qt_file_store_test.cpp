@@ -35,6 +35,8 @@
 #include <thread>
 #include <tuple>
 
+namespace tagwright {
+
 namespace {
 
 using namespace std::string_literals;
@@ -242,7 +244,7 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
     std::string allBytes;
     for (int c = 0; c < 256; ++c)
         allBytes.push_back(static_cast<char>(c));
-    const std::string files[] = {
+    const std::string awkward[] = {
         "",
         "no final break",
         "LF at the end\n",
@@ -257,7 +259,7 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         allBytes,
     };
     int number = 0;
-    for (const std::string &file : files) {
+    for (const std::string &file : awkward) {
         SCOPED_TRACE(::testing::PrintToString(file));
         const std::string name = "awkward" + std::to_string(number++) + ".htm";
         put(name, file);
@@ -598,3 +600,5 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 // Runs a poppler tool on a PDF and gives back what it printed.
@@ -71,3 +73,5 @@ TEST(QtPrinter, WithoutAPrinterSaysSo)
 }
 
 } // namespace
+
+} // namespace tagwright

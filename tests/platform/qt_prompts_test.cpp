@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 namespace {
 
 // Acts on the message box once its modal loop runs.
@@ -84,3 +86,5 @@ TEST(QtPrompts, AnInputBoxTakesAMegabytePastedIntoItWhole)
 }
 
 } // namespace
+
+} // namespace tagwright

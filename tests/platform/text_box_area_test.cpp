@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+namespace tagwright {
+
 namespace {
 
 using namespace std::string_literals;
@@ -295,3 +297,5 @@ TEST_F(TextBoxAreaTest, KeepsTheSelectionShownWithoutTheFocus)
 }
 
 } // namespace
+
+} // namespace tagwright

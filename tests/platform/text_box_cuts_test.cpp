@@ -12,6 +12,8 @@
 #include <cctype>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::size_t kFirstCut = 16384;  // after "ab ", before "cd"
@@ -163,9 +165,9 @@ TEST_P(TextBoxCutsTest, AKeyActsAsIfTheLineWereWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAtCuts, TextBoxCutsTest, ::testing::ValuesIn(kKeysAtCuts),
-                         [](const ::testing::TestParamInfo<KeyAtCut> &info) {
+                         [](const ::testing::TestParamInfo<KeyAtCut> &test) {
                              std::string name;
-                             for (const char c : std::string(info.param.what)) {
+                             for (const char c : std::string(test.param.what)) {
                                  if (std::isalnum(static_cast<unsigned char>(c)))
                                      name += c;
                              }
@@ -251,3 +253,5 @@ TEST(TextBoxCuts, APieceGrownByCommandsOrTypingIsCutAgain)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+namespace tagwright {
+
 namespace {
 
 // A selection from the start of a line into the next: the widget's own removal of it would
@@ -220,3 +222,5 @@ TEST_F(TextBoxPathsTest, AClipboardWithoutTextPastesNothingOverTheSelection)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 using namespace std::string_literals;
@@ -105,3 +107,5 @@ TEST_F(HostileFileTest, ACommandOverAwkwardBytesChangesOnlyTheSelection)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::size_t kMegabyte = 1 << 20;
@@ -60,3 +62,5 @@ TEST_F(LargeFileTest, TakesAFileOf500Megabytes)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 template<typename F>
 class EditingAreaContract : public ::testing::Test {
 protected:
@@ -131,3 +133,5 @@ REGISTER_TYPED_TEST_SUITE_P(EditingAreaContract, GivesBackTheTextItWasGiven,
                             ReplacingWholeLinesKeepsTheBreakInFrontOfThem,
                             WrappingKeepsTheBreaksOfTheSelection,
                             ReadsBytesThatAreNotUtf8OneCharacterPerByte);
+
+} // namespace tagwright

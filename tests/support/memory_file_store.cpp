@@ -1,5 +1,7 @@
 #include "tests/support/memory_file_store.h"
 
+namespace tagwright {
+
 ReadResult MemoryFileStore::Read(const std::string &path)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
@@ -34,3 +36,5 @@ IoResult RecordingPrinter::Print(std::string_view utf8)
     printed.emplace_back(utf8);
     return IoResult::Done();
 }
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 // Files that live in a map, with failures set up by the test, and a record of every write.
 class MemoryFileStore final : public FileStore {
 public:
@@ -28,3 +30,5 @@ public:
 
     IoResult Print(std::string_view utf8) override;
 };
+
+} // namespace tagwright

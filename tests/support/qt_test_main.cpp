@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+
+using namespace tagwright;
+
 int main(int argc, char **argv)
 {
     // Test discovery runs this too, outside ctest's environment.

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The nearest offset at or before `offset` where a selection may start or end in the UTF-8
 // text: not inside a character, not between the CR and the LF of one break.
 inline std::size_t SelectableOffset(std::string_view utf8, std::size_t offset)
@@ -44,3 +46,5 @@ inline EditOutcome EditFile(EditingArea &area, std::string_view file, std::size_
     RunFixedCommand({area, clipboard}, command);
     return {area.contents(), area.text(), clipboard.text(), area.selectionStart()};
 }
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 void ScriptedChooser::chooseFile(std::string fileName)
 {
     choices.emplace_back([fileName](ChooserValues &values) { values.FileName = fileName; });
@@ -26,3 +28,5 @@ bool ScriptedChooser::Show(ChooserAction action, ChooserValues &values)
     choice(values);
     return true;
 }
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     asked.push_back({"ask", std::string(text), std::string(title), buttons});
@@ -30,3 +32,5 @@ void ScriptedPrompts::Tell(std::string_view text, std::string_view title)
 {
     asked.push_back({"tell", std::string(text), std::string(title)});
 }
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 // Prompts that answer from a script and record what was asked, so no test waits on a box.
 class ScriptedPrompts final : public Prompts {
 public:
@@ -26,3 +28,5 @@ public:
     std::string Input(std::string_view prompt, std::string_view title) override;
     void Tell(std::string_view text, std::string_view title) override;
 };
+
+} // namespace tagwright
