@@ -23,7 +23,7 @@ void BM_CoreMarkupCommand(benchmark::State &state)
     for (auto _ : state) {
         area.select(middle, 10);
         const std::string selected = area.selectedText();
-        RunFixedCommand({area, clipboard}, FixedCommand::Bold);
+        RunFixedCommand({area, clipboard}, Command::Bold);
         area.select(middle, selected.size() + 7);
         area.setSelectedText(selected);
     }

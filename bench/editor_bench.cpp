@@ -3,6 +3,7 @@
 
 #include "bench/document_generator.h"
 #include "bench/file_routes.h"
+#include "core/command_registry.h"
 #include "core/fixed_commands.h"
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
@@ -45,7 +46,8 @@ const std::string &Document(Shape shape, std::size_t megabytes)
 // The main window as main() builds it, kept for the whole run, with its File menu's commands.
 struct Editor {
     QtClipboard clipboard;
-    FrmTest window{clipboard};
+    CommandRegistry commands;
+    FrmTest window{clipboard, commands};
     FileRoutes files{window};
 
     Editor()
@@ -134,7 +136,7 @@ void BM_MarkupCommand(benchmark::State &state, Shape shape)
         SelectMiddle(editor.box());
         editor.Settle();
         const Clock::time_point start = Clock::now();
-        RunFixedCommand(editor.window.markupTarget(), FixedCommand::Bold);
+        RunFixedCommand(editor.window.markupTarget(), Command::Bold);
         editor.box().viewport()->repaint();
         state.SetIterationTime(Seconds(start));
         editor.box().undo();

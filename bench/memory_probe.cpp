@@ -8,6 +8,7 @@
 // text. Both paint once and print the peak and the current resident size in kilobytes.
 
 #include "bench/file_routes.h"
+#include "core/command_registry.h"
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
     const QString path = QString::fromLocal8Bit(argv[2]);
 
     QtClipboard clipboard;
-    FrmTest window(clipboard);
+    CommandRegistry commands;
+    FrmTest window(clipboard, commands);
     FileRoutes files(window);
     window.Load({});
     window.show();

@@ -15,22 +15,23 @@ struct PromptedRow {
     std::string_view suffix;
 };
 
-PromptedRow RowFor(PromptedCommand command)
+PromptedRow RowFor(Command command)
 {
     switch (command) {
-    case PromptedCommand::FontSize:
+    case Command::FontSize:
         return {"Input Font Size:", "Font Size", "<FONT SIZE=", "</FONT>"};
-    case PromptedCommand::Anchor:
+    case Command::Anchor:
         // The space after the equals sign is part of the markup this command has always
         // written.
         return {"Enter An Anchor Name", "Anchor", "<A NAME= ", "</A>"};
+    default:
+        return {};
     }
-    return {};
 }
 
 } // namespace
 
-void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, PromptedCommand command)
+void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command)
 {
     const PromptedRow row = RowFor(command);
     const std::string value = prompts.Input(row.prompt, row.title);

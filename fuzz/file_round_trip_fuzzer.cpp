@@ -45,8 +45,9 @@ using namespace tagwright;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const auto command = static_cast<FixedCommand>(
-        input.ConsumeIntegralInRange(0, static_cast<int>(FixedCommand::Count) - 1));
+    const Command command =
+        FixedCommands()[input.ConsumeIntegralInRange<std::size_t>(0, FixedCommands().size() - 1)]
+            .command;
     const auto rawStart = input.ConsumeIntegral<std::uint16_t>();
     const auto rawLength = input.ConsumeIntegral<std::uint16_t>();
     const std::string file = input.ConsumeRemainingBytesAsString();

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <string>
 
-
 using namespace tagwright;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const MarkupTarget target{area, clipboard};
 
     area.setText(input.ConsumeRandomLengthString());
-    constexpr int kReplace = static_cast<int>(FixedCommand::Count);
+    const int kReplace = static_cast<int>(FixedCommands().size());
     for (int step = 0; step < 8 && input.remaining_bytes() > 0; ++step) {
         const std::string before = area.text();
         // Mostly inside the text, now and then one past its end.
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             inserted = input.ConsumeRandomLengthString();
             ReplaceSelection(target, inserted);
         } else {
-            const FixedCommandRow &row = FixedCommandRowFor(static_cast<FixedCommand>(operation));
+            const FixedCommandRow &row = FixedCommands()[static_cast<std::size_t>(operation)];
             inserted.append(row.prefix).append(selection).append(row.suffix);
             RunFixedCommand(target, row.command);
         }

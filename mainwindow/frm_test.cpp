@@ -1,7 +1,5 @@
 #include "mainwindow/frm_test.h"
 
-#include "core/fixed_commands.h"
-#include "mainwindow/menus.h"
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
 #include "platform/controls.h"
@@ -28,13 +26,24 @@ constexpr TwipsPoint kEditingAreaOrigin{450, 420};
 constexpr FontSpec kEditingFont{"MS Sans Serif", 9.75};
 const QColor kBackground(0xC0, 0xC0, 0xC0);
 
-constexpr ControlSpec kHeadingButtons[] = {
-    {"sscmdH1", ControlKind::CommandButton, "H1", {0, 0, 405, 405}, kDefaultBoldFont},
-    {"sscmdH2", ControlKind::CommandButton, "H2", {0, 420, 405, 405}, kDefaultBoldFont},
-    {"sscmdH3", ControlKind::CommandButton, "H3", {0, 840, 405, 405}, kDefaultBoldFont},
-    {"sscmdH4", ControlKind::CommandButton, "H4", {0, 1260, 405, 405}, kDefaultBoldFont},
-    {"sscmdH5", ControlKind::CommandButton, "H5", {0, 1680, 405, 405}, kDefaultBoldFont},
-    {"sscmdH6", ControlKind::CommandButton, "H6", {0, 2100, 405, 405}, kDefaultBoldFont},
+struct HeadingButton {
+    ControlSpec control;
+    Command command;
+};
+
+constexpr HeadingButton kHeadingButtons[] = {
+    {{"sscmdH1", ControlKind::CommandButton, "H1", {0, 0, 405, 405}, kDefaultBoldFont},
+     Command::Heading1},
+    {{"sscmdH2", ControlKind::CommandButton, "H2", {0, 420, 405, 405}, kDefaultBoldFont},
+     Command::Heading2},
+    {{"sscmdH3", ControlKind::CommandButton, "H3", {0, 840, 405, 405}, kDefaultBoldFont},
+     Command::Heading3},
+    {{"sscmdH4", ControlKind::CommandButton, "H4", {0, 1260, 405, 405}, kDefaultBoldFont},
+     Command::Heading4},
+    {{"sscmdH5", ControlKind::CommandButton, "H5", {0, 1680, 405, 405}, kDefaultBoldFont},
+     Command::Heading5},
+    {{"sscmdH6", ControlKind::CommandButton, "H6", {0, 2100, 405, 405}, kDefaultBoldFont},
+     Command::Heading6},
 };
 
 struct ToolbarButton {
@@ -67,16 +76,12 @@ QWidget *MakeBar(const char *name, QWidget *parent)
     return bar;
 }
 
-std::size_t Index(Command command)
-{
-    return static_cast<std::size_t>(command);
-}
-
 } // namespace
 
-FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
+FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     : QMainWindow(parent)
     , m_clipboard(clipboard)
+    , m_commands(commands)
     , m_client(new QWidget(this))
     , m_txtinput(new TextBox(m_client))
     , m_area(*m_txtinput)
@@ -109,7 +114,7 @@ FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
 
     buildToolbar();
     buildHeadingBar();
-    BuildMenus(*menuBar());
+    m_items = BuildMenus(*menuBar());
     connectMenus();
 
     resize(ToPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
@@ -140,31 +145,29 @@ void FrmTest::buildToolbar()
             ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
         image->setAccessibleName(QString::fromLatin1(button.image + 3));
         const Command command = button.command;
-        connect(image, &ClickLabel::clicked, this, [this, command] { run(command); });
+        connect(image, &ClickLabel::clicked, this, [this, command] { m_commands.run(command); });
     }
 }
 
 void FrmTest::buildHeadingBar()
 {
-    for (const ControlSpec &design : kHeadingButtons) {
-        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, design));
+    for (const HeadingButton &heading : kHeadingButtons) {
+        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, heading.control));
         // A click must leave the caret, and the selection, in the editing area.
         button->setFocusPolicy(Qt::TabFocus);
-        const FixedCommandRow *row = FixedCommandForButton("frmTest", design.name);
-        const FixedCommand command = row->command;
-        connect(button, &QPushButton::clicked, this,
-                [this, command] { RunFixedCommand(markupTarget(), command); });
+        const Command command = heading.command;
+        connect(button, &QPushButton::clicked, this, [this, command] { m_commands.run(command); });
     }
 }
 
 void FrmTest::connectMenus()
 {
-    m_windowMenu = menuBar()->findChild<QMenu *>(QStringLiteral("mnuWindow"));
-    for (QAction *item : menuBar()->findChildren<QAction *>()) {
-        const auto command = static_cast<Command>(item->data().toInt());
-        if (command == Command::None)
-            continue;
-        connect(item, &QAction::triggered, this, [this, command] { run(command); });
+    m_windowMenu = qobject_cast<QMenu *>(action(Command::ShowLinks)->parent());
+    for (const CommandRow &row : Commands()) {
+        if (QAction *item = action(row.command)) {
+            const Command command = row.command;
+            connect(item, &QAction::triggered, this, [this, command] { m_commands.run(command); });
+        }
     }
 }
 
@@ -178,25 +181,9 @@ void FrmTest::Load(const StartupSteps &steps)
         steps.showPalettes();
 }
 
-void FrmTest::setCommandHandler(Command command, std::function<void()> handler)
-{
-    m_handlers.at(Index(command)) = std::move(handler);
-}
-
 QAction *FrmTest::action(Command command) const
 {
-    for (const MenuRow &row : MainMenuRows()) {
-        if (row.command == command)
-            return menuBar()->findChild<QAction *>(
-                QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
-    }
-    return nullptr;
-}
-
-void FrmTest::run(Command command)
-{
-    if (const auto &handler = m_handlers.at(Index(command)))
-        handler();
+    return m_items.at(static_cast<std::size_t>(command));
 }
 
 void FrmTest::resizeEvent(QResizeEvent *event)
@@ -233,14 +220,12 @@ void FrmTest::Form_Resize()
 
 void FrmTest::closeEvent(QCloseEvent *event)
 {
-    if (m_handlers.at(Index(Command::Exit))) {
-        // Exit decides for itself whether the program ends; the close itself is refused so
-        // that a "stay" answer leaves the window as it was.
+    // Exit decides for itself whether the program ends; the close itself is refused so that
+    // a "stay" answer leaves the window as it was.
+    if (m_commands.run(Command::Exit))
         event->ignore();
-        run(Command::Exit);
-        return;
-    }
-    QMainWindow::closeEvent(event);
+    else
+        QMainWindow::closeEvent(event);
 }
 
 bool FrmTest::eventFilter(QObject *watched, QEvent *event)

@@ -1,10 +1,7 @@
 #include "palettes/palettes.h"
 
-#include "core/fixed_commands.h"
-#include "mainwindow/frm_test.h"
 #include "platform/twips.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QShortcut>
 
@@ -20,23 +17,13 @@ std::size_t Index(Palette palette)
     return static_cast<std::size_t>(palette);
 }
 
-template<typename... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
-// Clang 14 does not deduce aggregate templates yet.
-template<typename... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
 } // namespace
 
-Palettes::Palettes(FrmTest &main, Prompts &prompts)
-    : m_main(main)
-    , m_prompts(prompts)
+Palettes::Palettes(PaletteHost &host, CommandRunner &commands)
+    : m_host(host)
+    , m_main(host.mainWindow())
+    , m_commands(commands)
 {
-    for (const Palette palette : {Palette::Headings, Palette::Link, Palette::Format})
-        m_main.setCommandHandler(DesignOf(palette).toggle, [this, palette] { Toggle(palette); });
-    connect(&m_main, &FrmTest::windowStateFollowed, this, &Palettes::follow);
     // Tool windows are left out of the window system's own round through the windows.
     for (const bool forward : {true, false}) {
         auto *key =
@@ -63,7 +50,7 @@ void Palettes::Show(Palette palette)
     if (!window(palette))
         load(palette);
     window(palette)->show();
-    m_main.action(DesignOf(palette).toggle)->setChecked(true);
+    m_host.checkWindowItem(DesignOf(palette).toggle, true);
 }
 
 void Palettes::Close(Palette palette)
@@ -87,17 +74,11 @@ PaletteWindow *Palettes::window(Palette palette) const
     return m_windows.at(Index(palette));
 }
 
-void Palettes::setDialogHandler(PaletteDialog dialog, std::function<void()> handler)
-{
-    m_dialogs.at(static_cast<std::size_t>(dialog)) = std::move(handler);
-}
-
 void Palettes::load(Palette palette)
 {
     // Over the main window, so that it stays with it and ends with it.
     auto *loaded = new PaletteWindow(
-        DesignOf(palette), [this, palette](const PaletteButton &button) { run(palette, button); },
-        &m_main);
+        DesignOf(palette), [this](const PaletteButton &button) { run(button); }, &m_main);
     connect(loaded, &PaletteWindow::closing, this, [this, palette] { forget(palette); });
     connect(loaded, &PaletteWindow::moved, this, [this, palette] { refit(palette); });
     m_windows.at(Index(palette)) = loaded;
@@ -164,7 +145,7 @@ void Palettes::forget(Palette palette)
     // By now the window system has framed it, even where it only does so on showing.
     learnFrame(*window(palette));
     m_windows.at(Index(palette)) = nullptr;
-    m_main.action(DesignOf(palette).toggle)->setChecked(false);
+    m_host.checkWindowItem(DesignOf(palette).toggle, false);
 }
 
 void Palettes::learnFrame(const QWidget &palette)
@@ -175,28 +156,14 @@ void Palettes::learnFrame(const QWidget &palette)
         m_frameHeight = frame;
 }
 
-void Palettes::run(Palette palette, const PaletteButton &button)
+void Palettes::run(const PaletteButton &button)
 {
-    const MarkupTarget target = m_main.markupTarget();
-    std::visit(Overloaded{
-                   [&](FixedCommandButton) {
-                       const PaletteDesign &design = DesignOf(palette);
-                       if (const FixedCommandRow *row =
-                               FixedCommandForButton(design.name, button.control.name))
-                           RunFixedCommand(target, row->command);
-                   },
-                   [&](PromptedCommand command) { RunPromptedCommand(target, m_prompts, command); },
-                   [&](PaletteDialog dialog) {
-                       if (const auto &handler = m_dialogs.at(static_cast<std::size_t>(dialog)))
-                           handler();
-                   },
-               },
-               button.run);
+    m_commands.run(button.command);
     // Typing goes on in the editing area, as after a click on the heading bar.
-    m_main.activateWindow();
+    m_host.activateMainWindow();
 }
 
-void Palettes::follow(Qt::WindowStates state)
+void Palettes::followMainWindow(Qt::WindowStates state)
 {
     // Each palette is handled on its own, so one that is closed or refuses the change leaves
     // the others following.
@@ -218,7 +185,7 @@ void Palettes::follow(Qt::WindowStates state)
     // A palette coming back takes the activation; the user restored the main window to work
     // in it.
     if (restored)
-        m_main.activateWindow();
+        m_host.activateMainWindow();
 }
 
 void Palettes::activateNext(bool forward)

@@ -1,4 +1,6 @@
+#include "app/program.h"
 #include "core/clipboard.h"
+#include "core/command_registry.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
 #include "dialogs/frm_graphic_link.h"
@@ -9,7 +11,9 @@
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
 #include "platform/text_box.h"
+#include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <QAccessible>
@@ -84,7 +88,8 @@ protected:
     }
 
     MemoryClipboard clipboard;
-    FrmTest window{clipboard};
+    CommandRegistry commands;
+    FrmTest window{clipboard, commands};
     AccessibleTree tree;
 };
 
@@ -133,7 +138,7 @@ TEST_F(MainWindowAccessibilityTest, MenusAreNamedWithoutTheirAccessKeyMarks)
 TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnology)
 {
     int saves = 0;
-    window.setCommandHandler(Command::Save, [&saves] { ++saves; });
+    commands.set(Command::Save, [&saves] { ++saves; });
     QAccessibleInterface *save =
         QAccessible::queryAccessibleInterface(window.findChild<QWidget *>("ImgSave"));
     ASSERT_NE(save, nullptr);
@@ -159,8 +164,8 @@ TEST(AppIconTest, CarriesTheRenderedSizes)
 
 // The program's windows, each opened as the user meets it: the main window and its palettes
 // as after start-up, the notice and the dialogs over them.
-struct Program {
-    Program()
+struct Opened : ScriptedProgram {
+    Opened()
     {
         main.Load({{}, [this] { palettes.ShowAtStartup(); }});
         main.show();
@@ -185,11 +190,6 @@ struct Program {
         return activate(*windows.back());
     }
 
-    MemoryClipboard clipboard;
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    FrmTest main{clipboard};
-    Palettes palettes{main, prompts};
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 
@@ -232,7 +232,7 @@ using Stop = std::pair<std::string, std::string>; // objectName, accessible name
 
 struct WindowCase {
     const char *title; // for the trace: the window, and what was done in it
-    std::function<QWidget &(Program &)> open;
+    std::function<QWidget &(Opened &)> open;
     std::vector<Stop> round;   // from the control that has the focus
     const char *defaultButton; // the button Enter presses; nullptr for none
     std::vector<std::pair<Qt::Key, const char *>> accessKeys; // Alt+key clicks the button
@@ -240,7 +240,7 @@ struct WindowCase {
 
 const WindowCase kWindows[] = {
     {"frmTest",
-     [](Program &program) -> QWidget & { return Program::activate(program.main); },
+     [](Opened &program) -> QWidget & { return Opened::activate(program.main); },
      {{"txtinput", "Document text"},
       {"sscmdH1", "H1"},
       {"sscmdH2", "H2"},
@@ -251,7 +251,7 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmHeadings",
-     [](Program &program) -> QWidget & { return program.palette(Palette::Headings); },
+     [](Opened &program) -> QWidget & { return program.palette(Palette::Headings); },
      {{"cmdBold", "B"},
       {"Command1", "i"},
       {"cmdUnderline", "u"},
@@ -264,12 +264,12 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmLink",
-     [](Program &program) -> QWidget & { return program.palette(Palette::Link); },
+     [](Opened &program) -> QWidget & { return program.palette(Palette::Link); },
      {{"SScmdLink", "Link"}, {"SScmdImage", "Image"}, {"SScmdAnchor", "Anchor"}},
      nullptr,
      {}},
     {"frmFormat",
-     [](Program &program) -> QWidget & { return program.palette(Palette::Format); },
+     [](Opened &program) -> QWidget & { return program.palette(Palette::Format); },
      {{"SScmdDL", "Definition List"},
       {"SScmdUL", "Unordered List"},
       {"SScmdOL", "Ordered List"},
@@ -278,12 +278,12 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmAd",
-     [](Program &program) -> QWidget & { return program.open<FrmAd>(); },
+     [](Opened &program) -> QWidget & { return program.open<FrmAd>(); },
      {{"ssOK", "OK"}},
      "ssOK",
      {{Qt::Key_O, "ssOK"}}},
     {"frmLinks",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmLinks>(program.main.markupTarget(), program.chooser);
      },
      {{"txtURL", "URL OR FILE"},
@@ -294,7 +294,7 @@ const WindowCase kWindows[] = {
      "cmdOK",
      {}},
     {"frmGraphicLink",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmGraphicLink>(program.main.markupTarget(), program.chooser);
      },
      {{"txtURL", "Graphic File"},
@@ -313,7 +313,7 @@ const WindowCase kWindows[] = {
      "cmdOK",
      {}},
     {"frmHRInput",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmHRInput>(program.main.markupTarget());
      },
      {{"txtWidthInput", "Width"},
@@ -327,7 +327,7 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmBody",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmBody>(program.main.markupTarget(), program.chooser);
      },
      {{"txtLink", "Link"},
@@ -343,7 +343,7 @@ const WindowCase kWindows[] = {
      "cmdOK",
      {{Qt::Key_H, "cmdShow"}, {Qt::Key_O, "cmdOK"}, {Qt::Key_C, "cmdCancel"}}},
     {"frmForm",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmForm>(program.main.markupTarget(), program.prompts);
      },
      {{"txtName", "Name"},
@@ -367,7 +367,7 @@ const WindowCase kWindows[] = {
      {{Qt::Key_O, "ssOK"}, {Qt::Key_C, "ssCancel"}}},
     // The fields a kind does not use drop out of the round with their labels.
     {"frmForm, Hidden Box chosen with the space bar",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          QWidget &window = program.open<FrmForm>(program.main.markupTarget(), program.prompts);
          auto *hidden = window.findChild<QWidget *>(QStringLiteral("ssHidden"));
          hidden->setFocus();
@@ -392,7 +392,7 @@ const WindowCase kWindows[] = {
      {}},
 };
 
-class WindowsTest : public ::testing::Test, public Program {};
+class WindowsTest : public ::testing::Test, public Opened {};
 
 TEST_F(WindowsTest, TheKeyboardGoesRoundEveryWindowThroughNamedShownControls)
 {
@@ -465,7 +465,7 @@ TEST_F(WindowsTest, AccessKeysClickTheirButtons)
 
 TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
 {
-    Program::activate(main);
+    Opened::activate(main);
     // The window that is active once the key has moved the activation on.
     const auto pressF6 = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const QWidget *before = QApplication::activeWindow();

@@ -1,4 +1,5 @@
 #include "core/clipboard.h"
+#include "core/command_registry.h"
 #include "dialogs/frm_links.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palette_window.h"
@@ -58,7 +59,8 @@ TEST(HighDensityTest, MainWindowScalesWithTheScreen)
 {
     ASSERT_GT(DensityScale(), 0) << "run with QT_FONT_DPI set";
     MemoryClipboard clipboard;
-    FrmTest window(clipboard);
+    CommandRegistry commands;
+    FrmTest window(clipboard, commands);
     window.Load({});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

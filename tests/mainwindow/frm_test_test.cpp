@@ -1,4 +1,5 @@
 #include "core/clipboard.h"
+#include "core/command_registry.h"
 #include "core/document_state.h"
 #include "mainwindow/frm_test.h"
 #include "platform/text_box.h"
@@ -36,7 +37,8 @@ protected:
     }
 
     MemoryClipboard clipboard;
-    FrmTest window{clipboard};
+    CommandRegistry commands;
+    FrmTest window{clipboard, commands};
 };
 
 TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
@@ -50,22 +52,6 @@ TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
     EXPECT_EQ(editor.size(), ToPixels(TwipsSize{9090 - 450, 7020 - 420}));
     EXPECT_EQ(child("Picture1").geometry(), ToPixels(TwipsRect{0, 0, 9090, 435}));
     EXPECT_EQ(child("Picture2").geometry(), ToPixels(TwipsRect{0, 435, 465, 7020 - 435}));
-}
-
-TEST_F(FrmTestTest, HeadingButtonsWrapTheSelection)
-{
-    for (int level = 1; level <= 6; ++level) {
-        window.area().setText("a title b");
-        window.area().select(2, 5);
-        const std::string name = "sscmdH" + std::to_string(level);
-        auto &button = child<QPushButton>(name.c_str());
-        EXPECT_EQ(button.text().toStdString(), "H" + std::to_string(level));
-        EXPECT_EQ(button.geometry(), ToPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
-        QTest::mouseClick(&button, Qt::LeftButton);
-        const std::string tag = "H" + std::to_string(level);
-        EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
-        EXPECT_EQ(clipboard.text(), "title");
-    }
 }
 
 TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
@@ -102,7 +88,7 @@ TEST_F(FrmTestTest, ToolbarImagesShowTheirFacesAndRunTheirCommand)
 {
     std::vector<Command> ran;
     for (const Command command : {Command::New, Command::Save, Command::Paste})
-        window.setCommandHandler(command, [&ran, command] { ran.push_back(command); });
+        commands.set(command, [&ran, command] { ran.push_back(command); });
 
     auto &image = child<QLabel>("ImgSave");
     const QImage pressed = child<QLabel>("imgSaveDn").pixmap().toImage();
@@ -145,7 +131,7 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     EXPECT_TRUE(window.action(Command::ShowLinks)->isCheckable());
 
     bool ran = false;
-    window.setCommandHandler(Command::Form, [&ran] { ran = true; });
+    commands.set(Command::Form, [&ran] { ran = true; });
     window.action(Command::Form)->trigger();
     EXPECT_TRUE(ran);
 }
@@ -153,7 +139,8 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
 TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
 {
     MemoryClipboard clipboard;
-    FrmTest window(clipboard);
+    CommandRegistry commands;
+    FrmTest window(clipboard, commands);
     std::vector<std::string> steps;
     window.Load({[&] {
                      steps.push_back("notice");

@@ -1,7 +1,5 @@
 #include "core/clipboard.h"
-#include "mainwindow/frm_test.h"
 #include "notice/frm_ad.h"
-#include "palettes/palettes.h"
 #include "platform/block_text.h"
 #include "platform/twips.h"
 #include "tests/support/scripted_prompts.h"
@@ -32,17 +30,6 @@ std::vector<std::string> Lines(std::string_view text)
         lines.emplace_back(text.substr(start, end - start));
     lines.emplace_back(text.substr(start));
     return lines;
-}
-
-std::vector<std::string> VisibleWindows()
-{
-    std::vector<std::string> names;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            names.push_back(window->objectName().toStdString());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(BannerText, HoldsTheTenLinesJoinedByCrLf)
@@ -127,38 +114,6 @@ TEST_F(FrmAdTest, OkClosesItByClickEnterAndAltO)
         EXPECT_EQ(notice.result(), QDialog::Accepted);
         notice.setResult(QDialog::Rejected);
     }
-}
-
-TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
-{
-    MemoryClipboard clipboard;
-    ScriptedPrompts prompts;
-    FrmTest main(clipboard);
-    Palettes palettes(main, prompts);
-
-    std::vector<std::string> whileNoticeOpen;
-    bool modal = false;
-    std::function<void()> pressOkOnceShown = [&] {
-        auto *notice = qobject_cast<FrmAd *>(QApplication::activeModalWidget());
-        if (!notice || !notice->isVisible()) {
-            QTimer::singleShot(10, pressOkOnceShown);
-            return;
-        }
-        whileNoticeOpen = VisibleWindows();
-        modal = notice->isModal();
-        QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
-    };
-    QTimer::singleShot(0, pressOkOnceShown);
-
-    main.Load({ShowNotice, [&] { palettes.ShowAtStartup(); }});
-    EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(VisibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
-    EXPECT_FALSE(main.isVisible());
-
-    main.show();
-    EXPECT_EQ(VisibleWindows(),
-              (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
 }
 
 } // namespace

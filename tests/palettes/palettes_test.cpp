@@ -1,8 +1,12 @@
+#include "app/program.h"
 #include "core/clipboard.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palettes.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
+#include "tests/support/memory_file_store.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <QAction>
@@ -22,7 +26,7 @@ namespace {
 constexpr Palette kAll[] = {Palette::Headings, Palette::Link, Palette::Format};
 
 // A started program: the main window with its palettes, as after the notice.
-class Started {
+class Started : public ScriptedProgram {
 public:
     Started()
     {
@@ -41,11 +45,6 @@ public:
     }
     QAction &item(Palette palette) { return *main.action(DesignOf(palette).toggle); }
     QPoint placeOf(Palette palette) { return open(palette).frameGeometry().topLeft(); }
-
-    MemoryClipboard clipboard;
-    ScriptedPrompts prompts;
-    FrmTest main{clipboard};
-    Palettes palettes{main, prompts};
 };
 
 class PalettesTest : public ::testing::Test, public Started {};
@@ -303,17 +302,17 @@ TEST_F(PalettesTest, PromptedButtonsWrapTheSelectionWithTheAnswerQuoted)
     }
 }
 
-TEST_F(PalettesTest, DialogButtonsRunTheirHandlerAndNothingWithoutOne)
+TEST_F(PalettesTest, DialogButtonsRunTheirCommandAndLeaveTheTextToIt)
 {
     struct DialogCase {
         Palette palette;
         const char *button;
-        PaletteDialog dialog;
+        Command command;
     };
     const DialogCase cases[] = {
-        {Palette::Link, "SScmdLink", PaletteDialog::Link},
-        {Palette::Link, "SScmdImage", PaletteDialog::Image},
-        {Palette::Headings, "SScmdHR", PaletteDialog::Rule},
+        {Palette::Link, "SScmdLink", Command::LinkDialog},
+        {Palette::Link, "SScmdImage", Command::ImageDialog},
+        {Palette::Headings, "SScmdHR", Command::RuleDialog},
     };
     main.area().setText("a sel b");
     main.area().select(2, 3);
@@ -321,13 +320,11 @@ TEST_F(PalettesTest, DialogButtonsRunTheirHandlerAndNothingWithoutOne)
         SCOPED_TRACE(c.button);
         auto *button = open(c.palette).findChild<QPushButton *>(c.button);
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(main.area().text(), "a sel b");
-
         int shown = 0;
-        palettes.setDialogHandler(c.dialog, [&shown] { ++shown; });
+        program.commands().set(c.command, [&shown] { ++shown; });
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(shown, 1);
+        EXPECT_EQ(main.area().text(), "a sel b");
     }
     EXPECT_TRUE(prompts.asked.empty());
 }

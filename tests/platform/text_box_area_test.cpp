@@ -69,7 +69,7 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         ASSERT_EQ(area.contents(), file) << ::testing::PrintToString(file);
         const std::size_t here = file.find("HERE");
         area.select(here, 4);
-        RunFixedCommand(target, FixedCommand::Bold);
+        RunFixedCommand(target, Command::Bold);
         std::string expected = file;
         expected.replace(here, 4, "<B>HERE</B>");
         EXPECT_EQ(area.contents(), expected) << ::testing::PrintToString(file);
@@ -81,7 +81,7 @@ TEST_F(TextBoxAreaTest, AMarkupCommandIsOneUndoStep)
     const std::string text = "one\ntwo\rthree\r\nfour";
     area.setText(text);
     area.select(2, 10); // "e\ntwo\rthre"
-    RunFixedCommand(target, FixedCommand::UnorderedList);
+    RunFixedCommand(target, Command::UnorderedList);
     EXPECT_EQ(area.text(), "on<UL>\r\n<LI>e\ntwo\rthre\r\n</UL>e\r\nfour");
 
     box.undo();
@@ -236,7 +236,7 @@ TEST_F(TextBoxAreaTest, AVeryLongLineIsHeldInPiecesAndComesBackWhole)
         const std::string selected = file.substr(from, to - from);
         area.select(from, to - from);
         EXPECT_EQ(area.selectedText(), selected);
-        RunFixedCommand(target, FixedCommand::Bold);
+        RunFixedCommand(target, Command::Bold);
         std::string expected = file;
         expected.replace(from, to - from, "<B>" + selected + "</B>");
         EXPECT_TRUE(area.contents() == expected);

@@ -76,7 +76,7 @@ TEST_F(HostileFileTest, EveryFileComesBackByteForByte)
 
         MemoryClipboard clipboard;
         area.select(area.text().size(), 0);
-        RunFixedCommand({area, clipboard}, FixedCommand::Bold);
+        RunFixedCommand({area, clipboard}, Command::Bold);
         EXPECT_EQ(area.contents(), file.bytes + "<B></B>");
         box.undo();
         EXPECT_EQ(area.contents(), file.bytes);
@@ -95,9 +95,9 @@ TEST_F(HostileFileTest, ACommandOverAwkwardBytesChangesOnlyTheSelection)
         const std::size_t start = SelectableOffset(text, text.size() / 3);
         const std::size_t end = SelectableOffset(text, text.size() * 2 / 3);
         const EditOutcome expected =
-            EditFile(reference, file.bytes, start, end - start, FixedCommand::UnorderedList);
+            EditFile(reference, file.bytes, start, end - start, Command::UnorderedList);
         const EditOutcome outcome =
-            EditFile(area, file.bytes, start, end - start, FixedCommand::UnorderedList);
+            EditFile(area, file.bytes, start, end - start, Command::UnorderedList);
         EXPECT_EQ(outcome.contents, expected.contents);
         EXPECT_EQ(outcome.clipboard, expected.clipboard);
         EXPECT_EQ(outcome.caret, expected.caret);

@@ -37,7 +37,7 @@ struct LargeFileTest : ::testing::Test {
         area.setContents(file);
         ASSERT_EQ(area.contents(), file);
         area.select(at, length);
-        RunFixedCommand({area, clipboard}, FixedCommand::Bold);
+        RunFixedCommand({area, clipboard}, Command::Bold);
         EXPECT_EQ(clipboard.text(), file.substr(at, length));
         file.insert(at + length, "</B>");
         file.insert(at, "<B>");

@@ -38,7 +38,7 @@ struct EditOutcome {
 
 // Puts the file into area, selects [start, start + length) of its text and runs command.
 inline EditOutcome EditFile(EditingArea &area, std::string_view file, std::size_t start,
-                            std::size_t length, FixedCommand command)
+                            std::size_t length, Command command)
 {
     area.setContents(file);
     area.select(start, length);

@@ -1,27 +1,37 @@
+#include "app/program.h"
 #include "core/clipboard.h"
 #include "core/document_state.h"
+#include "notice/frm_ad.h"
 #include "mainwindow/frm_test.h"
-#include "mainwindow/main_commands.h"
 #include "platform/text_box.h"
+#include "platform/twips.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/scripted_program.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tagwright {
 
 namespace {
 
-class MainCommandsTest : public ::testing::Test {
+class ProgramTest : public ::testing::Test, public ScriptedProgram {
 protected:
-    MainCommandsTest()
+    ProgramTest()
     {
         window.Load({});
         window.show();
@@ -41,17 +51,10 @@ protected:
     }
     void trigger(Command command) { window.action(command)->trigger(); }
 
-    MemoryClipboard clipboard;
-    FrmTest window{clipboard};
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    MemoryFileStore files;
-    RecordingPrinter printer;
-    bool ended = false;
-    MainCommands commands{window, {prompts, chooser, files, printer}, [this] { ended = true; }};
+    FrmTest &window = main;
 };
 
-TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
+TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)
 {
     files.files["/docs/a.htm"] = "hello\n";
     chooser.chooseFile("/docs/a.htm");
@@ -83,7 +86,7 @@ TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
     EXPECT_FALSE(ended);
 }
 
-TEST_F(MainCommandsTest, ClosingTheWindowRunsExitWhichMayStay)
+TEST_F(ProgramTest, ClosingTheWindowRunsExitWhichMayStay)
 {
     prompts.answers = {Answer::Yes, Answer::No};
     chooser.cancel();
@@ -100,7 +103,7 @@ TEST_F(MainCommandsTest, ClosingTheWindowRunsExitWhichMayStay)
                                                         QuestionButtons::YesNo}));
 }
 
-TEST_F(MainCommandsTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
+TEST_F(ProgramTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
 {
     // The widget's own paste would take the system's text; the commands take ours.
     QApplication::clipboard()->setText(QStringLiteral("system"));
@@ -135,7 +138,7 @@ TEST_F(MainCommandsTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboa
     EXPECT_EQ(QApplication::clipboard()->text(), "system");
 }
 
-TEST_F(MainCommandsTest, FontAndColoursRestyleTheWholeEditingArea)
+TEST_F(ProgramTest, FontAndColoursRestyleTheWholeEditingArea)
 {
     TextBox &box = window.txtinput();
     const QFont designed = box.font();
@@ -171,6 +174,82 @@ TEST_F(MainCommandsTest, FontAndColoursRestyleTheWholeEditingArea)
         EXPECT_EQ(box.palette().color(group, QPalette::Text), QColor(Qt::red));
         EXPECT_EQ(box.palette().color(group, QPalette::Base), QColor(Qt::blue));
     }
+}
+
+TEST_F(ProgramTest, HeadingButtonsWrapTheSelection)
+{
+    for (int level = 1; level <= 6; ++level) {
+        window.area().setText("a title b");
+        window.area().select(2, 5);
+        const std::string name = "sscmdH" + std::to_string(level);
+        auto &button = *window.findChild<QPushButton *>(QString::fromStdString(name));
+        EXPECT_EQ(button.text().toStdString(), "H" + std::to_string(level));
+        EXPECT_EQ(button.geometry(), ToPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        const std::string tag = "H" + std::to_string(level);
+        EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
+        EXPECT_EQ(clipboard.text(), "title");
+    }
+}
+
+TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEveryControlACommand)
+{
+    EXPECT_EQ(program.commands().missing(), std::vector<Command>{});
+    // Each menu item, toolbar image, heading button and palette button runs its command:
+    // one recording handler in place of every one shows which control ran which.
+    std::vector<Command> ran;
+    for (const CommandRow &row : Commands())
+        program.commands().set(row.command, [&ran, command = row.command] { ran.push_back(command); });
+    window.action(Command::Save)->trigger();
+    click("imgCut");
+    QTest::mouseClick(window.findChild<QPushButton *>("sscmdH3"), Qt::LeftButton);
+    program.palettes().Show(Palette::Format);
+    QTest::mouseClick(program.palettes().window(Palette::Format)->findChild<QPushButton *>("SScmdOL"),
+                      Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<Command>{Command::Save, Command::Cut, Command::Heading3,
+                                         Command::OrderedList}));
+}
+
+std::vector<std::string> VisibleWindows()
+{
+    std::vector<std::string> names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names.push_back(window->objectName().toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+
+TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
+{
+    ScriptedProgram started;
+    FrmTest &main = started.main;
+
+    std::vector<std::string> whileNoticeOpen;
+    bool modal = false;
+    std::function<void()> pressOkOnceShown = [&] {
+        auto *notice = qobject_cast<FrmAd *>(QApplication::activeModalWidget());
+        if (!notice || !notice->isVisible()) {
+            QTimer::singleShot(10, pressOkOnceShown);
+            return;
+        }
+        whileNoticeOpen = VisibleWindows();
+        modal = notice->isModal();
+        QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
+    };
+    QTimer::singleShot(0, pressOkOnceShown);
+
+    started.program.Start();
+    EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(VisibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
+    EXPECT_FALSE(main.isVisible());
+
+    main.show();
+    EXPECT_EQ(VisibleWindows(),
+              (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
 }
 
 } // namespace

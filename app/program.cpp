@@ -1,0 +1,127 @@
+#include "app/program.h"
+
+#include "core/display_commands.h"
+#include "core/edit_commands.h"
+#include "core/fixed_commands.h"
+#include "core/prompted_commands.h"
+#include "dialogs/frm_graphic_link.h"
+#include "dialogs/frm_links.h"
+#include "notice/frm_ad.h"
+#include "platform/text_box.h"
+
+#include <QAction>
+#include <QtGlobal>
+
+#include <string>
+#include <utility>
+
+namespace tagwright {
+
+QWidget &Program::MainWindowHost::mainWindow()
+{
+    return m_window;
+}
+
+void Program::MainWindowHost::checkWindowItem(Command toggle, bool checked)
+{
+    m_window.action(toggle)->setChecked(checked);
+}
+
+void Program::MainWindowHost::activateMainWindow()
+{
+    m_window.activateWindow();
+}
+
+Program::Program(const ProgramServices &services, std::function<void()> endProgram)
+    : CommonDialog1(services.chooser)
+    , m_services(services)
+    , m_endProgram(std::move(endProgram))
+    , m_frmTest(services.clipboard, m_commands)
+    , m_host(m_frmTest)
+    , m_palettes(m_host, m_commands)
+    , m_look(m_frmTest.txtinput())
+    , m_files(m_frmTest.document(), m_frmTest.area(), services.prompts, CommonDialog1,
+              services.files, services.printer)
+    , m_frmHRInput(m_frmTest.markupTarget(), &m_frmTest)
+    , m_frmForm(
+          [this] { return new FrmForm(m_frmTest.markupTarget(), m_services.prompts, &m_frmTest); })
+    , m_frmBody(
+          [this] { return new FrmBody(m_frmTest.markupTarget(), m_services.chooser, &m_frmTest); })
+    , m_embedding(services.chooser)
+{
+    QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
+                     &Palettes::followMainWindow);
+    registerHandlers();
+    RequireEveryHandler(m_commands);
+}
+
+Program::~Program() = default;
+
+void Program::Start()
+{
+    m_frmTest.Load({ShowNotice, [this] { m_palettes.ShowAtStartup(); }});
+}
+
+void Program::registerHandlers()
+{
+    const MarkupTarget target = m_frmTest.markupTarget();
+    ChooserService &chooser = m_services.chooser;
+    QWidget *window = &m_frmTest;
+    const std::pair<Command, std::function<void()>> handlers[] = {
+        {Command::New, [this] { m_files.New(); }},
+        {Command::Open, [this] { m_files.Open(); }},
+        {Command::Save, [this] { m_files.Save(); }},
+        {Command::SaveAs, [this] { m_files.SaveAs(); }},
+        {Command::Print, [this] { m_files.Print(); }},
+        {Command::Exit,
+         [this] {
+             if (m_files.Exit())
+                 m_endProgram();
+         }},
+        {Command::Cut, [target] { Cut(target); }},
+        {Command::Copy, [target] { Copy(target); }},
+        {Command::Paste, [target] { Paste(target); }},
+        {Command::Template, [this] { m_files.DefaultTemplate(); }},
+        {Command::Embedding, [this, target] { m_embedding.Run(target); }},
+        {Command::Form, [this] { m_frmForm.Show(); }},
+        {Command::BodyColors, [this] { m_frmBody.Show(); }},
+        {Command::Font, [this] { Font(CommonDialog1, m_look); }},
+        {Command::TextColor, [this] { TextColor(CommonDialog1, m_look); }},
+        {Command::TextBackground, [this] { TextBackground(CommonDialog1, m_look); }},
+        {Command::ShowLinks, [this] { m_palettes.Toggle(Palette::Link); }},
+        {Command::ShowHeadings, [this] { m_palettes.Toggle(Palette::Headings); }},
+        {Command::ShowFormatting, [this] { m_palettes.Toggle(Palette::Format); }},
+        {Command::LinkDialog,
+         [target, &chooser, window] { ShowLinkDialog(target, chooser, window); }},
+        {Command::ImageDialog,
+         [target, &chooser, window] { ShowGraphicDialog(target, chooser, window); }},
+        {Command::RuleDialog, [this] { m_frmHRInput.Show(); }},
+    };
+    for (const auto &[command, handler] : handlers)
+        m_commands.set(command, handler);
+
+    // The markup commands run the row of their own table that the command names.
+    Prompts &prompts = m_services.prompts;
+    for (const CommandRow &row : Commands()) {
+        const Command command = row.command;
+        if (row.kind == CommandKind::FixedMarkup)
+            m_commands.set(command, [target, command] { RunFixedCommand(target, command); });
+        else if (row.kind == CommandKind::PromptedMarkup)
+            m_commands.set(command, [target, &prompts, command] {
+                RunPromptedCommand(target, prompts, command);
+            });
+    }
+}
+
+void RequireEveryHandler(const CommandRegistry &commands)
+{
+    const std::vector<Command> missing = commands.missing();
+    if (missing.empty())
+        return;
+    std::string names;
+    for (const Command command : missing)
+        names.append(names.empty() ? "" : ", ").append(RowOf(command).name);
+    qFatal("Commands without a handler: %s", names.c_str());
+}
+
+} // namespace tagwright
