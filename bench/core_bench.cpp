@@ -2,10 +2,10 @@
 // through on its way in.
 
 #include "bench/document_generator.h"
-#include "core/clipboard.h"
 #include "core/document_state.h"
 #include "core/fixed_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <benchmark/benchmark.h>
 

@@ -42,7 +42,7 @@ double TimeToFirstPaint(const Program &started)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
 
-    std::vector<std::string> environment{"TAGWRIGHT_BENCH_FIRST_PAINT=1", "QT_QPA_PLATFORM=xcb"};
+    std::vector<std::string> environment{"QT_QPA_PLATFORM=xcb"};
     for (char **variable = environ; *variable; ++variable) {
         if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0)
             environment.emplace_back(*variable);

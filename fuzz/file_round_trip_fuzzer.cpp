@@ -2,10 +2,10 @@
 // widget gives back the same bytes; after a markup command on a random selection it holds
 // what the in-memory reference holds; one undo gives back the file again.
 
-#include "core/memory_editing_area.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/reference_edit.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // and every replacement leaves exactly before + prefix + selection + suffix + after, the
 // old selection on the clipboard and the caret after the new text.
 
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
-#include "core/memory_editing_area.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,5 +1,5 @@
 #include "core/document_state.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/clipboard.h"
 #include "core/edit_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"

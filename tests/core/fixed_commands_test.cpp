@@ -1,7 +1,7 @@
-#include "core/clipboard.h"
 #include "core/command_registry.h"
 #include "core/fixed_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/memory_editing_area.h"
 #include "tests/support/editing_area_contract.h"
+#include "tests/support/memory_editing_area.h"
 
 namespace tagwright {
 

@@ -1,5 +1,4 @@
 #include "app/program.h"
-#include "core/clipboard.h"
 #include "core/command_registry.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
@@ -11,6 +10,7 @@
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
 #include "platform/text_box.h"
+#include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_program.h"

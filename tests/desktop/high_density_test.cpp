@@ -1,10 +1,10 @@
-#include "core/clipboard.h"
 #include "core/command_registry.h"
 #include "dialogs/frm_links.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palette_window.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
 #include "tests/support/scripted_chooser.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/clipboard.h"
 #include "core/markup.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 

@@ -1,9 +1,9 @@
-#include "core/clipboard.h"
 #include "core/command_registry.h"
 #include "core/document_state.h"
 #include "mainwindow/frm_test.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QAction>
 #include <QLabel>

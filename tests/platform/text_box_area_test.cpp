@@ -1,9 +1,9 @@
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
 #include "platform/block_text.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
 #include "tests/support/editing_area_contract.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

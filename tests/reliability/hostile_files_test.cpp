@@ -2,9 +2,10 @@
 // away from its awkward bytes or right over them, and taken out again. Every byte that the
 // command did not change must come back as it was.
 
-#include "core/memory_editing_area.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/reference_edit.h"
 
 #include <gtest/gtest.h>

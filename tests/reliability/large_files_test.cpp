@@ -1,10 +1,10 @@
 // Files far larger than any page: the widget takes them whole and gives back every byte
 // after a command elsewhere. A file of 500 MB takes about 4 GB of memory and a minute here.
 
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // The editing-area contract as one typed suite, run on every implementation. A fixture type
 // F has a member `area` (an EditingArea) and is default-constructible.
 
-#include "core/clipboard.h"
 #include "core/editing_area.h"
 #include "core/fixed_commands.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <gtest/gtest.h>
 

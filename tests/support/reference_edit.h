@@ -4,9 +4,9 @@
 // outcome can be compared with the in-memory reference's. Shared by the hostile-file tests
 // and the fuzz targets.
 
-#include "core/clipboard.h"
 #include "core/editing_area.h"
 #include "core/fixed_commands.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <cstddef>
 #include <optional>

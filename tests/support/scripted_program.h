@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/program.h"
-#include "core/clipboard.h"
+#include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"

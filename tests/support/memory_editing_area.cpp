@@ -1,4 +1,4 @@
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <algorithm>
 

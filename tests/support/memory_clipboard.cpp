@@ -1,4 +1,4 @@
-#include "core/clipboard.h"
+#include "tests/support/memory_clipboard.h"
 
 namespace tagwright {
 
