@@ -16,7 +16,7 @@ namespace {
 constexpr TwipsSize kClientSize{4665, 2640};
 using enum ControlKind;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"lblBG", Label, "Background Color:", {120, 60, 1335, 255}},
     {"txtBG", MultiLineTextBox, "", {1530, 30, 1245, 285}},
     {"lblText", Label, "Text", {180, 420, 1245, 345}, kLargeBoldFont},
@@ -99,14 +99,14 @@ void FrmBody::cmdShow_Click()
     const QString selected = control<QLabel>("lblUpdate").text();
     if (selected == QLatin1String(kBackgroundSlot.name)) {
         for (const ColorSlot &slot : kSampleSlots)
-            SetColor(control(slot.label), QPalette::Window, FromColorValue(color));
+            SetPaletteColor(control(slot.label), QPalette::Window, FromColorValue(color));
         SetFieldText(control(kBackgroundSlot.field), html);
         return;
     }
     for (const ColorSlot &slot : kSampleSlots) {
         if (selected == QLatin1String(slot.name)) {
             SetFieldText(control(slot.field), html);
-            SetColor(control(slot.label), QPalette::WindowText, FromColorValue(color));
+            SetPaletteColor(control(slot.label), QPalette::WindowText, FromColorValue(color));
         }
     }
 }

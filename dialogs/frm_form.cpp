@@ -11,7 +11,7 @@ namespace {
 constexpr TwipsSize kClientSize{5370, 4365};
 using enum ControlKind;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"ssAnyForm", CommandButton, "Form Template", {90, 120, 2235, 345}, kDefaultBoldFont},
     {"ssText", CommandButton, "Text Box", {90, 540, 2235, 345}, kDefaultBoldFont},
     {"ssTextArea", CommandButton, "Text Area", {90, 960, 2235, 345}, kDefaultBoldFont},

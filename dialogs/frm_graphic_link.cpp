@@ -13,7 +13,7 @@ namespace {
 
 constexpr TwipsSize kClientSize{6630, 3240};
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"lblURL", ControlKind::Label, "Graphic File:", {30, 30, 885, 225}},
     {"txtURL", ControlKind::TextBox, "", {30, 210, 5445, 345}},
     {"picOpen", ControlKind::PictureBox, "", {5550, 210, 375, 345}},

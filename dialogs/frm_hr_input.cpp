@@ -17,7 +17,7 @@ namespace {
 
 constexpr TwipsSize kClientSize{2820, 2310};
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"lblWidth", ControlKind::Label, "Width:", {210, 180, 555, 315}, kLargeFont},
     {"txtWidthInput", ControlKind::TextBox, "", {780, 180, 495, 360}, kLargeFont},
     {"optPercent", ControlKind::OptionButton, "Percent", {1320, 60, 1245, 255}},

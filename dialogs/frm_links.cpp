@@ -4,6 +4,7 @@
 #include "core/file_filters.h"
 #include "dialogs/file_choice.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
 
 namespace tagwright {
 
@@ -12,7 +13,7 @@ namespace {
 constexpr TwipsSize kClientSize{6810, 1395};
 const QColor kBackground(0xC0, 0xC0, 0xC0);
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"lblURL", ControlKind::Label, "URL OR FILE:", {210, 60, 1185, 225}},
     {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
     {"picOpen", ControlKind::PictureBox, "", {5640, 270, 375, 345}},
@@ -31,7 +32,7 @@ FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget
     , m_commonDialog1(choosers)
 {
     setObjectName(QStringLiteral("frmLinks"));
-    SetColor(*this, QPalette::Window, kBackground);
+    SetPaletteColor(*this, QPalette::Window, kBackground);
 
     BuildControls(this, kControls);
     setDefaultButton("cmdOK");

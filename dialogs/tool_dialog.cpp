@@ -131,15 +131,6 @@ void ToolDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
-    if (role == QPalette::Window)
-        widget.setAutoFillBackground(true);
-}
-
 std::string FieldText(const QWidget &field)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(&field))

@@ -51,9 +51,6 @@ private:
     Escape m_escape;
 };
 
-// Gives a widget one colour of its palette; a background colour is then painted.
-void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
-
 // A field's text as the user typed it (UTF-8), for one-line and multi-line text boxes and
 // combo boxes.
 std::string FieldText(const QWidget &field);

@@ -3,6 +3,7 @@
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
 
@@ -23,11 +24,11 @@ constexpr int kStripHeight = 435;     // Picture1
 constexpr int kHeadingBarWidth = 465; // Picture2
 // The editing area starts 15 twips inside both bars and covers their last edge.
 constexpr TwipsPoint kEditingAreaOrigin{450, 420};
-constexpr FontSpec kEditingFont{"MS Sans Serif", 9.75};
+constexpr FontDesign kEditingFont{"MS Sans Serif", 9.75};
 const QColor kBackground(0xC0, 0xC0, 0xC0);
 
 struct HeadingButton {
-    ControlSpec control;
+    ControlDesign control;
     Command command;
 };
 
@@ -93,16 +94,13 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));
-    m_client->setAutoFillBackground(true);
-    QPalette background = m_client->palette();
-    background.setColor(QPalette::Window, kBackground);
-    m_client->setPalette(background);
+    SetPaletteColor(*m_client, QPalette::Window, kBackground);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
     m_txtinput->setObjectName(QStringLiteral("txtinput"));
     m_txtinput->setAccessibleName(tr("Document text"));
-    m_txtinput->setFont(MakeFont(kEditingFont));
+    m_txtinput->setFont(ToQFont(kEditingFont));
 
     m_picture1 = MakeBar("Picture1", m_client);
     m_picture2 = MakeBar("Picture2", m_client);

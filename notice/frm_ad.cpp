@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
 #include "platform/twips.h"
 
 #include <QPainter>
@@ -27,7 +28,7 @@ constexpr TwipsSize kClientSize{5940, 4830};
 constexpr int kBorder = 1; // pixels: the thin fixed border around the client area
 const QColor kDarkPurple(0x40, 0x00, 0x40);
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"txtAd", ControlKind::MultiLineTextBox, "", {0, 0, 5955, 4095}, {"MS Sans Serif", 13.5}},
     {"ssOK", ControlKind::CommandButton, "&OK", {2250, 4200, 1245, 525}, kLargeBoldFont},
 };
@@ -39,13 +40,8 @@ void SetUpText(QPlainTextEdit &txtAd)
     QTextOption centred = txtAd.document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     txtAd.document()->setDefaultTextOption(centred);
-    QPalette colours = txtAd.palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, Qt::white);
-        colours.setColor(group, QPalette::Text, kDarkPurple);
-    }
-    txtAd.setPalette(colours);
+    SetPaletteColor(txtAd, QPalette::Base, Qt::white);
+    SetPaletteColor(txtAd, QPalette::Text, kDarkPurple);
     QTextCursor cursor(txtAd.document());
     InsertExact(cursor, BannerText);
 }
@@ -57,10 +53,7 @@ FrmAd::FrmAd(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAd"));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    SetPaletteColor(*this, QPalette::Window, Qt::white);
 
     // The controls sit in a client area inside the border, as they would under a frame.
     auto *client = new QWidget(this);

@@ -8,9 +8,9 @@ namespace {
 
 using enum ControlKind;
 
-constexpr FontSpec kBoldSerif{"Times New Roman", 12, true};
-constexpr FontSpec kItalicSerif{"Times New Roman", 12, false, true};
-constexpr FontSpec kUnderlinedSerif{"Times New Roman", 12, false, false, true};
+constexpr FontDesign kBoldSerif{"Times New Roman", 12, true};
+constexpr FontDesign kItalicSerif{"Times New Roman", 12, false, true};
+constexpr FontDesign kUnderlinedSerif{"Times New Roman", 12, false, false, true};
 
 constexpr PaletteButton kHeadingsButtons[] = {
     {{"cmdBold", CommandButton, "B", {30, 30, 375, 345}, kBoldSerif}, Command::Bold},

@@ -11,7 +11,7 @@ namespace tagwright {
 
 // A palette button and the command it runs.
 struct PaletteButton {
-    ControlSpec control;
+    ControlDesign control;
     Command command;
 };
 

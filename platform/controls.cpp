@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/display_values.h"
 #include "platform/twips.h"
 
 #include <QAccessibleWidget>
@@ -39,7 +40,7 @@ void SetNoLengthLimit(QLineEdit &line)
     line.setMaxLength(std::numeric_limits<int>::max());
 }
 
-QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString &caption)
+QWidget *CreateWidget(QWidget *parent, const ControlDesign &design, const QString &caption)
 {
     switch (design.kind) {
     case ControlKind::Label: {
@@ -141,23 +142,13 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QFont MakeFont(const FontSpec &design)
-{
-    QFont font(ToQString(design.family));
-    font.setPointSizeF(design.pointSize);
-    font.setBold(design.bold);
-    font.setItalic(design.italic);
-    font.setUnderline(design.underline);
-    return font;
-}
-
-QWidget *BuildControl(QWidget *parent, const ControlSpec &design)
+QWidget *BuildControl(QWidget *parent, const ControlDesign &design)
 {
     const QString caption = ToQString(design.caption);
     QWidget *widget = CreateWidget(parent, design, caption);
     widget->setObjectName(ToQString(design.name));
     widget->setGeometry(ToPixels(design.geometry));
-    widget->setFont(MakeFont(design.font));
+    widget->setFont(ToQFont(design.font));
     const bool captioned =
         design.kind == ControlKind::Label || design.kind == ControlKind::CommandButton ||
         design.kind == ControlKind::OptionButton || design.kind == ControlKind::CheckBox;
@@ -168,10 +159,10 @@ QWidget *BuildControl(QWidget *parent, const ControlSpec &design)
     return widget;
 }
 
-void BuildControls(QWidget *parent, std::span<const ControlSpec> designs)
+void BuildControls(QWidget *parent, std::span<const ControlDesign> designs)
 {
     QLabel *label = nullptr; // the label just built, waiting for its field
-    for (const ControlSpec &design : designs) {
+    for (const ControlDesign &design : designs) {
         QWidget *widget = BuildControl(parent, design);
         if (label && IsField(design.kind)) {
             label->setBuddy(widget);

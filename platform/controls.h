@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/font.h"
 #include "core/geometry.h"
 
 #include <QLabel>
@@ -24,26 +25,18 @@ enum class ControlKind {
     CheckBox,
 };
 
-struct FontSpec {
-    std::string_view family = "MS Sans Serif";
-    double pointSize = 8.25;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-};
-
-inline constexpr FontSpec kDefaultFont{};
-inline constexpr FontSpec kDefaultBoldFont{"MS Sans Serif", 8.25, true};
-inline constexpr FontSpec kLargeFont{"MS Sans Serif", 9.75};
-inline constexpr FontSpec kLargeBoldFont{"MS Sans Serif", 9.75, true};
+inline constexpr FontDesign kDefaultFont{"MS Sans Serif", 8.25};
+inline constexpr FontDesign kDefaultBoldFont{"MS Sans Serif", 8.25, true};
+inline constexpr FontDesign kLargeFont{"MS Sans Serif", 9.75};
+inline constexpr FontDesign kLargeBoldFont{"MS Sans Serif", 9.75, true};
 
 // One control of a window as the design gives it.
-struct ControlSpec {
+struct ControlDesign {
     std::string_view name; // becomes the objectName
     ControlKind kind;
     std::string_view caption; // a button's or label's caption, a text box's initial text
     TwipsRect geometry;
-    FontSpec font = kDefaultFont;
+    FontDesign font = kDefaultFont;
 };
 
 // A label or picture that reports clicks, since the design lets labels and pictures act.
@@ -71,15 +64,13 @@ public:
     explicit PictureButton(QWidget *parent = nullptr);
 };
 
-QFont MakeFont(const FontSpec &design);
-
 // Creates the control as a child of parent, named, placed, sized, captioned and with its
 // font. On a button a caption's "&" marks its access key; the caption without it is the
 // accessible name of every captioned control. A label's caption is fitted into its box.
-QWidget *BuildControl(QWidget *parent, const ControlSpec &design);
+QWidget *BuildControl(QWidget *parent, const ControlDesign &design);
 // Builds the controls in their order. A label listed just before a field (text box, combo box
 // or list) is that field's label: its caption, without a closing colon, names the field.
-void BuildControls(QWidget *parent, std::span<const ControlSpec> designs);
+void BuildControls(QWidget *parent, std::span<const ControlDesign> designs);
 
 // Gives a one-line label its caption in a face narrowed just enough to fit its box, when
 // the caption would not fit otherwise. The design measured its boxes in a narrower face than

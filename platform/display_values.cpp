@@ -1,6 +1,7 @@
 #include "platform/display_values.h"
 
 #include <QFontInfo>
+#include <QWidget>
 
 namespace tagwright {
 
@@ -16,26 +17,23 @@ std::uint32_t ToColorValue(const QColor &color)
            static_cast<std::uint32_t>(rgb.blue()) << 16;
 }
 
-QFont ToQFont(const DisplayFont &font, QFont base)
+void SetPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
 {
-    base.setFamily(QString::fromStdString(font.name));
-    base.setBold(font.bold);
-    base.setItalic(font.italic);
-    if (font.size > 0)
-        base.setPointSizeF(font.size);
-    base.setStrikeOut(font.strikethru);
-    base.setUnderline(font.underline);
-    return base;
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+    if (role == QPalette::Window)
+        widget.setAutoFillBackground(true);
 }
 
-DisplayFont ToDisplayFont(const QFont &font)
+FontSetting ToFontSetting(const QFont &font)
 {
     return {QFontInfo(font).family().toStdString(),
             static_cast<float>(font.pointSizeF()),
             font.bold(),
             font.italic(),
-            font.strikeOut(),
-            font.underline()};
+            font.underline(),
+            font.strikeOut()};
 }
 
 } // namespace tagwright

@@ -4,8 +4,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 #include <cstdint>
+#include <string_view>
+
+class QWidget;
 
 namespace tagwright {
 
@@ -13,9 +17,26 @@ namespace tagwright {
 QColor FromColorValue(std::uint32_t value);
 std::uint32_t ToColorValue(const QColor &color);
 
+// Gives a widget one colour of its palette, in every colour group; a background colour
+// (QPalette::Window) is then painted.
+void SetPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
+
 // base with the font's face, size (when it has one) and styles.
-QFont ToQFont(const DisplayFont &font, QFont base = QFont());
+template<typename Name>
+QFont ToQFont(const BasicFont<Name> &font, QFont base = QFont())
+{
+    const std::string_view name = font.name;
+    base.setFamily(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    base.setBold(font.bold);
+    base.setItalic(font.italic);
+    if (font.size > 0)
+        base.setPointSizeF(font.size);
+    base.setUnderline(font.underline);
+    base.setStrikeOut(font.strikethru);
+    return base;
+}
+
 // The font as shown: the family the system found for the one asked for.
-DisplayFont ToDisplayFont(const QFont &font);
+FontSetting ToFontSetting(const QFont &font);
 
 } // namespace tagwright

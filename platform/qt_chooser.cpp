@@ -88,7 +88,7 @@ bool ShowFontDialog(ChooserValues &values)
         dialog.setCurrentFont(ToQFont(ChosenFont(values)));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    OfferFont(values, ToDisplayFont(dialog.selectedFont()));
+    OfferFont(values, ToFontSetting(dialog.selectedFont()));
     return true;
 }
 

@@ -26,7 +26,7 @@ TEST(Twips, FifteenToAPixelAtNinetySixDpi)
 TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
 {
     QWidget window;
-    const ControlSpec designs[] = {
+    const ControlDesign designs[] = {
         {"cmdOK", ControlKind::CommandButton, "&OK", {3000, 870, 1245, 345}, kLargeBoldFont},
         {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
     };
