@@ -13,11 +13,19 @@ public:
     FrmGraphicLink(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
 
 private:
-    void chooseInto(const char *field);
     void cmdOK_Click();
 
     MarkupTarget m_target;
     CommonDialog m_commonDialog1;
+    QLineEdit *m_txtURL = nullptr;
+    QLineEdit *m_txtLowSRC = nullptr;
+    QLineEdit *m_txtALT = nullptr;
+    QLineEdit *m_txtWidth = nullptr;
+    QLineEdit *m_txtHeight = nullptr;
+    QLineEdit *m_txtHSpace = nullptr;
+    QLineEdit *m_txtVSpace = nullptr;
+    QLineEdit *m_txtBorder = nullptr;
+    QComboBox *m_cboAlign = nullptr;
 };
 
 // Loads frmGraphicLink, shows it modally and unloads it once it is closed.

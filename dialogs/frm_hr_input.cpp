@@ -17,19 +17,39 @@ namespace {
 
 constexpr TwipsSize kClientSize{2820, 2310};
 
-constexpr ControlDesign kControls[] = {
-    {"lblWidth", ControlKind::Label, "Width:", {210, 180, 555, 315}, kLargeFont},
-    {"txtWidthInput", ControlKind::TextBox, "", {780, 180, 495, 360}, kLargeFont},
-    {"optPercent", ControlKind::OptionButton, "Percent", {1320, 60, 1245, 255}},
-    {"OptPixel", ControlKind::OptionButton, "Pixels", {1320, 330, 1245, 255}},
-    {"chkNoShade", ControlKind::CheckBox, "No Shade", {1320, 750, 1245, 285}},
-    {"LblThickness", ControlKind::Label, "Thickness", {180, 630, 765, 195}},
-    {"txtThickInput", ControlKind::TextBox, "", {180, 840, 765, 285}},
-    {"lblAlign", ControlKind::Label, "Align:", {960, 1290, 435, 255}},
-    {"cboAlign", ControlKind::DropDownList, "", {1380, 1230, 1245, 315}},
-    {"cmdOK", ControlKind::CommandButton, "OK", {330, 1770, 975, 315}},
-    {"cmdCancel", ControlKind::CommandButton, "Cancel", {1470, 1770, 1005, 315}},
+using enum ControlKind;
+
+enum Row : std::size_t {
+    lblWidth,
+    txtWidthInput,
+    optPercent,
+    OptPixel,
+    chkNoShade,
+    LblThickness,
+    txtThickInput,
+    lblAlign,
+    cboAlign,
+    cmdOK,
+    cmdCancel,
+    kRowCount
 };
+
+constexpr auto kControls = [] {
+    std::array<ControlDesign, kRowCount> rows{};
+    rows[lblWidth] = {"lblWidth", Label, "Width:", {210, 180, 555, 315}, kLargeFont};
+    rows[txtWidthInput] = {"txtWidthInput", TextBox, "", {780, 180, 495, 360}, kLargeFont};
+    rows[optPercent] = {"optPercent", OptionButton, "Percent", {1320, 60, 1245, 255}};
+    rows[OptPixel] = {"OptPixel", OptionButton, "Pixels", {1320, 330, 1245, 255}};
+    rows[chkNoShade] = {"chkNoShade", CheckBox, "No Shade", {1320, 750, 1245, 285}};
+    rows[LblThickness] = {"LblThickness", Label, "Thickness", {180, 630, 765, 195}};
+    rows[txtThickInput] = {"txtThickInput", TextBox, "", {180, 840, 765, 285}};
+    rows[lblAlign] = {"lblAlign", Label, "Align:", {960, 1290, 435, 255}};
+    rows[cboAlign] = {"cboAlign", DropDownList, "", {1380, 1230, 1245, 315}};
+    rows[cmdOK] = {"cmdOK", CommandButton, "OK", {330, 1770, 975, 315}};
+    rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {1470, 1770, 1005, 315}};
+    return rows;
+}();
+static_assert(EveryRowNamed(kControls));
 
 const char *const kAlignments[] = {"Left", "Right", "Center", ""};
 
@@ -58,30 +78,43 @@ FrmHRInput::FrmHRInput(const MarkupTarget &target, QWidget *parent)
     , m_target(target)
 {
     setObjectName(QStringLiteral("frmHRInput"));
-    BuildControls(this, kControls);
-    control<QLineEdit>("txtWidthInput").setAlignment(Qt::AlignCenter);
-    auto &align = control<QComboBox>("cboAlign");
-    for (const char *alignment : kAlignments)
-        align.addItem(QString::fromLatin1(alignment));
-    align.setCurrentIndex(-1);
+    const BuiltControls<kControls> controls(this);
+    m_txtWidthInput = &controls.at<txtWidthInput>();
+    m_optPercent = &controls.at<optPercent>();
+    m_chkNoShade = &controls.at<chkNoShade>();
+    m_txtThickInput = &controls.at<txtThickInput>();
+    m_cboAlign = &controls.at<cboAlign>();
+    QRadioButton &pixels = controls.at<OptPixel>();
+    QPushButton &ok = controls.at<cmdOK>();
+    QPushButton &cancel = controls.at<cmdCancel>();
 
-    KeepOneSelected(control<QRadioButton>("optPercent"), control<QRadioButton>("OptPixel"));
+    m_txtWidthInput->setAlignment(Qt::AlignCenter);
+    for (const char *alignment : kAlignments)
+        m_cboAlign->addItem(QString::fromLatin1(alignment));
+    m_cboAlign->setCurrentIndex(-1);
+
+    KeepOneSelected(*m_optPercent, pixels);
 
     setNoDefaultButton();
-    onClick("cmdOK", [this] { cmdOK_Click(); });
-    onClick("cmdCancel", [this] { reject(); });
-    setTabRound({"txtWidthInput", "optPercent", "OptPixel", "chkNoShade", "txtThickInput",
-                 "cboAlign", "cmdOK", "cmdCancel"});
+    onClick(ok, [this] { cmdOK_Click(); });
+    onClick(cancel, [this] { reject(); });
+    setTabRound({m_txtWidthInput, m_optPercent, &pixels, m_chkNoShade, m_txtThickInput, m_cboAlign,
+                 &ok, &cancel});
+}
+
+void FrmHRInput::focusWidth()
+{
+    m_txtWidthInput->setFocus();
 }
 
 void FrmHRInput::cmdOK_Click()
 {
     const RuleFields fields{
-        .width = FieldText(control("txtWidthInput")),
-        .percent = control<QRadioButton>("optPercent").isChecked(),
-        .thickness = FieldText(control("txtThickInput")),
-        .align = FieldText(control("cboAlign")),
-        .noShade = control<QCheckBox>("chkNoShade").isChecked(),
+        .width = FieldText(*m_txtWidthInput),
+        .percent = m_optPercent->isChecked(),
+        .thickness = FieldText(*m_txtThickInput),
+        .align = FieldText(*m_cboAlign),
+        .noShade = m_chkNoShade->isChecked(),
     };
     accept(); // hides the dialog; it stays loaded
     WrapSelection(m_target, RuleTag(fields), "");
@@ -102,7 +135,7 @@ void HRInputDialog::Show()
     if (!m_window)
         m_window = new FrmHRInput(m_target, m_parent);
     else
-        m_window->control("txtWidthInput").setFocus();
+        m_window->focusWidth();
     if (m_window->exec() != QDialog::Accepted)
         delete m_window.data();
 }

@@ -14,10 +14,18 @@ class FrmHRInput final : public ToolDialog {
 public:
     explicit FrmHRInput(const MarkupTarget &target, QWidget *parent = nullptr);
 
+    // Puts the focus on the width, where a showing after the first starts.
+    void focusWidth();
+
 private:
     void cmdOK_Click();
 
     MarkupTarget m_target;
+    QLineEdit *m_txtWidthInput = nullptr;
+    QRadioButton *m_optPercent = nullptr;
+    QCheckBox *m_chkNoShade = nullptr;
+    QLineEdit *m_txtThickInput = nullptr;
+    QComboBox *m_cboAlign = nullptr;
 };
 
 // Keeps frmHRInput loaded across showings after an OK, and unloads it after a Cancel or the

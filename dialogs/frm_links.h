@@ -14,11 +14,12 @@ public:
     FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
 
 private:
-    void picOpen_Click();
     void cmdOK_Click();
 
     MarkupTarget m_target;
     CommonDialog m_commonDialog1;
+    QLineEdit *m_txtURL = nullptr;
+    QLineEdit *m_txtAnchor = nullptr;
 };
 
 // Loads frmLinks, shows it modally and unloads it once it is closed.

@@ -1,5 +1,6 @@
 #include "dialogs/tool_dialog.h"
 
+#include "dialogs/file_choice.h"
 #include "platform/block_text.h"
 #include "platform/twips.h"
 
@@ -65,28 +66,26 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     CenterOnScreen(*this);
 }
 
-void ToolDialog::onClick(const char *button, std::function<void()> handler)
+void ToolDialog::onClick(QPushButton &button, std::function<void()> handler)
 {
-    connect(&control<QPushButton>(button), &QPushButton::clicked, this, std::move(handler));
+    connect(&button, &QPushButton::clicked, this, std::move(handler));
 }
 
-void ToolDialog::setTabRound(std::initializer_list<const char *> names)
+void ToolDialog::setTabRound(std::initializer_list<QWidget *> controls)
 {
     QWidget *previous = nullptr;
-    for (const char *name : names) {
-        QWidget &widget = control(name);
+    for (QWidget *widget : controls) {
         if (previous)
-            setTabOrder(previous, &widget);
-        previous = &widget;
+            setTabOrder(previous, widget);
+        previous = widget;
     }
-    if (names.size() > 0)
-        control(*names.begin()).setFocus();
+    if (controls.size() > 0)
+        (*controls.begin())->setFocus();
 }
 
-void ToolDialog::makeFileButton(const char *picture, const char *field,
-                                std::function<void()> choose)
+void ToolDialog::makeFileButton(PictureButton &label, QWidget &field, CommonDialog &chooser,
+                                std::string_view filters)
 {
-    auto &label = control<PictureButton>(picture);
     label.setAlignment(Qt::AlignCenter);
     label.setPixmap(QApplication::style()
                         ->standardIcon(QStyle::SP_DialogOpenButton, nullptr, &label)
@@ -95,15 +94,18 @@ void ToolDialog::makeFileButton(const char *picture, const char *field,
     label.setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
     label.setAccessibleName(tr("Find File"));
     // A window may have several; what each one fills tells them apart.
-    label.setAccessibleDescription(control(field).accessibleName());
+    label.setAccessibleDescription(field.accessibleName());
+    const auto choose = [&field, &chooser, filters] {
+        if (const std::optional<std::string> file = ChooseFile(chooser, filters))
+            SetFieldText(field, *file);
+    };
     connect(&label, &ClickLabel::clicked, this, choose);
     new KeyAction(
         label, [](const QKeyEvent &key) { return key.key() == Qt::Key_Space; }, choose);
 }
 
-void ToolDialog::setDefaultButton(const char *button)
+void ToolDialog::setDefaultButton(QPushButton &ok)
 {
-    auto &ok = control<QPushButton>(button);
     ok.setDefault(true);
     // A multi-line box would take Enter as a new line; here, as in the one-line boxes, it
     // presses the default button (Ctrl+Enter still breaks the line).

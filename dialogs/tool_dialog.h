@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common_dialog.h"
 #include "core/geometry.h"
 #include "platform/controls.h"
 
@@ -23,25 +24,19 @@ public:
 
     ToolDialog(std::string_view title, TwipsSize clientSize, Escape escape, QWidget *parent);
 
-    // The child control of that objectName; it must exist.
-    template<typename T = QWidget>
-    T &control(const char *name) const
-    {
-        T *widget = findChild<T *>(QLatin1String(name));
-        Q_ASSERT(widget);
-        return *widget;
-    }
-
 protected:
-    // Runs `handler` when the named command button is clicked.
-    void onClick(const char *button, std::function<void()> handler);
-    // Sets the Tab key's round through the named controls and puts the focus on the first.
-    void setTabRound(std::initializer_list<const char *> names);
-    // Makes a picture box show the open-file picture and run `choose` on a click, or on the
-    // space bar once the Tab key has brought the focus to it; `field` is the one it fills.
-    void makeFileButton(const char *picture, const char *field, std::function<void()> choose);
-    // Makes the named command button the one that Enter presses.
-    void setDefaultButton(const char *button);
+    // Runs `handler` when the button is clicked.
+    void onClick(QPushButton &button, std::function<void()> handler);
+    // Sets the Tab key's round through the controls and puts the focus on the first.
+    void setTabRound(std::initializer_list<QWidget *> controls);
+    // Makes a picture box the Find File button of `field`: it shows the open-file picture, and
+    // a click, or the space bar once the Tab key has brought the focus to it, shows `chooser`
+    // offering `filters` and puts the chosen file's path into the field. A cancelled chooser
+    // changes nothing.
+    void makeFileButton(PictureButton &picture, QWidget &field, CommonDialog &chooser,
+                        std::string_view filters);
+    // Makes the button the one that Enter presses.
+    void setDefaultButton(QPushButton &button);
     // Leaves Enter to the fields: no button answers it, not even one that has the focus.
     void setNoDefaultButton();
 

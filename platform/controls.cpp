@@ -159,11 +159,13 @@ QWidget *BuildControl(QWidget *parent, const ControlDesign &design)
     return widget;
 }
 
-void BuildControls(QWidget *parent, std::span<const ControlDesign> designs)
+std::vector<QWidget *> BuildControls(QWidget *parent, std::span<const ControlDesign> designs)
 {
+    std::vector<QWidget *> built;
     QLabel *label = nullptr; // the label just built, waiting for its field
     for (const ControlDesign &design : designs) {
         QWidget *widget = BuildControl(parent, design);
+        built.push_back(widget);
         if (label && IsField(design.kind)) {
             label->setBuddy(widget);
             QString name = label->text();
@@ -176,6 +178,7 @@ void BuildControls(QWidget *parent, std::span<const ControlDesign> designs)
         }
         label = design.kind == ControlKind::Label ? static_cast<QLabel *>(widget) : nullptr;
     }
+    return built;
 }
 
 void SetFittedCaption(QLabel &label, const QString &caption)

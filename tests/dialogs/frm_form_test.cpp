@@ -175,6 +175,8 @@ TEST_F(FormDialogTest, AColumnsTextThatIsNoCountIsRefusedWithAMessage)
         EXPECT_EQ(prompts.asked[0].kind, "tell");
         EXPECT_EQ(prompts.asked[0].title, "Forms");
         EXPECT_NE(prompts.asked[0].text.find("Columns"), std::string::npos);
+        // The range it states is the one accepted.
+        EXPECT_NE(prompts.asked[0].text.find("from -32768 to 32767."), std::string::npos);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(caption(dialog), "List Box");
         EXPECT_EQ(child<QLineEdit>(dialog, "txtName").text(), "c");

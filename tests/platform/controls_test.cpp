@@ -23,6 +23,30 @@ TEST(Twips, FifteenToAPixelAtNinetySixDpi)
     EXPECT_EQ(ToPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
 }
 
+// BuiltControls hands each control out as WidgetOf its kind, unchecked: it must be one.
+template<ControlKind Kind>
+void ExpectBuiltAsItsClass(QWidget &window)
+{
+    QWidget *widget = BuildControl(&window, {"control", Kind, "caption", {0, 0, 300, 300}});
+    EXPECT_NE(dynamic_cast<WidgetOf<Kind> *>(widget), nullptr) << static_cast<int>(Kind);
+}
+
+TEST(BuildControl, MakesEveryKindAsTheClassItIsHandedOutAs)
+{
+    QWidget window;
+    using enum ControlKind;
+    ExpectBuiltAsItsClass<Label>(window);
+    ExpectBuiltAsItsClass<TextBox>(window);
+    ExpectBuiltAsItsClass<MultiLineTextBox>(window);
+    ExpectBuiltAsItsClass<CommandButton>(window);
+    ExpectBuiltAsItsClass<PictureBox>(window);
+    ExpectBuiltAsItsClass<Image>(window);
+    ExpectBuiltAsItsClass<ComboBox>(window);
+    ExpectBuiltAsItsClass<DropDownList>(window);
+    ExpectBuiltAsItsClass<OptionButton>(window);
+    ExpectBuiltAsItsClass<CheckBox>(window);
+}
+
 TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
 {
     QWidget window;
