@@ -14,15 +14,15 @@ using namespace tagwright;
 int main(int argc, char *argv[])
 {
     // Loads while the application object connects to the display, which is mostly waiting.
-    std::jthread fontConfiguration = PreloadFontConfiguration();
+    std::jthread fontConfiguration = preloadFontConfiguration();
     QApplication app(argc, argv);
     // Decoded while the main window is built, which is mostly loading fonts.
     std::vector<QImage> iconPictures;
-    std::jthread iconLoading([&iconPictures] { iconPictures = AppIconPictures(); });
+    std::jthread iconLoading([&iconPictures] { iconPictures = appIconPictures(); });
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
     // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("org.tagwright.Tagwright"));
-    InstallFontSubstitutes();
+    installFontSubstitutes();
 
     QtClipboard clipboard;
     QtPrompts prompts;
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     Program program({clipboard, prompts, chooser, files, printer}, [] { QApplication::exit(0); });
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.
-    QApplication::setWindowIcon(AppIcon(iconPictures));
+    QApplication::setWindowIcon(appIcon(iconPictures));
     program.Start();
     program.frmTest().show();
     return QApplication::exec();

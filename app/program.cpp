@@ -52,14 +52,14 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
     registerHandlers();
-    RequireEveryHandler(m_commands);
+    requireEveryHandler(m_commands);
 }
 
 Program::~Program() = default;
 
 void Program::Start()
 {
-    m_frmTest.Load({ShowNotice, [this] { m_palettes.ShowAtStartup(); }});
+    m_frmTest.load({showNotice, [this] { m_palettes.showAtStartup(); }});
 }
 
 void Program::registerHandlers()
@@ -68,59 +68,59 @@ void Program::registerHandlers()
     ChooserService &chooser = m_services.chooser;
     QWidget *window = &m_frmTest;
     const std::pair<Command, std::function<void()>> handlers[] = {
-        {Command::New, [this] { m_files.New(); }},
-        {Command::Open, [this] { m_files.Open(); }},
-        {Command::Save, [this] { m_files.Save(); }},
-        {Command::SaveAs, [this] { m_files.SaveAs(); }},
-        {Command::Print, [this] { m_files.Print(); }},
+        {Command::New, [this] { m_files.newDocument(); }},
+        {Command::Open, [this] { m_files.open(); }},
+        {Command::Save, [this] { m_files.save(); }},
+        {Command::SaveAs, [this] { m_files.saveAs(); }},
+        {Command::Print, [this] { m_files.print(); }},
         {Command::Exit,
          [this] {
-             if (m_files.Exit())
+             if (m_files.exit())
                  m_endProgram();
          }},
-        {Command::Cut, [target] { Cut(target); }},
-        {Command::Copy, [target] { Copy(target); }},
-        {Command::Paste, [target] { Paste(target); }},
-        {Command::Template, [this] { m_files.DefaultTemplate(); }},
-        {Command::Embedding, [this, target] { m_embedding.Run(target); }},
-        {Command::Form, [this] { m_frmForm.Show(); }},
-        {Command::BodyColors, [this] { m_frmBody.Show(); }},
-        {Command::Font, [this] { ChooseFont(CommonDialog1, m_look); }},
-        {Command::TextColor, [this] { ChooseTextColor(CommonDialog1, m_look); }},
-        {Command::TextBackground, [this] { ChooseTextBackground(CommonDialog1, m_look); }},
-        {Command::ShowLinks, [this] { m_palettes.Toggle(Palette::Link); }},
-        {Command::ShowHeadings, [this] { m_palettes.Toggle(Palette::Headings); }},
-        {Command::ShowFormatting, [this] { m_palettes.Toggle(Palette::Format); }},
+        {Command::Cut, [target] { cut(target); }},
+        {Command::Copy, [target] { copy(target); }},
+        {Command::Paste, [target] { paste(target); }},
+        {Command::Template, [this] { m_files.defaultTemplate(); }},
+        {Command::Embedding, [this, target] { m_embedding.run(target); }},
+        {Command::Form, [this] { m_frmForm.show(); }},
+        {Command::BodyColors, [this] { m_frmBody.show(); }},
+        {Command::Font, [this] { chooseFont(CommonDialog1, m_look); }},
+        {Command::TextColor, [this] { chooseTextColor(CommonDialog1, m_look); }},
+        {Command::TextBackground, [this] { chooseTextBackground(CommonDialog1, m_look); }},
+        {Command::ShowLinks, [this] { m_palettes.toggle(Palette::Link); }},
+        {Command::ShowHeadings, [this] { m_palettes.toggle(Palette::Headings); }},
+        {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
         {Command::LinkDialog,
-         [target, &chooser, window] { ShowLinkDialog(target, chooser, window); }},
+         [target, &chooser, window] { showLinkDialog(target, chooser, window); }},
         {Command::ImageDialog,
-         [target, &chooser, window] { ShowGraphicDialog(target, chooser, window); }},
-        {Command::RuleDialog, [this] { m_frmHRInput.Show(); }},
+         [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
+        {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
     };
     for (const auto &[command, handler] : handlers)
         m_commands.set(command, handler);
 
     // The markup commands run the row of their own table that the command names.
     Prompts &prompts = m_services.prompts;
-    for (const CommandRow &row : Commands()) {
+    for (const CommandRow &row : commandRows()) {
         const Command command = row.command;
         if (row.kind == CommandKind::FixedMarkup)
-            m_commands.set(command, [target, command] { RunFixedCommand(target, command); });
+            m_commands.set(command, [target, command] { runFixedCommand(target, command); });
         else if (row.kind == CommandKind::PromptedMarkup)
             m_commands.set(command, [target, &prompts, command] {
-                RunPromptedCommand(target, prompts, command);
+                runPromptedCommand(target, prompts, command);
             });
     }
 }
 
-void RequireEveryHandler(const CommandRegistry &commands)
+void requireEveryHandler(const CommandRegistry &commands)
 {
     const std::vector<Command> missing = commands.missing();
     if (missing.empty())
         return;
     std::string names;
     for (const Command command : missing)
-        names.append(names.empty() ? "" : ", ").append(RowOf(command).name);
+        names.append(names.empty() ? "" : ", ").append(rowOf(command).name);
     qFatal("Commands without a handler: %s", names.c_str());
 }
 

@@ -85,6 +85,6 @@ private:
 
 // Ends the program with a message naming every command of `commands` that has no handler;
 // returns when all have one.
-void RequireEveryHandler(const CommandRegistry &commands);
+void requireEveryHandler(const CommandRegistry &commands);
 
 } // namespace tagwright

@@ -43,7 +43,7 @@ private:
     bool m_seen = false;
 };
 
-void InstallFirstPaintProbe()
+void installFirstPaintProbe()
 {
     QCoreApplication *application = QCoreApplication::instance();
     application->installEventFilter(new FirstPaintProbe(application));
@@ -51,6 +51,6 @@ void InstallFirstPaintProbe()
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(InstallFirstPaintProbe)
+Q_COREAPP_STARTUP_FUNCTION(installFirstPaintProbe)
 
 } // namespace tagwright

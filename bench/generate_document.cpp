@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 using namespace tagwright;
 
 int main(int argc, char **argv)
@@ -16,6 +15,6 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::size_t bytes = std::strtoull(argv[1], nullptr, 10) * kMegabyte;
-    const std::string text = argc == 3 ? GenerateSingleLine(bytes) : GenerateDocument(bytes);
+    const std::string text = argc == 3 ? generateSingleLine(bytes) : generateDocument(bytes);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

@@ -31,7 +31,7 @@ struct Program {
 };
 
 // One start of the program; the time to its first paint, or a negative value on failure.
-double TimeToFirstPaint(const Program &started)
+double timeToFirstPaint(const Program &started)
 {
     const std::string &path = started.path;
     int pipeEnds[2];
@@ -77,7 +77,7 @@ double TimeToFirstPaint(const Program &started)
     return static_cast<double>(paintedAt - startedAt) / 1e6;
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     }
     for (int run = -1; run < runs; ++run) {
         for (Program &program : programs) {
-            const double milliseconds = TimeToFirstPaint(program);
+            const double milliseconds = timeToFirstPaint(program);
             if (milliseconds < 0) {
                 std::fprintf(stderr, "%s did not report its first paint\n", program.path.c_str());
                 return 1;
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         }
     }
     for (const Program &program : programs) {
-        std::printf("%s %.2f", program.name.c_str(), Median(program.milliseconds));
+        std::printf("%s %.2f", program.name.c_str(), median(program.milliseconds));
         for (const double milliseconds : program.milliseconds)
             std::printf(" %.2f", milliseconds);
         std::printf("\n");

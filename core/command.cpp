@@ -53,7 +53,7 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::RuleDialog, ElementDialog, "RuleDialog"},
 }};
 
-constexpr bool RowsFollowTheEnum()
+constexpr bool rowsFollowTheEnum()
 {
     for (std::size_t i = 0; i < kRows.size(); ++i) {
         if (static_cast<std::size_t>(kRows[i].command) != i)
@@ -61,16 +61,16 @@ constexpr bool RowsFollowTheEnum()
     }
     return true;
 }
-static_assert(RowsFollowTheEnum(), "kRows must list the commands in the order of Command");
+static_assert(rowsFollowTheEnum(), "kRows must list the commands in the order of Command");
 
 } // namespace
 
-std::span<const CommandRow> Commands()
+std::span<const CommandRow> commandRows()
 {
     return kRows;
 }
 
-const CommandRow &RowOf(Command command)
+const CommandRow &rowOf(Command command)
 {
     return kRows.at(static_cast<std::size_t>(command));
 }

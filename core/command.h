@@ -82,8 +82,8 @@ struct CommandRow {
 };
 
 // One row per command, in the order of Command.
-std::span<const CommandRow> Commands();
-const CommandRow &RowOf(Command command);
+std::span<const CommandRow> commandRows();
+const CommandRow &rowOf(Command command);
 
 // What windows start commands through: they know a command by its id only.
 class CommandRunner {

@@ -21,7 +21,7 @@ bool CommandRegistry::run(Command command)
 std::vector<Command> CommandRegistry::missing() const
 {
     std::vector<Command> commands;
-    for (const CommandRow &row : Commands()) {
+    for (const CommandRow &row : commandRows()) {
         if (!m_handlers.at(static_cast<std::size_t>(row.command)))
             commands.push_back(row.command);
     }

@@ -11,13 +11,13 @@ constexpr std::uint32_t kScreenFonts = 1;
 
 } // namespace
 
-FontSetting ChosenFont(const ChooserValues &values)
+FontSetting chosenFont(const ChooserValues &values)
 {
     return {values.FontName,   values.FontSize,      values.FontBold,
             values.FontItalic, values.FontUnderline, values.FontStrikethru};
 }
 
-void OfferFont(ChooserValues &values, const FontSetting &font)
+void offerFont(ChooserValues &values, const FontSetting &font)
 {
     values.FontName = font.name;
     values.FontSize = font.size;
@@ -27,26 +27,26 @@ void OfferFont(ChooserValues &values, const FontSetting &font)
     values.FontUnderline = font.underline;
 }
 
-void ChooseFont(CommonDialog &chooser, EditingAreaLook &look)
+void chooseFont(CommonDialog &chooser, EditingAreaLook &look)
 {
-    OfferFont(chooser.values, look.font());
+    offerFont(chooser.values, look.font());
     chooser.values.Flags = kScreenFonts;
-    if (!chooser.Show(ChooserAction::Font))
+    if (!chooser.show(ChooserAction::Font))
         return;
-    const FontSetting chosen = ChosenFont(chooser.values);
+    const FontSetting chosen = chosenFont(chooser.values);
     // No usable font leaves the one shown; `!(size > 0)` also turns away a NaN.
     if (chosen.name.empty() || !(chosen.size > 0))
         return;
     look.setFont(chosen);
 }
 
-void ChooseTextColor(CommonDialog &chooser, EditingAreaLook &look)
+void chooseTextColor(CommonDialog &chooser, EditingAreaLook &look)
 {
     if (chooser.ShowColor())
         look.setTextColor(chooser.values.Color);
 }
 
-void ChooseTextBackground(CommonDialog &chooser, EditingAreaLook &look)
+void chooseTextBackground(CommonDialog &chooser, EditingAreaLook &look)
 {
     if (chooser.ShowColor())
         look.setBackgroundColor(chooser.values.Color);

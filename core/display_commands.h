@@ -10,8 +10,8 @@ class CommonDialog;
 struct ChooserValues;
 
 // The font properties of a chooser's values, and back.
-FontSetting ChosenFont(const ChooserValues &values);
-void OfferFont(ChooserValues &values, const FontSetting &font);
+FontSetting chosenFont(const ChooserValues &values);
+void offerFont(ChooserValues &values, const FontSetting &font);
 
 // How the editing area shows its text: one font and one pair of colours for all of it.
 // Colours are 0x00BBGGRR.
@@ -31,8 +31,8 @@ public:
 // The Font Options commands. Each shows the chooser and restyles the whole editing area from
 // what it reports; a cancelled chooser changes nothing, and so does a font without a name or
 // a size. The font chooser opens on the editing area's font.
-void ChooseFont(CommonDialog &chooser, EditingAreaLook &look);
-void ChooseTextColor(CommonDialog &chooser, EditingAreaLook &look);
-void ChooseTextBackground(CommonDialog &chooser, EditingAreaLook &look);
+void chooseFont(CommonDialog &chooser, EditingAreaLook &look);
+void chooseTextColor(CommonDialog &chooser, EditingAreaLook &look);
+void chooseTextBackground(CommonDialog &chooser, EditingAreaLook &look);
 
 } // namespace tagwright

@@ -38,7 +38,7 @@ bool DocumentState::IsTitled() const
     return tagwright::IsTitled(m_title);
 }
 
-bool DocumentState::HoldsText() const
+bool DocumentState::holdsText() const
 {
     return m_area.holdsText();
 }

@@ -35,7 +35,7 @@ public:
     const std::string &DocumentPath() const { return m_path; }
     bool IsTitled() const;
     // The emptiness test: whether the editing area holds any text at all.
-    bool HoldsText() const;
+    bool holdsText() const;
 
     // Replaces the text with DefaultTemplate; the title is not touched.
     void LoadTemplate();

@@ -8,10 +8,10 @@ namespace tagwright {
 
 // Puts the selected text on the clipboard (an empty text when nothing is selected) and
 // removes it from the document.
-void Cut(const MarkupTarget &target);
+void cut(const MarkupTarget &target);
 // Puts the selected text on the clipboard, an empty text when nothing is selected.
-void Copy(const MarkupTarget &target);
+void copy(const MarkupTarget &target);
 // Puts the clipboard's text in place of the selection; a clipboard without text deletes it.
-void Paste(const MarkupTarget &target);
+void paste(const MarkupTarget &target);
 
 } // namespace tagwright

@@ -10,7 +10,7 @@ constexpr Command kFirst = Command::Heading1;
 constexpr std::size_t kCount =
     static_cast<std::size_t>(Command::DefinitionList) - static_cast<std::size_t>(kFirst) + 1;
 
-constexpr std::size_t Index(Command command)
+constexpr std::size_t index(Command command)
 {
     return static_cast<std::size_t>(command) - static_cast<std::size_t>(kFirst);
 }
@@ -38,32 +38,32 @@ constexpr std::array<FixedCommandRow, kCount> kRows{{
     {Command::DefinitionList, "<DL>\r\n<DT>", "\r\n</DL>"},
 }};
 
-constexpr bool RowsFollowTheEnum()
+constexpr bool rowsFollowTheEnum()
 {
     for (std::size_t i = 0; i < kRows.size(); ++i) {
-        if (Index(kRows[i].command) != i)
+        if (index(kRows[i].command) != i)
             return false;
     }
     return true;
 }
-static_assert(RowsFollowTheEnum(),
+static_assert(rowsFollowTheEnum(),
               "kRows must list the fixed markup commands in the order of Command");
 
 } // namespace
 
-std::span<const FixedCommandRow> FixedCommands()
+std::span<const FixedCommandRow> fixedCommands()
 {
     return kRows;
 }
 
-const FixedCommandRow &FixedCommandRowFor(Command command)
+const FixedCommandRow &fixedCommandRowFor(Command command)
 {
-    return kRows.at(Index(command));
+    return kRows.at(index(command));
 }
 
-void RunFixedCommand(const MarkupTarget &target, Command command)
+void runFixedCommand(const MarkupTarget &target, Command command)
 {
-    const FixedCommandRow &row = FixedCommandRowFor(command);
+    const FixedCommandRow &row = fixedCommandRowFor(command);
     WrapSelection(target, row.prefix, row.suffix);
 }
 

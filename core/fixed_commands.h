@@ -18,10 +18,10 @@ struct FixedCommandRow {
 };
 
 // One row per fixed markup command, in the order of Command.
-std::span<const FixedCommandRow> FixedCommands();
+std::span<const FixedCommandRow> fixedCommands();
 // The row of a fixed markup command; the command must be one.
-const FixedCommandRow &FixedCommandRowFor(Command command);
+const FixedCommandRow &fixedCommandRowFor(Command command);
 
-void RunFixedCommand(const MarkupTarget &target, Command command);
+void runFixedCommand(const MarkupTarget &target, Command command);
 
 } // namespace tagwright

@@ -2,10 +2,10 @@
 
 namespace tagwright {
 
-TwipsPoint CenteredOrigin(TwipsSize screen, TwipsSize window)
+TwipsPoint centeredOrigin(TwipsSize screen, TwipsSize window)
 {
-    return {HalfTwips(screen.width) - HalfTwips(window.width),
-            HalfTwips(screen.height) - HalfTwips(window.height)};
+    return {halfTwips(screen.width) - halfTwips(window.width),
+            halfTwips(screen.height) - halfTwips(window.height)};
 }
 
 } // namespace tagwright

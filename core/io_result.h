@@ -10,8 +10,8 @@ struct IoResult {
     bool ok = true;
     std::string error; // the system's reason, worded by the system, when !ok
 
-    static IoResult Done() { return {}; }
-    static IoResult Failed(std::string reason) { return {false, std::move(reason)}; }
+    static IoResult done() { return {}; }
+    static IoResult failed(std::string reason) { return {false, std::move(reason)}; }
 };
 
 } // namespace tagwright

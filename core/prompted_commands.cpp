@@ -15,7 +15,7 @@ struct PromptedRow {
     std::string_view suffix;
 };
 
-PromptedRow RowFor(Command command)
+PromptedRow rowFor(Command command)
 {
     switch (command) {
     case Command::FontSize:
@@ -31,10 +31,10 @@ PromptedRow RowFor(Command command)
 
 } // namespace
 
-void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command)
+void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command)
 {
-    const PromptedRow row = RowFor(command);
-    const std::string value = prompts.Input(row.prompt, row.title);
+    const PromptedRow row = rowFor(command);
+    const std::string value = prompts.input(row.prompt, row.title);
     std::string prefix(row.opening);
     prefix.append(1, Quote).append(value).append(1, Quote).append(">");
     WrapSelection(target, prefix, row.suffix);

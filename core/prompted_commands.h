@@ -12,6 +12,6 @@ class Prompts;
 // "<A NAME= "V">" ... "</A>". Asks for the value and wraps the selection with it quoted, as
 // typed and unchecked; a cancelled box gives an empty value between the quotes. The command
 // must be one of the two.
-void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command);
+void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command);
 
 } // namespace tagwright

@@ -6,10 +6,10 @@
 
 namespace tagwright {
 
-void Embedding::Run(const MarkupTarget &target)
+void Embedding::run(const MarkupTarget &target)
 {
-    if (const std::optional<std::string> file = ChooseFile(m_chooser, AllFilesFilter))
-        ReplaceSelection(target, EmbedElement(*file));
+    if (const std::optional<std::string> file = chooseFile(m_chooser, kAllFilesFilter))
+        ReplaceSelection(target, embedElement(*file));
 }
 
 } // namespace tagwright

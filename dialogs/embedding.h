@@ -16,7 +16,7 @@ public:
 
     // Asks for any file and puts an EMBED element for it in place of the selection; with no
     // file chosen, inserts nothing.
-    void Run(const MarkupTarget &target);
+    void run(const MarkupTarget &target);
 
 private:
     CommonDialog m_chooser;

@@ -4,11 +4,11 @@
 
 namespace tagwright {
 
-std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view filters)
+std::optional<std::string> chooseFile(CommonDialog &chooser, std::string_view filters)
 {
     chooser.values.Filter = std::string(filters);
-    chooser.values.FilterIndex = FirstFilterShown;
-    if (!chooser.Show(ChooserAction::Open) || chooser.values.FileName.empty())
+    chooser.values.FilterIndex = kFirstFilterShown;
+    if (!chooser.show(ChooserAction::Open) || chooser.values.FileName.empty())
         return std::nullopt;
     return chooser.values.FileName;
 }

@@ -57,7 +57,7 @@ constexpr auto kControls = [] {
     rows[cmdCancel] = {"cmdCancel", CommandButton, "&Cancel", {3810, 1380, 765, 675}};
     return rows;
 }();
-static_assert(EveryRowNamed(kControls));
+static_assert(everyRowNamed(kControls));
 
 // The names lblUpdate shows for the colour slots, in the order of FrmBody::Slot.
 constexpr const char *kSlotNames[] = {"Background", "Text", "Link", "V Link", "A Link"};
@@ -99,7 +99,7 @@ FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *
     m_lblUpdate->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     onClick(show, [this] { cmdShow_Click(); });
-    makeFileButton(open, *m_txtBackground, m_commonDialog1, GraphicFilters);
+    makeFileButton(open, *m_txtBackground, m_commonDialog1, kGraphicFilters);
     setDefaultButton(ok);
     onClick(ok, [this] { cmdOK_Click(); });
     onClick(cancel, [this] { reject(); });
@@ -111,7 +111,7 @@ FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *
 void FrmBody::SelectColorSlot(std::size_t slot)
 {
     m_selected = slot;
-    SetFittedCaption(*m_lblUpdate, QString::fromLatin1(kSlotNames[slot]));
+    setFittedCaption(*m_lblUpdate, QString::fromLatin1(kSlotNames[slot]));
 }
 
 void FrmBody::cmdShow_Click()
@@ -123,25 +123,25 @@ void FrmBody::cmdShow_Click()
     if (*m_selected == BackgroundSlot) {
         for (std::size_t i = 0; i < m_slots.size(); ++i) {
             if (i != BackgroundSlot)
-                SetPaletteColor(*m_slots[i].label, QPalette::Window, FromColorValue(color));
+                setPaletteColor(*m_slots[i].label, QPalette::Window, fromColorValue(color));
         }
     } else {
-        SetPaletteColor(*m_slots[*m_selected].label, QPalette::WindowText, FromColorValue(color));
+        setPaletteColor(*m_slots[*m_selected].label, QPalette::WindowText, fromColorValue(color));
     }
-    SetFieldText(*m_slots[*m_selected].field, html);
+    setFieldText(*m_slots[*m_selected].field, html);
 }
 
 void FrmBody::cmdOK_Click()
 {
     const BodyFields fields{
-        .bgColor = FieldText(*m_slots[BackgroundSlot].field),
-        .text = FieldText(*m_slots[TextSlot].field),
-        .link = FieldText(*m_slots[LinkSlot].field),
-        .vLink = FieldText(*m_slots[VLinkSlot].field),
-        .aLink = FieldText(*m_slots[ALinkSlot].field),
-        .background = FieldText(*m_txtBackground),
+        .bgColor = fieldText(*m_slots[BackgroundSlot].field),
+        .text = fieldText(*m_slots[TextSlot].field),
+        .link = fieldText(*m_slots[LinkSlot].field),
+        .vLink = fieldText(*m_slots[VLinkSlot].field),
+        .aLink = fieldText(*m_slots[ALinkSlot].field),
+        .background = fieldText(*m_txtBackground),
     };
-    ReplaceSelection(m_target, BodyTag(fields));
+    ReplaceSelection(m_target, bodyTag(fields));
     accept();
 }
 

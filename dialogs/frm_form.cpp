@@ -76,7 +76,7 @@ constexpr auto kControls = [] {
         "ssCancel", CommandButton, "&Cancel", {3900, 3720, 1245, 525}, kLargeBoldFont};
     return rows;
 }();
-static_assert(EveryRowNamed(kControls));
+static_assert(everyRowNamed(kControls));
 
 constexpr std::string_view kListBoxName = "List Box";
 constexpr std::string_view kTitle = "Forms";
@@ -116,7 +116,7 @@ constexpr ElementKind kKinds[] = {
     {ssSubmit, "Submit Button", "SUBMIT", kMaxLength | kRows | kColumns},
 };
 
-constexpr bool RowsAreOfTheirKind()
+constexpr bool rowsAreOfTheirKind()
 {
     for (const FieldRow &row : kFields) {
         if (kControls[row.box].kind != TextBox || kControls[row.label].kind != Label)
@@ -128,7 +128,7 @@ constexpr bool RowsAreOfTheirKind()
     }
     return true;
 }
-static_assert(RowsAreOfTheirKind());
+static_assert(rowsAreOfTheirKind());
 
 } // namespace
 
@@ -153,7 +153,7 @@ FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
         onClick(controls.as<CommandButton>(kind.button), [this, &kind] {
             SetUpdateCaption(kind.name);
             m_elementType = kind.type;
-            ShowAllFields();
+            showAllFields();
             for (std::size_t i = 0; i < m_fields.size(); ++i) {
                 if (kind.hidden & kFields[i].field) {
                     m_fields[i].box->hide();
@@ -177,10 +177,10 @@ FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
 void FrmForm::SetUpdateCaption(std::string_view name)
 {
     m_listBoxNamed = name == kListBoxName;
-    SetFittedCaption(*m_lblUpdate, QString::fromLatin1(name.data(), name.size()));
+    setFittedCaption(*m_lblUpdate, QString::fromLatin1(name.data(), name.size()));
 }
 
-void FrmForm::ShowAllFields()
+void FrmForm::showAllFields()
 {
     for (const FieldControls &field : m_fields) {
         field.box->show();
@@ -191,27 +191,27 @@ void FrmForm::ShowAllFields()
 void FrmForm::ssAnyForm_Click()
 {
     SetUpdateCaption("Form Template");
-    const std::string action = m_prompts.Input("Please Insert Action for POST", "Insert Action");
+    const std::string action = m_prompts.input("Please Insert Action for POST", "Insert Action");
     if (action.empty())
         return;
-    WrapSelection(m_target, FormTemplate(action), "");
+    WrapSelection(m_target, formTemplate(action), "");
     accept();
 }
 
 void FrmForm::ssOK_Click()
 {
     const FormFields fields{
-        .name = FieldText(*m_fields[NameField].box),
-        .value = FieldText(*m_fields[ValueField].box),
-        .maxLength = FieldText(*m_fields[MaxLengthField].box),
-        .rows = FieldText(*m_fields[RowsField].box),
-        .columns = FieldText(*m_fields[ColumnsField].box),
+        .name = fieldText(*m_fields[NameField].box),
+        .value = fieldText(*m_fields[ValueField].box),
+        .maxLength = fieldText(*m_fields[MaxLengthField].box),
+        .rows = fieldText(*m_fields[RowsField].box),
+        .columns = fieldText(*m_fields[ColumnsField].box),
     };
     std::string element;
     if (m_listBoxNamed) {
-        const std::optional<std::string> list = SelectList(fields.name, fields.columns);
+        const std::optional<std::string> list = selectList(fields.name, fields.columns);
         if (!list) {
-            m_prompts.Tell("Columns gives the number of options in the list box: please type a "
+            m_prompts.tell("Columns gives the number of options in the list box: please type a "
                            "whole number from " +
                                std::to_string(kMinimumListCount) + " to " +
                                std::to_string(kMaximumListCount) + ".",
@@ -221,7 +221,7 @@ void FrmForm::ssOK_Click()
         }
         element = *list;
     } else {
-        element = InputElement(m_elementType, fields);
+        element = inputElement(m_elementType, fields);
     }
     WrapSelection(m_target, element, "");
     accept();

@@ -40,7 +40,7 @@ private:
 
     // Shows the name in lblUpdate.
     void SetUpdateCaption(std::string_view name);
-    void ShowAllFields();
+    void showAllFields();
     void ssAnyForm_Click();
     void ssOK_Click();
 

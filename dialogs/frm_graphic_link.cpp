@@ -70,7 +70,7 @@ constexpr auto kControls = [] {
     rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {3480, 2550, 1245, 345}};
     return rows;
 }();
-static_assert(EveryRowNamed(kControls));
+static_assert(everyRowNamed(kControls));
 
 const char *const kAlignments[] = {"",     "TOP",     "MIDDLE",   "BOTTOM",    "RIGHT",
                                    "LEFT", "TEXTTOP", "BASELINE", "ABSMIDDLE", "ABSBOTTOM"};
@@ -104,8 +104,8 @@ FrmGraphicLink::FrmGraphicLink(const MarkupTarget &target, ChooserService &choos
     m_cboAlign->setCurrentIndex(0);
 
     setDefaultButton(ok);
-    makeFileButton(open, *m_txtURL, m_commonDialog1, GraphicFilters);
-    makeFileButton(open2, *m_txtLowSRC, m_commonDialog1, GraphicFilters);
+    makeFileButton(open, *m_txtURL, m_commonDialog1, kGraphicFilters);
+    makeFileButton(open2, *m_txtLowSRC, m_commonDialog1, kGraphicFilters);
     onClick(ok, [this] { cmdOK_Click(); });
     onClick(cancel, [this] { reject(); });
     setTabRound({m_txtURL, m_txtLowSRC, m_txtALT, m_txtWidth, m_txtHeight, m_txtHSpace, m_txtVSpace,
@@ -115,21 +115,21 @@ FrmGraphicLink::FrmGraphicLink(const MarkupTarget &target, ChooserService &choos
 void FrmGraphicLink::cmdOK_Click()
 {
     const ImageFields fields{
-        .source = FieldText(*m_txtURL),
-        .lowSource = FieldText(*m_txtLowSRC),
-        .alternateText = FieldText(*m_txtALT),
-        .width = FieldText(*m_txtWidth),
-        .height = FieldText(*m_txtHeight),
-        .hSpace = FieldText(*m_txtHSpace),
-        .vSpace = FieldText(*m_txtVSpace),
-        .border = FieldText(*m_txtBorder),
-        .align = FieldText(*m_cboAlign),
+        .source = fieldText(*m_txtURL),
+        .lowSource = fieldText(*m_txtLowSRC),
+        .alternateText = fieldText(*m_txtALT),
+        .width = fieldText(*m_txtWidth),
+        .height = fieldText(*m_txtHeight),
+        .hSpace = fieldText(*m_txtHSpace),
+        .vSpace = fieldText(*m_txtVSpace),
+        .border = fieldText(*m_txtBorder),
+        .align = fieldText(*m_cboAlign),
     };
-    ReplaceSelection(m_target, ImageElement(fields));
+    ReplaceSelection(m_target, imageElement(fields));
     accept();
 }
 
-void ShowGraphicDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
+void showGraphicDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
 {
     FrmGraphicLink frmGraphicLink(target, choosers, parent);
     frmGraphicLink.exec();

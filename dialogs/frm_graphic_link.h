@@ -29,7 +29,7 @@ private:
 };
 
 // Loads frmGraphicLink, shows it modally and unloads it once it is closed.
-void ShowGraphicDialog(const MarkupTarget &target, ChooserService &choosers,
+void showGraphicDialog(const MarkupTarget &target, ChooserService &choosers,
                        QWidget *parent = nullptr);
 
 } // namespace tagwright

@@ -49,13 +49,13 @@ constexpr auto kControls = [] {
     rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {1470, 1770, 1005, 315}};
     return rows;
 }();
-static_assert(EveryRowNamed(kControls));
+static_assert(everyRowNamed(kControls));
 
 const char *const kAlignments[] = {"Left", "Right", "Center", ""};
 
 // Makes the two option buttons one group in which at most one is selected. Grouped by Qt,
 // they would share one stop of the Tab key; here each keeps a stop of its own.
-void KeepOneSelected(QRadioButton &first, QRadioButton &second)
+void keepOneSelected(QRadioButton &first, QRadioButton &second)
 {
     for (const auto &pair : {std::pair{&first, &second}, std::pair{&second, &first}}) {
         QRadioButton *self = pair.first;
@@ -93,7 +93,7 @@ FrmHRInput::FrmHRInput(const MarkupTarget &target, QWidget *parent)
         m_cboAlign->addItem(QString::fromLatin1(alignment));
     m_cboAlign->setCurrentIndex(-1);
 
-    KeepOneSelected(*m_optPercent, pixels);
+    keepOneSelected(*m_optPercent, pixels);
 
     setNoDefaultButton();
     onClick(ok, [this] { cmdOK_Click(); });
@@ -110,14 +110,14 @@ void FrmHRInput::focusWidth()
 void FrmHRInput::cmdOK_Click()
 {
     const RuleFields fields{
-        .width = FieldText(*m_txtWidthInput),
+        .width = fieldText(*m_txtWidthInput),
         .percent = m_optPercent->isChecked(),
-        .thickness = FieldText(*m_txtThickInput),
-        .align = FieldText(*m_cboAlign),
+        .thickness = fieldText(*m_txtThickInput),
+        .align = fieldText(*m_cboAlign),
         .noShade = m_chkNoShade->isChecked(),
     };
     accept(); // hides the dialog; it stays loaded
-    WrapSelection(m_target, RuleTag(fields), "");
+    WrapSelection(m_target, ruleTag(fields), "");
 }
 
 HRInputDialog::HRInputDialog(const MarkupTarget &target, QWidget *parent)
@@ -130,7 +130,7 @@ HRInputDialog::~HRInputDialog()
     delete m_window.data();
 }
 
-void HRInputDialog::Show()
+void HRInputDialog::show()
 {
     if (!m_window)
         m_window = new FrmHRInput(m_target, m_parent);

@@ -39,7 +39,7 @@ public:
 
     // Shows the dialog modally, loading it first when it is not loaded; returns once it is
     // hidden or unloaded.
-    void Show();
+    void show();
     // The loaded window, shown or hidden; nullptr when it is not loaded.
     FrmHRInput *loaded() const { return m_window.data(); }
 

@@ -38,7 +38,7 @@ constexpr auto kControls = [] {
     rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {4380, 870, 1245, 345}};
     return rows;
 }();
-static_assert(EveryRowNamed(kControls));
+static_assert(everyRowNamed(kControls));
 
 } // namespace
 
@@ -48,7 +48,7 @@ FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget
     , m_commonDialog1(choosers)
 {
     setObjectName(QStringLiteral("frmLinks"));
-    SetPaletteColor(*this, QPalette::Window, kBackground);
+    setPaletteColor(*this, QPalette::Window, kBackground);
 
     const BuiltControls<kControls> controls(this);
     m_txtURL = &controls.at<txtURL>();
@@ -58,7 +58,7 @@ FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget
     PictureButton &open = controls.at<picOpen>();
 
     setDefaultButton(ok);
-    makeFileButton(open, *m_txtURL, m_commonDialog1, DocumentFilters);
+    makeFileButton(open, *m_txtURL, m_commonDialog1, kDocumentFilters);
     onClick(ok, [this] { cmdOK_Click(); });
     onClick(cancel, [this] { reject(); });
     setTabRound({m_txtURL, m_txtAnchor, &ok, &cancel, &open});
@@ -66,12 +66,12 @@ FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget
 
 void FrmLinks::cmdOK_Click()
 {
-    const LinkFields fields{FieldText(*m_txtURL), FieldText(*m_txtAnchor)};
-    WrapSelection(m_target, LinkStartTag(fields), LinkEndTag);
+    const LinkFields fields{fieldText(*m_txtURL), fieldText(*m_txtAnchor)};
+    WrapSelection(m_target, linkStartTag(fields), kLinkEndTag);
     accept();
 }
 
-void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
+void showLinkDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
 {
     FrmLinks frmLinks(target, choosers, parent);
     frmLinks.exec();

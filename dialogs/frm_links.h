@@ -23,7 +23,7 @@ private:
 };
 
 // Loads frmLinks, shows it modally and unloads it once it is closed.
-void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers,
+void showLinkDialog(const MarkupTarget &target, ChooserService &choosers,
                     QWidget *parent = nullptr);
 
 } // namespace tagwright

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kOpenPictureSize = 16; // pixels
 
-bool IsEnter(const QKeyEvent &key)
+bool isEnter(const QKeyEvent &key)
 {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
@@ -61,8 +61,8 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     // which stay on top themselves.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(FromUtf8Exact(title));
-    setFixedSize(ToPixels(clientSize));
+    setWindowTitle(fromUtf8Exact(title));
+    setFixedSize(toPixels(clientSize));
     CenterOnScreen(*this);
 }
 
@@ -96,8 +96,8 @@ void ToolDialog::makeFileButton(PictureButton &label, QWidget &field, CommonDial
     // A window may have several; what each one fills tells them apart.
     label.setAccessibleDescription(field.accessibleName());
     const auto choose = [&field, &chooser, filters] {
-        if (const std::optional<std::string> file = ChooseFile(chooser, filters))
-            SetFieldText(field, *file);
+        if (const std::optional<std::string> file = chooseFile(chooser, filters))
+            setFieldText(field, *file);
     };
     connect(&label, &ClickLabel::clicked, this, choose);
     new KeyAction(
@@ -112,7 +112,7 @@ void ToolDialog::setDefaultButton(QPushButton &ok)
     for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>()) {
         new KeyAction(
             *box,
-            [](const QKeyEvent &key) { return IsEnter(key) && key.modifiers() == Qt::NoModifier; },
+            [](const QKeyEvent &key) { return isEnter(key) && key.modifiers() == Qt::NoModifier; },
             [&ok] { ok.click(); });
     }
 }
@@ -133,26 +133,26 @@ void ToolDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-std::string FieldText(const QWidget &field)
+std::string fieldText(const QWidget &field)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(&field))
         return line->text().toStdString();
     if (const auto *box = qobject_cast<const QPlainTextEdit *>(&field))
-        return ExactText(*box->document(), TextEncoding::Utf8).value_or(std::string());
+        return exactText(*box->document(), TextEncoding::Utf8).value_or(std::string());
     if (const auto *combo = qobject_cast<const QComboBox *>(&field))
         return combo->currentText().toStdString();
     Q_ASSERT_X(false, "FieldText", "not a field");
     return {};
 }
 
-void SetFieldText(QWidget &field, std::string_view utf8)
+void setFieldText(QWidget &field, std::string_view utf8)
 {
     if (auto *line = qobject_cast<QLineEdit *>(&field)) {
-        line->setText(FromUtf8Exact(utf8));
+        line->setText(fromUtf8Exact(utf8));
     } else if (auto *box = qobject_cast<QPlainTextEdit *>(&field)) {
         QTextCursor cursor(box->document());
         cursor.select(QTextCursor::Document);
-        InsertExact(cursor, utf8);
+        insertExact(cursor, utf8);
     } else {
         Q_ASSERT_X(false, "SetFieldText", "not a text box");
     }

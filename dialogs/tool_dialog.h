@@ -48,13 +48,13 @@ private:
 
 // A field's text as the user typed it (UTF-8), for one-line and multi-line text boxes and
 // combo boxes.
-std::string FieldText(const QWidget &field);
+std::string fieldText(const QWidget &field);
 // Replaces a text box's text.
-void SetFieldText(QWidget &field, std::string_view utf8);
+void setFieldText(QWidget &field, std::string_view utf8);
 
-// Keeps at most one modeless window: Show() loads it on first use and brings the loaded one
+// Keeps at most one modeless window: show() loads it on first use and brings the loaded one
 // to the front on later uses. A window that closes, however it closes, is unloaded and
-// forgotten, so the next Show() loads it afresh.
+// forgotten, so the next show() loads it afresh.
 template<typename Window>
 class ModelessDialog {
 public:
@@ -67,7 +67,7 @@ public:
     ModelessDialog &operator=(const ModelessDialog &) = delete;
     ~ModelessDialog() { delete m_window.data(); }
 
-    Window &Show()
+    Window &show()
     {
         if (!m_window) {
             Window *window = m_load();

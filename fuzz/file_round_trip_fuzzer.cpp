@@ -20,11 +20,11 @@ namespace tagwright {
 
 namespace {
 
-void Print(const char *name, const EditOutcome &outcome)
+void print(const char *name, const EditOutcome &outcome)
 {
     std::fprintf(stderr, "%s: caret %zu\n  text %s\n  clipboard %s\n  contents %s\n", name,
-                 outcome.caret, Escaped(outcome.text).c_str(), Escaped(outcome.clipboard).c_str(),
-                 outcome.contents ? Escaped(*outcome.contents).c_str() : "(none)");
+                 outcome.caret, escaped(outcome.text).c_str(), escaped(outcome.clipboard).c_str(),
+                 outcome.contents ? escaped(*outcome.contents).c_str() : "(none)");
 }
 
 } // namespace
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const Command command =
-        FixedCommands()[input.ConsumeIntegralInRange<std::size_t>(0, FixedCommands().size() - 1)]
+        fixedCommands()[input.ConsumeIntegralInRange<std::size_t>(0, fixedCommands().size() - 1)]
             .command;
     const auto rawStart = input.ConsumeIntegral<std::uint16_t>();
     const auto rawLength = input.ConsumeIntegral<std::uint16_t>();
@@ -59,22 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TextBoxArea area(box);
     area.setContents(file);
     FUZZ_CHECK(area.contents() == file);
-    FUZZ_CHECK(area.encoding() == DetectEncoding(file));
+    FUZZ_CHECK(area.encoding() == detectEncoding(file));
     FUZZ_CHECK(area.holdsText() == !file.empty());
 
     MemoryEditingArea reference;
     reference.setContents(file);
     const std::string text = reference.text();
     FUZZ_CHECK(area.text() == text);
-    const std::size_t start = SelectableOffset(text, rawStart % (text.size() + 1));
-    const std::size_t end = SelectableOffset(text, start + rawLength % (text.size() - start + 1));
-    const EditOutcome expected = EditFile(reference, file, start, end - start, command);
-    const EditOutcome outcome = EditFile(area, file, start, end - start, command);
+    const std::size_t start = selectableOffset(text, rawStart % (text.size() + 1));
+    const std::size_t end = selectableOffset(text, start + rawLength % (text.size() - start + 1));
+    const EditOutcome expected = editFile(reference, file, start, end - start, command);
+    const EditOutcome outcome = editFile(area, file, start, end - start, command);
     if (!(outcome == expected)) {
         std::fprintf(stderr, "selection %zu + %zu, command %d\n", start, end - start,
                      static_cast<int>(command));
-        Print("expected", expected);
-        Print("got", outcome);
+        print("expected", expected);
+        print("got", outcome);
     }
     FUZZ_CHECK(outcome == expected);
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const MarkupTarget target{area, clipboard};
 
     area.setText(input.ConsumeRandomLengthString());
-    const int kReplace = static_cast<int>(FixedCommands().size());
+    const int kReplace = static_cast<int>(fixedCommands().size());
     for (int step = 0; step < 8 && input.remaining_bytes() > 0; ++step) {
         const std::string before = area.text();
         // Mostly inside the text, now and then one past its end.
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             inserted = input.ConsumeRandomLengthString();
             ReplaceSelection(target, inserted);
         } else {
-            const FixedCommandRow &row = FixedCommands()[static_cast<std::size_t>(operation)];
+            const FixedCommandRow &row = fixedCommands()[static_cast<std::size_t>(operation)];
             inserted.append(row.prefix).append(selection).append(row.suffix);
-            RunFixedCommand(target, row.command);
+            runFixedCommand(target, row.command);
         }
 
         FUZZ_CHECK(area.text() == before.substr(0, expectedStart) + inserted +

@@ -19,7 +19,7 @@ namespace tagwright {
     } while (false)
 
 // The bytes as a C string literal would spell them, for reports.
-inline std::string Escaped(std::string_view bytes)
+inline std::string escaped(std::string_view bytes)
 {
     std::string out = "\"";
     for (const char c : bytes) {

@@ -68,7 +68,7 @@ constexpr ToolbarButton kToolbar[] = {
 constexpr TwipsSize kImageSize{360, 330};
 constexpr int kImageTop = 30;
 
-QWidget *MakeBar(const char *name, QWidget *parent)
+QWidget *makeBar(const char *name, QWidget *parent)
 {
     auto *bar = new QFrame(parent);
     bar->setObjectName(QLatin1String(name));
@@ -94,16 +94,16 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));
-    SetPaletteColor(*m_client, QPalette::Window, kBackground);
+    setPaletteColor(*m_client, QPalette::Window, kBackground);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
     m_txtinput->setObjectName(QStringLiteral("txtinput"));
     m_txtinput->setAccessibleName(tr("Document text"));
-    m_txtinput->setFont(ToQFont(kEditingFont));
+    m_txtinput->setFont(toQFont(kEditingFont));
 
-    m_picture1 = MakeBar("Picture1", m_client);
-    m_picture2 = MakeBar("Picture2", m_client);
+    m_picture1 = makeBar("Picture1", m_client);
+    m_picture2 = makeBar("Picture2", m_client);
     m_picture1->setAccessibleName(tr("Toolbar"));
     m_picture2->setAccessibleName(tr("Headings"));
     m_picture1->installEventFilter(this);
@@ -112,10 +112,10 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
 
     buildToolbar();
     buildHeadingBar();
-    m_items = BuildMenus(*menuBar());
+    m_items = buildMenus(*menuBar());
     connectMenus();
 
-    resize(ToPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
+    resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
     m_txtinput->setFocus();
 }
 
@@ -124,14 +124,14 @@ FrmTest::~FrmTest() = default;
 void FrmTest::buildToolbar()
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize imageSize = ToPixels(kImageSize);
+    const QSize imageSize = toPixels(kImageSize);
     for (const ToolbarButton &button : kToolbar) {
         auto makeFace = [&](const char *name, bool pressed) {
             auto *face = new QLabel(m_picture1);
             face->setObjectName(QLatin1String(name));
             face->setGeometry(
-                QRect(ToPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(), imageSize));
-            face->setPixmap(DrawToolbarFace(button.face, pressed, imageSize, ratio));
+                QRect(toPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(), imageSize));
+            face->setPixmap(drawToolbarFace(button.face, pressed, imageSize, ratio));
             face->hide();
             return face;
         };
@@ -140,7 +140,7 @@ void FrmTest::buildToolbar()
         auto *image = new ToolbarImage(*pressed, *released, m_picture1);
         image->setObjectName(QLatin1String(button.image));
         image->setGeometry(
-            ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
+            toPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
         image->setAccessibleName(QString::fromLatin1(button.image + 3));
         const Command command = button.command;
         connect(image, &ClickLabel::clicked, this, [this, command] { m_commands.run(command); });
@@ -150,7 +150,7 @@ void FrmTest::buildToolbar()
 void FrmTest::buildHeadingBar()
 {
     for (const HeadingButton &heading : kHeadingButtons) {
-        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, heading.control));
+        auto *button = static_cast<QPushButton *>(buildControl(m_picture2, heading.control));
         // A click must leave the caret, and the selection, in the editing area.
         button->setFocusPolicy(Qt::TabFocus);
         const Command command = heading.command;
@@ -161,7 +161,7 @@ void FrmTest::buildHeadingBar()
 void FrmTest::connectMenus()
 {
     m_windowMenu = qobject_cast<QMenu *>(action(Command::ShowLinks)->parent());
-    for (const CommandRow &row : Commands()) {
+    for (const CommandRow &row : commandRows()) {
         if (QAction *item = action(row.command)) {
             const Command command = row.command;
             connect(item, &QAction::triggered, this, [this, command] { m_commands.run(command); });
@@ -169,7 +169,7 @@ void FrmTest::connectMenus()
     }
 }
 
-void FrmTest::Load(const StartupSteps &steps)
+void FrmTest::load(const StartupSteps &steps)
 {
     CenterOnScreen(*this);
     m_document.LoadTemplate();
@@ -200,13 +200,13 @@ void FrmTest::changeEvent(QEvent *event)
 void FrmTest::Form_Resize()
 {
     const QSize client = m_client->size();
-    const int stripHeight = TwipsToPixels(kStripHeight);
+    const int stripHeight = twipsToPixels(kStripHeight);
     m_picture1->setGeometry(0, 0, client.width(), stripHeight);
-    m_picture2->setGeometry(0, stripHeight, TwipsToPixels(kHeadingBarWidth),
+    m_picture2->setGeometry(0, stripHeight, twipsToPixels(kHeadingBarWidth),
                             std::max(0, client.height() - stripHeight));
 
-    const int left = TwipsToPixels(kEditingAreaOrigin.left);
-    const int top = TwipsToPixels(kEditingAreaOrigin.top);
+    const int left = twipsToPixels(kEditingAreaOrigin.left);
+    const int top = twipsToPixels(kEditingAreaOrigin.top);
     const int width = client.width() - left;
     const int height = client.height() - top;
     // A window too small for the editing area leaves it as it was.

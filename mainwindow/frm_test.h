@@ -35,7 +35,7 @@ public:
 
     // Centres the window, loads the template and runs the other windows' start-up steps;
     // the caller shows the window afterwards.
-    void Load(const StartupSteps &steps);
+    void load(const StartupSteps &steps);
 
     TextBox &txtinput() { return *m_txtinput; }
     EditingArea &area() { return m_area; }

@@ -50,32 +50,32 @@ constexpr MenuRow kRows[] = {
 
 } // namespace
 
-std::span<const MenuRow> MainMenuRows()
+std::span<const MenuRow> mainMenuRows()
 {
     return kRows;
 }
 
-MenuItems BuildMenus(QMenuBar &menuBar)
+MenuItems buildMenus(QMenuBar &menuBar)
 {
     MenuItems items{};
     QHash<QString, QMenu *> menus;
     for (const MenuRow &row : kRows) {
-        const QString name = FromUtf8Exact(row.name);
-        QMenu *parent = row.parent.empty() ? nullptr : menus.value(FromUtf8Exact(row.parent));
+        const QString name = fromUtf8Exact(row.name);
+        QMenu *parent = row.parent.empty() ? nullptr : menus.value(fromUtf8Exact(row.parent));
         if (row.kind == Menu) {
-            QMenu *menu = parent ? parent->addMenu(FromUtf8Exact(row.caption))
-                                 : menuBar.addMenu(FromUtf8Exact(row.caption));
+            QMenu *menu = parent ? parent->addMenu(fromUtf8Exact(row.caption))
+                                 : menuBar.addMenu(fromUtf8Exact(row.caption));
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name + QLatin1String("Action"));
             menus.insert(name, menu);
             continue;
         }
         QAction *action = row.kind == Separator ? parent->addSeparator()
-                                                : parent->addAction(FromUtf8Exact(row.caption));
+                                                : parent->addAction(fromUtf8Exact(row.caption));
         action->setObjectName(name);
         action->setCheckable(row.kind == CheckItem);
         if (!row.shortcut.empty())
-            action->setShortcut(QKeySequence(FromUtf8Exact(row.shortcut)));
+            action->setShortcut(QKeySequence(fromUtf8Exact(row.shortcut)));
         if (row.command)
             items.at(static_cast<std::size_t>(*row.command)) = action;
     }

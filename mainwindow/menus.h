@@ -25,12 +25,12 @@ struct MenuRow {
     std::string_view parent;        // empty for the menus of the menu bar
 };
 
-std::span<const MenuRow> MainMenuRows();
+std::span<const MenuRow> mainMenuRows();
 
 // The item of each command; nullptr for the commands that have none.
 using MenuItems = std::array<QAction *, kCommandCount>;
 
-// Fills the menu bar from MainMenuRows().
-MenuItems BuildMenus(QMenuBar &menuBar);
+// Fills the menu bar from mainMenuRows().
+MenuItems buildMenus(QMenuBar &menuBar);
 
 } // namespace tagwright

@@ -33,17 +33,17 @@ constexpr ControlDesign kControls[] = {
     {"ssOK", ControlKind::CommandButton, "&OK", {2250, 4200, 1245, 525}, kLargeBoldFont},
 };
 
-void SetUpText(QPlainTextEdit &txtAd)
+void setUpText(QPlainTextEdit &txtAd)
 {
     txtAd.setFrameShape(QFrame::NoFrame);
     txtAd.setEnabled(false);
     QTextOption centred = txtAd.document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     txtAd.document()->setDefaultTextOption(centred);
-    SetPaletteColor(txtAd, QPalette::Base, Qt::white);
-    SetPaletteColor(txtAd, QPalette::Text, kDarkPurple);
+    setPaletteColor(txtAd, QPalette::Base, Qt::white);
+    setPaletteColor(txtAd, QPalette::Text, kDarkPurple);
     QTextCursor cursor(txtAd.document());
-    InsertExact(cursor, BannerText);
+    insertExact(cursor, BannerText);
 }
 
 } // namespace
@@ -53,15 +53,15 @@ FrmAd::FrmAd(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAd"));
     setModal(true);
-    SetPaletteColor(*this, QPalette::Window, Qt::white);
+    setPaletteColor(*this, QPalette::Window, Qt::white);
 
     // The controls sit in a client area inside the border, as they would under a frame.
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmAdClient"));
-    client->setGeometry(QRect(QPoint(kBorder, kBorder), ToPixels(kClientSize)));
-    BuildControls(client, kControls);
+    client->setGeometry(QRect(QPoint(kBorder, kBorder), toPixels(kClientSize)));
+    buildControls(client, kControls);
     auto *txtAd = client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd"));
-    SetUpText(*txtAd);
+    setUpText(*txtAd);
     // Without a title the notice has no name for a screen reader to announce.
     setAccessibleName(tr("Tagwright"));
     txtAd->setAccessibleName(tr("Notice"));
@@ -71,7 +71,7 @@ FrmAd::FrmAd(QWidget *parent)
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    setFixedSize(ToPixels(kClientSize) + QSize(2 * kBorder, 2 * kBorder));
+    setFixedSize(toPixels(kClientSize) + QSize(2 * kBorder, 2 * kBorder));
     CenterOnScreen(*this);
 }
 
@@ -83,7 +83,7 @@ void FrmAd::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ShowNotice()
+void showNotice()
 {
     FrmAd notice;
     notice.exec();

@@ -22,6 +22,6 @@ protected:
 };
 
 // Shows the notice modally and returns once it is closed.
-void ShowNotice();
+void showNotice();
 
 } // namespace tagwright

@@ -60,7 +60,7 @@ constexpr std::array<PaletteDesign, kPaletteCount> kDesigns{{
 
 } // namespace
 
-const PaletteDesign &DesignOf(Palette palette)
+const PaletteDesign &designOf(Palette palette)
 {
     return kDesigns.at(static_cast<std::size_t>(palette));
 }

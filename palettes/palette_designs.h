@@ -23,6 +23,6 @@ struct PaletteDesign {
     Command toggle; // the Window-menu item that shows and hides it
 };
 
-const PaletteDesign &DesignOf(Palette palette);
+const PaletteDesign &designOf(Palette palette);
 
 } // namespace tagwright

@@ -27,14 +27,14 @@ public:
     ~Palettes() override;
 
     // The start-up step: shows frmLink, frmFormat and frmHeadings, in that order.
-    void ShowAtStartup();
+    void showAtStartup();
     // Shows the palette and checks its item; a closed one is loaded first, which places it
     // afresh beside the main window.
-    void Show(Palette palette);
+    void show(Palette palette);
     // Unloads the palette, forgetting where it stood, and clears its item's check mark.
-    void Close(Palette palette);
+    void close(Palette palette);
     // What the palette's Window-menu item does: closes it when open, shows it otherwise.
-    void Toggle(Palette palette);
+    void toggle(Palette palette);
     // Minimizes the open palettes with the main window and restores them with it; called
     // after every change of the main window's state.
     void followMainWindow(Qt::WindowStates state);

@@ -19,12 +19,12 @@ namespace tagwright {
 
 namespace {
 
-QString ToQString(std::string_view text)
+QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString WithoutAccessKey(QString caption)
+QString withoutAccessKey(QString caption)
 {
     // "&&" stands for a literal ampersand.
     caption.replace(QLatin1String("&&"), QChar(0xE000));
@@ -35,12 +35,12 @@ QString WithoutAccessKey(QString caption)
 
 // A one-line field keeps only its first 32767 characters unless told otherwise, which would
 // cut a long pasted address or value short without a word.
-void SetNoLengthLimit(QLineEdit &line)
+void setNoLengthLimit(QLineEdit &line)
 {
     line.setMaxLength(std::numeric_limits<int>::max());
 }
 
-QWidget *CreateWidget(QWidget *parent, const ControlDesign &design, const QString &caption)
+QWidget *createWidget(QWidget *parent, const ControlDesign &design, const QString &caption)
 {
     switch (design.kind) {
     case ControlKind::Label: {
@@ -57,7 +57,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlDesign &design, const QStrin
         return new ClickLabel(parent);
     case ControlKind::TextBox: {
         auto *line = new QLineEdit(parent);
-        SetNoLengthLimit(*line);
+        setNoLengthLimit(*line);
         line->setText(caption);
         return line;
     }
@@ -74,7 +74,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlDesign &design, const QStrin
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        SetNoLengthLimit(*combo->lineEdit());
+        setNoLengthLimit(*combo->lineEdit());
         return combo;
     }
     case ControlKind::DropDownList:
@@ -87,7 +87,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlDesign &design, const QStrin
     return new QWidget(parent);
 }
 
-bool IsField(ControlKind kind)
+bool isField(ControlKind kind)
 {
     return kind == ControlKind::TextBox || kind == ControlKind::MultiLineTextBox ||
            kind == ControlKind::ComboBox || kind == ControlKind::DropDownList;
@@ -109,7 +109,7 @@ public:
 
 // Serves PictureButton and the classes derived from it, which Qt asks about under their
 // base classes' names when no factory knows their own.
-QAccessibleInterface *CreatePictureButtonAccessible(const QString &className, QObject *object)
+QAccessibleInterface *createPictureButtonAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String(PictureButton::staticMetaObject.className()))
         return new PictureButtonAccessible(static_cast<PictureButton *>(object));
@@ -122,7 +122,7 @@ PictureButton::PictureButton(QWidget *parent)
     : ClickLabel(parent)
 {
     static const bool factoryInstalled =
-        (QAccessible::installFactory(CreatePictureButtonAccessible), true);
+        (QAccessible::installFactory(createPictureButtonAccessible), true);
     Q_UNUSED(factoryInstalled);
 }
 
@@ -142,31 +142,31 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QWidget *BuildControl(QWidget *parent, const ControlDesign &design)
+QWidget *buildControl(QWidget *parent, const ControlDesign &design)
 {
-    const QString caption = ToQString(design.caption);
-    QWidget *widget = CreateWidget(parent, design, caption);
-    widget->setObjectName(ToQString(design.name));
-    widget->setGeometry(ToPixels(design.geometry));
-    widget->setFont(ToQFont(design.font));
+    const QString caption = toQString(design.caption);
+    QWidget *widget = createWidget(parent, design, caption);
+    widget->setObjectName(toQString(design.name));
+    widget->setGeometry(toPixels(design.geometry));
+    widget->setFont(toQFont(design.font));
     const bool captioned =
         design.kind == ControlKind::Label || design.kind == ControlKind::CommandButton ||
         design.kind == ControlKind::OptionButton || design.kind == ControlKind::CheckBox;
     if (captioned && !caption.isEmpty())
-        widget->setAccessibleName(WithoutAccessKey(caption));
+        widget->setAccessibleName(withoutAccessKey(caption));
     if (auto *label = qobject_cast<QLabel *>(widget); label && design.kind == ControlKind::Label)
-        SetFittedCaption(*label, caption);
+        setFittedCaption(*label, caption);
     return widget;
 }
 
-std::vector<QWidget *> BuildControls(QWidget *parent, std::span<const ControlDesign> designs)
+std::vector<QWidget *> buildControls(QWidget *parent, std::span<const ControlDesign> designs)
 {
     std::vector<QWidget *> built;
     QLabel *label = nullptr; // the label just built, waiting for its field
     for (const ControlDesign &design : designs) {
-        QWidget *widget = BuildControl(parent, design);
+        QWidget *widget = buildControl(parent, design);
         built.push_back(widget);
-        if (label && IsField(design.kind)) {
+        if (label && isField(design.kind)) {
             label->setBuddy(widget);
             QString name = label->text();
             if (name.endsWith(QLatin1Char(':')))
@@ -181,7 +181,7 @@ std::vector<QWidget *> BuildControls(QWidget *parent, std::span<const ControlDes
     return built;
 }
 
-void SetFittedCaption(QLabel &label, const QString &caption)
+void setFittedCaption(QLabel &label, const QString &caption)
 {
     QFont font = label.font();
     font.setStretch(QFont::Unstretched);

@@ -77,15 +77,15 @@ public:
 // Creates the control as a child of parent, named, placed, sized, captioned and with its
 // font. On a button a caption's "&" marks its access key; the caption without it is the
 // accessible name of every captioned control. A label's caption is fitted into its box.
-QWidget *BuildControl(QWidget *parent, const ControlDesign &design);
+QWidget *buildControl(QWidget *parent, const ControlDesign &design);
 // Builds the controls in their order and gives them back in it. A label listed just before a
 // field (text box, combo box or list) is that field's label: its caption, without a closing
 // colon, names the field.
-std::vector<QWidget *> BuildControls(QWidget *parent, std::span<const ControlDesign> designs);
+std::vector<QWidget *> buildControls(QWidget *parent, std::span<const ControlDesign> designs);
 
 // The class of the widget that BuildControl makes for a kind of control.
 template<ControlKind Kind>
-constexpr auto *NullWidgetOf()
+constexpr auto *nullWidgetOf()
 {
     using enum ControlKind;
     if constexpr (Kind == TextBox)
@@ -106,12 +106,12 @@ constexpr auto *NullWidgetOf()
         return static_cast<ClickLabel *>(nullptr); // Label and Image
 }
 template<ControlKind Kind>
-using WidgetOf = std::remove_pointer_t<decltype(NullWidgetOf<Kind>())>;
+using WidgetOf = std::remove_pointer_t<decltype(nullWidgetOf<Kind>())>;
 
 // True when every row of a window's table is filled in, so that an index without a row
 // cannot slip through.
 template<std::size_t Count>
-constexpr bool EveryRowNamed(const std::array<ControlDesign, Count> &designs)
+constexpr bool everyRowNamed(const std::array<ControlDesign, Count> &designs)
 {
     for (const ControlDesign &design : designs) {
         if (design.name.empty())
@@ -127,7 +127,7 @@ template<const auto &Designs>
 class BuiltControls {
 public:
     explicit BuiltControls(QWidget *parent)
-        : m_widgets(BuildControls(parent, Designs))
+        : m_widgets(buildControls(parent, Designs))
     {}
 
     template<std::size_t Row>
@@ -150,6 +150,6 @@ private:
 // Gives a one-line label its caption in a face narrowed just enough to fit its box, when
 // the caption would not fit otherwise. The design measured its boxes in a narrower face than
 // the one that stands in for it here.
-void SetFittedCaption(QLabel &label, const QString &caption);
+void setFittedCaption(QLabel &label, const QString &caption);
 
 } // namespace tagwright

@@ -5,19 +5,19 @@
 
 namespace tagwright {
 
-QColor FromColorValue(std::uint32_t value)
+QColor fromColorValue(std::uint32_t value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-std::uint32_t ToColorValue(const QColor &color)
+std::uint32_t toColorValue(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     return static_cast<std::uint32_t>(rgb.red()) | static_cast<std::uint32_t>(rgb.green()) << 8 |
            static_cast<std::uint32_t>(rgb.blue()) << 16;
 }
 
-void SetPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
+void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
 {
     QPalette palette = widget.palette();
     palette.setColor(role, color);
@@ -26,7 +26,7 @@ void SetPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &co
         widget.setAutoFillBackground(true);
 }
 
-FontSetting ToFontSetting(const QFont &font)
+FontSetting toFontSetting(const QFont &font)
 {
     return {QFontInfo(font).family().toStdString(),
             static_cast<float>(font.pointSizeF()),

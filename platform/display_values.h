@@ -14,16 +14,16 @@ class QWidget;
 namespace tagwright {
 
 // Colour values in the form the program keeps them, 0x00BBGGRR (red in the lowest byte).
-QColor FromColorValue(std::uint32_t value);
-std::uint32_t ToColorValue(const QColor &color);
+QColor fromColorValue(std::uint32_t value);
+std::uint32_t toColorValue(const QColor &color);
 
 // Gives a widget one colour of its palette, in every colour group; a background colour
 // (QPalette::Window) is then painted.
-void SetPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
+void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
 
 // base with the font's face, size (when it has one) and styles.
 template<typename Name>
-QFont ToQFont(const BasicFont<Name> &font, QFont base = QFont())
+QFont toQFont(const BasicFont<Name> &font, QFont base = QFont())
 {
     const std::string_view name = font.name;
     base.setFamily(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -37,6 +37,6 @@ QFont ToQFont(const BasicFont<Name> &font, QFont base = QFont())
 }
 
 // The font as shown: the family the system found for the one asked for.
-FontSetting ToFontSetting(const QFont &font);
+FontSetting toFontSetting(const QFont &font);
 
 } // namespace tagwright

@@ -7,7 +7,7 @@
 
 namespace tagwright {
 
-void InstallFontSubstitutes()
+void installFontSubstitutes()
 {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                QStringList{QStringLiteral("Liberation Sans"),
@@ -17,7 +17,7 @@ void InstallFontSubstitutes()
         QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Times")});
 }
 
-std::jthread PreloadFontConfiguration()
+std::jthread preloadFontConfiguration()
 {
     // Qt's font database starts by initialising fontconfig, which reads its configuration
     // files and font caches; once that is done, Qt's own FcInit() returns at once.

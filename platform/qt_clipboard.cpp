@@ -16,7 +16,7 @@ void QtClipboard::clear()
 void QtClipboard::setText(std::string_view utf8)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(FromUtf8Exact(utf8));
+        clipboard->setText(fromUtf8Exact(utf8));
 }
 
 std::string QtClipboard::text() const

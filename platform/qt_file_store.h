@@ -9,9 +9,9 @@ namespace tagwright {
 // system's error.
 class QtFileStore final : public FileStore {
 public:
-    ReadResult Read(const std::string &path) override;
-    std::optional<std::uint64_t> Size(const std::string &path) override;
-    IoResult Write(const std::string &path, std::string_view bytes) override;
+    ReadResult read(const std::string &path) override;
+    std::optional<std::uint64_t> size(const std::string &path) override;
+    IoResult write(const std::string &path, std::string_view bytes) override;
 };
 
 } // namespace tagwright

@@ -12,13 +12,13 @@
 
 namespace tagwright {
 
-Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
+Answer QtPrompts::ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
-    box.setText(FromUtf8Exact(text));
-    box.setWindowTitle(FromUtf8Exact(title));
+    box.setText(fromUtf8Exact(text));
+    box.setWindowTitle(fromUtf8Exact(title));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     // A Yes/No box shows no Cancel, but Escape or its close box must not count as a No that
@@ -36,11 +36,11 @@ Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionBut
     }
 }
 
-std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
+std::string QtPrompts::input(std::string_view prompt, std::string_view title)
 {
     QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(FromUtf8Exact(title));
-    box.setLabelText(FromUtf8Exact(prompt));
+    box.setWindowTitle(fromUtf8Exact(title));
+    box.setLabelText(fromUtf8Exact(prompt));
     box.setInputMode(QInputDialog::TextInput);
     // Its field would keep only the first 32767 characters of a long text pasted into it.
     if (auto *field = box.findChild<QLineEdit *>())
@@ -50,13 +50,13 @@ std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
     return box.textValue().toStdString();
 }
 
-void QtPrompts::Tell(std::string_view text, std::string_view title)
+void QtPrompts::tell(std::string_view text, std::string_view title)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
-    box.setText(FromUtf8Exact(text));
-    box.setWindowTitle(FromUtf8Exact(title));
+    box.setText(fromUtf8Exact(text));
+    box.setWindowTitle(fromUtf8Exact(title));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

@@ -12,22 +12,22 @@ TextBoxLook::TextBoxLook(QPlainTextEdit &box)
 
 FontSetting TextBoxLook::font() const
 {
-    return ToFontSetting(m_box.font());
+    return toFontSetting(m_box.font());
 }
 
 void TextBoxLook::setFont(const FontSetting &font)
 {
-    m_box.setFont(ToQFont(font, m_box.font()));
+    m_box.setFont(toQFont(font, m_box.font()));
 }
 
 void TextBoxLook::setTextColor(std::uint32_t color)
 {
-    SetPaletteColor(m_box, QPalette::Text, FromColorValue(color));
+    setPaletteColor(m_box, QPalette::Text, fromColorValue(color));
 }
 
 void TextBoxLook::setBackgroundColor(std::uint32_t color)
 {
-    SetPaletteColor(m_box, QPalette::Base, FromColorValue(color));
+    setPaletteColor(m_box, QPalette::Base, fromColorValue(color));
 }
 
 } // namespace tagwright

@@ -4,7 +4,7 @@
 
 namespace tagwright {
 
-void MakeTopmost(QWidget &window)
+void makeTopmost(QWidget &window)
 {
     // Tool windows are kept out of the task bar by the window system; the customised hints
     // leave out the minimize and maximize boxes.

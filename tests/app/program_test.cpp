@@ -1,14 +1,14 @@
 #include "app/program.h"
 #include "core/clipboard.h"
 #include "core/document_state.h"
-#include "notice/frm_ad.h"
 #include "mainwindow/frm_test.h"
+#include "notice/frm_ad.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
-#include "tests/support/scripted_prompts.h"
 #include "tests/support/scripted_program.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,7 @@ class ProgramTest : public ::testing::Test, public ScriptedProgram {
 protected:
     ProgramTest()
     {
-        window.Load({});
+        window.load({});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -184,7 +184,7 @@ TEST_F(ProgramTest, HeadingButtonsWrapTheSelection)
         const std::string name = "sscmdH" + std::to_string(level);
         auto &button = *window.findChild<QPushButton *>(QString::fromStdString(name));
         EXPECT_EQ(button.text().toStdString(), "H" + std::to_string(level));
-        EXPECT_EQ(button.geometry(), ToPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
+        EXPECT_EQ(button.geometry(), toPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
         QTest::mouseClick(&button, Qt::LeftButton);
         const std::string tag = "H" + std::to_string(level);
         EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
@@ -198,19 +198,21 @@ TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEveryControlACommand)
     // Each menu item, toolbar image, heading button and palette button runs its command:
     // one recording handler in place of every one shows which control ran which.
     std::vector<Command> ran;
-    for (const CommandRow &row : Commands())
-        program.commands().set(row.command, [&ran, command = row.command] { ran.push_back(command); });
+    for (const CommandRow &row : commandRows())
+        program.commands().set(row.command,
+                               [&ran, command = row.command] { ran.push_back(command); });
     window.action(Command::Save)->trigger();
     click("imgCut");
     QTest::mouseClick(window.findChild<QPushButton *>("sscmdH3"), Qt::LeftButton);
-    program.palettes().Show(Palette::Format);
-    QTest::mouseClick(program.palettes().window(Palette::Format)->findChild<QPushButton *>("SScmdOL"),
-                      Qt::LeftButton);
+    program.palettes().show(Palette::Format);
+    QTest::mouseClick(
+        program.palettes().window(Palette::Format)->findChild<QPushButton *>("SScmdOL"),
+        Qt::LeftButton);
     EXPECT_EQ(ran, (std::vector<Command>{Command::Save, Command::Cut, Command::Heading3,
                                          Command::OrderedList}));
 }
 
-std::vector<std::string> VisibleWindows()
+std::vector<std::string> visibleWindows()
 {
     std::vector<std::string> names;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
@@ -220,7 +222,6 @@ std::vector<std::string> VisibleWindows()
     std::sort(names.begin(), names.end());
     return names;
 }
-
 
 TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
 {
@@ -235,7 +236,7 @@ TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
             QTimer::singleShot(10, pressOkOnceShown);
             return;
         }
-        whileNoticeOpen = VisibleWindows();
+        whileNoticeOpen = visibleWindows();
         modal = notice->isModal();
         QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
     };
@@ -244,11 +245,11 @@ TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
     started.program.Start();
     EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
     EXPECT_TRUE(modal);
-    EXPECT_EQ(VisibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
+    EXPECT_EQ(visibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
     EXPECT_FALSE(main.isVisible());
 
     main.show();
-    EXPECT_EQ(VisibleWindows(),
+    EXPECT_EQ(visibleWindows(),
               (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
 }
 

@@ -27,7 +27,7 @@ protected:
     void TearDown() override { EXPECT_TRUE(chooser.choices.empty()); }
     void chooseFont(FontSetting font)
     {
-        chooser.choices.emplace_back([font](ChooserValues &values) { OfferFont(values, font); });
+        chooser.choices.emplace_back([font](ChooserValues &values) { offerFont(values, font); });
     }
 
     ScriptedChooser chooser;
@@ -39,7 +39,7 @@ TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
 {
     const FontSetting chosen{"Liberation Serif", 14, true, true, true, true};
     chooseFont(chosen);
-    ChooseFont(commonDialog, look);
+    tagwright::chooseFont(commonDialog, look);
     ASSERT_EQ(chooser.shown.size(), 1u);
     const ChooserValues &offered = chooser.shown[0].values;
     EXPECT_EQ(chooser.shown[0].action, ChooserAction::Font);
@@ -55,20 +55,20 @@ TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
     chooseFont({"Liberation Sans", -3});
     chooseFont({"Liberation Sans", std::nanf("")});
     for (int i = 0; i < 5; ++i)
-        ChooseFont(commonDialog, look);
+        tagwright::chooseFont(commonDialog, look);
     EXPECT_EQ(look.shown, chosen);
 }
 
 TEST_F(DisplayCommandsTest, ColoursComeFromTheSameChooserAndACancelPaintsNothing)
 {
     chooser.chooseColor(0x00FF8000);
-    ChooseTextColor(commonDialog, look);
+    chooseTextColor(commonDialog, look);
     chooser.cancel();
-    ChooseTextBackground(commonDialog, look);
+    chooseTextBackground(commonDialog, look);
     chooser.chooseColor(0x00102030);
-    ChooseTextBackground(commonDialog, look);
+    chooseTextBackground(commonDialog, look);
     chooser.cancel();
-    ChooseTextColor(commonDialog, look);
+    chooseTextColor(commonDialog, look);
 
     EXPECT_EQ(look.textColors, std::vector<std::uint32_t>{0x00FF8000});
     EXPECT_EQ(look.backgrounds, std::vector<std::uint32_t>{0x00102030});

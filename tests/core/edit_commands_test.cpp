@@ -59,13 +59,13 @@ TEST_P(EditCommands, MoveTextBetweenSelectionAndClipboard)
     const MarkupTarget target{area, clipboard};
     switch (row.edit) {
     case Edit::Cut:
-        Cut(target);
+        cut(target);
         break;
     case Edit::Copy:
-        Copy(target);
+        copy(target);
         break;
     case Edit::Paste:
-        Paste(target);
+        paste(target);
         break;
     }
     EXPECT_EQ(area.text(), row.textAfter);

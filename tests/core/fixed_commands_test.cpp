@@ -57,7 +57,7 @@ TEST_P(FixedCommandTest, WrapsTheSelectionAndKeepsItOnTheClipboard)
     for (const std::string selected : {"word", "two\r\nlines", "a < b && c > d <I>x</I>"}) {
         area.setText("before " + selected + " after");
         area.select(7, selected.size());
-        RunFixedCommand(target, e.command);
+        runFixedCommand(target, e.command);
         const std::string inserted = e.prefix + selected + e.suffix;
         EXPECT_EQ(area.text(), "before " + inserted + " after");
         EXPECT_EQ(area.selectionStart(), 7 + inserted.size());
@@ -72,8 +72,8 @@ TEST_P(FixedCommandTest, WithNothingSelectedInsertsAnEmptyPairTwiceInARow)
     clipboard.setText("old");
     area.setText("ab");
     area.select(1, 0);
-    RunFixedCommand(target, e.command);
-    RunFixedCommand(target, e.command);
+    runFixedCommand(target, e.command);
+    runFixedCommand(target, e.command);
     const std::string pair = std::string(e.prefix) + e.suffix;
     EXPECT_EQ(area.text(), "a" + pair + pair + "b");
     EXPECT_EQ(area.selectionStart(), 1 + 2 * pair.size());
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, FixedCommandTest, ::testing::ValuesIn(kEx
 TEST(CommandTable, HasOneRowPerCommandAndAFixedRowForEveryFixedMarkupCommand)
 {
     std::set<Command> fixed;
-    for (const CommandRow &row : Commands()) {
+    for (const CommandRow &row : commandRows()) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(&RowOf(row.command), &row);
+        EXPECT_EQ(&rowOf(row.command), &row);
         if (row.kind == CommandKind::FixedMarkup) {
-            EXPECT_EQ(FixedCommandRowFor(row.command).command, row.command);
+            EXPECT_EQ(fixedCommandRowFor(row.command).command, row.command);
             fixed.insert(row.command);
         }
     }
@@ -98,7 +98,7 @@ TEST(CommandTable, HasOneRowPerCommandAndAFixedRowForEveryFixedMarkupCommand)
     for (const Expected &e : kExpected)
         expected.insert(e.command);
     EXPECT_EQ(fixed, expected);
-    EXPECT_EQ(FixedCommands().size(), std::size(kExpected));
+    EXPECT_EQ(fixedCommands().size(), std::size(kExpected));
 }
 
 TEST(CommandRegistry, RunsWhatIsSetAndListsWhatIsMissing)

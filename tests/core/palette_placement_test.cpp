@@ -48,7 +48,7 @@ TEST_P(PlacePaletteTest, StacksThePalettesDownTheCentredRightEdge)
               (TwipsPoint{c.left, c.formatTop}));
 
     // The same rule seen from the centred main window: its top, and its right edge.
-    const TwipsPoint centred = CenteredOrigin(c.screen, c.mainWindow);
+    const TwipsPoint centred = centeredOrigin(c.screen, c.mainWindow);
     EXPECT_EQ(c.headingsTop, centred.top);
     EXPECT_EQ(c.left, centred.left + c.mainWindow.width - c.mainWindow.width % 2);
 }

@@ -55,7 +55,7 @@ struct AccessibleTree {
     std::vector<std::string> unnamed; // controls a screen reader would announce without a name
 };
 
-void Walk(QAccessibleInterface *node, AccessibleTree &tree)
+void walk(QAccessibleInterface *node, AccessibleTree &tree)
 {
     if (!node || node->state().invisible)
         return;
@@ -74,17 +74,17 @@ void Walk(QAccessibleInterface *node, AccessibleTree &tree)
     if (!objectName.empty())
         tree.byObjectName.emplace(objectName, named);
     for (int i = 0; i < node->childCount(); ++i)
-        Walk(node->child(i), tree);
+        walk(node->child(i), tree);
 }
 
 class MainWindowAccessibilityTest : public ::testing::Test {
 protected:
     MainWindowAccessibilityTest()
     {
-        window.Load({});
+        window.load({});
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        Walk(QAccessible::queryAccessibleInterface(&window), tree);
+        walk(QAccessible::queryAccessibleInterface(&window), tree);
     }
 
     MemoryClipboard clipboard;
@@ -151,7 +151,7 @@ TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnolo
 
 TEST(AppIconTest, CarriesTheRenderedSizes)
 {
-    const QIcon icon = AppIcon();
+    const QIcon icon = appIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     for (const int side : {16, 24, 32, 48, 64, 128, 256})
@@ -167,7 +167,7 @@ TEST(AppIconTest, CarriesTheRenderedSizes)
 struct Opened : ScriptedProgram {
     Opened()
     {
-        main.Load({{}, [this] { palettes.ShowAtStartup(); }});
+        main.load({{}, [this] { palettes.showAtStartup(); }});
         main.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
     }
@@ -194,7 +194,7 @@ struct Opened : ScriptedProgram {
 };
 
 // The control that holds the focus (an editable combo box hands it to its unnamed line edit).
-QWidget *FocusedControl()
+QWidget *focusedControl()
 {
     QWidget *widget = QApplication::focusWidget();
     while (widget && widget->objectName().isEmpty())
@@ -204,10 +204,10 @@ QWidget *FocusedControl()
 
 // The controls that the keyboard visits, from the one with the focus, once round: Tab, or
 // Ctrl+Tab out of the editing area, which types Tab into the text; Shift goes backwards.
-std::vector<QWidget *> FocusRound(bool forward)
+std::vector<QWidget *> focusRound(bool forward)
 {
     std::vector<QWidget *> round;
-    QWidget *first = FocusedControl();
+    QWidget *first = focusedControl();
     for (QWidget *control = first; control && round.size() < 40;) {
         round.push_back(control);
         QWidget *focus = QApplication::focusWidget();
@@ -215,14 +215,14 @@ std::vector<QWidget *> FocusRound(bool forward)
         if (qobject_cast<TextBox *>(focus))
             modifiers |= Qt::ControlModifier;
         QTest::keyClick(focus, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
-        control = FocusedControl();
+        control = focusedControl();
         if (control == first)
             break;
     }
     return round;
 }
 
-std::string AccessibleName(QWidget *widget)
+std::string accessibleName(QWidget *widget)
 {
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(widget);
     return node ? node->text(QAccessible::Name).toStdString() : std::string();
@@ -399,10 +399,10 @@ TEST_F(WindowsTest, TheKeyboardGoesRoundEveryWindowThroughNamedShownControls)
     for (const WindowCase &c : kWindows) {
         SCOPED_TRACE(c.title);
         QWidget &window = c.open(*this);
-        const std::vector<QWidget *> round = FocusRound(true);
+        const std::vector<QWidget *> round = focusRound(true);
         std::vector<Stop> stops;
         for (QWidget *control : round) {
-            stops.emplace_back(control->objectName().toStdString(), AccessibleName(control));
+            stops.emplace_back(control->objectName().toStdString(), accessibleName(control));
             EXPECT_TRUE(control->isVisible()) << stops.back().first;
         }
         EXPECT_EQ(stops, c.round);
@@ -410,10 +410,10 @@ TEST_F(WindowsTest, TheKeyboardGoesRoundEveryWindowThroughNamedShownControls)
         // Shift goes the same round the other way.
         std::vector<QWidget *> backwards(round.rbegin(), round.rend() - 1);
         backwards.insert(backwards.begin(), round.front());
-        EXPECT_EQ(FocusRound(false), backwards);
+        EXPECT_EQ(focusRound(false), backwards);
 
         AccessibleTree tree;
-        Walk(QAccessible::queryAccessibleInterface(&window), tree);
+        walk(QAccessible::queryAccessibleInterface(&window), tree);
         EXPECT_EQ(tree.unnamed, std::vector<std::string>{});
 
         for (const QPushButton *button : window.findChildren<QPushButton *>()) {
@@ -480,7 +480,7 @@ TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
     EXPECT_EQ(pressF6(), "frmFormat");
     EXPECT_EQ(pressF6(), "frmTest");
     EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmFormat");
-    palettes.Close(Palette::Link);
+    palettes.close(Palette::Link);
     EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmHeadings");
     EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmTest");
 

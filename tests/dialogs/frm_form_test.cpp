@@ -194,15 +194,15 @@ TEST_F(FormDialogTest, AColumnsTextThatIsNoCountIsRefusedWithAMessage)
 TEST_F(FormDialogTest, ShownFromTheMenuOnlyOneIsOpenAndEveryCloseUnloadsIt)
 {
     ModelessDialog<FrmForm> host([this] { return new FrmForm(target, prompts); });
-    FrmForm &dialog = host.Show();
+    FrmForm &dialog = host.show();
     EXPECT_FALSE(dialog.isModal());
     click(dialog, "ssRadio");
-    EXPECT_EQ(&host.Show(), &dialog);
+    EXPECT_EQ(&host.show(), &dialog);
     EXPECT_EQ(dialog.ElementType(), "RADIO");
     click(dialog, "ssCancel");
     EXPECT_EQ(host.loaded(), nullptr);
 
-    FrmForm &fresh = host.Show();
+    FrmForm &fresh = host.show();
     EXPECT_EQ(fresh.ElementType(), "");
     EXPECT_EQ(caption(fresh), "");
     EXPECT_EQ(shownFields(fresh), "xxxxx");

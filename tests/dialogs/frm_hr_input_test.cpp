@@ -44,7 +44,7 @@ protected:
             EXPECT_TRUE(dialog->isVisible() && dialog->isModal());
             act(*dialog);
         });
-        host.Show();
+        host.show();
     }
 };
 

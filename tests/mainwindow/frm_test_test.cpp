@@ -24,7 +24,7 @@ class FrmTestTest : public ::testing::Test {
 protected:
     FrmTestTest()
     {
-        window.Load({});
+        window.load({});
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -46,31 +46,31 @@ TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
     EXPECT_EQ(window.area().text(), DefaultTemplate);
     EXPECT_FALSE(window.document().IsTitled());
-    EXPECT_EQ(window.centralWidget()->size(), ToPixels(TwipsSize{9090, 7020}));
+    EXPECT_EQ(window.centralWidget()->size(), toPixels(TwipsSize{9090, 7020}));
     const QRect editor = child("txtinput").geometry();
-    EXPECT_EQ(editor.topLeft(), QPoint(TwipsToPixels(450), TwipsToPixels(420)));
-    EXPECT_EQ(editor.size(), ToPixels(TwipsSize{9090 - 450, 7020 - 420}));
-    EXPECT_EQ(child("Picture1").geometry(), ToPixels(TwipsRect{0, 0, 9090, 435}));
-    EXPECT_EQ(child("Picture2").geometry(), ToPixels(TwipsRect{0, 435, 465, 7020 - 435}));
+    EXPECT_EQ(editor.topLeft(), QPoint(twipsToPixels(450), twipsToPixels(420)));
+    EXPECT_EQ(editor.size(), toPixels(TwipsSize{9090 - 450, 7020 - 420}));
+    EXPECT_EQ(child("Picture1").geometry(), toPixels(TwipsRect{0, 0, 9090, 435}));
+    EXPECT_EQ(child("Picture2").geometry(), toPixels(TwipsRect{0, 435, 465, 7020 - 435}));
 }
 
 TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
 {
-    window.resize(TwipsToPixels(3000), TwipsToPixels(3000));
+    window.resize(twipsToPixels(3000), twipsToPixels(3000));
     QApplication::processEvents();
     const QRect fitted = child("txtinput").geometry();
-    EXPECT_EQ(fitted.width(), window.centralWidget()->width() - TwipsToPixels(450));
+    EXPECT_EQ(fitted.width(), window.centralWidget()->width() - twipsToPixels(450));
 
-    window.resize(TwipsToPixels(300), TwipsToPixels(300));
+    window.resize(twipsToPixels(300), twipsToPixels(300));
     QApplication::processEvents();
-    ASSERT_LT(window.centralWidget()->height(), TwipsToPixels(420));
+    ASSERT_LT(window.centralWidget()->height(), twipsToPixels(420));
     EXPECT_EQ(child("txtinput").geometry(), fitted);
 }
 
 TEST_F(FrmTestTest, RightButtonOnTheBareHeadingBarPopsUpTheWindowMenu)
 {
     QWidget &bar = child("Picture2");
-    const QPoint bare(TwipsToPixels(200), TwipsToPixels(3000)); // below the last button
+    const QPoint bare(twipsToPixels(200), twipsToPixels(3000)); // below the last button
     QMenu &menu = window.windowMenu();
 
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, bare);
@@ -142,7 +142,7 @@ TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
     CommandRegistry commands;
     FrmTest window(clipboard, commands);
     std::vector<std::string> steps;
-    window.Load({[&] {
+    window.load({[&] {
                      steps.push_back("notice");
                      EXPECT_FALSE(window.isVisible());
                      EXPECT_EQ(window.area().text(), DefaultTemplate);

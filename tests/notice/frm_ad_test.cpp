@@ -21,7 +21,7 @@ namespace tagwright {
 
 namespace {
 
-std::vector<std::string> Lines(std::string_view text)
+std::vector<std::string> lines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -34,7 +34,7 @@ std::vector<std::string> Lines(std::string_view text)
 
 TEST(BannerText, HoldsTheTenLinesJoinedByCrLf)
 {
-    EXPECT_EQ(Lines(BannerText), (std::vector<std::string>{
+    EXPECT_EQ(lines(BannerText), (std::vector<std::string>{
                                      "",
                                      "",
                                      "Tagwright Beta v1.3",
@@ -74,20 +74,20 @@ TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
     EXPECT_TRUE(notice.windowTitle().isEmpty());
     EXPECT_TRUE(notice.isModal());
     EXPECT_EQ(notice.palette().color(QPalette::Window), Qt::white);
-    const QSize client = ToPixels(TwipsSize{5940, 4830});
+    const QSize client = toPixels(TwipsSize{5940, 4830});
     EXPECT_EQ(notice.size(), client + QSize(2, 2)); // within a one-pixel border
-    const TwipsPoint centred = CenteredOrigin(ScreenSizeInTwips(), ToTwips(notice.size()));
-    EXPECT_EQ(notice.pos(), QPoint(TwipsToPixels(centred.left), TwipsToPixels(centred.top)));
+    const TwipsPoint centred = centeredOrigin(screenSizeInTwips(), toTwips(notice.size()));
+    EXPECT_EQ(notice.pos(), QPoint(twipsToPixels(centred.left), twipsToPixels(centred.top)));
 
     auto &txtAd = child<QPlainTextEdit>("txtAd");
-    EXPECT_EQ(ExactText(*txtAd.document(), TextEncoding::Utf8), std::string(BannerText));
+    EXPECT_EQ(exactText(*txtAd.document(), TextEncoding::Utf8), std::string(BannerText));
     EXPECT_FALSE(txtAd.isEnabled());
     EXPECT_EQ(txtAd.frameShape(), QFrame::NoFrame);
     EXPECT_EQ(txtAd.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
     EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Text), QColor(0x40, 0, 0x40));
     EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Base), Qt::white);
     EXPECT_DOUBLE_EQ(txtAd.font().pointSizeF(), 13.5);
-    EXPECT_EQ(txtAd.geometry(), ToPixels(TwipsRect{0, 0, 5955, 4095}));
+    EXPECT_EQ(txtAd.geometry(), toPixels(TwipsRect{0, 0, 5955, 4095}));
 
     auto &ok = child<QPushButton>("ssOK");
     EXPECT_EQ(ok.text(), "&OK");

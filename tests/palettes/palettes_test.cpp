@@ -31,8 +31,8 @@ public:
     Started()
     {
         // A main window of 9000 x 6750 twips, still without a frame when the palettes load.
-        main.resize(ToPixels(TwipsSize{9000, 6750}));
-        main.Load({{}, [this] { palettes.ShowAtStartup(); }});
+        main.resize(toPixels(TwipsSize{9000, 6750}));
+        main.load({{}, [this] { palettes.showAtStartup(); }});
         main.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
     }
@@ -43,15 +43,15 @@ public:
         EXPECT_NE(window, nullptr);
         return *window;
     }
-    QAction &item(Palette palette) { return *main.action(DesignOf(palette).toggle); }
+    QAction &item(Palette palette) { return *main.action(designOf(palette).toggle); }
     QPoint placeOf(Palette palette) { return open(palette).frameGeometry().topLeft(); }
 };
 
 class PalettesTest : public ::testing::Test, public Started {};
 
-QPoint Pixels(int leftTwips, int topTwips)
+QPoint pixels(int leftTwips, int topTwips)
 {
-    return {TwipsToPixels(leftTwips), TwipsToPixels(topTwips)};
+    return {twipsToPixels(leftTwips), twipsToPixels(topTwips)};
 }
 
 // The offscreen screen is 800 x 800 pixels, 12000 x 12000 twips, and frames every window
@@ -60,10 +60,10 @@ QPoint Pixels(int leftTwips, int topTwips)
 // are 765, 345 and 1155 plus 60.
 TEST_F(PalettesTest, StartUpStacksThemDownTheCentredMainWindowsRightEdge)
 {
-    ASSERT_EQ(ScreenSizeInTwips(), (TwipsSize{12000, 12000}));
-    EXPECT_EQ(placeOf(Palette::Headings), Pixels(10530, 2595));
-    EXPECT_EQ(placeOf(Palette::Link), Pixels(10530, 2595 + 825));
-    EXPECT_EQ(placeOf(Palette::Format), Pixels(10530, 2595 + 825 + 405));
+    ASSERT_EQ(screenSizeInTwips(), (TwipsSize{12000, 12000}));
+    EXPECT_EQ(placeOf(Palette::Headings), pixels(10530, 2595));
+    EXPECT_EQ(placeOf(Palette::Link), pixels(10530, 2595 + 825));
+    EXPECT_EQ(placeOf(Palette::Format), pixels(10530, 2595 + 825 + 405));
 
     // Edge to edge in outer sizes, along the main window's right edge from its top.
     const QRect mainFrame = main.frameGeometry();
@@ -95,7 +95,7 @@ TEST_F(PalettesTest, AreFixedSizeToolWindowsAboveTheOthers)
         PaletteWindow &window = open(e.palette);
         EXPECT_EQ(window.objectName(), e.name);
         EXPECT_EQ(window.windowTitle(), e.title);
-        EXPECT_EQ(window.size(), ToPixels(e.client));
+        EXPECT_EQ(window.size(), toPixels(e.client));
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
         const Qt::WindowFlags flags = window.windowFlags();
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << e.name;
@@ -117,15 +117,15 @@ TEST_F(PalettesTest, AReopenedPaletteIsPlacedAfreshLeavingRoomForClosedOnes)
     main.action(Command::ShowLinks)->trigger();
     // Where it stood at start-up, whatever the main window's place: the closed Formatting
     // palette still takes its 825.
-    EXPECT_EQ(placeOf(Palette::Link), Pixels(10530, 2595 + 825));
+    EXPECT_EQ(placeOf(Palette::Link), pixels(10530, 2595 + 825));
     EXPECT_TRUE(open(Palette::Link).isVisible());
     EXPECT_EQ(palettes.window(Palette::Headings), nullptr);
 
     // A resized main window counts with its new size: outer 7560 x 6060.
-    main.resize(ToPixels(TwipsSize{7500, 6000}));
+    main.resize(toPixels(TwipsSize{7500, 6000}));
     main.action(Command::ShowFormatting)->trigger();
     main.action(Command::ShowFormatting)->trigger();
-    EXPECT_EQ(placeOf(Palette::Format), Pixels(6000 + 3780, 6000 - 3030 + 825 + 405));
+    EXPECT_EQ(placeOf(Palette::Format), pixels(6000 + 3780, 6000 - 3030 + 825 + 405));
 }
 
 enum class CloseBy { MenuItem, CloseBox };

@@ -16,18 +16,18 @@ namespace {
 TEST(Twips, FifteenToAPixelAtNinetySixDpi)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
-    EXPECT_EQ(TwipsToPixels(9090), 606);
-    EXPECT_EQ(TwipsToPixels(7), 0);
-    EXPECT_EQ(TwipsToPixels(8), 1);
-    EXPECT_EQ(PixelsToTwips(30), 450);
-    EXPECT_EQ(ToPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
+    EXPECT_EQ(twipsToPixels(9090), 606);
+    EXPECT_EQ(twipsToPixels(7), 0);
+    EXPECT_EQ(twipsToPixels(8), 1);
+    EXPECT_EQ(pixelsToTwips(30), 450);
+    EXPECT_EQ(toPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
 }
 
 // BuiltControls hands each control out as WidgetOf its kind, unchecked: it must be one.
 template<ControlKind Kind>
-void ExpectBuiltAsItsClass(QWidget &window)
+void expectBuiltAsItsClass(QWidget &window)
 {
-    QWidget *widget = BuildControl(&window, {"control", Kind, "caption", {0, 0, 300, 300}});
+    QWidget *widget = buildControl(&window, {"control", Kind, "caption", {0, 0, 300, 300}});
     EXPECT_NE(dynamic_cast<WidgetOf<Kind> *>(widget), nullptr) << static_cast<int>(Kind);
 }
 
@@ -35,16 +35,16 @@ TEST(BuildControl, MakesEveryKindAsTheClassItIsHandedOutAs)
 {
     QWidget window;
     using enum ControlKind;
-    ExpectBuiltAsItsClass<Label>(window);
-    ExpectBuiltAsItsClass<TextBox>(window);
-    ExpectBuiltAsItsClass<MultiLineTextBox>(window);
-    ExpectBuiltAsItsClass<CommandButton>(window);
-    ExpectBuiltAsItsClass<PictureBox>(window);
-    ExpectBuiltAsItsClass<Image>(window);
-    ExpectBuiltAsItsClass<ComboBox>(window);
-    ExpectBuiltAsItsClass<DropDownList>(window);
-    ExpectBuiltAsItsClass<OptionButton>(window);
-    ExpectBuiltAsItsClass<CheckBox>(window);
+    expectBuiltAsItsClass<Label>(window);
+    expectBuiltAsItsClass<TextBox>(window);
+    expectBuiltAsItsClass<MultiLineTextBox>(window);
+    expectBuiltAsItsClass<CommandButton>(window);
+    expectBuiltAsItsClass<PictureBox>(window);
+    expectBuiltAsItsClass<Image>(window);
+    expectBuiltAsItsClass<ComboBox>(window);
+    expectBuiltAsItsClass<DropDownList>(window);
+    expectBuiltAsItsClass<OptionButton>(window);
+    expectBuiltAsItsClass<CheckBox>(window);
 }
 
 TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
@@ -54,7 +54,7 @@ TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
         {"cmdOK", ControlKind::CommandButton, "&OK", {3000, 870, 1245, 345}, kLargeBoldFont},
         {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
     };
-    BuildControls(&window, designs);
+    buildControls(&window, designs);
 
     auto *ok = window.findChild<QPushButton *>("cmdOK");
     ASSERT_NE(ok, nullptr);
@@ -75,13 +75,13 @@ TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
 TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
 {
     QWidget window;
-    window.resize(TwipsToPixels(9090), TwipsToPixels(7020));
+    window.resize(twipsToPixels(9090), twipsToPixels(7020));
     CenterOnScreen(window);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     // Centred by its outer size: the offscreen platform frames windows with 2 pixels (30
     // twips) on each side, and tells so before they are shown.
-    const TwipsPoint expected = CenteredOrigin(ToTwips(screen), {9090 + 60, 7020 + 60});
-    EXPECT_EQ(window.pos(), QPoint(TwipsToPixels(expected.left), TwipsToPixels(expected.top)));
+    const TwipsPoint expected = centeredOrigin(toTwips(screen), {9090 + 60, 7020 + 60});
+    EXPECT_EQ(window.pos(), QPoint(twipsToPixels(expected.left), twipsToPixels(expected.top)));
 }
 
 } // namespace

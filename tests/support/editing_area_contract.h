@@ -101,7 +101,7 @@ TYPED_TEST_P(EditingAreaContract, WrappingKeepsTheBreaksOfTheSelection)
     const std::string text = "x\ny\rz\r\nw";
     area.setText(text);
     area.select(0, text.size());
-    RunFixedCommand({area, clipboard}, Command::OrderedList);
+    runFixedCommand({area, clipboard}, Command::OrderedList);
     EXPECT_EQ(area.text(), "<OL>\r\n<LI>" + text + "\r\n</OL>");
     EXPECT_EQ(clipboard.text(), text);
 }

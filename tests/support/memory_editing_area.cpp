@@ -17,16 +17,16 @@ std::optional<std::string> MemoryEditingArea::contents() const
 {
     if (m_encoding == TextEncoding::Utf8)
         return m_text;
-    return Utf8ToLatin1(m_text);
+    return utf8ToLatin1(m_text);
 }
 
 void MemoryEditingArea::setContents(std::string_view bytes)
 {
-    const TextEncoding encoding = DetectEncoding(bytes);
+    const TextEncoding encoding = detectEncoding(bytes);
     if (encoding == TextEncoding::Utf8)
         setText(bytes);
     else
-        setText(Latin1ToUtf8(bytes));
+        setText(latin1ToUtf8(bytes));
     m_encoding = encoding;
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace tagwright;
 
 int main(int argc, char **argv)
@@ -14,6 +13,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,7 @@ void ScriptedChooser::chooseColor(std::uint32_t color)
     choices.emplace_back([color](ChooserValues &values) { values.Color = color; });
 }
 
-bool ScriptedChooser::Show(ChooserAction action, ChooserValues &values)
+bool ScriptedChooser::show(ChooserAction action, ChooserValues &values)
 {
     shown.push_back({action, values});
     if (choices.empty()) {

@@ -27,7 +27,7 @@ public:
     void cancel() { choices.emplace_back(); }
 
     // Takes the next choice; a showing with nothing queued fails the test and cancels.
-    bool Show(ChooserAction action, ChooserValues &values) override;
+    bool show(ChooserAction action, ChooserValues &values) override;
 };
 
 } // namespace tagwright

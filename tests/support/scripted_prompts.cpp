@@ -4,7 +4,7 @@
 
 namespace tagwright {
 
-Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
+Answer ScriptedPrompts::ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     asked.push_back({"ask", std::string(text), std::string(title), buttons});
     if (answers.empty()) {
@@ -16,7 +16,7 @@ Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title, Quest
     return answer;
 }
 
-std::string ScriptedPrompts::Input(std::string_view prompt, std::string_view title)
+std::string ScriptedPrompts::input(std::string_view prompt, std::string_view title)
 {
     asked.push_back({"input", std::string(prompt), std::string(title)});
     if (inputs.empty()) {
@@ -28,7 +28,7 @@ std::string ScriptedPrompts::Input(std::string_view prompt, std::string_view tit
     return input;
 }
 
-void ScriptedPrompts::Tell(std::string_view text, std::string_view title)
+void ScriptedPrompts::tell(std::string_view text, std::string_view title)
 {
     asked.push_back({"tell", std::string(text), std::string(title)});
 }
