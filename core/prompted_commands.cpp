@@ -1,6 +1,7 @@
 #include "core/prompted_commands.h"
 
 #include "core/prompts.h"
+#include "core/translation.h"
 
 #include <string>
 
@@ -19,11 +20,13 @@ PromptedRow rowFor(Command command)
 {
     switch (command) {
     case Command::FontSize:
-        return {"Input Font Size:", "Font Size", "<FONT SIZE=", "</FONT>"};
+        return {QT_TRANSLATE_NOOP("Tagwright", "Input Font Size:"),
+                QT_TRANSLATE_NOOP("Tagwright", "Font Size"), "<FONT SIZE=", "</FONT>"};
     case Command::Anchor:
         // The space after the equals sign is part of the markup this command has always
         // written.
-        return {"Enter An Anchor Name", "Anchor", "<A NAME= ", "</A>"};
+        return {QT_TRANSLATE_NOOP("Tagwright", "Enter An Anchor Name"),
+                QT_TRANSLATE_NOOP("Tagwright", "Anchor"), "<A NAME= ", "</A>"};
     default:
         return {};
     }

@@ -4,6 +4,7 @@
 #include "core/file_filters.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
+#include "platform/translation.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -38,34 +39,65 @@ enum Row : std::size_t {
 
 constexpr auto kControls = [] {
     std::array<ControlDesign, kRowCount> rows{};
-    rows[lblBG] = {"lblBG", Label, "Background Color:", {120, 60, 1335, 255}};
+    rows[lblBG] = {
+        "lblBG", Label, QT_TRANSLATE_NOOP("Tagwright", "Background Color:"), {120, 60, 1335, 255}};
     rows[txtBG] = {"txtBG", MultiLineTextBox, "", {1530, 30, 1245, 285}};
-    rows[lblText] = {"lblText", Label, "Text", {180, 420, 1245, 345}, kLargeBoldFont};
+    rows[lblText] = {"lblText",
+                     Label,
+                     QT_TRANSLATE_NOOP("Tagwright", "Text"),
+                     {180, 420, 1245, 345},
+                     kLargeBoldFont};
     rows[txtText] = {"txtText", MultiLineTextBox, "", {1530, 420, 1245, 285}};
-    rows[lblLink] = {"lblLink", Label, "Link", {180, 750, 1245, 345}, kLargeBoldFont};
+    rows[lblLink] = {"lblLink",
+                     Label,
+                     QT_TRANSLATE_NOOP("Tagwright", "Link"),
+                     {180, 750, 1245, 345},
+                     kLargeBoldFont};
     rows[txtLink] = {"txtLink", MultiLineTextBox, "", {1530, 750, 1245, 285}};
-    rows[lblVlink] = {"lblVlink", Label, "V Link", {180, 1080, 1245, 345}, kLargeBoldFont};
+    rows[lblVlink] = {"lblVlink",
+                      Label,
+                      QT_TRANSLATE_NOOP("Tagwright", "V Link"),
+                      {180, 1080, 1245, 345},
+                      kLargeBoldFont};
     rows[txtVlink] = {"txtVlink", MultiLineTextBox, "", {1530, 1110, 1245, 285}};
-    rows[lblAlink] = {"lblAlink", Label, "A Link", {180, 1410, 1245, 345}, kLargeBoldFont};
+    rows[lblAlink] = {"lblAlink",
+                      Label,
+                      QT_TRANSLATE_NOOP("Tagwright", "A Link"),
+                      {180, 1410, 1245, 345},
+                      kLargeBoldFont};
     rows[txtAlink] = {"txtAlink", MultiLineTextBox, "", {1530, 1470, 1245, 285}};
     rows[lblUpdate] = {"lblUpdate", Label, "", {3120, 270, 1245, 255}, kLargeBoldFont};
-    rows[cmdShow] = {"cmdShow", CommandButton, "C&hoose Color", {3120, 690, 1245, 525}};
-    rows[lblBackground] = {"lblBackground", Label, "Background Graphic:", {210, 1980, 1575, 255}};
+    rows[cmdShow] = {"cmdShow",
+                     CommandButton,
+                     QT_TRANSLATE_NOOP("Tagwright", "C&hoose Color"),
+                     {3120, 690, 1245, 525}};
+    rows[lblBackground] = {"lblBackground",
+                           Label,
+                           QT_TRANSLATE_NOOP("Tagwright", "Background Graphic:"),
+                           {210, 1980, 1575, 255}};
     rows[txtBackground] = {"txtBackground", TextBox, "", {210, 2220, 2565, 285}};
     rows[PicOpen2] = {"PicOpen2", PictureBox, "", {2820, 2190, 375, 345}};
-    rows[cmdOK] = {"cmdOK", CommandButton, "&OK", {2970, 1380, 765, 675}};
-    rows[cmdCancel] = {"cmdCancel", CommandButton, "&Cancel", {3810, 1380, 765, 675}};
+    rows[cmdOK] = {
+        "cmdOK", CommandButton, QT_TRANSLATE_NOOP("Tagwright", "&OK"), {2970, 1380, 765, 675}};
+    rows[cmdCancel] = {"cmdCancel",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "&Cancel"),
+                       {3810, 1380, 765, 675}};
     return rows;
 }();
 static_assert(everyRowNamed(kControls));
 
 // The names lblUpdate shows for the colour slots, in the order of FrmBody::Slot.
-constexpr const char *kSlotNames[] = {"Background", "Text", "Link", "V Link", "A Link"};
+constexpr const char *kSlotNames[] = {
+    QT_TRANSLATE_NOOP("Tagwright", "Background"), QT_TRANSLATE_NOOP("Tagwright", "Text"),
+    QT_TRANSLATE_NOOP("Tagwright", "Link"),       QT_TRANSLATE_NOOP("Tagwright", "V Link"),
+    QT_TRANSLATE_NOOP("Tagwright", "A Link"),
+};
 
 } // namespace
 
 FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
-    : ToolDialog("Body", kClientSize, Escape::Cancels, parent)
+    : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Body"), kClientSize, Escape::Cancels, parent)
     , m_target(target)
     , m_commonDialog1(choosers)
 {
@@ -111,7 +143,7 @@ FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *
 void FrmBody::SelectColorSlot(std::size_t slot)
 {
     m_selected = slot;
-    setFittedCaption(*m_lblUpdate, QString::fromLatin1(kSlotNames[slot]));
+    setFittedCaption(*m_lblUpdate, translated(kSlotNames[slot]));
 }
 
 void FrmBody::cmdShow_Click()

@@ -3,6 +3,7 @@
 #include "core/elements.h"
 #include "core/prompts.h"
 #include "platform/controls.h"
+#include "platform/translation.h"
 
 namespace tagwright {
 
@@ -42,7 +43,11 @@ constexpr auto kControls = [] {
     std::array<ControlDesign, kRowCount> rows{};
     rows[ssAnyForm] = {
         "ssAnyForm", CommandButton, "Form Template", {90, 120, 2235, 345}, kDefaultBoldFont};
-    rows[ssText] = {"ssText", CommandButton, "Text Box", {90, 540, 2235, 345}, kDefaultBoldFont};
+    rows[ssText] = {"ssText",
+                    CommandButton,
+                    QT_TRANSLATE_NOOP("Tagwright", "Text Box"),
+                    {90, 540, 2235, 345},
+                    kDefaultBoldFont};
     rows[ssTextArea] = {
         "ssTextArea", CommandButton, "Text Area", {90, 960, 2235, 345}, kDefaultBoldFont};
     rows[ssRadio] = {
@@ -60,26 +65,46 @@ constexpr auto kControls = [] {
     rows[ssSubmit] = {
         "ssSubmit", CommandButton, "Submit Button", {90, 3900, 2235, 345}, kDefaultBoldFont};
     rows[lblUpdate] = {"lblUpdate", Label, "", {2430, 150, 2805, 405}, kLargeBoldFont};
-    rows[lblname] = {"lblname", Label, "Name:", {2430, 630, 1215, 195}, kDefaultBoldFont};
+    rows[lblname] = {"lblname",
+                     Label,
+                     QT_TRANSLATE_NOOP("Tagwright", "Name:"),
+                     {2430, 630, 1215, 195},
+                     kDefaultBoldFont};
     rows[txtName] = {"txtName", TextBox, "", {2430, 840, 2835, 315}};
-    rows[lblValue] = {"lblValue", Label, "Value:", {2430, 1230, 1215, 195}, kDefaultBoldFont};
+    rows[lblValue] = {"lblValue",
+                      Label,
+                      QT_TRANSLATE_NOOP("Tagwright", "Value:"),
+                      {2430, 1230, 1215, 195},
+                      kDefaultBoldFont};
     rows[txtValue] = {"txtValue", TextBox, "", {2430, 1410, 2835, 315}};
     rows[lblMaxLength] = {
         "lblMaxLength", Label, "Max Length:", {2430, 1800, 1215, 195}, kDefaultBoldFont};
     rows[txtMaxLength] = {"txtMaxLength", TextBox, "", {2430, 2010, 2835, 315}};
-    rows[lblRows] = {"lblRows", Label, "Rows:", {2430, 2430, 1215, 195}, kDefaultBoldFont};
+    rows[lblRows] = {"lblRows",
+                     Label,
+                     QT_TRANSLATE_NOOP("Tagwright", "Rows:"),
+                     {2430, 2430, 1215, 195},
+                     kDefaultBoldFont};
     rows[txtRows] = {"txtRows", TextBox, "", {2430, 2610, 2835, 315}};
-    rows[lblColumn] = {"lblColumn", Label, "Columns:", {2430, 3030, 1215, 195}, kDefaultBoldFont};
+    rows[lblColumn] = {"lblColumn",
+                       Label,
+                       QT_TRANSLATE_NOOP("Tagwright", "Columns:"),
+                       {2430, 3030, 1215, 195},
+                       kDefaultBoldFont};
     rows[txtColumn] = {"txtColumn", TextBox, "", {2430, 3240, 2835, 315}};
-    rows[ssOK] = {"ssOK", CommandButton, "&OK", {2550, 3720, 1245, 525}, kLargeBoldFont};
+    rows[ssOK] = {"ssOK",
+                  CommandButton,
+                  QT_TRANSLATE_NOOP("Tagwright", "&OK"),
+                  {2550, 3720, 1245, 525},
+                  kLargeBoldFont};
     rows[ssCancel] = {
         "ssCancel", CommandButton, "&Cancel", {3900, 3720, 1245, 525}, kLargeBoldFont};
     return rows;
 }();
 static_assert(everyRowNamed(kControls));
 
-constexpr std::string_view kListBoxName = "List Box";
-constexpr std::string_view kTitle = "Forms";
+constexpr std::string_view kListBoxName = QT_TRANSLATE_NOOP("Tagwright", "List Box");
+constexpr std::string_view kTitle = QT_TRANSLATE_NOOP("Tagwright", "Forms");
 
 enum Field : unsigned { kName = 1, kValue = 2, kMaxLength = 4, kRows = 8, kColumns = 16 };
 
@@ -105,15 +130,18 @@ struct ElementKind {
     unsigned hidden;       // the fields this kind does not use
 };
 constexpr ElementKind kKinds[] = {
-    {ssText, "Text Box", "TEXT", kRows},
-    {ssTextArea, "Text Area", "TEXTAREA", 0},
-    {ssRadio, "Radio Button", "RADIO", kMaxLength | kRows},
-    {ssCheck, "Check Box", "CHECKBOX", kMaxLength | kRows},
+    {ssText, QT_TRANSLATE_NOOP("Tagwright", "Text Box"), "TEXT", kRows},
+    {ssTextArea, QT_TRANSLATE_NOOP("Tagwright", "Text Area"), "TEXTAREA", 0},
+    {ssRadio, QT_TRANSLATE_NOOP("Tagwright", "Radio Button"), "RADIO", kMaxLength | kRows},
+    {ssCheck, QT_TRANSLATE_NOOP("Tagwright", "Check Box"), "CHECKBOX", kMaxLength | kRows},
     {ssListBox, kListBoxName, "LISTBOX", kMaxLength},
-    {ssPassword, "Password Box", "PASSWORD", kRows},
-    {ssHidden, "Hidden Box", "HIDDEN", kMaxLength | kRows | kColumns},
-    {ssReset, "Reset Button", "RESET", kMaxLength | kRows | kColumns},
-    {ssSubmit, "Submit Button", "SUBMIT", kMaxLength | kRows | kColumns},
+    {ssPassword, QT_TRANSLATE_NOOP("Tagwright", "Password Box"), "PASSWORD", kRows},
+    {ssHidden, QT_TRANSLATE_NOOP("Tagwright", "Hidden Box"), "HIDDEN",
+     kMaxLength | kRows | kColumns},
+    {ssReset, QT_TRANSLATE_NOOP("Tagwright", "Reset Button"), "RESET",
+     kMaxLength | kRows | kColumns},
+    {ssSubmit, QT_TRANSLATE_NOOP("Tagwright", "Submit Button"), "SUBMIT",
+     kMaxLength | kRows | kColumns},
 };
 
 constexpr bool rowsAreOfTheirKind()
@@ -177,7 +205,7 @@ FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
 void FrmForm::SetUpdateCaption(std::string_view name)
 {
     m_listBoxNamed = name == kListBoxName;
-    setFittedCaption(*m_lblUpdate, QString::fromLatin1(name.data(), name.size()));
+    setFittedCaption(*m_lblUpdate, translated(name));
 }
 
 void FrmForm::showAllFields()
@@ -191,7 +219,9 @@ void FrmForm::showAllFields()
 void FrmForm::ssAnyForm_Click()
 {
     SetUpdateCaption("Form Template");
-    const std::string action = m_prompts.input("Please Insert Action for POST", "Insert Action");
+    const std::string action =
+        m_prompts.input(QT_TRANSLATE_NOOP("Tagwright", "Please Insert Action for POST"),
+                        QT_TRANSLATE_NOOP("Tagwright", "Insert Action"));
     if (action.empty())
         return;
     WrapSelection(m_target, formTemplate(action), "");
@@ -211,11 +241,11 @@ void FrmForm::ssOK_Click()
     if (m_listBoxNamed) {
         const std::optional<std::string> list = selectList(fields.name, fields.columns);
         if (!list) {
-            m_prompts.tell("Columns gives the number of options in the list box: please type a "
-                           "whole number from " +
-                               std::to_string(kMinimumListCount) + " to " +
-                               std::to_string(kMaximumListCount) + ".",
-                           kTitle);
+            const QString message = tr("Columns gives the number of options in the list box: "
+                                       "please type a whole number from %1 to %2.")
+                                        .arg(kMinimumListCount)
+                                        .arg(kMaximumListCount);
+            m_prompts.tell(message.toStdString(), kTitle);
             m_fields[ColumnsField].box->setFocus();
             return;
         }

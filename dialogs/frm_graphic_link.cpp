@@ -44,30 +44,45 @@ enum Row : std::size_t {
 
 constexpr auto kControls = [] {
     std::array<ControlDesign, kRowCount> rows{};
-    rows[lblURL] = {"lblURL", Label, "Graphic File:", {30, 30, 885, 225}};
+    rows[lblURL] = {
+        "lblURL", Label, QT_TRANSLATE_NOOP("Tagwright", "Graphic File:"), {30, 30, 885, 225}};
     rows[txtURL] = {"txtURL", TextBox, "", {30, 210, 5445, 345}};
     rows[picOpen] = {"picOpen", PictureBox, "", {5550, 210, 375, 345}};
-    rows[lblOpen] = {"lblOpen", Label, "Find File", {5970, 300, 615, 195}};
-    rows[lblLowSRC] = {"lblLowSRC", Label, "Low Source:", {30, 630, 945, 225}};
+    rows[lblOpen] = {
+        "lblOpen", Label, QT_TRANSLATE_NOOP("Tagwright", "Find File"), {5970, 300, 615, 195}};
+    rows[lblLowSRC] = {
+        "lblLowSRC", Label, QT_TRANSLATE_NOOP("Tagwright", "Low Source:"), {30, 630, 945, 225}};
     rows[txtLowSRC] = {"txtLowSRC", TextBox, "", {30, 870, 5445, 345}};
     rows[PicOpen2] = {"PicOpen2", PictureBox, "", {5550, 870, 375, 345}};
-    rows[lblOpen2] = {"lblOpen2", Label, "Find File", {5970, 930, 615, 195}};
-    rows[lblALT] = {"lblALT", Label, "Alternate Text:", {30, 1230, 1065, 225}};
+    rows[lblOpen2] = {
+        "lblOpen2", Label, QT_TRANSLATE_NOOP("Tagwright", "Find File"), {5970, 930, 615, 195}};
+    rows[lblALT] = {
+        "lblALT", Label, QT_TRANSLATE_NOOP("Tagwright", "Alternate Text:"), {30, 1230, 1065, 225}};
     rows[txtALT] = {"txtALT", TextBox, "", {30, 1470, 5445, 315}};
-    rows[lblWidth] = {"lblWidth", Label, "Width:", {90, 1830, 585, 225}};
+    rows[lblWidth] = {
+        "lblWidth", Label, QT_TRANSLATE_NOOP("Tagwright", "Width:"), {90, 1830, 585, 225}};
     rows[txtWidth] = {"txtWidth", TextBox, "", {60, 2070, 615, 285}};
-    rows[lblHeight] = {"lblHeight", Label, "Height:", {900, 1830, 525, 225}};
+    rows[lblHeight] = {
+        "lblHeight", Label, QT_TRANSLATE_NOOP("Tagwright", "Height:"), {900, 1830, 525, 225}};
     rows[txtHeight] = {"txtHeight", TextBox, "", {870, 2070, 585, 285}};
-    rows[lblHSpace] = {"lblHSpace", Label, "HSpace:", {1650, 1860, 675, 225}};
+    rows[lblHSpace] = {
+        "lblHSpace", Label, QT_TRANSLATE_NOOP("Tagwright", "HSpace:"), {1650, 1860, 675, 225}};
     rows[txtHSpace] = {"txtHSpace", TextBox, "", {1620, 2040, 735, 315}};
-    rows[lblVSpace] = {"lblVSpace", Label, "VSpace:", {2520, 1830, 645, 225}};
+    rows[lblVSpace] = {
+        "lblVSpace", Label, QT_TRANSLATE_NOOP("Tagwright", "VSpace:"), {2520, 1830, 645, 225}};
     rows[txtVSpace] = {"txtVSpace", TextBox, "", {2520, 2040, 735, 315}};
-    rows[llbBorder] = {"llbBorder", Label, "Border:", {3450, 1830, 615, 255}};
+    rows[llbBorder] = {
+        "llbBorder", Label, QT_TRANSLATE_NOOP("Tagwright", "Border:"), {3450, 1830, 615, 255}};
     rows[txtBorder] = {"txtBorder", TextBox, "", {3420, 2040, 705, 315}};
-    rows[lblAlign] = {"lblAlign", Label, "Align:", {4320, 1830, 1185, 255}};
+    rows[lblAlign] = {
+        "lblAlign", Label, QT_TRANSLATE_NOOP("Tagwright", "Align:"), {4320, 1830, 1185, 255}};
     rows[cboAlign] = {"cboAlign", ComboBox, "", {4290, 2040, 1245, 315}};
-    rows[cmdOK] = {"cmdOK", CommandButton, "OK", {2040, 2550, 1245, 345}};
-    rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {3480, 2550, 1245, 345}};
+    rows[cmdOK] = {
+        "cmdOK", CommandButton, QT_TRANSLATE_NOOP("Tagwright", "OK"), {2040, 2550, 1245, 345}};
+    rows[cmdCancel] = {"cmdCancel",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "Cancel"),
+                       {3480, 2550, 1245, 345}};
     return rows;
 }();
 static_assert(everyRowNamed(kControls));
@@ -79,7 +94,8 @@ const char *const kAlignments[] = {"",     "TOP",     "MIDDLE",   "BOTTOM",    "
 
 FrmGraphicLink::FrmGraphicLink(const MarkupTarget &target, ChooserService &choosers,
                                QWidget *parent)
-    : ToolDialog("Graphic Link", kClientSize, Escape::Cancels, parent)
+    : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Graphic Link"), kClientSize, Escape::Cancels,
+                 parent)
     , m_target(target)
     , m_commonDialog1(choosers)
 {

@@ -36,17 +36,32 @@ enum Row : std::size_t {
 
 constexpr auto kControls = [] {
     std::array<ControlDesign, kRowCount> rows{};
-    rows[lblWidth] = {"lblWidth", Label, "Width:", {210, 180, 555, 315}, kLargeFont};
+    rows[lblWidth] = {"lblWidth",
+                      Label,
+                      QT_TRANSLATE_NOOP("Tagwright", "Width:"),
+                      {210, 180, 555, 315},
+                      kLargeFont};
     rows[txtWidthInput] = {"txtWidthInput", TextBox, "", {780, 180, 495, 360}, kLargeFont};
-    rows[optPercent] = {"optPercent", OptionButton, "Percent", {1320, 60, 1245, 255}};
-    rows[OptPixel] = {"OptPixel", OptionButton, "Pixels", {1320, 330, 1245, 255}};
-    rows[chkNoShade] = {"chkNoShade", CheckBox, "No Shade", {1320, 750, 1245, 285}};
-    rows[LblThickness] = {"LblThickness", Label, "Thickness", {180, 630, 765, 195}};
+    rows[optPercent] = {"optPercent",
+                        OptionButton,
+                        QT_TRANSLATE_NOOP("Tagwright", "Percent"),
+                        {1320, 60, 1245, 255}};
+    rows[OptPixel] = {
+        "OptPixel", OptionButton, QT_TRANSLATE_NOOP("Tagwright", "Pixels"), {1320, 330, 1245, 255}};
+    rows[chkNoShade] = {
+        "chkNoShade", CheckBox, QT_TRANSLATE_NOOP("Tagwright", "No Shade"), {1320, 750, 1245, 285}};
+    rows[LblThickness] = {
+        "LblThickness", Label, QT_TRANSLATE_NOOP("Tagwright", "Thickness"), {180, 630, 765, 195}};
     rows[txtThickInput] = {"txtThickInput", TextBox, "", {180, 840, 765, 285}};
-    rows[lblAlign] = {"lblAlign", Label, "Align:", {960, 1290, 435, 255}};
+    rows[lblAlign] = {
+        "lblAlign", Label, QT_TRANSLATE_NOOP("Tagwright", "Align:"), {960, 1290, 435, 255}};
     rows[cboAlign] = {"cboAlign", DropDownList, "", {1380, 1230, 1245, 315}};
-    rows[cmdOK] = {"cmdOK", CommandButton, "OK", {330, 1770, 975, 315}};
-    rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {1470, 1770, 1005, 315}};
+    rows[cmdOK] = {
+        "cmdOK", CommandButton, QT_TRANSLATE_NOOP("Tagwright", "OK"), {330, 1770, 975, 315}};
+    rows[cmdCancel] = {"cmdCancel",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "Cancel"),
+                       {1470, 1770, 1005, 315}};
     return rows;
 }();
 static_assert(everyRowNamed(kControls));
@@ -74,7 +89,8 @@ void keepOneSelected(QRadioButton &first, QRadioButton &second)
 } // namespace
 
 FrmHRInput::FrmHRInput(const MarkupTarget &target, QWidget *parent)
-    : ToolDialog("HR Input", kClientSize, Escape::DoesNothing, parent)
+    : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "HR Input"), kClientSize, Escape::DoesNothing,
+                 parent)
     , m_target(target)
 {
     setObjectName(QStringLiteral("frmHRInput"));

@@ -28,14 +28,21 @@ enum Row : std::size_t {
 
 constexpr auto kControls = [] {
     std::array<ControlDesign, kRowCount> rows{};
-    rows[lblURL] = {"lblURL", Label, "URL OR FILE:", {210, 60, 1185, 225}};
+    rows[lblURL] = {
+        "lblURL", Label, QT_TRANSLATE_NOOP("Tagwright", "URL OR FILE:"), {210, 60, 1185, 225}};
     rows[txtURL] = {"txtURL", TextBox, "http://", {210, 270, 5385, 345}};
     rows[picOpen] = {"picOpen", PictureBox, "", {5640, 270, 375, 345}};
-    rows[lblOpen] = {"lblOpen", Label, "Find File", {6030, 360, 615, 195}};
-    rows[lblAnchor] = {"lblAnchor", Label, "Anchor:", {240, 660, 705, 225}};
+    rows[lblOpen] = {
+        "lblOpen", Label, QT_TRANSLATE_NOOP("Tagwright", "Find File"), {6030, 360, 615, 195}};
+    rows[lblAnchor] = {
+        "lblAnchor", Label, QT_TRANSLATE_NOOP("Tagwright", "Anchor:"), {240, 660, 705, 225}};
     rows[txtAnchor] = {"txtAnchor", TextBox, "", {210, 870, 2565, 345}};
-    rows[cmdOK] = {"cmdOK", CommandButton, "OK", {3000, 870, 1245, 345}};
-    rows[cmdCancel] = {"cmdCancel", CommandButton, "Cancel", {4380, 870, 1245, 345}};
+    rows[cmdOK] = {
+        "cmdOK", CommandButton, QT_TRANSLATE_NOOP("Tagwright", "OK"), {3000, 870, 1245, 345}};
+    rows[cmdCancel] = {"cmdCancel",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "Cancel"),
+                       {4380, 870, 1245, 345}};
     return rows;
 }();
 static_assert(everyRowNamed(kControls));
@@ -43,7 +50,7 @@ static_assert(everyRowNamed(kControls));
 } // namespace
 
 FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
-    : ToolDialog("Link", kClientSize, Escape::Cancels, parent)
+    : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Link"), kClientSize, Escape::Cancels, parent)
     , m_target(target)
     , m_commonDialog1(choosers)
 {

@@ -2,6 +2,7 @@
 
 #include "dialogs/file_choice.h"
 #include "platform/block_text.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     // which stay on top themselves.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(fromUtf8Exact(title));
+    setWindowTitle(translated(title));
     setFixedSize(toPixels(clientSize));
     CenterOnScreen(*this);
 }

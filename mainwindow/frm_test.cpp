@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/display_values.h"
 #include "platform/text_box.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -33,22 +34,47 @@ struct HeadingButton {
 };
 
 constexpr HeadingButton kHeadingButtons[] = {
-    {{"sscmdH1", ControlKind::CommandButton, "H1", {0, 0, 405, 405}, kDefaultBoldFont},
+    {{"sscmdH1",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H1"),
+      {0, 0, 405, 405},
+      kDefaultBoldFont},
      Command::Heading1},
-    {{"sscmdH2", ControlKind::CommandButton, "H2", {0, 420, 405, 405}, kDefaultBoldFont},
+    {{"sscmdH2",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H2"),
+      {0, 420, 405, 405},
+      kDefaultBoldFont},
      Command::Heading2},
-    {{"sscmdH3", ControlKind::CommandButton, "H3", {0, 840, 405, 405}, kDefaultBoldFont},
+    {{"sscmdH3",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H3"),
+      {0, 840, 405, 405},
+      kDefaultBoldFont},
      Command::Heading3},
-    {{"sscmdH4", ControlKind::CommandButton, "H4", {0, 1260, 405, 405}, kDefaultBoldFont},
+    {{"sscmdH4",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H4"),
+      {0, 1260, 405, 405},
+      kDefaultBoldFont},
      Command::Heading4},
-    {{"sscmdH5", ControlKind::CommandButton, "H5", {0, 1680, 405, 405}, kDefaultBoldFont},
+    {{"sscmdH5",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H5"),
+      {0, 1680, 405, 405},
+      kDefaultBoldFont},
      Command::Heading5},
-    {{"sscmdH6", ControlKind::CommandButton, "H6", {0, 2100, 405, 405}, kDefaultBoldFont},
+    {{"sscmdH6",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H6"),
+      {0, 2100, 405, 405},
+      kDefaultBoldFont},
      Command::Heading6},
 };
 
 struct ToolbarButton {
     const char *image;
+    const char *accessibleName;
     const char *pressedFace;
     const char *releasedFace;
     int left;
@@ -57,13 +83,20 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton kToolbar[] = {
-    {"imgNew", "ImgNewDown", "ImgNewUp", 30, ToolbarFace::New, Command::New},
-    {"imgOpen", "imgOpenDn", "imgOpenUp", 420, ToolbarFace::Open, Command::Open},
-    {"ImgSave", "imgSaveDn", "imgSaveUp", 810, ToolbarFace::Save, Command::Save},
-    {"imgPrint", "imgPrintDn", "imgPrintUp", 1200, ToolbarFace::Print, Command::Print},
-    {"imgCut", "ImgCutDn", "imgCutUp", 1590, ToolbarFace::Cut, Command::Cut},
-    {"imgCopy", "ImgCopyDn", "imgCopyUp", 1980, ToolbarFace::Copy, Command::Copy},
-    {"imgPaste", "imgPasteDn", "imgPasteUp", 2370, ToolbarFace::Paste, Command::Paste},
+    {"imgNew", QT_TRANSLATE_NOOP("Tagwright", "New"), "ImgNewDown", "ImgNewUp", 30,
+     ToolbarFace::New, Command::New},
+    {"imgOpen", QT_TRANSLATE_NOOP("Tagwright", "Open"), "imgOpenDn", "imgOpenUp", 420,
+     ToolbarFace::Open, Command::Open},
+    {"ImgSave", QT_TRANSLATE_NOOP("Tagwright", "Save"), "imgSaveDn", "imgSaveUp", 810,
+     ToolbarFace::Save, Command::Save},
+    {"imgPrint", QT_TRANSLATE_NOOP("Tagwright", "Print"), "imgPrintDn", "imgPrintUp", 1200,
+     ToolbarFace::Print, Command::Print},
+    {"imgCut", QT_TRANSLATE_NOOP("Tagwright", "Cut"), "ImgCutDn", "imgCutUp", 1590,
+     ToolbarFace::Cut, Command::Cut},
+    {"imgCopy", QT_TRANSLATE_NOOP("Tagwright", "Copy"), "ImgCopyDn", "imgCopyUp", 1980,
+     ToolbarFace::Copy, Command::Copy},
+    {"imgPaste", QT_TRANSLATE_NOOP("Tagwright", "Paste"), "imgPasteDn", "imgPasteUp", 2370,
+     ToolbarFace::Paste, Command::Paste},
 };
 constexpr TwipsSize kImageSize{360, 330};
 constexpr int kImageTop = 30;
@@ -141,7 +174,7 @@ void FrmTest::buildToolbar()
         image->setObjectName(QLatin1String(button.image));
         image->setGeometry(
             toPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
-        image->setAccessibleName(QString::fromLatin1(button.image + 3));
+        image->setAccessibleName(translated(button.accessibleName));
         const Command command = button.command;
         connect(image, &ClickLabel::clicked, this, [this, command] { m_commands.run(command); });
     }

@@ -1,6 +1,7 @@
 #include "mainwindow/menus.h"
 
 #include "platform/block_text.h"
+#include "platform/translation.h"
 
 #include <QAction>
 #include <QHash>
@@ -15,37 +16,47 @@ namespace {
 using enum MenuRowKind;
 
 constexpr MenuRow kRows[] = {
-    {Menu, "mnufile", "&File", "", {}, ""},
-    {Item, "mnuNew", "&New", "Ctrl+N", Command::New, "mnufile"},
-    {Item, "mnuOpen", "&Open", "Ctrl+O", Command::Open, "mnufile"},
-    {Item, "mnuSave1", "&Save", "Ctrl+S", Command::Save, "mnufile"},
-    {Item, "mnuSave", "Save &As", "", Command::SaveAs, "mnufile"},
+    {Menu, "mnufile", QT_TRANSLATE_NOOP("Tagwright", "&File"), "", {}, ""},
+    {Item, "mnuNew", QT_TRANSLATE_NOOP("Tagwright", "&New"), "Ctrl+N", Command::New, "mnufile"},
+    {Item, "mnuOpen", QT_TRANSLATE_NOOP("Tagwright", "&Open"), "Ctrl+O", Command::Open, "mnufile"},
+    {Item, "mnuSave1", QT_TRANSLATE_NOOP("Tagwright", "&Save"), "Ctrl+S", Command::Save, "mnufile"},
+    {Item, "mnuSave", QT_TRANSLATE_NOOP("Tagwright", "Save &As"), "", Command::SaveAs, "mnufile"},
     {Separator, "mnuSep1", "", "", {}, "mnufile"},
-    {Item, "mnuPrint", "&Print", "", Command::Print, "mnufile"},
+    {Item, "mnuPrint", QT_TRANSLATE_NOOP("Tagwright", "&Print"), "", Command::Print, "mnufile"},
     {Separator, "mnuSep4", "", "", {}, "mnufile"},
-    {Item, "mnuExit", "E&xit", "", Command::Exit, "mnufile"},
+    {Item, "mnuExit", QT_TRANSLATE_NOOP("Tagwright", "E&xit"), "", Command::Exit, "mnufile"},
 
-    {Menu, "mnuEdit", "&Edit", "", {}, ""},
-    {Item, "mnuCut", "&Cut", "Ctrl+X", Command::Cut, "mnuEdit"},
-    {Item, "mnuCopy", "&Copy", "Ctrl+C", Command::Copy, "mnuEdit"},
-    {Item, "mnuPaste", "&Paste", "Ctrl+V", Command::Paste, "mnuEdit"},
+    {Menu, "mnuEdit", QT_TRANSLATE_NOOP("Tagwright", "&Edit"), "", {}, ""},
+    {Item, "mnuCut", QT_TRANSLATE_NOOP("Tagwright", "&Cut"), "Ctrl+X", Command::Cut, "mnuEdit"},
+    {Item, "mnuCopy", QT_TRANSLATE_NOOP("Tagwright", "&Copy"), "Ctrl+C", Command::Copy, "mnuEdit"},
+    {Item, "mnuPaste", QT_TRANSLATE_NOOP("Tagwright", "&Paste"), "Ctrl+V", Command::Paste,
+     "mnuEdit"},
 
-    {Menu, "mnuFormatting", "Form&atting", "", {}, ""},
-    {Item, "mnuTemplate", "&Default Template", "", Command::Template, "mnuFormatting"},
-    {Item, "mnuEmbed", "&Embedding", "", Command::Embedding, "mnuFormatting"},
-    {Item, "mnuForm", "&Form", "", Command::Form, "mnuFormatting"},
+    {Menu, "mnuFormatting", QT_TRANSLATE_NOOP("Tagwright", "Form&atting"), "", {}, ""},
+    {Item, "mnuTemplate", QT_TRANSLATE_NOOP("Tagwright", "&Default Template"), "",
+     Command::Template, "mnuFormatting"},
+    {Item, "mnuEmbed", QT_TRANSLATE_NOOP("Tagwright", "&Embedding"), "", Command::Embedding,
+     "mnuFormatting"},
+    {Item, "mnuForm", QT_TRANSLATE_NOOP("Tagwright", "&Form"), "", Command::Form, "mnuFormatting"},
 
-    {Menu, "mnuDoc", "&Document", "", {}, ""},
-    {Item, "mnuBGColor", "&Body and Text Colors", "", Command::BodyColors, "mnuDoc"},
+    {Menu, "mnuDoc", QT_TRANSLATE_NOOP("Tagwright", "&Document"), "", {}, ""},
+    {Item, "mnuBGColor", QT_TRANSLATE_NOOP("Tagwright", "&Body and Text Colors"), "",
+     Command::BodyColors, "mnuDoc"},
 
-    {Menu, "mnuWindow", "&Window", "", {}, ""},
-    {Menu, "mnuFontOptions", "Fon&t Options", "", {}, "mnuWindow"},
-    {Item, "mnuFont", "&Font", "Ctrl+F", Command::Font, "mnuFontOptions"},
-    {Item, "mnuTextColor", "T&ext Color", "", Command::TextColor, "mnuFontOptions"},
-    {Item, "mnuFontBackground", "Text &Background", "", Command::TextBackground, "mnuFontOptions"},
-    {CheckItem, "mnuLinks", "Show &Links", "", Command::ShowLinks, "mnuWindow"},
-    {CheckItem, "mnuShowHeadings", "S&how Headings", "", Command::ShowHeadings, "mnuWindow"},
-    {CheckItem, "mnuShowFormat", "Sho&w Formatting", "", Command::ShowFormatting, "mnuWindow"},
+    {Menu, "mnuWindow", QT_TRANSLATE_NOOP("Tagwright", "&Window"), "", {}, ""},
+    {Menu, "mnuFontOptions", QT_TRANSLATE_NOOP("Tagwright", "Fon&t Options"), "", {}, "mnuWindow"},
+    {Item, "mnuFont", QT_TRANSLATE_NOOP("Tagwright", "&Font"), "Ctrl+F", Command::Font,
+     "mnuFontOptions"},
+    {Item, "mnuTextColor", QT_TRANSLATE_NOOP("Tagwright", "T&ext Color"), "", Command::TextColor,
+     "mnuFontOptions"},
+    {Item, "mnuFontBackground", QT_TRANSLATE_NOOP("Tagwright", "Text &Background"), "",
+     Command::TextBackground, "mnuFontOptions"},
+    {CheckItem, "mnuLinks", QT_TRANSLATE_NOOP("Tagwright", "Show &Links"), "", Command::ShowLinks,
+     "mnuWindow"},
+    {CheckItem, "mnuShowHeadings", QT_TRANSLATE_NOOP("Tagwright", "S&how Headings"), "",
+     Command::ShowHeadings, "mnuWindow"},
+    {CheckItem, "mnuShowFormat", QT_TRANSLATE_NOOP("Tagwright", "Sho&w Formatting"), "",
+     Command::ShowFormatting, "mnuWindow"},
 };
 
 } // namespace
@@ -63,15 +74,15 @@ MenuItems buildMenus(QMenuBar &menuBar)
         const QString name = fromUtf8Exact(row.name);
         QMenu *parent = row.parent.empty() ? nullptr : menus.value(fromUtf8Exact(row.parent));
         if (row.kind == Menu) {
-            QMenu *menu = parent ? parent->addMenu(fromUtf8Exact(row.caption))
-                                 : menuBar.addMenu(fromUtf8Exact(row.caption));
+            QMenu *menu = parent ? parent->addMenu(translated(row.caption))
+                                 : menuBar.addMenu(translated(row.caption));
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name + QLatin1String("Action"));
             menus.insert(name, menu);
             continue;
         }
         QAction *action = row.kind == Separator ? parent->addSeparator()
-                                                : parent->addAction(fromUtf8Exact(row.caption));
+                                                : parent->addAction(translated(row.caption));
         action->setObjectName(name);
         action->setCheckable(row.kind == CheckItem);
         if (!row.shortcut.empty())

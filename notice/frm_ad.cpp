@@ -3,6 +3,7 @@
 #include "platform/block_text.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QPainter>
@@ -11,16 +12,17 @@
 
 namespace tagwright {
 
-const std::string_view BannerText = "\r\n"
-                                    "\r\n"
-                                    "Tagwright Beta v1.3\r\n"
-                                    "\r\n"
-                                    "Updates available at:\r\n"
-                                    "\r\n"
-                                    "https://tagwright.example.org\r\n"
-                                    "\r\n"
-                                    "\r\n"
-                                    "Free software, see the licence that came with it.";
+const std::string_view BannerText =
+    QT_TRANSLATE_NOOP("Tagwright", "\r\n"
+                                   "\r\n"
+                                   "Tagwright Beta v1.3\r\n"
+                                   "\r\n"
+                                   "Updates available at:\r\n"
+                                   "\r\n"
+                                   "https://tagwright.example.org\r\n"
+                                   "\r\n"
+                                   "\r\n"
+                                   "Free software, see the licence that came with it.");
 
 namespace {
 
@@ -30,7 +32,11 @@ const QColor kDarkPurple(0x40, 0x00, 0x40);
 
 constexpr ControlDesign kControls[] = {
     {"txtAd", ControlKind::MultiLineTextBox, "", {0, 0, 5955, 4095}, {"MS Sans Serif", 13.5}},
-    {"ssOK", ControlKind::CommandButton, "&OK", {2250, 4200, 1245, 525}, kLargeBoldFont},
+    {"ssOK",
+     ControlKind::CommandButton,
+     QT_TRANSLATE_NOOP("Tagwright", "&OK"),
+     {2250, 4200, 1245, 525},
+     kLargeBoldFont},
 };
 
 void setUpText(QPlainTextEdit &txtAd)
@@ -43,7 +49,7 @@ void setUpText(QPlainTextEdit &txtAd)
     setPaletteColor(txtAd, QPalette::Base, Qt::white);
     setPaletteColor(txtAd, QPalette::Text, kDarkPurple);
     QTextCursor cursor(txtAd.document());
-    insertExact(cursor, BannerText);
+    insertExact(cursor, translated(BannerText).toStdString());
 }
 
 } // namespace

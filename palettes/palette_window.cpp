@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/topmost.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -13,7 +14,7 @@ PaletteWindow::PaletteWindow(const PaletteDesign &design, ClickHandler onClick, 
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(fromUtf8Exact(design.name));
-    setWindowTitle(fromUtf8Exact(design.title));
+    setWindowTitle(translated(design.title));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(toPixels(design.client));
     makeTopmost(*this);

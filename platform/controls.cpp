@@ -1,6 +1,8 @@
 #include "platform/controls.h"
 
+#include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QAccessibleWidget>
@@ -18,11 +20,6 @@
 namespace tagwright {
 
 namespace {
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString withoutAccessKey(QString caption)
 {
@@ -144,9 +141,9 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 
 QWidget *buildControl(QWidget *parent, const ControlDesign &design)
 {
-    const QString caption = toQString(design.caption);
+    const QString caption = translated(design.caption);
     QWidget *widget = createWidget(parent, design, caption);
-    widget->setObjectName(toQString(design.name));
+    widget->setObjectName(fromUtf8Exact(design.name));
     widget->setGeometry(toPixels(design.geometry));
     widget->setFont(toQFont(design.font));
     const bool captioned =

@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -19,7 +20,7 @@ struct NameFilter {
 
 QList<NameFilter> parseFilters(std::string_view filter)
 {
-    const QStringList parts = fromUtf8Exact(filter).split(QLatin1Char('|'));
+    const QStringList parts = translated(filter).split(QLatin1Char('|'));
     QList<NameFilter> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);

@@ -1,6 +1,7 @@
 #include "platform/qt_prompts.h"
 
 #include "platform/block_text.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -17,8 +18,8 @@ Answer QtPrompts::ask(std::string_view text, std::string_view title, QuestionBut
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
-    box.setText(fromUtf8Exact(text));
-    box.setWindowTitle(fromUtf8Exact(title));
+    box.setText(translated(text));
+    box.setWindowTitle(translated(title));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     // A Yes/No box shows no Cancel, but Escape or its close box must not count as a No that
@@ -39,8 +40,8 @@ Answer QtPrompts::ask(std::string_view text, std::string_view title, QuestionBut
 std::string QtPrompts::input(std::string_view prompt, std::string_view title)
 {
     QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(fromUtf8Exact(title));
-    box.setLabelText(fromUtf8Exact(prompt));
+    box.setWindowTitle(translated(title));
+    box.setLabelText(translated(prompt));
     box.setInputMode(QInputDialog::TextInput);
     // Its field would keep only the first 32767 characters of a long text pasted into it.
     if (auto *field = box.findChild<QLineEdit *>())
@@ -55,8 +56,8 @@ void QtPrompts::tell(std::string_view text, std::string_view title)
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
-    box.setText(fromUtf8Exact(text));
-    box.setWindowTitle(fromUtf8Exact(title));
+    box.setText(translated(text));
+    box.setWindowTitle(translated(title));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

@@ -1,5 +1,9 @@
 #include "platform/controls.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +25,30 @@ TEST(Twips, FifteenToAPixelAtNinetySixDpi)
     EXPECT_EQ(twipsToPixels(8), 1);
     EXPECT_EQ(pixelsToTwips(30), 450);
     EXPECT_EQ(toPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
+}
+
+// Brackets every text of the program's context, to show which texts go through translation.
+class BracketingTranslator final : public QTranslator {
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (QLatin1String(context) != QLatin1String(kTranslationContext))
+            return {};
+        return QLatin1Char('[') + QString::fromUtf8(sourceText) + QLatin1Char(']');
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(BuildControl, ShowsCaptionsTranslatedAndKeepsThemExactWithoutATranslation)
+{
+    EXPECT_EQ(translated("Caf\xC3\xA9 & <B>"), QString::fromUtf8("Caf\xC3\xA9 & <B>"));
+    QWidget window;
+    BracketingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QWidget *button = buildControl(&window, {"cmdOK", ControlKind::CommandButton, "&OK", {}});
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(static_cast<QPushButton *>(button)->text(), "[&OK]");
+    EXPECT_EQ(button->objectName(), "cmdOK");
 }
 
 // BuiltControls hands each control out as WidgetOf its kind, unchecked: it must be one.
