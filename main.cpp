@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.
     QApplication::setWindowIcon(appIcon(iconPictures));
-    program.Start();
+    program.start();
     program.frmTest().show();
     return QApplication::exec();
 }

@@ -57,7 +57,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
 
 Program::~Program() = default;
 
-void Program::Start()
+void Program::start()
 {
     m_frmTest.load({showNotice, [this] { m_palettes.showAtStartup(); }});
 }

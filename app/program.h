@@ -43,7 +43,7 @@ public:
 
     // The start-up sequence up to showing the main window: centre it, load the template,
     // show the notice modally, then the palettes. The caller shows the main window.
-    void Start();
+    void start();
 
     FrmTest &frmTest() { return m_frmTest; }
     Palettes &palettes() { return m_palettes; }

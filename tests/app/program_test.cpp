@@ -242,7 +242,7 @@ TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
     };
     QTimer::singleShot(0, pressOkOnceShown);
 
-    started.program.Start();
+    started.program.start();
     EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
     EXPECT_TRUE(modal);
     EXPECT_EQ(visibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
