@@ -10,6 +10,7 @@
 #include "platform/text_box.h"
 
 #include <QAction>
+#include <QTextDocument>
 #include <QtGlobal>
 
 #include <string>
@@ -81,6 +82,9 @@ void Program::registerHandlers()
         {Command::Cut, [target] { cut(target); }},
         {Command::Copy, [target] { copy(target); }},
         {Command::Paste, [target] { paste(target); }},
+        {Command::Undo, [this] { m_frmTest.txtinput().undo(); }},
+        {Command::Redo, [this] { m_frmTest.txtinput().redo(); }},
+        {Command::SelectAll, [this] { m_frmTest.txtinput().selectAll(); }},
         {Command::Template, [this] { m_files.defaultTemplate(); }},
         {Command::Embedding, [this, target] { m_embedding.run(target); }},
         {Command::Form, [this] { m_frmForm.show(); }},
@@ -99,6 +103,14 @@ void Program::registerHandlers()
     };
     for (const auto &[command, handler] : handlers)
         m_commands.set(command, handler);
+    // Undo and Redo are greyed while there is nothing to undo or redo.
+    TextBox &box = m_frmTest.txtinput();
+    m_frmTest.action(Command::Undo)->setEnabled(box.document()->isUndoAvailable());
+    m_frmTest.action(Command::Redo)->setEnabled(box.document()->isRedoAvailable());
+    QObject::connect(&box, &QPlainTextEdit::undoAvailable, m_frmTest.action(Command::Undo),
+                     &QAction::setEnabled);
+    QObject::connect(&box, &QPlainTextEdit::redoAvailable, m_frmTest.action(Command::Redo),
+                     &QAction::setEnabled);
 
     // The markup commands run the row of their own table that the command names.
     Prompts &prompts = m_services.prompts;

@@ -19,6 +19,9 @@ enum class Command {
     Cut,
     Copy,
     Paste,
+    Undo,
+    Redo,
+    SelectAll,
     // Formatting and Document
     Template,
     Embedding,

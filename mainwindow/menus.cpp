@@ -31,6 +31,12 @@ constexpr MenuRow kRows[] = {
     {Item, "mnuCopy", QT_TRANSLATE_NOOP("Tagwright", "&Copy"), "Ctrl+C", Command::Copy, "mnuEdit"},
     {Item, "mnuPaste", QT_TRANSLATE_NOOP("Tagwright", "&Paste"), "Ctrl+V", Command::Paste,
      "mnuEdit"},
+    {Separator, "mnuSepEdit", "", "", {}, "mnuEdit"},
+    {Item, "mnuUndo", QT_TRANSLATE_NOOP("Tagwright", "&Undo"), "Ctrl+Z", Command::Undo, "mnuEdit"},
+    {Item, "mnuRedo", QT_TRANSLATE_NOOP("Tagwright", "&Redo"), "Ctrl+Shift+Z", Command::Redo,
+     "mnuEdit"},
+    {Item, "mnuSelectAll", QT_TRANSLATE_NOOP("Tagwright", "Select &All"), "Ctrl+A",
+     Command::SelectAll, "mnuEdit"},
 
     {Menu, "mnuFormatting", QT_TRANSLATE_NOOP("Tagwright", "Form&atting"), "", {}, ""},
     {Item, "mnuTemplate", QT_TRANSLATE_NOOP("Tagwright", "&Default Template"), "",

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +191,44 @@ TEST_F(ProgramTest, HeadingButtonsWrapTheSelection)
         EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
         EXPECT_EQ(clipboard.text(), "title");
     }
+}
+
+TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToDo)
+{
+    QStringList edit;
+    for (QAction *item : window.findChild<QMenu *>("mnuEdit")->actions())
+        edit << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(edit, QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All"}));
+    QAction &undo = *window.action(Command::Undo);
+    QAction &redo = *window.action(Command::Redo);
+    EXPECT_EQ(undo.shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(redo.shortcut(), QKeySequence("Ctrl+Shift+Z"));
+    EXPECT_EQ(window.action(Command::SelectAll)->shortcut(), QKeySequence("Ctrl+A"));
+
+    window.area().setText("a word b");
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+    window.area().select(2, 4);
+    program.commands().run(Command::Bold);
+    const std::string bold = "a <B>word</B> b";
+    EXPECT_EQ(window.area().text(), bold);
+    EXPECT_TRUE(undo.isEnabled());
+    undo.trigger();
+    EXPECT_EQ(window.area().text(), "a word b");
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(redo.isEnabled());
+    redo.trigger();
+    EXPECT_EQ(window.area().text(), bold);
+    EXPECT_FALSE(redo.isEnabled());
+    // The widget's own Ctrl+Y still redoes.
+    undo.trigger();
+    window.txtinput().setFocus();
+    QTest::keyClick(&window.txtinput(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window.area().text(), bold);
+
+    window.action(Command::SelectAll)->trigger();
+    EXPECT_EQ(window.area().selectionStart(), 0u);
+    EXPECT_EQ(window.area().selectionLength(), bold.size());
 }
 
 TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEveryControlACommand)
