@@ -1,65 +1,401 @@
 #include "core/text_buffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace tagwright {
 
 namespace {
 
-// The first version: one string and the offsets where lines start. Correct, and O(n) per
-// edit; it stands until the block tree replaces it.
-class Storage {
+// Bounds of a leaf's text. A loaded leaf is filled to kLeafBytes; an edit never lets one grow
+// past it (but for the LF of a CR LF), and the leaves it splits off are half full, so the
+// next keystrokes have room. A leaf under kMergeBytes joins a neighbour when both fit in one.
+constexpr std::size_t kLeafBytes = 64 * 1024;
+constexpr std::size_t kSplitBytes = kLeafBytes / 2;
+constexpr std::size_t kMergeBytes = kLeafBytes / 8;
+constexpr std::size_t kMaxChildren = 16;
+
+// Calls found(i + 1) for each break that ends at a byte i in [from, to) of text: an LF, or a
+// CR that no LF follows (a CR at the very end counts as lone).
+template<typename Found>
+void ScanBreaks(std::string_view text, std::size_t from, std::size_t to, Found found)
+{
+    const char *data = text.data();
+    auto next = [&](std::size_t position, char c) {
+        const void *hit = std::memchr(data + position, c, to - position);
+        return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - data) : to;
+    };
+    std::size_t nextLf = next(from, '\n');
+    std::size_t nextCr = next(from, '\r');
+    while (std::min(nextLf, nextCr) < to) {
+        if (nextLf < nextCr) {
+            found(nextLf + 1);
+            nextLf = next(nextLf + 1, '\n');
+        } else {
+            if (nextCr + 1 == text.size() || data[nextCr + 1] != '\n')
+                found(nextCr + 1);
+            nextCr = next(nextCr + 1, '\r');
+        }
+    }
+}
+
+// A node of the block tree. Leaves hold the text; inner nodes hold the totals of their
+// subtrees, so a descent by byte offset or by break number costs the tree's depth.
+struct Node {
+    explicit Node(bool isLeaf)
+        : leaf(isLeaf)
+    {}
+
+    const bool leaf;
+    Node *parent = nullptr;
+    std::size_t bytes = 0;  // in the subtree
+    std::size_t breaks = 0; // line breaks that end in the subtree
+    std::vector<std::unique_ptr<Node>> children;
+    // Leaves only: the bytes, the offset just after each break that ends in them, and the
+    // leaves before and after in text order.
+    std::string text;
+    std::vector<std::uint32_t> lineStarts;
+    Node *previous = nullptr;
+    Node *next = nullptr;
+};
+
+// The text in leaves of bounded size under a counted B-tree. No leaf ends in a CR while the
+// next starts with an LF, so each leaf counts its own breaks.
+class BlockTree {
 public:
-    Storage() { m_lineStarts.push_back(0); }
+    BlockTree() { clear(); }
 
     void clear()
     {
-        m_bytes.clear();
-        m_lineStarts.assign(1, 0);
-    }
-    void insert(std::size_t offset, std::string_view bytes)
-    {
-        m_bytes.insert(offset, bytes);
-        reindex();
-    }
-    void erase(std::size_t offset, std::size_t length)
-    {
-        m_bytes.erase(offset, length);
-        reindex();
-    }
-    std::size_t size() const { return m_bytes.size(); }
-    std::size_t lineCount() const { return m_lineStarts.size(); }
-    std::size_t lineStart(std::size_t line) const { return m_lineStarts[line]; }
-    std::size_t lineOf(std::size_t offset) const
-    {
-        const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
-        return static_cast<std::size_t>(after - m_lineStarts.begin()) - 1;
-    }
-    std::string bytes(std::size_t offset, std::size_t length) const
-    {
-        return m_bytes.substr(offset, length);
-    }
-    char at(std::size_t offset) const { return m_bytes[offset]; }
-    void forEachPiece(const std::function<void(std::string_view)> &visit) const
-    {
-        if (!m_bytes.empty())
-            visit(m_bytes);
+        m_root = std::make_unique<Node>(true);
+        m_first = m_root.get();
     }
 
-private:
-    void reindex()
+    std::size_t size() const { return m_root->bytes; }
+    std::size_t lineCount() const { return m_root->breaks + 1; }
+
+    void append(std::string_view bytes) { stream(find(size()).leaf, bytes, kLeafBytes); }
+
+    void replace(std::size_t offset, std::size_t length, std::string_view bytes)
     {
-        m_lineStarts.assign(1, 0);
-        for (std::size_t i = 0; i < m_bytes.size(); ++i) {
-            const char c = m_bytes[i];
-            if (c == '\n' || (c == '\r' && (i + 1 == m_bytes.size() || m_bytes[i + 1] != '\n')))
-                m_lineStarts.push_back(i + 1);
+        erase(offset, length);
+        insert(offset, bytes);
+        keepCrLfTogether(offset);
+        keepCrLfTogether(offset + bytes.size());
+        tidy(offset);
+    }
+
+    // line < lineCount().
+    std::size_t lineStart(std::size_t line) const
+    {
+        if (line == 0)
+            return 0;
+        const std::size_t wanted = line - 1;
+        const Node *node = m_root.get();
+        std::size_t start = 0;
+        std::size_t breaks = 0;
+        while (!node->leaf) {
+            const auto last = node->children.end() - 1;
+            auto child = node->children.begin();
+            for (; child != last && wanted >= breaks + (*child)->breaks; ++child) {
+                start += (*child)->bytes;
+                breaks += (*child)->breaks;
+            }
+            node = child->get();
+        }
+        return start + node->lineStarts[wanted - breaks];
+    }
+
+    // offset <= size().
+    std::size_t lineOf(std::size_t offset) const
+    {
+        const Place place = find(offset);
+        const auto &starts = place.leaf->lineStarts;
+        const auto after = std::upper_bound(starts.begin(), starts.end(), offset - place.start);
+        return place.breaks + static_cast<std::size_t>(after - starts.begin());
+    }
+
+    // offset < size().
+    char at(std::size_t offset) const
+    {
+        const Place place = find(offset);
+        return place.leaf->text[offset - place.start];
+    }
+
+    // [offset, offset + length) within the text.
+    std::string bytes(std::size_t offset, std::size_t length) const
+    {
+        std::string out;
+        out.reserve(length);
+        const Place place = find(offset);
+        std::size_t from = offset - place.start;
+        for (const Node *leaf = place.leaf; out.size() < length; leaf = leaf->next) {
+            out.append(leaf->text, from, length - out.size());
+            from = 0;
+        }
+        return out;
+    }
+
+    void forEachPiece(const std::function<void(std::string_view)> &visit) const
+    {
+        for (const Node *leaf = m_first; leaf; leaf = leaf->next) {
+            if (!leaf->text.empty())
+                visit(leaf->text);
         }
     }
 
-    std::string m_bytes;
-    std::vector<std::size_t> m_lineStarts;
+private:
+    struct Place {
+        Node *leaf = nullptr;
+        std::size_t start = 0;  // the leaf's first byte
+        std::size_t breaks = 0; // breaks before the leaf
+    };
+
+    // The leaf that holds the byte at offset; the last leaf for offset == size().
+    Place find(std::size_t offset) const
+    {
+        Node *node = m_root.get();
+        Place place;
+        while (!node->leaf) {
+            const auto last = node->children.end() - 1;
+            auto child = node->children.begin();
+            for (; child != last && offset >= place.start + (*child)->bytes; ++child) {
+                place.start += (*child)->bytes;
+                place.breaks += (*child)->breaks;
+            }
+            node = child->get();
+        }
+        place.leaf = node;
+        return place;
+    }
+
+    // Brings the totals of the leaf and its ancestors up to date with its text.
+    static void refresh(Node *leaf)
+    {
+        const std::size_t oldBytes = leaf->bytes;
+        const std::size_t oldBreaks = leaf->breaks;
+        for (Node *node = leaf; node; node = node->parent) {
+            node->bytes = node->bytes - oldBytes + leaf->text.size();
+            node->breaks = node->breaks - oldBreaks + leaf->lineStarts.size();
+        }
+    }
+
+    // Puts bytes in place of [position, position + length) of one leaf. Only the breaks that
+    // can change are scanned again: those ending in the new bytes or at the byte before them,
+    // a CR that may have gained or lost its LF.
+    static void splice(Node *leaf, std::size_t position, std::size_t length, std::string_view bytes)
+    {
+        auto &starts = leaf->lineStarts;
+        const auto first = std::lower_bound(starts.begin(), starts.end(), position);
+        const auto last = std::upper_bound(first, starts.end(), position + length);
+        const auto firstIndex = first - starts.begin();
+        const auto removed = static_cast<std::size_t>(last - first);
+        for (auto start = last; start != starts.end(); ++start)
+            *start = static_cast<std::uint32_t>(*start - length + bytes.size());
+        leaf->text.replace(position, length, bytes);
+
+        std::vector<std::uint32_t> found;
+        ScanBreaks(leaf->text, position > 0 ? position - 1 : 0, position + bytes.size(),
+                   [&](std::size_t start) { found.push_back(static_cast<std::uint32_t>(start)); });
+        const std::size_t common = std::min(found.size(), removed);
+        std::copy_n(found.begin(), common, starts.begin() + firstIndex);
+        const auto rest = starts.begin() + firstIndex + static_cast<std::ptrdiff_t>(common);
+        if (found.size() > removed)
+            starts.insert(rest, found.begin() + static_cast<std::ptrdiff_t>(common), found.end());
+        else
+            starts.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - common));
+        refresh(leaf);
+    }
+
+    // Adds bytes at the end of the leaf, filling it and then new leaves after it up to limit
+    // bytes each; gives the last leaf filled.
+    Node *stream(Node *leaf, std::string_view bytes, std::size_t limit)
+    {
+        while (true) {
+            const std::size_t room = limit > leaf->text.size() ? limit - leaf->text.size() : 0;
+            std::size_t take = std::min(room, bytes.size());
+            // The LF of a CR LF stays with its CR.
+            const bool endsInCr = take > 0 ? bytes[take - 1] == '\r'
+                                           : !leaf->text.empty() && leaf->text.back() == '\r';
+            if (take < bytes.size() && endsInCr && bytes[take] == '\n')
+                ++take;
+            if (take > 0) {
+                leaf->text.reserve(limit + 1);
+                splice(leaf, leaf->text.size(), 0, bytes.substr(0, take));
+                bytes.remove_prefix(take);
+            }
+            if (bytes.empty())
+                return leaf;
+            leaf->lineStarts.shrink_to_fit();
+            leaf = addLeafAfter(leaf);
+        }
+    }
+
+    void insert(std::size_t offset, std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        const Place place = find(offset);
+        Node *leaf = place.leaf;
+        const std::size_t position = offset - place.start;
+        if (leaf->text.size() + bytes.size() <= kLeafBytes) {
+            splice(leaf, position, 0, bytes);
+            return;
+        }
+        const std::string tail = leaf->text.substr(position);
+        splice(leaf, position, tail.size(), {});
+        stream(stream(leaf, bytes, kSplitBytes), tail, kSplitBytes);
+    }
+
+    void erase(std::size_t offset, std::size_t length)
+    {
+        while (length > 0) {
+            const Place place = find(offset);
+            Node *leaf = place.leaf;
+            const std::size_t position = offset - place.start;
+            const std::size_t count = std::min(length, leaf->text.size() - position);
+            if (count == leaf->text.size() && !m_root->leaf)
+                removeLeaf(leaf);
+            else
+                splice(leaf, position, count, {});
+            length -= count;
+        }
+    }
+
+    // When a leaf boundary at offset now falls between a CR and an LF, moves the LF over to
+    // its CR.
+    void keepCrLfTogether(std::size_t offset)
+    {
+        if (offset == 0 || offset >= size())
+            return;
+        const Place place = find(offset - 1);
+        Node *leaf = place.leaf;
+        Node *next = leaf->next;
+        if (place.start + leaf->text.size() != offset || leaf->text.back() != '\r' ||
+            next->text.front() != '\n')
+            return;
+        splice(leaf, leaf->text.size(), 0, "\n");
+        if (next->text.size() == 1)
+            removeLeaf(next);
+        else
+            splice(next, 0, 1, {});
+    }
+
+    // Joins a small leaf at offset with a neighbour, so edits cannot leave the text in many
+    // tiny leaves.
+    void tidy(std::size_t offset)
+    {
+        if (m_root->leaf)
+            return;
+        Node *leaf = find(std::min(offset, size() - 1)).leaf;
+        if (leaf->text.size() >= kMergeBytes)
+            return;
+        auto fits = [&](const Node *other) {
+            return other && leaf->text.size() + other->text.size() <= kLeafBytes;
+        };
+        if (fits(leaf->next)) {
+            splice(leaf, leaf->text.size(), 0, leaf->next->text);
+            removeLeaf(leaf->next);
+        } else if (fits(leaf->previous)) {
+            splice(leaf->previous, leaf->previous->text.size(), 0, leaf->text);
+            removeLeaf(leaf);
+        }
+    }
+
+    static void sum(Node *node)
+    {
+        node->bytes = 0;
+        node->breaks = 0;
+        for (const auto &child : node->children) {
+            node->bytes += child->bytes;
+            node->breaks += child->breaks;
+        }
+    }
+
+    static std::size_t indexIn(const Node *parent, const Node *child)
+    {
+        std::size_t index = 0;
+        while (parent->children[index].get() != child)
+            ++index;
+        return index;
+    }
+
+    // An empty leaf after the given one; splits the inner nodes that grow too wide.
+    Node *addLeafAfter(Node *leaf)
+    {
+        if (!leaf->parent) {
+            auto root = std::make_unique<Node>(false);
+            leaf->parent = root.get();
+            root->children.push_back(std::move(m_root));
+            m_root = std::move(root);
+            sum(m_root.get());
+        }
+        auto fresh = std::make_unique<Node>(true);
+        Node *added = fresh.get();
+        added->previous = leaf;
+        added->next = leaf->next;
+        if (leaf->next)
+            leaf->next->previous = added;
+        leaf->next = added;
+
+        Node *parent = leaf->parent;
+        added->parent = parent;
+        parent->children.insert(parent->children.begin() + indexIn(parent, leaf) + 1,
+                                std::move(fresh));
+        while (parent->children.size() > kMaxChildren) {
+            if (!parent->parent) {
+                auto root = std::make_unique<Node>(false);
+                parent->parent = root.get();
+                root->children.push_back(std::move(m_root));
+                m_root = std::move(root);
+            }
+            auto sibling = std::make_unique<Node>(false);
+            const auto half = parent->children.begin() + kMaxChildren / 2;
+            std::move(half, parent->children.end(), std::back_inserter(sibling->children));
+            parent->children.erase(half, parent->children.end());
+            for (const auto &child : sibling->children)
+                child->parent = sibling.get();
+            sum(parent);
+            sum(sibling.get());
+            Node *grandparent = parent->parent;
+            sibling->parent = grandparent;
+            grandparent->children.insert(grandparent->children.begin() +
+                                             indexIn(grandparent, parent) + 1,
+                                         std::move(sibling));
+            sum(grandparent);
+            parent = grandparent;
+        }
+        return added;
+    }
+
+    // Takes a leaf out of the tree (never the only one), with the inner nodes it leaves empty.
+    void removeLeaf(Node *leaf)
+    {
+        leaf->text.clear();
+        leaf->lineStarts.clear();
+        refresh(leaf);
+        if (leaf->previous)
+            leaf->previous->next = leaf->next;
+        else
+            m_first = leaf->next;
+        if (leaf->next)
+            leaf->next->previous = leaf->previous;
+        Node *node = leaf;
+        while (node->parent->children.size() == 1)
+            node = node->parent;
+        auto &siblings = node->parent->children;
+        siblings.erase(siblings.begin() + indexIn(node->parent, node));
+        while (!m_root->leaf && m_root->children.size() == 1) {
+            std::unique_ptr<Node> child = std::move(m_root->children.front());
+            child->parent = nullptr;
+            m_root = std::move(child);
+        }
+    }
+
+    std::unique_ptr<Node> m_root;
+    Node *m_first = nullptr;
 };
 
 struct Edit {
@@ -80,7 +416,7 @@ bool HoldsBreak(std::string_view bytes)
 } // namespace
 
 struct TextBuffer::Impl {
-    Storage storage;
+    BlockTree storage;
     std::vector<Step> steps;
     std::size_t done = 0;      // steps[0, done) are applied
     std::size_t savePoint = 0; // the value of done when the text was unmodified
@@ -92,8 +428,7 @@ struct TextBuffer::Impl {
 
     void apply(std::size_t offset, std::size_t length, std::string_view bytes)
     {
-        storage.erase(offset, length);
-        storage.insert(offset, bytes);
+        storage.replace(offset, length, bytes);
         const TextChange change{offset, length, bytes};
         for (const auto &listener : listeners)
             listener(change);
@@ -156,7 +491,7 @@ TextBuffer::~TextBuffer() = default;
 
 void TextBuffer::append(std::string_view bytes)
 {
-    m_impl->storage.insert(m_impl->storage.size(), bytes);
+    m_impl->storage.append(bytes);
 }
 
 void TextBuffer::clear()
@@ -293,9 +628,9 @@ void Cover(TextBuffer::Range &range, bool &any, std::size_t offset, std::size_t 
 TextBuffer::Range TextBuffer::undo()
 {
     Range range;
+    m_impl->closeSteps();
     if (!canUndo())
         return range;
-    m_impl->closeSteps();
     const Step &step = m_impl->steps[--m_impl->done];
     bool any = false;
     for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
@@ -308,9 +643,9 @@ TextBuffer::Range TextBuffer::undo()
 TextBuffer::Range TextBuffer::redo()
 {
     Range range;
+    m_impl->closeSteps();
     if (!canRedo())
         return range;
-    m_impl->closeSteps();
     const Step &step = m_impl->steps[m_impl->done++];
     bool any = false;
     for (const Edit &edit : step) {
