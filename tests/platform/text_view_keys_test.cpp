@@ -1,0 +1,225 @@
+// The keys of the text view, as the platform binds them: each row starts from a text and a
+// selection, presses keys and checks the bytes, the anchor and the caret. Also runs on the
+// X11 platform (xvfb-run -a env QT_QPA_PLATFORM=xcb text_view_keys_tests), where Ctrl+K and
+// Ctrl+U are bound.
+
+#include "platform/text_view.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tagwright {
+namespace {
+
+using namespace std::string_literals;
+
+// One key press: a standard key as this platform binds it, a plain key, or text typed.
+struct Step {
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+    QKeyCombination plain{};
+    QString typed;
+};
+
+Step Key(QKeySequence::StandardKey standard)
+{
+    return {standard, {}, {}};
+}
+Step Plain(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return {QKeySequence::UnknownKey, QKeyCombination(modifiers, key), {}};
+}
+Step Type(const char *utf8)
+{
+    return {QKeySequence::UnknownKey, {}, QString::fromUtf8(utf8)};
+}
+
+std::string Bytes(const TextView &view)
+{
+    return view.buffer().bytes(0, view.buffer().size());
+}
+
+class TextViewKeys : public ::testing::Test {
+protected:
+    TextViewKeys()
+    {
+        view.resize(500, 300);
+        view.show();
+        view.activateWindow();
+        view.setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void load(const std::string &text, std::size_t anchor, std::size_t caret)
+    {
+        view.setBuffer(std::make_unique<TextBuffer>(text), TextEncoding::Utf8);
+        view.select(anchor, caret);
+    }
+    // False when the platform binds no key to the standard key.
+    bool press(const Step &step)
+    {
+        if (!step.typed.isEmpty()) {
+            QTest::keyClicks(&view, step.typed);
+            return true;
+        }
+        QKeyCombination combination = step.plain;
+        if (step.standard != QKeySequence::UnknownKey) {
+            const QList<QKeySequence> bindings = QKeySequence::keyBindings(step.standard);
+            if (bindings.isEmpty())
+                return false;
+            combination = bindings.front()[0];
+        }
+        QTest::keyClick(&view, combination.key(), combination.keyboardModifiers());
+        return true;
+    }
+    TextView view;
+};
+
+struct KeyCase {
+    const char *name;
+    std::string text;
+    std::size_t anchor, caret;
+    std::vector<Step> steps;
+    std::string expected;
+    std::size_t expectedAnchor, expectedCaret;
+};
+
+TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
+{
+    const std::string longLine(40'012, 'x');
+    const KeyCase cases[] = {
+        {"delete to the line end from a selection over mixed breaks",
+         "A\r\nBB\nCC\r\n", 5, 5,
+         {Key(QKeySequence::MoveToStartOfDocument), Key(QKeySequence::MoveToNextLine),
+          Key(QKeySequence::SelectNextLine), Key(QKeySequence::SelectNextChar),
+          Key(QKeySequence::DeleteEndOfLine)},
+         "A\r\n\r\n", 3, 3},
+        {"delete to the line end takes a whole CR LF at the line end", "ab\r\ncd", 2, 2,
+         {Key(QKeySequence::DeleteEndOfLine)}, "abcd", 2, 2},
+        {"delete to the line end keeps the break", "ab\r\ncd", 1, 1,
+         {Key(QKeySequence::DeleteEndOfLine)}, "a\r\ncd", 1, 1},
+        {"delete to the line end at the end does nothing", "ab", 2, 2,
+         {Key(QKeySequence::DeleteEndOfLine)}, "ab", 2, 2},
+        {"delete to the end of a 40,012-byte line", longLine + "\r\nnext", 0, 0,
+         {Key(QKeySequence::DeleteEndOfLine)}, "\r\nnext", 0, 0},
+        {"delete to the line start", "ab\ncd", 4, 4, {Key(QKeySequence::DeleteCompleteLine)},
+         "ab\nd", 3, 3},
+        {"backspace at a line start takes the whole CR LF", "ab\r\ncd", 4, 4,
+         {Plain(Qt::Key_Backspace)}, "abcd", 2, 2},
+        {"delete at a line end takes the whole CR LF", "ab\r\ncd", 2, 2,
+         {Key(QKeySequence::Delete)}, "abcd", 2, 2},
+        {"backspace takes a whole UTF-8 character", "a\xC3\xA9", 3, 3,
+         {Plain(Qt::Key_Backspace)}, "a", 1, 1},
+        {"delete takes a character outside the BMP", "\xF0\x9F\x98\x80x", 0, 0,
+         {Key(QKeySequence::Delete)}, "x", 0, 0},
+        {"right steps over a whole character", "\xC3\xA9x", 0, 0,
+         {Key(QKeySequence::MoveToNextChar)}, "\xC3\xA9x", 2, 2},
+        {"right and left step over a CR LF as one", "a\r\nb", 1, 1,
+         {Key(QKeySequence::MoveToNextChar)}, "a\r\nb", 3, 3},
+        {"left from a line start", "a\r\nb", 3, 3, {Key(QKeySequence::MoveToPreviousChar)},
+         "a\r\nb", 1, 1},
+        {"left without shift leaves a selection at its start", "abcd", 1, 3,
+         {Key(QKeySequence::MoveToPreviousChar)}, "abcd", 1, 1},
+        {"shift+left shrinks it", "abcd", 1, 3, {Key(QKeySequence::SelectPreviousChar)}, "abcd",
+         1, 2},
+        {"next word", "one two\r\nthree", 0, 0, {Key(QKeySequence::MoveToNextWord)},
+         "one two\r\nthree", 4, 4},
+        {"next word to the line end, then over the break", "one two\r\nthree", 4, 4,
+         {Key(QKeySequence::MoveToNextWord), Key(QKeySequence::MoveToNextWord)},
+         "one two\r\nthree", 9, 9},
+        {"previous word over a break", "one\r\ntwo", 5, 5,
+         {Key(QKeySequence::MoveToPreviousWord)}, "one\r\ntwo", 3, 3},
+        {"delete to the start of a word", "one two", 7, 7,
+         {Key(QKeySequence::DeleteStartOfWord)}, "one ", 4, 4},
+        {"delete to the end of a word", "one two", 0, 0, {Key(QKeySequence::DeleteEndOfWord)},
+         "two", 0, 0},
+        {"down and down again keep the column", "abcdef\nab\nabcdef", 5, 5,
+         {Key(QKeySequence::MoveToNextLine), Key(QKeySequence::MoveToNextLine)},
+         "abcdef\nab\nabcdef", 15, 15},
+        {"up from the first line stays", "abc\ndef", 1, 1, {Key(QKeySequence::MoveToPreviousLine)},
+         "abc\ndef", 1, 1},
+        {"line start and end", "abc\ndef", 5, 5,
+         {Key(QKeySequence::MoveToStartOfLine), Key(QKeySequence::SelectEndOfLine)}, "abc\ndef",
+         4, 7},
+        {"select to the document end", "ab\ncd", 1, 1, {Key(QKeySequence::SelectEndOfDocument)},
+         "ab\ncd", 1, 5},
+        {"select to the document start", "ab\ncd", 4, 4,
+         {Key(QKeySequence::SelectStartOfDocument)}, "ab\ncd", 4, 0},
+        {"typing and Enter put in CR LF", "ab\ncd", 1, 1, {Type("X"), Plain(Qt::Key_Return)},
+         "aX\r\nb\ncd", 4, 4},
+        {"Shift+Enter too", "ab", 1, 1, {Plain(Qt::Key_Enter, Qt::ShiftModifier)}, "a\r\nb", 3,
+         3},
+        {"Tab types a tab", "", 0, 0, {Plain(Qt::Key_Tab)}, "\t", 1, 1},
+        {"overwrite types over the line, never its break", "abc\r\n", 1, 1,
+         {Plain(Qt::Key_Insert), Type("XYZ")}, "aXYZ\r\n", 4, 4},
+        {"typing over whole lines keeps the break in front", "x\nab\r\nyz", 2, 7, {Type("q")},
+         "x\nqz", 3, 3},
+        {"backspace over a selection", "x\nab\r\nyz", 2, 7, {Plain(Qt::Key_Backspace)},
+         "x\nz", 2, 2},
+        {"a word typed is one undo step", "ab", 2, 2, {Type("cd"), Key(QKeySequence::Undo)},
+         "ab", 2, 2},
+        {"Ctrl+Y redoes", "ab", 2, 2,
+         {Type("cd"), Key(QKeySequence::Undo), Plain(Qt::Key_Y, Qt::ControlModifier)}, "abcd", 4,
+         4},
+        {"undo brings back a deleted CR LF", "ab\r\ncd", 4, 4,
+         {Plain(Qt::Key_Backspace), Key(QKeySequence::Undo)}, "ab\r\ncd", 4, 4},
+    };
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.text, c.anchor, c.caret);
+        bool bound = true;
+        for (const Step &step : c.steps)
+            bound = bound && press(step);
+        if (!bound) {
+            std::cout << "[  SKIPPED ] no key for \"" << c.name << "\" on "
+                      << QGuiApplication::platformName().toStdString() << "\n";
+            continue;
+        }
+        EXPECT_TRUE(Bytes(view) == c.expected) << ::testing::PrintToString(Bytes(view).substr(0, 80));
+        EXPECT_EQ(view.anchor(), c.expectedAnchor);
+        EXPECT_EQ(view.caret(), c.expectedCaret);
+    }
+}
+
+TEST_F(TextViewKeys, PageDownMovesTheCaretAndTheViewByAScreen)
+{
+    std::string text;
+    for (int line = 0; line < 1000; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    load(text, 0, 0);
+    const int rows = view.visibleRows();
+    ASSERT_GT(rows, 3);
+    press(Key(QKeySequence::MoveToNextPage));
+    const std::size_t line = view.buffer().lineOf(view.caret());
+    EXPECT_EQ(line, static_cast<std::size_t>(rows - 1));
+    EXPECT_EQ(view.topPlace().line, static_cast<std::size_t>(rows - 1));
+    EXPECT_FALSE(view.cursorRect().isEmpty());
+    press(Key(QKeySequence::MoveToPreviousPage));
+    EXPECT_EQ(view.caret(), 0u);
+    EXPECT_EQ(view.topPlace().line, 0u);
+    press(Key(QKeySequence::MoveToEndOfDocument));
+    EXPECT_EQ(view.caret(), text.size());
+    EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect().center()));
+}
+
+TEST_F(TextViewKeys, TheWindowsClipboardShortcutsComeFirst)
+{
+    // The view claims its editing keys before any shortcut, but leaves cut, copy and paste
+    // to the window's menu when it has them.
+    for (const auto standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                QKeySequence::Undo, QKeySequence::MoveToNextChar}) {
+        const QKeyCombination key = QKeySequence::keyBindings(standard).front()[0];
+        QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+        QApplication::sendEvent(&view, &override);
+        const bool clipboard = standard == QKeySequence::Copy || standard == QKeySequence::Cut ||
+                               standard == QKeySequence::Paste;
+        EXPECT_EQ(override.isAccepted(), !clipboard) << standard;
+    }
+}
+
+} // namespace
+} // namespace tagwright
