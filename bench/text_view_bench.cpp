@@ -83,8 +83,8 @@ struct Editor {
     void open(const QString &path)
     {
         QEventLoop loop;
-        const auto connection = QObject::connect(&loader, &TextLoader::finished, &loop,
-                                                 &QEventLoop::quit);
+        const auto connection =
+            QObject::connect(&loader, &TextLoader::finished, &loop, &QEventLoop::quit);
         loader.start(path);
         loop.exec();
         QObject::disconnect(connection);
@@ -123,8 +123,7 @@ void BM_ViewOpen(benchmark::State &state)
 
 void BM_ViewOpenEmptyLines(benchmark::State &state)
 {
-    const QString path =
-        DocumentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
+    const QString path = DocumentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         theEditor->held = {};
         const auto start = Clock::now();
@@ -244,22 +243,38 @@ void BM_MemoryAfterOpen(benchmark::State &state)
 
 BENCHMARK(BM_MemoryAfterOpen)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpen)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareOpen)->Arg(20)->Arg(100)->Iterations(2)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_BareOpen)
+    ->Arg(20)
+    ->Arg(100)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpenEmptyLines)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Markup, Lines, Shape::Lines)->Arg(100)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TypedKey, Lines, Shape::Lines)->Arg(100)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Undo, Lines, Shape::Lines)->Arg(100)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Markup, Lines, Shape::Lines)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedKey, Lines, Shape::Lines)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Undo, Lines, Shape::Lines)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Markup, SingleLine, Shape::SingleLine)->Arg(5)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TypedKey, SingleLine, Shape::SingleLine)->Arg(5)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Undo, SingleLine, Shape::SingleLine)->Arg(5)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Markup, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedKey, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Undo, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tagwright

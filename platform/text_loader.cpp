@@ -85,7 +85,8 @@ bool TextLoader::start(const QString &path)
             if (load->utf8) {
                 carried.append(bytes);
                 const std::size_t tail = UnfinishedTail(carried);
-                load->utf8 = IsValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
+                load->utf8 =
+                    IsValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
                 carried.erase(0, carried.size() - tail);
             }
             if (first) {
@@ -108,7 +109,8 @@ bool TextLoader::start(const QString &path)
         // A character left unfinished at the end of the file is not UTF-8.
         if (!carried.empty())
             load->utf8 = false;
-        QMetaObject::invokeMethod(this, [this, load] { finish(load); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, load] { finish(load); }, Qt::QueuedConnection);
     });
     return true;
 }

@@ -90,9 +90,8 @@ const CaretKey *CaretKeyOf(const QKeyEvent *event)
 
 // The keys that delete, besides Backspace.
 constexpr QKeySequence::StandardKey kDeletionKeys[] = {
-    QKeySequence::Delete,          QKeySequence::DeleteStartOfWord,
-    QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
-    QKeySequence::DeleteCompleteLine,
+    QKeySequence::Delete,          QKeySequence::DeleteStartOfWord,  QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
 };
 
 bool IsBackspace(const QKeyEvent *event)
@@ -354,8 +353,8 @@ TextView::Place TextView::placeOfScrollValue(int value)
     const double fraction = std::clamp(value / std::max(1.0, rows), 0.0, 1.0);
     Place place;
     if (rows <= static_cast<double>(m_lineCount)) {
-        place.line = std::min(m_lineCount - 1,
-                              static_cast<std::size_t>(fraction * static_cast<double>(m_lineCount)));
+        place.line = std::min(
+            m_lineCount - 1, static_cast<std::size_t>(fraction * static_cast<double>(m_lineCount)));
     } else {
         const auto offset =
             static_cast<std::size_t>(fraction * static_cast<double>(m_buffer->size()));
@@ -631,8 +630,7 @@ void TextView::paintEvent(QPaintEvent *event)
         const QPointF origin(kMargin, y);
         paragraph.layout.draw(&painter, origin, selections, area);
         // A selected line break shows as a space's width of selection after the line.
-        if (from != to && paragraph.lastOfLine && from <= paragraph.end() &&
-            to > paragraph.end()) {
+        if (from != to && paragraph.lastOfLine && from <= paragraph.end() && to > paragraph.end()) {
             const QTextLine last = paragraph.layout.lineAt(paragraph.rows() - 1);
             const qreal x = kMargin + (last.isValid() ? last.naturalTextWidth() : 0);
             painter.fillRect(QRectF(x, bottom - rowHeight, m_averageCharacterWidth, rowHeight),
@@ -642,14 +640,12 @@ void TextView::paintEvent(QPaintEvent *event)
             int position = paragraph.positionOf(m_caret);
             if (paragraph.preeditAt >= 0 && position == paragraph.preeditAt)
                 position += m_preeditCursor;
-            const int width =
-                m_overwrite && !hasSelection() && m_preedit.text.isEmpty()
-                    ? static_cast<int>(m_averageCharacterWidth)
-                    : 1;
+            const int width = m_overwrite && !hasSelection() && m_preedit.text.isEmpty()
+                                  ? static_cast<int>(m_averageCharacterWidth)
+                                  : 1;
             paragraph.layout.drawCursor(&painter, origin, position, width);
         }
-        if (m_showsDropCaret && m_dropCaret >= paragraph.start &&
-            m_dropCaret <= paragraph.end() &&
+        if (m_showsDropCaret && m_dropCaret >= paragraph.start && m_dropCaret <= paragraph.end() &&
             m_layouts.pieceOf(paragraph.line, m_dropCaret) == paragraph.piece &&
             m_buffer->lineOf(m_dropCaret) == paragraph.line)
             paragraph.layout.drawCursor(&painter, origin, paragraph.positionOf(m_dropCaret), 1);
@@ -726,9 +722,8 @@ void TextView::setSelection(std::size_t anchor, std::size_t caret)
     anchor = characterBoundary(anchor);
     caret = characterBoundary(caret);
     const bool caretMoved = caret != m_caret;
-    const bool selectionMoved =
-        std::minmax(anchor, caret) != std::minmax(m_anchor, m_caret) &&
-        (anchor != caret || m_anchor != m_caret);
+    const bool selectionMoved = std::minmax(anchor, caret) != std::minmax(m_anchor, m_caret) &&
+                                (anchor != caret || m_anchor != m_caret);
     m_anchor = anchor;
     m_caret = caret;
     if (!m_preedit.text.isEmpty() && caretMoved) {
@@ -858,8 +853,8 @@ std::pair<std::size_t, std::size_t> TextView::lineAt(std::size_t offset) const
 {
     const std::size_t line = m_buffer->lineOf(offset);
     const std::size_t start = m_buffer->lineStart(line);
-    const std::size_t end = line + 1 < m_lineCount ? m_buffer->lineStart(line + 1)
-                                                   : start + m_buffer->lineLength(line);
+    const std::size_t end =
+        line + 1 < m_lineCount ? m_buffer->lineStart(line + 1) : start + m_buffer->lineLength(line);
     return {start, end};
 }
 
@@ -969,9 +964,9 @@ void TextView::storeAsUtf8()
     latin1.reserve(m_buffer->size());
     m_buffer->forEachPiece([&latin1](std::string_view piece) { latin1.append(piece); });
     const auto utf8Offset = [&latin1](std::size_t offset) {
-        return offset + static_cast<std::size_t>(
-                            std::count_if(latin1.begin(), latin1.begin() + offset,
-                                          [](char c) { return c & 0x80; }));
+        return offset +
+               static_cast<std::size_t>(std::count_if(latin1.begin(), latin1.begin() + offset,
+                                                      [](char c) { return c & 0x80; }));
     };
     const std::size_t anchor = utf8Offset(m_anchor);
     const std::size_t caret = utf8Offset(m_caret);
@@ -1032,10 +1027,10 @@ void TextView::redo()
 
 QMimeData *TextView::createMimeDataFromSelection() const
 {
-    auto *data = new QMimeData;
-    data->setText(textOf(selectionStart(), selectionEnd()));
-    m_offered = data;
-    return data;
+    auto *selection = new QMimeData;
+    selection->setText(textOf(selectionStart(), selectionEnd()));
+    m_offered = selection;
+    return selection;
 }
 
 void TextView::copy()
@@ -1238,8 +1233,7 @@ bool TextView::handleDeletion(QKeyEvent *event)
         return false;
     if (m_readOnly)
         return true;
-    const QKeySequence::StandardKey key =
-        backspace ? QKeySequence::Backspace : *matched;
+    const QKeySequence::StandardKey key = backspace ? QKeySequence::Backspace : *matched;
     const std::size_t caret = m_caret;
     const std::size_t line = m_buffer->lineOf(caret);
     const std::size_t lineStart = m_buffer->lineStart(line);
@@ -1310,9 +1304,8 @@ void TextView::mousePressEvent(QMouseEvent *event)
     const std::size_t at = offsetAt(point);
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     m_desiredX = -1;
-    if (m_tripleClickTimer.isActive() &&
-        (point.toPoint() - m_tripleClickPoint).manhattanLength() <
-            QApplication::startDragDistance()) {
+    if (m_tripleClickTimer.isActive() && (point.toPoint() - m_tripleClickPoint).manhattanLength() <
+                                             QApplication::startDragDistance()) {
         m_tripleClickTimer.stop();
         std::tie(m_pressAnchorFrom, m_pressAnchorTo) = lineAt(at);
         m_granularity = Granularity::Line;
@@ -1459,12 +1452,12 @@ void TextView::dragEnterEvent(QDragEnterEvent *event)
 
 void TextView::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QMimeData *data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().front().isLocalFile()) {
+    const QMimeData *dragged = event->mimeData();
+    if (dragged->hasUrls() && !dragged->urls().isEmpty() && dragged->urls().front().isLocalFile()) {
         event->acceptProposedAction();
         return;
     }
-    if (!data->hasText() || m_readOnly) {
+    if (!dragged->hasText() || m_readOnly) {
         event->ignore();
         return;
     }
@@ -1484,9 +1477,9 @@ void TextView::dropEvent(QDropEvent *event)
 {
     m_showsDropCaret = false;
     viewport()->update();
-    const QMimeData *data = event->mimeData();
+    const QMimeData *dragged = event->mimeData();
     QList<QUrl> files;
-    for (const QUrl &url : data->urls()) {
+    for (const QUrl &url : dragged->urls()) {
         if (url.isLocalFile())
             files.append(url);
     }
@@ -1495,12 +1488,12 @@ void TextView::dropEvent(QDropEvent *event)
         emit filesDropped(files);
         return;
     }
-    if (m_readOnly || !data->hasText()) {
+    if (m_readOnly || !dragged->hasText()) {
         event->ignore();
         return;
     }
     const std::size_t target = offsetAt(event->position());
-    const bool ownMove = m_offered && data == m_offered.data() &&
+    const bool ownMove = m_offered && dragged == m_offered.data() &&
                          event->dropAction() == Qt::MoveAction && hasSelection();
     if (ownMove) {
         moveSelectionTo(target);
@@ -1511,14 +1504,14 @@ void TextView::dropEvent(QDropEvent *event)
         return;
     }
     // A copy of this view's own text keeps its bytes exactly.
-    const std::string bytes = m_offered && data == m_offered.data() ? selectedBytes()
-                                                                    : std::string();
-    if (m_offered && data == m_offered.data()) {
+    const std::string bytes =
+        m_offered && dragged == m_offered.data() ? selectedBytes() : std::string();
+    if (m_offered && dragged == m_offered.data()) {
         edit(target, target, bytes, false);
         m_droppedHere = true;
     } else {
         setSelection(target, target);
-        insertFromMimeData(data);
+        insertFromMimeData(dragged);
     }
     event->acceptProposedAction();
 }
@@ -1548,8 +1541,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         event->ignore();
         return;
     }
-    const bool replaces = !event->commitString().isEmpty() ||
-                          !event->preeditString().isEmpty() || event->replacementLength() > 0;
+    const bool replaces = !event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
+                          event->replacementLength() > 0;
     // The selection goes first, as a step of its own.
     if (hasSelection() && replaces)
         deleteSelection();

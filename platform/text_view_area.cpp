@@ -81,8 +81,8 @@ std::size_t TextViewArea::utf8Offset(std::size_t storedOffset) const
         return storedOffset;
     // Every byte from 0x80 on takes two bytes in UTF-8.
     const std::string before = m_view.buffer().bytes(0, storedOffset);
-    return before.size() + static_cast<std::size_t>(
-                               std::count_if(before.begin(), before.end(), IsHighByte));
+    return before.size() +
+           static_cast<std::size_t>(std::count_if(before.begin(), before.end(), IsHighByte));
 }
 
 std::size_t TextViewArea::storedOffset(std::size_t utf8Offset) const

@@ -57,7 +57,8 @@ TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
         "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
         "HERE" + AllBytes(),
-        "CR LF cut apart\r" "HERE\n",
+        "CR LF cut apart\r"
+        "HERE\n",
     };
     for (const std::string &file : files) {
         area.setContents(file);

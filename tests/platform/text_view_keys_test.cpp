@@ -91,6 +91,7 @@ struct KeyCase {
 TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
 {
     const std::string longLine(40'012, 'x');
+    // clang-format off
     const KeyCase cases[] = {
         {"delete to the line end from a selection over mixed breaks",
          "A\r\nBB\nCC\r\n", 5, 5,
@@ -168,6 +169,7 @@ TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
         {"undo brings back a deleted CR LF", "ab\r\ncd", 4, 4,
          {Plain(Qt::Key_Backspace), Key(QKeySequence::Undo)}, "ab\r\ncd", 4, 4},
     };
+    // clang-format on
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
         load(c.text, c.anchor, c.caret);
@@ -179,7 +181,8 @@ TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
                       << QGuiApplication::platformName().toStdString() << "\n";
             continue;
         }
-        EXPECT_TRUE(Bytes(view) == c.expected) << ::testing::PrintToString(Bytes(view).substr(0, 80));
+        EXPECT_TRUE(Bytes(view) == c.expected)
+            << ::testing::PrintToString(Bytes(view).substr(0, 80));
         EXPECT_EQ(view.anchor(), c.expectedAnchor);
         EXPECT_EQ(view.caret(), c.expectedCaret);
     }

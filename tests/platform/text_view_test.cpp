@@ -99,8 +99,8 @@ TEST_F(TextViewTest, DraggingBelowTheViewScrollsAndSelects)
     QWidget *viewport = view.viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(0));
     QMouseEvent below(QEvent::MouseMove, QPointF(1, viewport->height() + 30),
-                      viewport->mapToGlobal(QPointF(1, viewport->height() + 30)),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                      viewport->mapToGlobal(QPointF(1, viewport->height() + 30)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &below);
     QTRY_VERIFY(view.topPlace().line > 3);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(1, viewport->height() - 5));
@@ -154,8 +154,8 @@ TEST_F(TextViewTest, ContextMenuEntriesEditExactly)
         if (!action->isSeparator())
             names << action->objectName();
     }
-    EXPECT_EQ(names, QStringList({"edit-undo", "edit-redo", "edit-cut", "edit-copy",
-                                  "edit-paste", "edit-delete", "select-all"}));
+    EXPECT_EQ(names, QStringList({"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste",
+                                  "edit-delete", "select-all"}));
 }
 
 TEST_F(TextViewTest, AnInputMethodsTextIsShownThenInsertedAsOneStep)
@@ -251,8 +251,8 @@ TEST_F(TextViewTest, TheScrollBarIsEstimatedWithoutLayingOutTheDocument)
     // A line of many rows counts about a row for each width of characters.
     const std::string line(400'000, 'w');
     area.setText(line);
-    const double perRow = (view.viewport()->width() - 8) /
-                          QFontMetricsF(view.font()).averageCharWidth();
+    const double perRow =
+        (view.viewport()->width() - 8) / QFontMetricsF(view.font()).averageCharWidth();
     EXPECT_NEAR(bar->maximum() + bar->pageStep(), line.size() / perRow, line.size() / perRow / 10);
 }
 
