@@ -44,10 +44,18 @@ QString DocumentFile(Shape shape, std::size_t megabytes)
         const std::size_t bytes = megabytes * kMegabyte;
         std::string text;
         if (shape == Shape::Lines) {
-            text = GenerateDocument(bytes);
+            // Hand-written markup cut into lines of 50 bytes and a CR LF: a 20 MB page has
+            // 400,000 lines, as the page the slow opening was measured on.
+            const std::string markup = GenerateSingleLine(bytes);
+            text.reserve(bytes + 64);
+            for (std::size_t at = 0; text.size() < bytes; at += 50)
+                text.append(markup, at, 50).append("\r\n");
+            text.resize(bytes - 2);
+            text += "\r\n";
         } else if (shape == Shape::SingleLine) {
             text = GenerateSingleLine(bytes);
         } else {
+            text.reserve(bytes);
             for (std::size_t i = 0; i < bytes / 2; ++i)
                 text += "\r\n";
         }

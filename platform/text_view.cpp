@@ -144,7 +144,7 @@ TextView::TextView(QWidget *parent)
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
     adopt(std::make_unique<TextBuffer>(), TextEncoding::Utf8);
-    updateGeometry();
+    relayOut();
 }
 
 TextView::~TextView() = default;
@@ -309,7 +309,7 @@ void TextView::setReadOnly(bool readOnly)
 // ---------------------------------------------------------------------------------------
 // Geometry and scrolling
 
-void TextView::updateGeometry()
+void TextView::relayOut()
 {
     const QFontMetricsF metrics(font());
     m_layouts.setGeometry(font(), viewport()->width() - 2 * kMargin,
@@ -581,7 +581,7 @@ void TextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (!qFuzzyCompare(viewport()->width() - 2 * kMargin, m_layouts.width()))
-        updateGeometry();
+        relayOut();
     else
         updateScrollBar();
 }
@@ -590,7 +590,7 @@ void TextView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        updateGeometry();
+        relayOut();
     else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ActivationChange)
         viewport()->update();
 }

@@ -147,7 +147,7 @@ private:
     void adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
     void onChange(const TextChange &change);
     void notifyState();
-    void updateGeometry();
+    void relayOut();
     void updateScrollBar();
 
     // Caret and selection.

@@ -8,8 +8,10 @@ namespace tagwright {
 
 namespace {
 
-// Enough pieces for several screens of short lines, or a few of a long one.
+// Enough pieces for several screens of short lines, or a few of a long one; a layout takes
+// some tens of bytes a character, so the characters kept are bounded too.
 constexpr std::size_t kKeptParagraphs = 1024;
+constexpr qsizetype kKeptCharacters = 512 * 1024;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -157,8 +159,10 @@ const Paragraph &ParagraphLayouts::at(std::size_t line, std::size_t piece)
         m_paragraphs.splice(m_paragraphs.begin(), m_paragraphs, found->second);
         return m_paragraphs.front();
     }
-    if (m_paragraphs.size() >= kKeptParagraphs) {
+    while (!m_paragraphs.empty() &&
+           (m_paragraphs.size() >= kKeptParagraphs || m_keptCharacters > kKeptCharacters)) {
         const Paragraph &oldest = m_paragraphs.back();
+        m_keptCharacters -= oldest.text.size();
         m_index.erase({oldest.line, oldest.piece});
         m_paragraphs.pop_back();
     }
@@ -174,6 +178,7 @@ const Paragraph &ParagraphLayouts::at(std::size_t line, std::size_t piece)
                                 : pieceStart(line, piece + 1);
     paragraph.length = end - paragraph.start;
     layOut(paragraph);
+    m_keptCharacters += paragraph.text.size();
     m_index.emplace(key, m_paragraphs.begin());
     return paragraph;
 }
@@ -232,6 +237,7 @@ void ParagraphLayouts::invalidateFrom(std::size_t line, std::size_t piece)
 {
     for (auto it = m_paragraphs.begin(); it != m_paragraphs.end();) {
         if (it->line > line || (it->line == line && it->piece >= piece)) {
+            m_keptCharacters -= it->text.size();
             m_index.erase({it->line, it->piece});
             it = m_paragraphs.erase(it);
         } else {
@@ -244,6 +250,7 @@ void ParagraphLayouts::invalidateLine(std::size_t line, std::size_t piece)
 {
     for (auto it = m_paragraphs.begin(); it != m_paragraphs.end();) {
         if (it->line == line && it->piece >= piece) {
+            m_keptCharacters -= it->text.size();
             m_index.erase({it->line, it->piece});
             it = m_paragraphs.erase(it);
         } else {
@@ -256,6 +263,7 @@ void ParagraphLayouts::clear()
 {
     m_paragraphs.clear();
     m_index.clear();
+    m_keptCharacters = 0;
 }
 
 } // namespace tagwright

@@ -105,6 +105,7 @@ private:
     // Most recently used first.
     std::list<Paragraph> m_paragraphs;
     std::unordered_map<Key, std::list<Paragraph>::iterator, KeyHash> m_index;
+    qsizetype m_keptCharacters = 0;
 };
 
 } // namespace tagwright

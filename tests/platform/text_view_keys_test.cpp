@@ -6,6 +6,7 @@
 #include "platform/text_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QTest>
 
@@ -166,6 +167,8 @@ TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
         {"Ctrl+Y redoes", "ab", 2, 2,
          {Type("cd"), Key(QKeySequence::Undo), Plain(Qt::Key_Y, Qt::ControlModifier)}, "abcd", 4,
          4},
+        {"left goes forward in text that reads right to left", "\xD7\x90\xD7\x91", 0, 0,
+         {Key(QKeySequence::MoveToPreviousChar)}, "\xD7\x90\xD7\x91", 2, 2},
         {"undo brings back a deleted CR LF", "ab\r\ncd", 4, 4,
          {Plain(Qt::Key_Backspace), Key(QKeySequence::Undo)}, "ab\r\ncd", 4, 4},
     };
@@ -177,7 +180,7 @@ TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
         for (const Step &step : c.steps)
             bound = bound && press(step);
         if (!bound) {
-            std::cout << "[  SKIPPED ] no key for \"" << c.name << "\" on "
+            std::cout << "(not bound here) \"" << c.name << "\" on "
                       << QGuiApplication::platformName().toStdString() << "\n";
             continue;
         }
@@ -222,6 +225,20 @@ TEST_F(TextViewKeys, TheWindowsClipboardShortcutsComeFirst)
                                standard == QKeySequence::Paste;
         EXPECT_EQ(override.isAccepted(), !clipboard) << standard;
     }
+}
+
+TEST_F(TextViewKeys, SelectingOffersThePrimarySelectionAndTheMiddleButtonPastesIt)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "no primary selection on " << QGuiApplication::platformName().toStdString();
+    load("ab\r\ncd", 0, 0);
+    press(Key(QKeySequence::SelectNextChar));
+    press(Key(QKeySequence::SelectNextChar));
+    press(Key(QKeySequence::SelectNextChar));
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ab\r\n"));
+    QTest::mouseClick(view.viewport(), Qt::MiddleButton, {}, view.rectAt(6).center());
+    EXPECT_EQ(Bytes(view), "ab\r\ncdab\r\n");
 }
 
 } // namespace
