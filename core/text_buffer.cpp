@@ -1,3 +1,28 @@
+// The text lives in leaves of at most 64 KB, each one contiguous string with the offsets of
+// the line starts inside it, under a B-tree whose inner nodes count the bytes and the line
+// breaks of their subtrees. A descent by byte offset or by line number costs the depth of
+// the tree; an edit moves at most one leaf's bytes and starts, and adds or drops a few
+// leaves. No leaf ends in a CR while the next begins with an LF (the LF always joins its
+// CR), so each leaf counts its own breaks and a CR LF can never be counted twice.
+//
+// Why this, measured with bench/text_buffer_bench in a Release build:
+// - One string and one vector of line starts (this file's first version; FlatText in the
+//   benchmark) moves half the text and half the starts on every edit: 14 us at 1 MB but
+//   8 ms at 100 MB, growing with the file. The tree takes 2 us for the same edit at 1 MB,
+//   100 MB and 1 GB alike.
+// - A piece table keeps the read bytes untouched and appends edits to a second buffer. Its
+//   load saves one copy, but the copy is not what loading costs here (the tree loads at
+//   2.2 to 2.8 GB/s, copy and scan together), while every look-up in it goes through two
+//   levels (piece, then the buffer's line starts), a CR ending one piece and an LF starting
+//   the next make a break that neither piece can count alone, and the pieces multiply with
+//   edits. The tree gets the same O(log n) with one level and nothing to reconcile.
+// - Leaf size, tried at 16, 64 and 256 KB on 100 MB: an edit costs 0.8, 2.2 and 7 us, a
+//   line start look-up 240, 150 and 100 ns, loading the same. 64 KB keeps edits three
+//   orders of magnitude under what a keystroke allows, look-ups (which a view makes by the
+//   dozen per paint) near the fastest, and the nodes to a few hundred bytes per leaf.
+// Memory after loading is 1.06 bytes per byte of ordinary pages, and 3 bytes per byte
+// (4 bytes a line for its start) for a file of nothing but empty lines.
+
 #include "core/text_buffer.h"
 
 #include <algorithm>
@@ -190,22 +215,24 @@ private:
         auto &starts = leaf->lineStarts;
         const auto first = std::lower_bound(starts.begin(), starts.end(), position);
         const auto last = std::upper_bound(first, starts.end(), position + length);
-        const auto firstIndex = first - starts.begin();
-        const auto removed = static_cast<std::size_t>(last - first);
-        for (auto start = last; start != starts.end(); ++start)
+        const auto at = starts.erase(first, last);
+        for (auto start = at; start != starts.end(); ++start)
             *start = static_cast<std::uint32_t>(*start - length + bytes.size());
         leaf->text.replace(position, length, bytes);
 
-        std::vector<std::uint32_t> found;
-        ScanBreaks(leaf->text, position > 0 ? position - 1 : 0, position + bytes.size(),
-                   [&](std::size_t start) { found.push_back(static_cast<std::uint32_t>(start)); });
-        const std::size_t common = std::min(found.size(), removed);
-        std::copy_n(found.begin(), common, starts.begin() + firstIndex);
-        const auto rest = starts.begin() + firstIndex + static_cast<std::ptrdiff_t>(common);
-        if (found.size() > removed)
-            starts.insert(rest, found.begin() + static_cast<std::ptrdiff_t>(common), found.end());
-        else
-            starts.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - common));
+        const std::size_t from = position > 0 ? position - 1 : 0;
+        const std::size_t to = position + bytes.size();
+        if (at == starts.end()) { // the usual case when loading: straight onto the end
+            ScanBreaks(leaf->text, from, to, [&](std::size_t start) {
+                starts.push_back(static_cast<std::uint32_t>(start));
+            });
+        } else {
+            std::vector<std::uint32_t> found;
+            ScanBreaks(leaf->text, from, to, [&](std::size_t start) {
+                found.push_back(static_cast<std::uint32_t>(start));
+            });
+            starts.insert(at, found.begin(), found.end());
+        }
         refresh(leaf);
     }
 

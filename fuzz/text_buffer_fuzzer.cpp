@@ -37,16 +37,23 @@ private:
     std::size_t m_position = 0;
 };
 
-// Text rich in breaks of every kind, spun out of a seed.
+// Text rich in breaks of every kind: a stretch of one long random text, which is made once
+// so that the runs spend their time in the buffer.
 std::string Generate(std::size_t length, std::uint32_t seed)
 {
-    static constexpr char kAlphabet[] = {'\r', '\n', 'a', '\r', '\n', '\0', 'b', '\xE2'};
-    std::string text(length, ' ');
-    for (char &c : text) {
-        seed = seed * 1103515245u + 12345u;
-        c = kAlphabet[(seed >> 16) % sizeof kAlphabet];
-    }
-    return text;
+    static constexpr std::size_t kPoolBytes = 1024 * 1024;
+    static const std::string pool = [] {
+        static constexpr char kAlphabet[] = {'\r', '\n', 'a', '\r', '\n', '\0', 'b', '\xE2'};
+        std::string text(kPoolBytes, ' ');
+        std::uint32_t state = 1;
+        for (char &c : text) {
+            state = state * 1103515245u + 12345u;
+            c = kAlphabet[(state >> 16) % sizeof kAlphabet];
+        }
+        return text;
+    }();
+    length = std::min(length, kPoolBytes / 2);
+    return pool.substr(seed * 1031u % (kPoolBytes / 2), length);
 }
 
 std::size_t Offset(Input &input, std::size_t size)
