@@ -245,6 +245,8 @@ void TextView::onChange(const TextChange &change)
         // Within one line: the pieces before the one edited keep their text.
         const std::size_t piece = m_layouts.pieceOf(line, change.offset);
         m_layouts.invalidateLine(line, piece > 0 ? piece - 1 : 0);
+        m_layouts.moveLinesAfter(line, static_cast<std::ptrdiff_t>(inserted) -
+                                           static_cast<std::ptrdiff_t>(change.removed));
     } else {
         m_layouts.invalidateFrom(line);
     }

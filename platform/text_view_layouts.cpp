@@ -259,6 +259,15 @@ void ParagraphLayouts::invalidateLine(std::size_t line, std::size_t piece)
     }
 }
 
+void ParagraphLayouts::moveLinesAfter(std::size_t line, std::ptrdiff_t delta)
+{
+    for (Paragraph &paragraph : m_paragraphs) {
+        if (paragraph.line > line)
+            paragraph.start =
+                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(paragraph.start) + delta);
+    }
+}
+
 void ParagraphLayouts::clear()
 {
     m_paragraphs.clear();

@@ -84,6 +84,8 @@ public:
     void invalidateFrom(std::size_t line, std::size_t piece = 0);
     // Forgets the layouts of the pieces of one line from piece on.
     void invalidateLine(std::size_t line, std::size_t piece = 0);
+    // Moves the pieces of the lines after line by delta bytes, their text unchanged.
+    void moveLinesAfter(std::size_t line, std::ptrdiff_t delta);
     void clear();
 
     qreal rowHeight() const { return m_rowHeight; }

@@ -3,14 +3,18 @@
 // X11 platform (xvfb-run -a env QT_QPA_PLATFORM=xcb text_view_keys_tests), where Ctrl+K and
 // Ctrl+U are bound.
 
+#include "core/text_encoding.h"
 #include "platform/text_view.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <string>
 #include <vector>
@@ -64,7 +68,12 @@ protected:
     bool press(const Step &step)
     {
         if (!step.typed.isEmpty()) {
-            QTest::keyClicks(&view, step.typed);
+            // QTest spells out only ASCII; other characters come as an input method's keys.
+            for (const QChar c : step.typed) {
+                QKeyEvent key(QEvent::KeyPress, c.unicode() < 0x80 ? c.toUpper().unicode() : 0,
+                              Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&view, &key);
+            }
             return true;
         }
         QKeyCombination combination = step.plain;
@@ -225,6 +234,66 @@ TEST_F(TextViewKeys, TheWindowsClipboardShortcutsComeFirst)
                                standard == QKeySequence::Paste;
         EXPECT_EQ(override.isAccepted(), !clipboard) << standard;
     }
+}
+
+// Keys pressed at random over awkward text: every character stays whole, the caret never
+// stands inside one or inside a CR LF, and undoing everything gives back the very bytes.
+TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
+{
+    std::string text;
+    for (int copy = 0; copy < 20; ++copy)
+        text += "<P>caf\xC3\xA9 </P>\r\n\xF0\x9F\x98\x80 one\ntwo\rthree\r\n\r\n\xE2\x80\xA8x ";
+    load(text, 0, 0);
+    const Step steps[] = {
+        Key(QKeySequence::MoveToNextChar),
+        Key(QKeySequence::MoveToPreviousChar),
+        Key(QKeySequence::MoveToNextWord),
+        Key(QKeySequence::MoveToPreviousWord),
+        Key(QKeySequence::MoveToNextLine),
+        Key(QKeySequence::MoveToPreviousLine),
+        Key(QKeySequence::SelectNextChar),
+        Key(QKeySequence::SelectPreviousWord),
+        Key(QKeySequence::SelectNextLine),
+        Key(QKeySequence::MoveToStartOfLine),
+        Key(QKeySequence::MoveToEndOfLine),
+        Key(QKeySequence::MoveToNextPage),
+        Key(QKeySequence::MoveToPreviousPage),
+        Plain(Qt::Key_Backspace),
+        Key(QKeySequence::Delete),
+        Key(QKeySequence::DeleteEndOfWord),
+        Key(QKeySequence::DeleteStartOfWord),
+        Key(QKeySequence::DeleteEndOfLine),
+        Key(QKeySequence::DeleteCompleteLine),
+        Type("\xC3\xA9"),
+        Type("x"),
+        Plain(Qt::Key_Return),
+        Plain(Qt::Key_Tab),
+        Key(QKeySequence::Undo),
+        Key(QKeySequence::Redo),
+        Plain(Qt::Key_Insert),
+    };
+    std::mt19937 random(13);
+    for (int key = 0; key < 3000; ++key) {
+        const std::size_t which = random() % std::size(steps);
+        press(steps[which]);
+        const std::string bytes = Bytes(view);
+        ASSERT_TRUE(IsValidUtf8(bytes)) << "after key " << key << ", step " << which;
+        for (const std::size_t at : {view.caret(), view.anchor()}) {
+            ASSERT_LE(at, bytes.size());
+            ASSERT_FALSE(at < bytes.size() &&
+                         (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80);
+            ASSERT_FALSE(at > 0 && at < bytes.size() && bytes[at - 1] == '\r' && bytes[at] == '\n');
+        }
+    }
+    while (view.buffer().canRedo())
+        view.redo();
+    const std::string last = Bytes(view);
+    while (view.buffer().canUndo())
+        view.undo();
+    EXPECT_TRUE(Bytes(view) == text);
+    while (view.buffer().canRedo())
+        view.redo();
+    EXPECT_TRUE(Bytes(view) == last);
 }
 
 TEST_F(TextViewKeys, SelectingOffersThePrimarySelectionAndTheMiddleButtonPastesIt)
