@@ -240,10 +240,14 @@ TEST_F(TextViewKeys, TheWindowsClipboardShortcutsComeFirst)
 // stands inside one or inside a CR LF, and undoing everything gives back the very bytes.
 TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
 {
-    std::string text;
+    std::string lines;
     for (int copy = 0; copy < 20; ++copy)
-        text += "<P>caf\xC3\xA9 </P>\r\n\xF0\x9F\x98\x80 one\ntwo\rthree\r\n\r\n\xE2\x80\xA8x ";
-    load(text, 0, 0);
+        lines += "<P>caf\xC3\xA9 </P>\r\n\xF0\x9F\x98\x80 one\ntwo\rthree\r\n\r\n\xE2\x80\xA8x ";
+    // And a line laid out in several pieces, with characters of every length at the cuts.
+    std::string line = "a\r\n";
+    while (line.size() < 3 * kLayoutPiece + 100)
+        line += "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 ";
+    line += "\nz";
     const Step steps[] = {
         Key(QKeySequence::MoveToNextChar),
         Key(QKeySequence::MoveToPreviousChar),
@@ -272,28 +276,32 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
         Key(QKeySequence::Redo),
         Plain(Qt::Key_Insert),
     };
-    std::mt19937 random(13);
-    for (int key = 0; key < 3000; ++key) {
-        const std::size_t which = random() % std::size(steps);
-        press(steps[which]);
-        const std::string bytes = Bytes(view);
-        ASSERT_TRUE(IsValidUtf8(bytes)) << "after key " << key << ", step " << which;
-        for (const std::size_t at : {view.caret(), view.anchor()}) {
-            ASSERT_LE(at, bytes.size());
-            ASSERT_FALSE(at < bytes.size() &&
-                         (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80);
-            ASSERT_FALSE(at > 0 && at < bytes.size() && bytes[at - 1] == '\r' && bytes[at] == '\n');
+    for (const std::string &text : {lines, line}) {
+        load(text, 0, 0);
+        std::mt19937 random(13);
+        for (int key = 0; key < 2000; ++key) {
+            const std::size_t which = random() % std::size(steps);
+            press(steps[which]);
+            const std::string bytes = Bytes(view);
+            ASSERT_TRUE(IsValidUtf8(bytes)) << "after key " << key << ", step " << which;
+            for (const std::size_t at : {view.caret(), view.anchor()}) {
+                ASSERT_LE(at, bytes.size());
+                ASSERT_FALSE(at < bytes.size() &&
+                             (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80);
+                ASSERT_FALSE(at > 0 && at < bytes.size() && bytes[at - 1] == '\r' &&
+                             bytes[at] == '\n');
+            }
         }
+        while (view.buffer().canRedo())
+            view.redo();
+        const std::string last = Bytes(view);
+        while (view.buffer().canUndo())
+            view.undo();
+        EXPECT_TRUE(Bytes(view) == text);
+        while (view.buffer().canRedo())
+            view.redo();
+        EXPECT_TRUE(Bytes(view) == last);
     }
-    while (view.buffer().canRedo())
-        view.redo();
-    const std::string last = Bytes(view);
-    while (view.buffer().canUndo())
-        view.undo();
-    EXPECT_TRUE(Bytes(view) == text);
-    while (view.buffer().canRedo())
-        view.redo();
-    EXPECT_TRUE(Bytes(view) == last);
 }
 
 TEST_F(TextViewKeys, SelectingOffersThePrimarySelectionAndTheMiddleButtonPastesIt)
