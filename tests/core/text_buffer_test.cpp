@@ -112,6 +112,17 @@ TEST(TextBuffer, IndexesAwkwardTextsLoadedInPieces)
     }
 }
 
+TEST(TextBuffer, ClipsLinesAndOffsetsPastTheEnd)
+{
+    const TextBuffer buffer("ab\r\ncd");
+    EXPECT_EQ(buffer.lineStart(9), 4u);
+    EXPECT_EQ(buffer.line(9), "cd");
+    EXPECT_EQ(buffer.lineEnd(9), LineEnd::None);
+    EXPECT_EQ(buffer.lineOf(99), 1u);
+    EXPECT_EQ(buffer.bytes(5, 100), "d");
+    EXPECT_EQ(buffer.bytes(99, 3), "");
+}
+
 TEST(TextBuffer, ReplacesAndRebuildsTheLineIndex)
 {
     struct Case {
