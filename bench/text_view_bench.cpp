@@ -129,6 +129,23 @@ void BM_ViewOpen(benchmark::State &state)
     state.counters["lines"] = static_cast<double>(theEditor->view.buffer().lineCount());
 }
 
+// From the start of a load to the first picture of the document's start.
+void BM_ViewFirstPaint(benchmark::State &state)
+{
+    const QString path = DocumentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->area.setText({});
+        theEditor->held = {};
+        const auto start = Clock::now();
+        theEditor->loader.start(path);
+        while (!theEditor->view.showsPreview() && theEditor->loader.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        theEditor->view.viewport()->repaint();
+        state.SetIterationTime(Seconds(start));
+        theEditor->loader.cancel();
+    }
+}
+
 void BM_ViewOpenEmptyLines(benchmark::State &state)
 {
     const QString path = DocumentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
@@ -250,7 +267,8 @@ void BM_MemoryAfterOpen(benchmark::State &state)
 }
 
 BENCHMARK(BM_MemoryAfterOpen)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewOpen)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFirstPaint)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpen)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOpen)
     ->Arg(20)
     ->Arg(100)

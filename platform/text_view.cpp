@@ -251,6 +251,8 @@ void TextView::onChange(const TextChange &change)
         m_layouts.invalidateFrom(line);
     }
     m_lineCount = lines;
+    // Only a scroll tells again whether the last row is at the bottom.
+    m_atEnd = false;
 
     const auto shifted = [&change, inserted](std::size_t offset) {
         if (offset <= change.offset)
@@ -1001,12 +1003,11 @@ void TextView::typeText(const QString &text)
     std::size_t from = selectionStart();
     std::size_t to = selectionEnd();
     if (m_overwrite && from == to) {
-        const auto [lineStart, lineEnd] = lineAt(from);
-        const std::size_t contentEnd =
-            lineStart + m_buffer->lineLength(m_buffer->lineOf(lineStart));
+        // Typing over the line, never over its break.
+        const std::size_t line = m_buffer->lineOf(from);
+        const std::size_t contentEnd = m_buffer->lineStart(line) + m_buffer->lineLength(line);
         if (from < contentEnd)
             to = std::min(moved(from, true, Unit::Character), contentEnd);
-        (void)lineEnd;
     }
     edit(from, to, bytes, true);
 }
