@@ -270,6 +270,7 @@ BENCHMARK(BM_MemoryAfterOpen)->Arg(100)->Iterations(1)->Unit(benchmark::kMillise
 BENCHMARK(BM_ViewFirstPaint)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpen)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOpen)
+    ->Arg(1)
     ->Arg(20)
     ->Arg(100)
     ->Iterations(2)
