@@ -174,6 +174,11 @@ void TextView::adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
 void TextView::setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
 {
     adopt(std::move(buffer), encoding);
+    announceDocument();
+}
+
+void TextView::announceDocument()
+{
     updateScrollBar();
     viewport()->update();
     notifyState();
@@ -195,7 +200,7 @@ void TextView::showPreview(std::unique_ptr<TextBuffer> preview, TextEncoding enc
         m_asideTop = m_top;
     }
     setBuffer(std::move(preview), encoding);
-    m_readOnly = true;
+    setReadOnly(true);
 }
 
 void TextView::endPreview(std::unique_ptr<TextBuffer> loaded, TextEncoding encoding)
@@ -205,7 +210,7 @@ void TextView::endPreview(std::unique_ptr<TextBuffer> loaded, TextEncoding encod
             setBuffer(std::move(loaded), encoding);
         return;
     }
-    m_readOnly = m_asideReadOnly;
+    setReadOnly(m_asideReadOnly);
     if (loaded) {
         m_aside.reset();
         setBuffer(std::move(loaded), encoding);
@@ -223,12 +228,7 @@ void TextView::endPreview(std::unique_ptr<TextBuffer> loaded, TextEncoding encod
     m_anchor = m_asideAnchor;
     m_desiredX = -1;
     setTop(m_asideTop, true);
-    updateScrollBar();
-    viewport()->update();
-    notifyState();
-    emit textChanged();
-    emit cursorPositionChanged();
-    emit selectionChanged();
+    announceDocument();
 }
 
 bool TextView::isModified() const
@@ -1496,9 +1496,8 @@ void TextView::dropEvent(QDropEvent *event)
         return;
     }
     const std::size_t target = offsetAt(event->position());
-    const bool ownMove = m_offered && dragged == m_offered.data() &&
-                         event->dropAction() == Qt::MoveAction && hasSelection();
-    if (ownMove) {
+    const bool own = m_offered && dragged == m_offered.data() && hasSelection();
+    if (own && event->dropAction() == Qt::MoveAction) {
         moveSelectionTo(target);
         m_droppedHere = true;
         // Taken as a move, so that the drag does not remove the text a second time.
@@ -1506,11 +1505,9 @@ void TextView::dropEvent(QDropEvent *event)
         event->accept();
         return;
     }
-    // A copy of this view's own text keeps its bytes exactly.
-    const std::string bytes =
-        m_offered && dragged == m_offered.data() ? selectedBytes() : std::string();
-    if (m_offered && dragged == m_offered.data()) {
-        edit(target, target, bytes, false);
+    if (own) {
+        // A copy of this view's own text keeps its bytes exactly.
+        edit(target, target, selectedBytes(), false);
         m_droppedHere = true;
     } else {
         setSelection(target, target);

@@ -145,6 +145,8 @@ protected:
 private:
     enum class Unit { Character, Word };
     void adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
+    // Tells the scroll bar, the screen and the listeners of signals about a new document.
+    void announceDocument();
     void onChange(const TextChange &change);
     void notifyState();
     void relayOut();
