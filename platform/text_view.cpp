@@ -164,6 +164,7 @@ void TextView::adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
     });
     m_layouts.setDocument(m_buffer.get(), encoding);
     m_lineCount = m_buffer->lineCount();
+    m_knownCharacter = {};
     m_preedit = {};
     m_caret = m_anchor = 0;
     m_top = {};
@@ -223,6 +224,7 @@ void TextView::endPreview(std::unique_ptr<TextBuffer> loaded, TextEncoding encod
     m_modifiedBeforeConversion = m_asideModified;
     m_layouts.setDocument(m_buffer.get(), m_encoding);
     m_lineCount = m_buffer->lineCount();
+    m_knownCharacter = {};
     m_preedit = {};
     m_caret = m_asideCaret;
     m_anchor = m_asideAnchor;
@@ -251,6 +253,8 @@ void TextView::onChange(const TextChange &change)
         m_layouts.invalidateFrom(line);
     }
     m_lineCount = lines;
+    if (change.offset < m_knownCharacter.first)
+        m_knownCharacter = {};
     // Only a scroll tells again whether the last row is at the bottom.
     m_atEnd = false;
 
@@ -885,7 +889,15 @@ qsizetype TextView::characterOfOffset(std::size_t offset) const
     offset = std::min(offset, m_buffer->size());
     if (m_encoding == TextEncoding::Latin1)
         return static_cast<qsizetype>(offset);
-    return Utf16Length(m_buffer->bytes(0, offset));
+    // Counted from the offset asked last, as a screen reader asks about places near the
+    // caret: the cost follows the distance, not the document's size.
+    auto &[known, units] = m_knownCharacter;
+    if (offset >= known)
+        units += Utf16Length(m_buffer->bytes(known, offset - known));
+    else
+        units -= Utf16Length(m_buffer->bytes(offset, known - offset));
+    known = offset;
+    return units;
 }
 
 std::size_t TextView::offsetOfCharacter(qsizetype character) const

@@ -212,6 +212,8 @@ private:
     bool m_modifiedBeforeConversion = false;
     mutable ParagraphLayouts m_layouts;
     std::size_t m_lineCount = 1;
+    // A byte offset and the UTF-16 characters before it, for accessibility.
+    mutable std::pair<std::size_t, qsizetype> m_knownCharacter{0, 0};
     qreal m_averageCharacterWidth = 8;
 
     std::size_t m_caret = 0;
