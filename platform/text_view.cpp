@@ -323,8 +323,8 @@ void TextView::relayOut()
     m_layouts.setGeometry(font(), viewport()->width() - 2 * kMargin,
                           std::ceil(metrics.lineSpacing()));
     m_averageCharacterWidth = std::max<qreal>(1, metrics.averageCharWidth());
-    updateScrollBar();
-    viewport()->update();
+    // The top line stays; its rows may be fewer now.
+    setTop({m_top.line, std::min(m_top.piece, m_layouts.pieceCount(m_top.line) - 1), 0}, true);
 }
 
 int TextView::visibleRows() const
