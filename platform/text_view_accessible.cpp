@@ -3,6 +3,9 @@
 #include "platform/text_view.h"
 
 #include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace tagwright {
 
@@ -93,6 +96,23 @@ public:
         *start = *end = position;
         return {};
     }
+    // Screen readers ask these at every caret move; the interface's own versions would
+    // decode the whole text each time, so they look only at the line around the offset.
+    QString textAtOffset(int position, QAccessible::TextBoundaryType type, int *start,
+                         int *end) const override
+    {
+        return around(position, type, 0, start, end);
+    }
+    QString textBeforeOffset(int position, QAccessible::TextBoundaryType type, int *start,
+                             int *end) const override
+    {
+        return around(position, type, -1, start, end);
+    }
+    QString textAfterOffset(int position, QAccessible::TextBoundaryType type, int *start,
+                            int *end) const override
+    {
+        return around(position, type, 1, start, end);
+    }
 
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
@@ -109,6 +129,62 @@ public:
 
 private:
     TextView *view() const { return static_cast<TextView *>(widget()); }
+
+    // The unit of text of the given type at position, or the one before or after it (step
+    // -1 or 1), within position's line; a line is a unit with its break.
+    QString around(int position, QAccessible::TextBoundaryType type, int step, int *start,
+                   int *end) const
+    {
+        *start = *end = -1;
+        const TextBuffer &buffer = view()->buffer();
+        if (type == QAccessible::NoBoundary) {
+            *start = 0;
+            *end = characterCount();
+            return text(0, *end);
+        }
+        std::size_t line = buffer.lineOf(offset(position));
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
+            if ((step < 0 && line == 0) || (step > 0 && line + 1 >= buffer.lineCount()))
+                return {};
+            line += static_cast<std::size_t>(static_cast<std::ptrdiff_t>(step));
+            const std::size_t from = buffer.lineStart(line);
+            const std::size_t to =
+                line + 1 < buffer.lineCount() ? buffer.lineStart(line + 1) : buffer.size();
+            *start = character(from);
+            *end = character(to);
+            return view()->textOf(from, to);
+        }
+        const std::size_t from = buffer.lineStart(line);
+        const std::size_t to =
+            line + 1 < buffer.lineCount() ? buffer.lineStart(line + 1) : buffer.size();
+        const QString lineText = view()->textOf(from, to);
+        const int base = character(from);
+        const auto kind = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                              : QTextBoundaryFinder::Sentence;
+        QTextBoundaryFinder finder(kind, lineText);
+        // The unit holding local: from the boundary at or before it to the next one.
+        const auto unitAt = [&finder, &lineText](qsizetype local, qsizetype &unitStart,
+                                                 qsizetype &unitEnd) {
+            finder.setPosition(std::clamp<qsizetype>(local, 0, lineText.size()));
+            unitStart = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+            unitEnd = finder.toNextBoundary();
+            return unitStart >= 0 && unitEnd > unitStart;
+        };
+        qsizetype unitStart = 0;
+        qsizetype unitEnd = 0;
+        if (!unitAt(position - base, unitStart, unitEnd))
+            return {};
+        if (step < 0 && !unitAt(unitStart - 1, unitStart, unitEnd))
+            return {};
+        if (step > 0 && (unitEnd >= lineText.size() || !unitAt(unitEnd, unitStart, unitEnd)))
+            return {};
+        if (step < 0 && unitEnd > position - base)
+            return {};
+        *start = base + static_cast<int>(unitStart);
+        *end = base + static_cast<int>(unitEnd);
+        return lineText.mid(unitStart, unitEnd - unitStart);
+    }
     int character(std::size_t offset) const
     {
         return static_cast<int>(view()->characterOfOffset(offset));

@@ -303,6 +303,32 @@ TEST_F(TextViewTest, ScreenReadersReadAndEditTheText)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->characterCount(), 9); // the emoji takes two
     EXPECT_EQ(text->text(3, 6), QString::fromUtf8("\xC3\xA9\r\n"));
+    // What a screen reader reads at a caret move: the line, the word, the character.
+    const struct {
+        int position;
+        QAccessible::TextBoundaryType type;
+        int step; // -1 before, 0 at, 1 after
+        const char *expected;
+        int start, end;
+    } units[] = {
+        {1, QAccessible::LineBoundary, 0, "caf\xC3\xA9\r\n", 0, 6},
+        {1, QAccessible::LineBoundary, 1, "\xF0\x9F\x98\x80!", 6, 9},
+        {7, QAccessible::LineBoundary, -1, "caf\xC3\xA9\r\n", 0, 6},
+        {1, QAccessible::WordBoundary, 0, "caf\xC3\xA9", 0, 4},
+        {6, QAccessible::CharBoundary, 0, "\xF0\x9F\x98\x80", 6, 8},
+        {6, QAccessible::CharBoundary, 1, "!", 8, 9},
+    };
+    for (const auto &unit : units) {
+        int start = -1;
+        int end = -1;
+        const QString found =
+            unit.step < 0   ? text->textBeforeOffset(unit.position, unit.type, &start, &end)
+            : unit.step > 0 ? text->textAfterOffset(unit.position, unit.type, &start, &end)
+                            : text->textAtOffset(unit.position, unit.type, &start, &end);
+        EXPECT_EQ(found, QString::fromUtf8(unit.expected)) << unit.position << " " << unit.type;
+        EXPECT_EQ(start, unit.start);
+        EXPECT_EQ(end, unit.end);
+    }
     text->setSelection(0, 6, 9);
     EXPECT_EQ(area.selectedText(), "\xF0\x9F\x98\x80!");
     QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
