@@ -165,6 +165,9 @@ void TextView::adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
     m_layouts.setDocument(m_buffer.get(), encoding);
     m_lineCount = m_buffer->lineCount();
     m_knownCharacter = {};
+    // A composition under way belonged to the text that went.
+    if (!m_preedit.text.isEmpty())
+        QGuiApplication::inputMethod()->reset();
     m_preedit = {};
     m_caret = m_anchor = 0;
     m_top = {};
