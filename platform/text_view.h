@@ -25,10 +25,11 @@ namespace tagwright {
 // no edit replaced, line breaks above all, stays as it was. Only the lines on screen are
 // laid out; the scroll bar's range is estimated from the buffer's size and line count.
 // Positions are byte offsets into the buffer, always on character boundaries and never
-// inside a line break. Enter puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on.
-// The cut, copy and paste keys go to the window's shortcuts when it has them, and to the
-// view's own editing otherwise. The selection stays visible while another window has the
-// focus.
+// inside a line break. Enter puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on;
+// deleting to the line's end (Ctrl+K on X11) takes the break only at the end of the line,
+// deleting the line (Ctrl+U on X11) takes it up to the caret. The cut, copy and paste keys go to
+// the window's shortcuts when it has them, and to the view's own editing otherwise. The selection
+// stays visible while another window has the focus.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -67,6 +68,7 @@ public:
     // UTF-8 from then on, losing its undo history.
     void replaceSelection(std::string_view utf8);
 
+    // A read-only view moves the caret and copies, and refuses every edit.
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
     bool overwriteMode() const { return m_overwrite; }
@@ -91,8 +93,8 @@ public:
     // The rows the viewport shows whole, at least one.
     int visibleRows() const;
 
-    // The text of a range, as UTF-16, and the range of a UTF-16 span of the whole text:
-    // for accessibility, which counts characters. Linear in the document's size.
+    // The text of a range, as UTF-16, and offsets as counts of UTF-16 characters before
+    // them: for accessibility. Linear in the distance from the offset asked last.
     QString textOf(std::size_t from, std::size_t to) const;
     std::size_t offsetOfCharacter(qsizetype character) const;
     qsizetype characterOfOffset(std::size_t offset) const;
