@@ -909,23 +909,31 @@ std::size_t TextView::offsetOfCharacter(qsizetype character) const
         return 0;
     if (m_encoding == TextEncoding::Latin1)
         return std::min(static_cast<std::size_t>(character), m_buffer->size());
-    std::size_t offset = 0;
-    qsizetype units = 0;
-    bool done = false;
-    m_buffer->forEachPiece([&](std::string_view piece) {
-        for (std::size_t i = 0; i < piece.size() && !done; ++i) {
-            const auto byte = static_cast<unsigned char>(piece[i]);
-            if ((byte & 0xC0) != 0x80) {
-                if (units >= character) {
-                    done = true;
-                    return;
-                }
-                units += byte >= 0xF0 ? 2 : 1;
-            }
-            ++offset;
+    // Walks on from the offset asked last when it lies before, from the start otherwise.
+    auto [offset, units] = m_knownCharacter;
+    if (units > character) {
+        offset = 0;
+        units = 0;
+    }
+    constexpr std::size_t kStep = 64 * 1024;
+    while (offset < m_buffer->size()) {
+        const std::string bytes = m_buffer->bytes(offset, kStep);
+        std::size_t i = 0;
+        for (; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            if (units >= character)
+                break;
+            units += byte >= 0xF0 ? 2 : 1;
         }
-    });
-    return characterBoundary(offset);
+        offset += i;
+        if (i < bytes.size())
+            break;
+    }
+    // On the first byte of a character, or at the end: units counts those before it.
+    m_knownCharacter = {offset, units};
+    return offset;
 }
 
 // ---------------------------------------------------------------------------------------
