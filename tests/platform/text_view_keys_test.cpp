@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
@@ -276,14 +277,33 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
         Key(QKeySequence::Redo),
         Plain(Qt::Key_Insert),
     };
+    const std::string_view snippets[] = {"\r", "\n", "\r\n", "x\ry", "\xC3\xA9\n", ""};
     for (const std::string &text : {lines, line}) {
         load(text, 0, 0);
         std::mt19937 random(13);
         for (int key = 0; key < 2000; ++key) {
-            const std::size_t which = random() % std::size(steps);
-            press(steps[which]);
+            // Now and then a command's text instead, with breaks that join those around it.
+            const std::size_t which = random() % (std::size(steps) + std::size(snippets));
+            if (which < std::size(steps))
+                press(steps[which]);
+            else
+                view.replaceSelection(snippets[which - std::size(steps)]);
             const std::string bytes = Bytes(view);
             ASSERT_TRUE(IsValidUtf8(bytes)) << "after key " << key << ", step " << which;
+            // What the view laid out around the caret is the text there now.
+            const TextBuffer &buffer = view.buffer();
+            const std::size_t caretLine = buffer.lineOf(view.caret());
+            if (buffer.lineLength(caretLine) <= kLayoutPiece) {
+                QInputMethodQueryEvent query(Qt::ImSurroundingText | Qt::ImCursorPosition);
+                QApplication::sendEvent(&view, &query);
+                const QString shown = query.value(Qt::ImSurroundingText).toString();
+                const int caret = query.value(Qt::ImCursorPosition).toInt();
+                const std::size_t start = buffer.lineStart(caretLine);
+                ASSERT_EQ(shown, DecodeBytes(buffer.line(caretLine), TextEncoding::Utf8))
+                    << "after key " << key << ", step " << which;
+                ASSERT_EQ(shown.left(caret), DecodeBytes(buffer.bytes(start, view.caret() - start),
+                                                         TextEncoding::Utf8));
+            }
             for (const std::size_t at : {view.caret(), view.anchor()}) {
                 ASSERT_LE(at, bytes.size());
                 ASSERT_FALSE(at < bytes.size() &&
