@@ -282,12 +282,26 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
         load(text, 0, 0);
         std::mt19937 random(13);
         for (int key = 0; key < 2000; ++key) {
-            // Now and then a command's text instead, with breaks that join those around it.
-            const std::size_t which = random() % (std::size(steps) + std::size(snippets));
-            if (which < std::size(steps))
+            // Now and then a command's text instead, with breaks that join those around it,
+            // a click somewhere, or an input method's composition.
+            const std::size_t which = random() % (std::size(steps) + std::size(snippets) + 2);
+            const std::size_t snippet = which - std::size(steps);
+            if (which < std::size(steps)) {
                 press(steps[which]);
-            else
-                view.replaceSelection(snippets[which - std::size(steps)]);
+            } else if (snippet < std::size(snippets)) {
+                view.replaceSelection(snippets[snippet]);
+            } else if (snippet == std::size(snippets)) {
+                const QRect area = view.viewport()->rect();
+                QTest::mouseClick(
+                    view.viewport(), Qt::LeftButton, {},
+                    QPoint(int(random() % area.width()), int(random() % area.height())));
+            } else {
+                QInputMethodEvent composing(QStringLiteral("e"), {});
+                QApplication::sendEvent(&view, &composing);
+                QInputMethodEvent committed;
+                committed.setCommitString(QString::fromUtf8("\xC3\xA9"));
+                QApplication::sendEvent(&view, &committed);
+            }
             const std::string bytes = Bytes(view);
             ASSERT_TRUE(IsValidUtf8(bytes)) << "after key " << key << ", step " << which;
             // What the view laid out around the caret is the text there now.
