@@ -22,14 +22,14 @@
 
 namespace {
 
-using tagwright::TextBuffer;
+using namespace tagwright;
 
-const std::string &Document(std::size_t megabytes)
+const std::string &document(std::size_t megabytes)
 {
     static std::map<std::size_t, std::string> documents;
     auto &document = documents[megabytes];
     if (document.empty())
-        document = GenerateDocument(megabytes * kMegabyte);
+        document = generateDocument(megabytes * kMegabyte);
     return document;
 }
 
@@ -44,7 +44,7 @@ const std::string &EmptyLines()
     return lines;
 }
 
-void Load(TextBuffer &buffer, std::string_view text)
+void load(TextBuffer &buffer, std::string_view text)
 {
     for (std::size_t at = 0; at < text.size(); at += kMegabyte)
         buffer.append(text.substr(at, kMegabyte));
@@ -61,7 +61,7 @@ void CountMemory(benchmark::State &state, std::string_view text)
 {
     const std::size_t before = HeapInUse();
     auto buffer = std::make_unique<TextBuffer>();
-    Load(*buffer, text);
+    load(*buffer, text);
     const auto heap = static_cast<double>(HeapInUse() - before);
     const auto bytes = static_cast<double>(text.size());
     const auto lines = static_cast<double>(buffer->lineCount());
@@ -74,7 +74,7 @@ void Loads(benchmark::State &state, const std::string &text)
 {
     for (auto _ : state) {
         auto buffer = std::make_unique<TextBuffer>();
-        Load(*buffer, text);
+        load(*buffer, text);
         benchmark::DoNotOptimize(buffer->lineCount());
         state.PauseTiming();
         buffer.reset();
@@ -86,7 +86,7 @@ void Loads(benchmark::State &state, const std::string &text)
 
 void BM_Load(benchmark::State &state)
 {
-    Loads(state, Document(static_cast<std::size_t>(state.range(0))));
+    Loads(state, document(static_cast<std::size_t>(state.range(0))));
 }
 
 void BM_LoadEmptyLines(benchmark::State &state)
@@ -100,7 +100,7 @@ struct Fixture {
     explicit Fixture(const std::string &text)
         : middle(text.size() / 2 + 1000)
     {
-        Load(buffer, text);
+        load(buffer, text);
     }
 
     // Deterministic and spread over [0, bound).
@@ -122,7 +122,7 @@ std::size_t Megabytes(const benchmark::State &state)
 
 void BM_Replace(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     for (auto _ : state)
         fixture.buffer.replace(fixture.middle, 10, "0123456789");
 }
@@ -130,7 +130,7 @@ void BM_Replace(benchmark::State &state)
 // Bold around ten bytes as one step, then undone: a markup command and Ctrl+Z.
 void BM_MarkupAndUndo(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     for (auto _ : state) {
         fixture.buffer.beginGroup();
         fixture.buffer.replace(fixture.middle + 10, 0, "</b>");
@@ -143,7 +143,7 @@ void BM_MarkupAndUndo(benchmark::State &state)
 // One key after another in the middle, all joined into one typing step.
 void BM_Type(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -152,7 +152,7 @@ void BM_Type(benchmark::State &state)
 // A 5 MB page with no line break, typed into at its middle.
 void BM_TypeSingleLine(benchmark::State &state)
 {
-    Fixture fixture(GenerateSingleLine(Megabytes(state) * kMegabyte));
+    Fixture fixture(generateSingleLine(Megabytes(state) * kMegabyte));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -160,7 +160,7 @@ void BM_TypeSingleLine(benchmark::State &state)
 
 void BM_UndoRedo(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     fixture.buffer.replace(fixture.middle, 100, "<p>replaced</p>\r\n");
     for (auto _ : state) {
         fixture.buffer.undo();
@@ -170,7 +170,7 @@ void BM_UndoRedo(benchmark::State &state)
 
 void BM_LineStart(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     const std::size_t lines = fixture.buffer.lineCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineStart(fixture.next(lines)));
@@ -178,7 +178,7 @@ void BM_LineStart(benchmark::State &state)
 
 void BM_LineOf(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     const std::size_t size = fixture.buffer.size();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineOf(fixture.next(size)));
@@ -187,7 +187,7 @@ void BM_LineOf(benchmark::State &state)
 // The 50 lines of a screen from a random place, as a view paints them.
 void BM_ReadScreen(benchmark::State &state)
 {
-    Fixture fixture(Document(Megabytes(state)));
+    Fixture fixture(document(Megabytes(state)));
     const std::size_t lines = fixture.buffer.lineCount() - 50;
     for (auto _ : state) {
         const std::size_t first = fixture.next(lines);
@@ -237,8 +237,8 @@ private:
 
 void BM_FlatReplace(benchmark::State &state)
 {
-    FlatText text(Document(Megabytes(state)));
-    const std::size_t middle = Document(Megabytes(state)).size() / 2;
+    FlatText text(document(Megabytes(state)));
+    const std::size_t middle = document(Megabytes(state)).size() / 2;
     for (auto _ : state) {
         text.replace(middle, 0, "<b>");
         text.replace(middle, 3, "");

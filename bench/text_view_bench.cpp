@@ -3,7 +3,7 @@
 // an undo and a page of scrolling in large documents; and the memory a document takes.
 
 #include "bench/document_generator.h"
-#include "core/clipboard.h"
+#include "tests/support/memory_clipboard.h"
 #include "core/markup.h"
 #include "platform/fonts.h"
 #include "platform/text_loader.h"
@@ -35,7 +35,7 @@ enum class Shape { Lines, SingleLine, EmptyLines };
 QTemporaryDir *theFolder = nullptr;
 
 // The document's file, written once per shape and size.
-QString DocumentFile(Shape shape, std::size_t megabytes)
+QString documentFile(Shape shape, std::size_t megabytes)
 {
     static std::map<std::pair<Shape, std::size_t>, QString> files;
     QString &path = files[{shape, megabytes}];
@@ -46,14 +46,14 @@ QString DocumentFile(Shape shape, std::size_t megabytes)
         if (shape == Shape::Lines) {
             // Hand-written markup cut into lines of 50 bytes and a CR LF: a 20 MB page has
             // 400,000 lines, as the page the slow opening was measured on.
-            const std::string markup = GenerateSingleLine(bytes);
+            const std::string markup = generateSingleLine(bytes);
             text.reserve(bytes + 64);
             for (std::size_t at = 0; text.size() < bytes; at += 50)
                 text.append(markup, at, 50).append("\r\n");
             text.resize(bytes - 2);
             text += "\r\n";
         } else if (shape == Shape::SingleLine) {
-            text = GenerateSingleLine(bytes);
+            text = generateSingleLine(bytes);
         } else {
             text.reserve(bytes);
             for (std::size_t i = 0; i < bytes / 2; ++i)
@@ -68,7 +68,7 @@ QString DocumentFile(Shape shape, std::size_t megabytes)
     return path;
 }
 
-double Seconds(Clock::time_point start)
+double seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -102,7 +102,7 @@ struct Editor {
     {
         if (held == std::pair(shape, megabytes))
             return;
-        open(DocumentFile(shape, megabytes));
+        open(documentFile(shape, megabytes));
         held = {shape, megabytes};
     }
     // Ten bytes in the middle of the document, on screen.
@@ -119,12 +119,12 @@ QPlainTextEdit *theBareBox = nullptr;
 
 void BM_ViewOpen(benchmark::State &state)
 {
-    const QString path = DocumentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         theEditor->held = {};
         const auto start = Clock::now();
         theEditor->open(path);
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
     state.counters["lines"] = static_cast<double>(theEditor->view.buffer().lineCount());
 }
@@ -132,7 +132,7 @@ void BM_ViewOpen(benchmark::State &state)
 // From the start of a load to the first picture of the document's start.
 void BM_ViewFirstPaint(benchmark::State &state)
 {
-    const QString path = DocumentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         theEditor->area.setText({});
         theEditor->held = {};
@@ -141,26 +141,26 @@ void BM_ViewFirstPaint(benchmark::State &state)
         while (!theEditor->view.showsPreview() && theEditor->loader.isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         theEditor->view.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
         theEditor->loader.cancel();
     }
 }
 
 void BM_ViewOpenEmptyLines(benchmark::State &state)
 {
-    const QString path = DocumentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
+    const QString path = documentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         theEditor->held = {};
         const auto start = Clock::now();
         theEditor->open(path);
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
 }
 
 // The bare widget's floor: the file read and decoded, then setPlainText and a paint.
 void BM_BareOpen(benchmark::State &state)
 {
-    const QString path = DocumentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         theBareBox->setPlainText(QStringLiteral("<HTML>"));
         QCoreApplication::processEvents();
@@ -170,7 +170,7 @@ void BM_BareOpen(benchmark::State &state)
             state.SkipWithError("cannot read");
         theBareBox->setPlainText(QString::fromUtf8(file.readAll()));
         theBareBox->viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
     theBareBox->setPlainText(QString());
 }
@@ -184,7 +184,7 @@ void BM_Markup(benchmark::State &state, Shape shape)
         const auto start = Clock::now();
         WrapSelection(target, "<B>", "</B>");
         theEditor->view.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
         theEditor->view.undo();
     }
 }
@@ -199,7 +199,7 @@ void BM_TypedKey(benchmark::State &state, Shape shape)
         const auto start = Clock::now();
         QApplication::sendEvent(&theEditor->view, &press);
         theEditor->view.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
         theEditor->view.undo();
     }
 }
@@ -215,7 +215,7 @@ void BM_Undo(benchmark::State &state, Shape shape)
         const auto start = Clock::now();
         theEditor->view.undo();
         theEditor->view.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
 }
 
@@ -230,13 +230,13 @@ void BM_ScrollPage(benchmark::State &state)
         bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
                                 : QAbstractSlider::SliderPageStepSub);
         theEditor->view.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
         down = !down;
     }
 }
 
 // A field of /proc/self/status such as "VmRSS:", in kilobytes.
-double StatusKilobytes(const char *field)
+double statusKilobytes(const char *field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -252,13 +252,13 @@ double StatusKilobytes(const char *field)
 void BM_MemoryAfterOpen(benchmark::State &state)
 {
     const auto megabytes = static_cast<std::size_t>(state.range(0));
-    const QString path = DocumentFile(Shape::Lines, megabytes);
+    const QString path = documentFile(Shape::Lines, megabytes);
     for (auto _ : state) {
         theEditor->area.setText({});
         theEditor->held = {};
-        const double before = StatusKilobytes("VmRSS:");
+        const double before = statusKilobytes("VmRSS:");
         theEditor->open(path);
-        const double after = StatusKilobytes("VmRSS:");
+        const double after = statusKilobytes("VmRSS:");
         state.counters["grown_MB"] = (after - before) / 1024;
     }
     const double lines = static_cast<double>(theEditor->view.buffer().lineCount());
@@ -311,7 +311,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    tagwright::installFontSubstitutes();
     QTemporaryDir folder;
     tagwright::Editor editor;
     QPlainTextEdit bare;

@@ -25,7 +25,7 @@ constexpr std::size_t kLeafBytes = 64 * 1024;
 
 class Input {
 public:
-    explicit Input(std::string_view bytes)
+    explicit input(std::string_view bytes)
         : m_bytes(bytes)
     {}
     bool done() const { return m_position >= m_bytes.size(); }
@@ -39,7 +39,7 @@ private:
 
 // Text rich in breaks of every kind: a stretch of one long random text, which is made once
 // so that the runs spend their time in the buffer.
-std::string Generate(std::size_t length, std::uint32_t seed)
+std::string generate(std::size_t length, std::uint32_t seed)
 {
     static constexpr std::size_t kPoolBytes = 1024 * 1024;
     static const std::string pool = [] {
@@ -56,7 +56,7 @@ std::string Generate(std::size_t length, std::uint32_t seed)
     return pool.substr(seed * 1031u % (kPoolBytes / 2), length);
 }
 
-std::size_t Offset(Input &input, std::size_t size)
+std::size_t offset(Input &input, std::size_t size)
 {
     const std::size_t leaves = size / kLeafBytes;
     if (leaves > 0 && input.byte() % 2 == 0) {
@@ -70,7 +70,7 @@ std::string Bytes(Input &input)
 {
     const std::uint8_t shape = input.byte();
     if (shape % 16 == 0) // large enough to split leaves
-        return Generate(input.word() * 4, shape);
+        return generate(input.word() * 4, shape);
     std::string bytes;
     for (std::size_t count = shape % 6; count > 0; --count)
         bytes.push_back("\r\nxy"[input.byte() % 4]);
@@ -99,7 +99,7 @@ std::string Text(const TextBuffer &buffer)
     return text;
 }
 
-void CheckLines(const TextBuffer &buffer, std::string_view text)
+void checkLines(const TextBuffer &buffer, std::string_view text)
 {
     const std::vector<std::size_t> starts = LineStarts(text);
     FUZZ_CHECK(buffer.lineCount() == starts.size());
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Most texts are short, for speed; the rest span up to three leaves.
     const std::size_t shape = input.byte() % 8;
     const std::size_t leaves = shape < 5 ? 0 : shape - 4;
-    const std::string loaded = Generate(leaves * kLeafBytes + input.word() % 64, input.byte());
+    const std::string loaded = generate(leaves * kLeafBytes + input.word() % 64, input.byte());
     TextBuffer buffer;
     // Loaded in pieces cut anywhere, a CR LF split between two of them now and then.
     for (std::size_t at = 0; at < loaded.size();) {
@@ -218,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 1:
         case 2: {
             const bool typing = input.byte() % 2 == 0;
-            const std::size_t offset = Offset(input, model.text().size());
+            const std::size_t offset = offset(input, model.text().size());
             const std::size_t length = input.byte() % 4 == 0 ? input.word() * 8 : input.byte() % 4;
             const std::string bytes = Bytes(input);
             if (typing)
@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(followed == model.text());
     }
     FUZZ_CHECK(Text(buffer) == model.text());
-    CheckLines(buffer, model.text());
+    checkLines(buffer, model.text());
     const std::size_t middle = model.text().size() / 3;
     FUZZ_CHECK(buffer.bytes(middle, kLeafBytes + 3) == model.text().substr(middle, kLeafBytes + 3));
     return 0;

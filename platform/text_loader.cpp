@@ -86,7 +86,7 @@ bool TextLoader::start(const QString &path)
                 carried.append(bytes);
                 const std::size_t tail = UnfinishedTail(carried);
                 load->utf8 =
-                    IsValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
+                    isValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
                 carried.erase(0, carried.size() - tail);
             }
             if (first) {

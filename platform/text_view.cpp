@@ -877,7 +877,7 @@ std::string TextView::selectedBytes() const
 std::string TextView::selectedUtf8() const
 {
     std::string bytes = selectedBytes();
-    return m_encoding == TextEncoding::Utf8 ? bytes : Latin1ToUtf8(bytes);
+    return m_encoding == TextEncoding::Utf8 ? bytes : latin1ToUtf8(bytes);
 }
 
 QString TextView::textOf(std::size_t from, std::size_t to) const
@@ -974,7 +974,7 @@ bool TextView::toStorage(std::string_view utf8, std::string &bytes)
         bytes.assign(utf8);
         return true;
     }
-    if (std::optional<std::string> latin1 = Utf8ToLatin1(utf8)) {
+    if (std::optional<std::string> latin1 = utf8ToLatin1(utf8)) {
         bytes = std::move(*latin1);
         return true;
     }
@@ -1000,7 +1000,7 @@ void TextView::storeAsUtf8()
     const Place top = m_top;
     const bool modified = isModified();
     const TextEncoding documentEncoding = m_documentEncoding;
-    adopt(std::make_unique<TextBuffer>(Latin1ToUtf8(latin1)), TextEncoding::Utf8);
+    adopt(std::make_unique<TextBuffer>(latin1ToUtf8(latin1)), TextEncoding::Utf8);
     m_documentEncoding = documentEncoding;
     m_modifiedBeforeConversion = modified;
     m_anchor = anchor;

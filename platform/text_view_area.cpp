@@ -29,7 +29,7 @@ std::string TextViewArea::bytes() const
 
 std::string TextViewArea::text() const
 {
-    return m_view.encoding() == TextEncoding::Utf8 ? bytes() : Latin1ToUtf8(bytes());
+    return m_view.encoding() == TextEncoding::Utf8 ? bytes() : latin1ToUtf8(bytes());
 }
 
 void TextViewArea::setText(std::string_view utf8)
@@ -42,12 +42,12 @@ std::optional<std::string> TextViewArea::contents() const
     if (m_view.documentEncoding() == m_view.encoding())
         return bytes();
     // A single-byte document that was given a character beyond its reach.
-    return Utf8ToLatin1(bytes());
+    return utf8ToLatin1(bytes());
 }
 
 void TextViewArea::setContents(std::string_view bytes)
 {
-    m_view.setBuffer(std::make_unique<TextBuffer>(bytes), DetectEncoding(bytes));
+    m_view.setBuffer(std::make_unique<TextBuffer>(bytes), detectEncoding(bytes));
 }
 
 TextEncoding TextViewArea::encoding() const

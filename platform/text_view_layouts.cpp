@@ -22,7 +22,7 @@ bool IsContinuationByte(char c)
 
 // The bytes a character takes in UTF-8, from the first of its UTF-16 units; a surrogate
 // pair's four bytes are counted at its first unit.
-std::size_t Utf8Length(QChar unit)
+std::size_t utf8Length(QChar unit)
 {
     const char16_t c = unit.unicode();
     if (c < 0x80)
@@ -61,7 +61,7 @@ int Paragraph::positionOf(std::size_t offset) const
     } else {
         std::size_t walked = 0;
         while (walked < bytes && position < text.size())
-            walked += Utf8Length(text.at(position++));
+            walked += utf8Length(text.at(position++));
         while (position < text.size() && text.at(position).isLowSurrogate())
             ++position;
     }
@@ -79,7 +79,7 @@ std::size_t Paragraph::offsetOf(int position) const
         return start + static_cast<std::size_t>(position);
     std::size_t bytes = 0;
     for (int i = 0; i < position; ++i)
-        bytes += Utf8Length(text.at(i));
+        bytes += utf8Length(text.at(i));
     return start + bytes;
 }
 

@@ -9,27 +9,27 @@ TextViewLook::TextViewLook(TextView &view)
     : m_view(view)
 {}
 
-DisplayFont TextViewLook::font() const
+FontSetting TextViewLook::font() const
 {
-    return ToDisplayFont(m_view.font());
+    return toFontSetting(m_view.font());
 }
 
-void TextViewLook::setFont(const DisplayFont &font)
+void TextViewLook::setFont(const FontSetting &font)
 {
-    m_view.setFont(ToQFont(font, m_view.font()));
+    m_view.setFont(toQFont(font, m_view.font()));
 }
 
 void TextViewLook::setTextColor(std::uint32_t color)
 {
     QPalette palette = m_view.palette();
-    palette.setColor(QPalette::Text, FromColorValue(color)); // in every colour group
+    palette.setColor(QPalette::Text, fromColorValue(color)); // in every colour group
     m_view.setPalette(palette);
 }
 
 void TextViewLook::setBackgroundColor(std::uint32_t color)
 {
     QPalette palette = m_view.palette();
-    palette.setColor(QPalette::Base, FromColorValue(color));
+    palette.setColor(QPalette::Base, fromColorValue(color));
     m_view.setPalette(palette);
 }
 

@@ -12,8 +12,8 @@ public:
     explicit TextViewLook(TextView &view);
 
     // The font as shown: the family the system found for the one asked for.
-    DisplayFont font() const override;
-    void setFont(const DisplayFont &font) override;
+    FontSetting font() const override;
+    void setFont(const FontSetting &font) override;
     void setTextColor(std::uint32_t color) override;
     void setBackgroundColor(std::uint32_t color) override;
 

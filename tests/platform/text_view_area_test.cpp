@@ -1,4 +1,4 @@
-#include "core/clipboard.h"
+#include "tests/support/memory_clipboard.h"
 #include "core/fixed_commands.h"
 #include "core/markup.h"
 #include "platform/text_view.h"
@@ -16,11 +16,9 @@ struct TextViewFixture {
 };
 
 } // namespace
-} // namespace tagwright
 
-INSTANTIATE_TYPED_TEST_SUITE_P(TextView, EditingAreaContract, tagwright::TextViewFixture);
+INSTANTIATE_TYPED_TEST_SUITE_P(TextView, EditingAreaContract, TextViewFixture);
 
-namespace tagwright {
 namespace {
 
 using namespace std::string_literals;
@@ -33,7 +31,7 @@ protected:
     MarkupTarget target{area, clipboard};
 };
 
-std::string AllBytes()
+std::string allBytes()
 {
     std::string bytes;
     for (int round = 0; round < 2; ++round) {
@@ -56,7 +54,7 @@ TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         "\xEF\xBB\xBF\xEF\xBB\xBF\r\nHERE after two byte order marks",
         "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
         "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
-        "HERE" + AllBytes(),
+        "HERE" + allBytes(),
         "CR LF cut apart\r"
         "HERE\n",
     };
@@ -82,7 +80,7 @@ TEST_F(TextViewAreaTest, AMarkupCommandIsOneUndoStep)
     const std::string text = "one\ntwo\rthree\r\nfour";
     area.setText(text);
     area.select(2, 10); // "e\ntwo\rthre"
-    RunFixedCommand(target, FixedCommand::UnorderedList);
+    runFixedCommand(target, Command::UnorderedList);
     const std::string wrapped = "on<UL>\r\n<LI>e\ntwo\rthre\r\n</UL>e\r\nfour";
     EXPECT_EQ(area.text(), wrapped);
     view.undo();

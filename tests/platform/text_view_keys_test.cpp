@@ -303,7 +303,7 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
                 QApplication::sendEvent(&view, &committed);
             }
             const std::string bytes = Bytes(view);
-            ASSERT_TRUE(IsValidUtf8(bytes)) << "after key " << key << ", step " << which;
+            ASSERT_TRUE(isValidUtf8(bytes)) << "after key " << key << ", step " << which;
             // What the view laid out around the caret is the text there now.
             const TextBuffer &buffer = view.buffer();
             const std::size_t caretLine = buffer.lineOf(view.caret());

@@ -279,7 +279,7 @@ TEST_F(TextViewTest, AVeryLongLineIsLaidOutInPiecesAroundWhatIsShown)
 TEST_F(TextViewTest, TheLookSetsFontAndColours)
 {
     TextViewLook look(view);
-    DisplayFont font = look.font();
+    FontSetting font = look.font();
     font.size = 20;
     font.bold = true;
     look.setFont(font);
