@@ -14,6 +14,7 @@
 // save's time in milliseconds. FILE is written over.
 
 #include "bench/file_routes.h"
+#include "core/command_registry.h"
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
@@ -29,10 +30,12 @@
 #include <fstream>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 // A field of /proc/self/status such as "VmHWM:", in kilobytes.
-long StatusKilobytes(const char *field)
+long statusKilobytes(const char *field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -44,12 +47,12 @@ long StatusKilobytes(const char *field)
 }
 
 // Starts the peak resident size afresh from the present size.
-void ResetPeak()
+void resetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void OpenBare(QPlainTextEdit &box, const QString &path)
+void openBare(QPlainTextEdit &box, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -58,6 +61,10 @@ void OpenBare(QPlainTextEdit &box, const QString &path)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 int main(int argc, char **argv)
 {
@@ -70,13 +77,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     const QString path = QString::fromLocal8Bit(argv[2]);
 
     QtClipboard clipboard;
-    FrmTest window(clipboard);
+    CommandRegistry commands;
+    FrmTest window(clipboard, commands);
     FileRoutes files(window);
-    window.Load({});
+    window.load({});
     window.show();
     QCoreApplication::processEvents();
     QPlainTextEdit *painted = &window.txtinput();
@@ -87,28 +95,28 @@ int main(int argc, char **argv)
         window.hide();
         bare.show();
         QCoreApplication::processEvents();
-        OpenBare(bare, path);
+        openBare(bare, path);
         painted = &bare;
-    } else if (!files.Open(argv[2])) {
+    } else if (!files.open(argv[2])) {
         std::fprintf(stderr, "%s\n", files.message().c_str());
         return 1;
     }
     painted->viewport()->repaint();
     QCoreApplication::processEvents();
     if (save) {
-        ResetPeak();
-        const long before = StatusKilobytes("VmRSS:");
+        resetPeak();
+        const long before = statusKilobytes("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
-        if (!files.Save()) {
+        if (!files.save()) {
             std::fprintf(stderr, "%s\n", files.message().c_str());
             return 1;
         }
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
-        std::printf("%ld %ld %lld\n", before, StatusKilobytes("VmHWM:"),
+        std::printf("%ld %ld %lld\n", before, statusKilobytes("VmHWM:"),
                     static_cast<long long>(took.count()));
         return 0;
     }
-    std::printf("%ld %ld\n", StatusKilobytes("VmHWM:"), StatusKilobytes("VmRSS:"));
+    std::printf("%ld %ld\n", statusKilobytes("VmHWM:"), statusKilobytes("VmRSS:"));
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 class EditingArea;
 
 // The main window's title while the document has no file.
@@ -36,7 +38,7 @@ public:
     const std::string &DocumentPath() const { return m_path; }
     bool IsTitled() const;
     // The emptiness test: whether the editing area holds any text at all.
-    bool HoldsText() const;
+    bool holdsText() const;
 
     // Replaces the text with DefaultTemplate; the title is not touched.
     void LoadTemplate();
@@ -64,3 +66,5 @@ private:
     TitleListener m_titleListener;
     std::optional<FileIdentity> m_fileIdentity;
 };
+
+} // namespace tagwright

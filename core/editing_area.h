@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The document as the user edits it: one text and one selection. All text crossing this
 // interface is UTF-8, with every line break exactly as it stands in the document.
 class EditingArea {
@@ -27,7 +29,7 @@ public:
     // nullopt when the text holds a character that encoding cannot store.
     virtual std::optional<std::string> contents() const = 0;
     // Replaces the whole text, as setText() does, with a file's bytes, in the encoding
-    // DetectEncoding() finds for them. contents() then gives them back.
+    // detectEncoding() finds for them. contents() then gives them back.
     virtual void setContents(std::string_view bytes) = 0;
     // The encoding of contents(): UTF-8 after setText().
     virtual TextEncoding encoding() const = 0;
@@ -58,3 +60,5 @@ public:
     virtual std::size_t selectionLength() const = 0;
     virtual void select(std::size_t start, std::size_t length) = 0;
 };
+
+} // namespace tagwright

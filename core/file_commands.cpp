@@ -7,12 +7,15 @@
 #include "core/file_store.h"
 #include "core/printer.h"
 #include "core/prompts.h"
+#include "core/translation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
 #include <optional>
+
+namespace tagwright {
 
 namespace {
 
@@ -22,8 +25,9 @@ constexpr std::string_view kOpeningTitle = "Opening New Document";
 constexpr std::string_view kOverwriteQuestion = "Overwrite File?";
 constexpr std::string_view kOverwriteTitle = "Overwrite";
 constexpr std::string_view kOutOfMemory =
-    "There is not enough memory to finish this. Nothing was changed: the text, the title and "
-    "the file are as they were.";
+    QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to finish this. Nothing was "
+                                   "changed: the text, the title and the file are as they were.");
+constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload");
 
 // A character of a one-byte-per-character document that has no byte.
 struct Unstorable {
@@ -32,7 +36,7 @@ struct Unstorable {
     std::size_t line = 1;
 };
 
-std::size_t SequenceLength(unsigned char lead)
+std::size_t sequenceLength(unsigned char lead)
 {
     if (lead >= 0xF0)
         return 4;
@@ -42,7 +46,7 @@ std::size_t SequenceLength(unsigned char lead)
 }
 
 // The first character of a Latin-1 document's UTF-8 text above U+00FF, with its line.
-std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
+std::optional<Unstorable> firstUnstorable(std::string_view utf8)
 {
     std::size_t line = 1;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -56,7 +60,7 @@ std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
             ++i;
             continue;
         }
-        const std::size_t length = std::min(SequenceLength(c), utf8.size() - i);
+        const std::size_t length = std::min(sequenceLength(c), utf8.size() - i);
         if (c == 0xC2 || c == 0xC3) {
             i += length;
             continue;
@@ -69,16 +73,16 @@ std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
     return std::nullopt;
 }
 
-std::string Quoted(std::string_view text)
+std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
 }
 
-std::string UnstorableReason(const Unstorable &found)
+std::string unstorableReason(const Unstorable &found)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(found.codePoint));
-    return "the character " + Quoted(found.character) + " (" + code + ") on line " +
+    return "the character " + quoted(found.character) + " (" + code + ") on line " +
            std::to_string(found.line) +
            " does not fit this document's one-byte-per-character encoding, kept from a file "
            "that was not UTF-8. Nothing was written; replace the character, then save again.";
@@ -86,24 +90,24 @@ std::string UnstorableReason(const Unstorable &found)
 
 } // namespace
 
-std::string TooLargeReason(std::uint64_t size)
+std::string tooLargeReason(std::uint64_t size)
 {
     return "the file is too large (" + std::to_string(size) +
            " bytes); Tagwright opens files of up to " + std::to_string(kLargestFile) + " bytes.";
 }
 
-SplitFile SplitFinalBreak(std::string_view bytes)
+SplitFile splitFinalBreak(std::string_view bytes)
 {
     // A UTF-16 file's break is in UTF-16 too, and is written back in it. (Only bytes with
     // the mark are worth the look: a UTF-8 check of a whole file here would cost a pass.)
     const TextEncoding encoding = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
-                                      ? DetectEncoding(bytes)
+                                      ? detectEncoding(bytes)
                                       : TextEncoding::Utf8;
-    if (IsUtf16(encoding)) {
+    if (isUtf16(encoding)) {
         std::string crLf, lf, cr;
-        AppendUtf16(crLf, "\r\n", encoding);
-        AppendUtf16(lf, "\n", encoding);
-        AppendUtf16(cr, "\r", encoding);
+        appendUtf16(crLf, "\r\n", encoding);
+        appendUtf16(lf, "\n", encoding);
+        appendUtf16(cr, "\r", encoding);
         const std::string_view text = bytes.substr(2);
         std::size_t length = 0;
         if (text.ends_with(crLf))
@@ -132,26 +136,26 @@ FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &
 {}
 
 template<typename Command>
-bool FileCommands::Guarded(std::string_view title, Command &&command)
+bool FileCommands::guarded(std::string_view title, Command &&command)
 {
     // The text lives on in the editing area; only the copy being made for the command is
     // given up.
     try {
         return command();
     } catch (const std::bad_alloc &) {
-        m_prompts.Tell(kOutOfMemory, title);
+        m_prompts.tell(kOutOfMemory, title);
         return false;
     }
 }
 
-bool FileCommands::SaveFirst(std::string_view title, bool offerCancel)
+bool FileCommands::saveFirst(std::string_view title, bool offerCancel)
 {
-    const Answer answer = m_prompts.Ask(
+    const Answer answer = m_prompts.ask(
         kSaveQuestion, title, offerCancel ? QuestionButtons::YesNoCancel : QuestionButtons::YesNo);
     switch (answer) {
     case Answer::Yes:
         // A "Yes, save" whose save did not happen must not lose the text.
-        return SaveAs();
+        return saveAs();
     case Answer::No:
         return true;
     case Answer::Cancel:
@@ -160,10 +164,10 @@ bool FileCommands::SaveFirst(std::string_view title, bool offerCancel)
     return false;
 }
 
-bool FileCommands::New()
+bool FileCommands::newDocument()
 {
-    if (m_document.HoldsText()) {
-        if (!SaveFirst(kSaveTitle, true))
+    if (m_document.holdsText()) {
+        if (!saveFirst(kSaveTitle, true))
             return false;
         m_document.ResetDocument();
     }
@@ -171,48 +175,48 @@ bool FileCommands::New()
     return true;
 }
 
-bool FileCommands::DefaultTemplate()
+bool FileCommands::defaultTemplate()
 {
     // New ends by loading the template itself.
-    if (m_document.HoldsText())
-        return New();
+    if (m_document.holdsText())
+        return newDocument();
     m_document.LoadTemplate();
     return true;
 }
 
-bool FileCommands::Open()
+bool FileCommands::open()
 {
-    return Guarded("Open", [this] { return OpenChosenFile(); });
+    return guarded("Open", [this] { return openChosenFile(); });
 }
 
-bool FileCommands::OpenChosenFile()
+bool FileCommands::openChosenFile()
 {
     // An untitled document the user has typed into is as much work as a titled one.
     const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
-    if (worthAsking && !SaveFirst(kOpeningTitle, true))
+    if (worthAsking && !saveFirst(kOpeningTitle, true))
         return false;
-    if (!ShowFileChooser(false))
+    if (!showFileChooser(false))
         return false;
 
     const std::string path = m_chooser.values.FileName;
     // Told before reading: the editing widget could not hold the text, and reading it first
     // would take gigabytes of memory for nothing.
-    if (const std::optional<std::uint64_t> size = m_files.Size(path);
+    if (const std::optional<std::uint64_t> size = m_files.size(path);
         size && *size > kLargestFile) {
-        m_prompts.Tell("Cannot open " + Quoted(path) + ": " + TooLargeReason(*size), "Open");
+        m_prompts.tell("Cannot open " + quoted(path) + ": " + tooLargeReason(*size), "Open");
         return false;
     }
-    return ReadDocument(path);
+    return readDocument(path);
 }
 
-bool FileCommands::ReadDocument(const std::string &path)
+bool FileCommands::readDocument(const std::string &path)
 {
-    const ReadResult read = m_files.Read(path);
+    const ReadResult read = m_files.read(path);
     if (!read.ok) {
-        m_prompts.Tell("Cannot open " + Quoted(path) + ": " + read.error, "Open");
+        m_prompts.tell("Cannot open " + quoted(path) + ": " + read.error, "Open");
         return false;
     }
-    const SplitFile file = SplitFinalBreak(read.bytes);
+    const SplitFile file = splitFinalBreak(read.bytes);
     m_area.setContents(file.text);
     m_document.setFinalBreak(file.finalBreak);
     m_document.SetDocumentFile(path);
@@ -220,118 +224,118 @@ bool FileCommands::ReadDocument(const std::string &path)
     return true;
 }
 
-bool FileCommands::Save()
+bool FileCommands::save()
 {
     if (!m_document.IsTitled())
-        return SaveAs();
-    return Guarded("Save", [this] { return SaveToDocumentFile(); });
+        return saveAs();
+    return guarded("Save", [this] { return saveToDocumentFile(); });
 }
 
-bool FileCommands::SaveToDocumentFile()
+bool FileCommands::saveToDocumentFile()
 {
     const std::string path = m_document.DocumentPath();
-    if (!StillTheFileRead(path))
+    if (!stillTheFileRead(path))
         return false;
     std::optional<FileIdentity> written;
-    if (!WriteDocument(path, written))
+    if (!writeDocument(path, written))
         return false;
     m_document.setFileIdentity(written);
     return true;
 }
 
-bool FileCommands::StillTheFileRead(const std::string &path)
+bool FileCommands::stillTheFileRead(const std::string &path)
 {
     const std::optional<FileIdentity> &known = m_document.fileIdentity();
     if (!known)
         return true;
-    const std::optional<FileIdentity> now = m_files.Identity(path);
+    const std::optional<FileIdentity> now = m_files.identity(path);
     if (now == known)
         return true;
     m_askedAbout = now;
     const std::string question =
-        now ? Quoted(path) + " has been changed by another program since Tagwright last read "
+        now ? quoted(path) + " has been changed by another program since Tagwright last read "
                              "or saved it. Save anyway, replacing the other program's changes?"
-            : Quoted(path) + " has been deleted or moved by another program since Tagwright "
+            : quoted(path) + " has been deleted or moved by another program since Tagwright "
                              "last read or saved it. Save it there again?";
-    return m_prompts.Ask(question, "Save", QuestionButtons::YesNo) == Answer::Yes;
+    return m_prompts.ask(question, "Save", QuestionButtons::YesNo) == Answer::Yes;
 }
 
-bool FileCommands::OfferReload()
+bool FileCommands::offerReload()
 {
-    return Guarded("Open", [this] {
+    return guarded("Open", [this] {
         const std::optional<FileIdentity> &known = m_document.fileIdentity();
         if (!m_document.IsTitled() || !known)
             return false;
         const std::string path = m_document.DocumentPath();
-        const std::optional<FileIdentity> now = m_files.Identity(path);
+        const std::optional<FileIdentity> now = m_files.identity(path);
         // A file that is gone has nothing to read; Save asks about it.
         if (!now || now == known || now == m_askedAbout)
             return false;
         m_askedAbout = now;
         const std::string question =
-            Quoted(path) + " has been changed by another program. Read it again? " +
+            quoted(path) + " has been changed by another program. Read it again? " +
             (m_area.isModified() ? "The changes made here since it was read or saved are lost."
                                  : "The text here is replaced by the file's.");
-        return m_prompts.Ask(question, "Reload", QuestionButtons::YesNo) == Answer::Yes &&
-               ReadDocument(path);
+        return m_prompts.ask(question, kReloadTitle, QuestionButtons::YesNo) == Answer::Yes &&
+               readDocument(path);
     });
 }
 
-bool FileCommands::SaveAs()
+bool FileCommands::saveAs()
 {
-    return Guarded("Save", [this] { return SaveToChosenFile(); });
+    return guarded("Save", [this] { return saveToChosenFile(); });
 }
 
-bool FileCommands::SaveToChosenFile()
+bool FileCommands::saveToChosenFile()
 {
-    if (!ShowFileChooser(true))
+    if (!showFileChooser(true))
         return false;
     const std::string path = m_chooser.values.FileName;
     // Files of a byte or none hold nothing worth a question.
-    if (m_files.Size(path).value_or(0) > 1 &&
-        m_prompts.Ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
+    if (m_files.size(path).value_or(0) > 1 &&
+        m_prompts.ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
         return false;
     std::optional<FileIdentity> written;
-    if (!WriteDocument(path, written))
+    if (!writeDocument(path, written))
         return false;
     m_document.SetDocumentFile(path);
     m_document.setFileIdentity(written);
     return true;
 }
 
-bool FileCommands::Print()
+bool FileCommands::print()
 {
-    return Guarded("Print", [this] { return PrintText(); });
+    return guarded("Print", [this] { return printText(); });
 }
 
-bool FileCommands::PrintText()
+bool FileCommands::printText()
 {
-    const IoResult printed = m_printer.Print(m_area.text());
+    const IoResult printed = m_printer.print(m_area.text());
     if (!printed.ok)
-        m_prompts.Tell("Cannot print: " + printed.error, "Print");
+        m_prompts.tell("Cannot print: " + printed.error, "Print");
     return printed.ok;
 }
 
-bool FileCommands::Exit()
+bool FileCommands::exit()
 {
-    if (m_document.HoldsText()) {
-        if (!SaveFirst(kSaveTitle, false))
+    if (m_document.holdsText()) {
+        if (!saveFirst(kSaveTitle, false))
             return false;
         m_document.ResetDocument();
     }
     return true;
 }
 
-bool FileCommands::ShowFileChooser(bool save)
+bool FileCommands::showFileChooser(bool save)
 {
     ChooserValues &values = m_chooser.values;
-    values.Filter = DocumentFilters;
-    values.FilterIndex = FirstFilterShown;
-    return m_chooser.Show(save ? ChooserAction::Save : ChooserAction::Open) &&
+    values.Filter = kDocumentFilters;
+    values.FilterIndex = kFirstFilterShown;
+    return m_chooser.show(save ? ChooserAction::Save : ChooserAction::Open) &&
            !values.FileName.empty();
 }
 
-bool FileCommands::WriteDocument(const std::string &path, std::optional<FileIdentity> &written)
+bool FileCommands::writeDocument(const std::string &path, std::optional<FileIdentity> &written)
 {
     // A one-byte-per-character text may hold a character it cannot store, which must be
     // found before anything is written; the other encodings store every character, so
@@ -340,22 +344,24 @@ bool FileCommands::WriteDocument(const std::string &path, std::optional<FileIden
     if (m_area.encoding() == TextEncoding::Latin1)
         whole = m_area.contents();
     if (m_area.encoding() == TextEncoding::Latin1 && !whole) {
-        const std::optional<Unstorable> found = FirstUnstorable(m_area.text());
-        m_prompts.Tell("Cannot save " + Quoted(path) + ": " +
-                           (found ? UnstorableReason(*found)
+        const std::optional<Unstorable> found = firstUnstorable(m_area.text());
+        m_prompts.tell("Cannot save " + quoted(path) + ": " +
+                           (found ? unstorableReason(*found)
                                   : std::string("the text does not fit this document's "
                                                 "encoding. Nothing was written.")),
                        "Save");
         return false;
     }
     const std::string &finalBreak = m_document.finalBreak();
-    const WriteResult result = m_files.Write(path, [&](const ByteSink &put) {
+    const WriteResult result = m_files.write(path, [&](const ByteSink &put) {
         return (whole ? put(*whole) : m_area.writeContents(put)) && put(finalBreak);
     });
     if (!result.ok) {
-        m_prompts.Tell("Cannot save " + Quoted(path) + ": " + result.error, "Save");
+        m_prompts.tell("Cannot save " + quoted(path) + ": " + result.error, "Save");
         return false;
     }
     written = result.identity;
     return true;
 }
+
+} // namespace tagwright

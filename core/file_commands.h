@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 class CommonDialog;
 class DocumentState;
 class EditingArea;
@@ -19,14 +21,14 @@ class Prompts;
 inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
 
 // Why Open refuses a file of `size` bytes, more than kLargestFile.
-std::string TooLargeReason(std::uint64_t size);
+std::string tooLargeReason(std::uint64_t size);
 
 // The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
 struct SplitFile {
     std::string_view text;
     std::string_view finalBreak;
 };
-SplitFile SplitFinalBreak(std::string_view bytes);
+SplitFile splitFinalBreak(std::string_view bytes);
 
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
@@ -42,35 +44,35 @@ public:
 
     // Each returns false when the user stopped it or it failed; the document is then as it
     // was, apart from a file that was written.
-    bool New();
-    bool DefaultTemplate();
-    bool Open();
-    bool Save();
-    bool SaveAs();
-    bool Print();
+    bool newDocument();
+    bool defaultTemplate();
+    bool open();
+    bool save();
+    bool saveAs();
+    bool print();
     // True when the program is to end: the text was saved, or the user chose not to.
-    bool Exit();
+    bool exit();
     // When another program changed the document's file since it was read or saved here,
     // asks once for that change whether to read the file again; true when it was read.
-    bool OfferReload();
+    bool offerReload();
 
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
-    bool SaveFirst(std::string_view title, bool offerCancel);
-    bool OpenChosenFile();
+    bool saveFirst(std::string_view title, bool offerCancel);
+    bool openChosenFile();
     // Reads the file at path into the document, or tells why it cannot.
-    bool ReadDocument(const std::string &path);
-    bool SaveToDocumentFile();
-    bool SaveToChosenFile();
-    bool PrintText();
+    bool readDocument(const std::string &path);
+    bool saveToDocumentFile();
+    bool saveToChosenFile();
+    bool printText();
     // Runs a command, telling the user instead when memory runs out on the way.
     template<typename Command>
-    bool Guarded(std::string_view title, Command &&command);
+    bool guarded(std::string_view title, Command &&command);
     // True when the document's file is still what was last read or written, or the user
     // chose to write over what is there now.
-    bool StillTheFileRead(const std::string &path);
-    bool ShowFileChooser(bool save);
-    bool WriteDocument(const std::string &path, std::optional<FileIdentity> &written);
+    bool stillTheFileRead(const std::string &path);
+    bool showFileChooser(bool save);
+    bool writeDocument(const std::string &path, std::optional<FileIdentity> &written);
 
     DocumentState &m_document;
     EditingArea &m_area;
@@ -81,3 +83,5 @@ private:
     // The file as it was when the user was last asked about a change to it.
     std::optional<FileIdentity> m_askedAbout;
 };
+
+} // namespace tagwright

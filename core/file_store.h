@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // Which file a path named when it was read or written, and what it was then: another
 // program's change, a replacement or a removal shows as a different identity.
 struct FileIdentity {
@@ -21,15 +23,15 @@ struct FileIdentity {
 // What a whole-file read gives back.
 struct ReadResult {
     bool ok = true;
-    std::string bytes; // the whole file, when ok
-    std::string error; // the system's reason, when !ok
+    std::string bytes;                    // the whole file, when ok
+    std::string error;                    // the system's reason, when !ok
     std::optional<FileIdentity> identity; // of the file read, when ok
 };
 
 // What a write gives back.
 struct WriteResult {
     bool ok = true;
-    std::string error; // the system's reason, when !ok
+    std::string error;                    // the system's reason, when !ok
     std::optional<FileIdentity> identity; // of the file as written, when ok
 };
 
@@ -49,16 +51,18 @@ public:
     virtual ~FileStore() = default;
 
     // Reads a regular file whole; anything else (a pipe, a device, a folder) is refused.
-    virtual ReadResult Read(const std::string &path) = 0;
+    virtual ReadResult read(const std::string &path) = 0;
     // The size in bytes of the regular file at path; nullopt when there is none there.
-    virtual std::optional<std::uint64_t> Size(const std::string &path) = 0;
+    virtual std::optional<std::uint64_t> size(const std::string &path) = 0;
     // What the path names now; nullopt when nothing is there.
-    virtual std::optional<FileIdentity> Identity(const std::string &path) = 0;
+    virtual std::optional<FileIdentity> identity(const std::string &path) = 0;
     // Replaces the file's content with the source's bytes, all or nothing: on failure the
     // old file stays whole. Only regular files are written (a symbolic link's target).
-    virtual WriteResult Write(const std::string &path, const ByteSource &source) = 0;
-    WriteResult Write(const std::string &path, std::string_view bytes)
+    virtual WriteResult write(const std::string &path, const ByteSource &source) = 0;
+    WriteResult write(const std::string &path, std::string_view bytes)
     {
-        return Write(path, [bytes](const ByteSink &put) { return put(bytes); });
+        return write(path, [bytes](const ByteSink &put) { return put(bytes); });
     }
 };
+
+} // namespace tagwright

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-std::string_view BreakBytes(BreakKind kind)
+namespace tagwright {
+
+std::string_view breakBytes(BreakKind kind)
 {
     switch (kind) {
     case BreakKind::CrLf:
@@ -21,7 +23,7 @@ std::string_view BreakBytes(BreakKind kind)
     return "\r\n";
 }
 
-bool IsValidUtf8(std::string_view bytes)
+bool isValidUtf8(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
@@ -74,12 +76,12 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-bool IsUtf16(TextEncoding encoding)
+bool isUtf16(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
 }
 
-std::string_view Utf16Mark(TextEncoding encoding)
+std::string_view utf16Mark(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16Be ? std::string_view("\xFE\xFF")
                                              : std::string_view("\xFF\xFE");
@@ -90,8 +92,7 @@ namespace {
 // Calls onCodePoint for each character of valid UTF-16; false at an odd count or a lone
 // surrogate.
 template<typename OnCodePoint>
-bool ForEachUtf16CodePoint(std::string_view utf16, TextEncoding encoding,
-                           OnCodePoint &&onCodePoint)
+bool forEachUtf16CodePoint(std::string_view utf16, TextEncoding encoding, OnCodePoint &&onCodePoint)
 {
     if (utf16.size() % 2 != 0)
         return false;
@@ -120,7 +121,7 @@ bool ForEachUtf16CodePoint(std::string_view utf16, TextEncoding encoding,
     return true;
 }
 
-void AppendUtf8(std::string &out, char32_t c)
+void appendUtf8(std::string &out, char32_t c)
 {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -139,7 +140,7 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
-std::optional<TextEncoding> Utf16MarkOf(std::string_view bytes)
+std::optional<TextEncoding> utf16MarkOf(std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xFE"))
         return TextEncoding::Utf16Le;
@@ -150,24 +151,24 @@ std::optional<TextEncoding> Utf16MarkOf(std::string_view bytes)
 
 } // namespace
 
-TextEncoding DetectEncoding(std::string_view bytes)
+TextEncoding detectEncoding(std::string_view bytes)
 {
-    if (const std::optional<TextEncoding> utf16 = Utf16MarkOf(bytes);
-        utf16 && ForEachUtf16CodePoint(bytes.substr(2), *utf16, [](char32_t) {}))
+    if (const std::optional<TextEncoding> utf16 = utf16MarkOf(bytes);
+        utf16 && forEachUtf16CodePoint(bytes.substr(2), *utf16, [](char32_t) {}))
         return *utf16;
-    return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
 }
 
-std::optional<std::string> Utf16ToUtf8(std::string_view utf16, TextEncoding encoding)
+std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding encoding)
 {
     std::string utf8;
     utf8.reserve(utf16.size() / 2);
-    if (!ForEachUtf16CodePoint(utf16, encoding, [&utf8](char32_t c) { AppendUtf8(utf8, c); }))
+    if (!forEachUtf16CodePoint(utf16, encoding, [&utf8](char32_t c) { appendUtf8(utf8, c); }))
         return std::nullopt;
     return utf8;
 }
 
-void AppendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding)
+void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding)
 {
     const bool big = encoding == TextEncoding::Utf16Be;
     const auto appendUnit = [&](char32_t unit) {
@@ -192,7 +193,7 @@ void AppendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding)
     }
 }
 
-std::string Latin1ToUtf8(std::string_view latin1)
+std::string latin1ToUtf8(std::string_view latin1)
 {
     std::string utf8;
     utf8.reserve(latin1.size());
@@ -208,7 +209,7 @@ std::string Latin1ToUtf8(std::string_view latin1)
     return utf8;
 }
 
-std::optional<std::string> Utf8ToLatin1(std::string_view utf8)
+std::optional<std::string> utf8ToLatin1(std::string_view utf8)
 {
     std::string latin1;
     latin1.reserve(utf8.size());
@@ -226,3 +227,5 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8)
     }
     return latin1;
 }
+
+} // namespace tagwright

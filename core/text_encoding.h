@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // How a document's bytes map to characters.
 enum class TextEncoding {
     Utf8,
@@ -13,7 +15,7 @@ enum class TextEncoding {
     Utf16Be, // likewise after FE FF
 };
 
-bool IsUtf16(TextEncoding encoding);
+bool isUtf16(TextEncoding encoding);
 
 // The ways a line can end. The widget that shows the text keeps only "a line ends here",
 // so the kind of every break is recorded beside it and written back unchanged.
@@ -27,32 +29,32 @@ enum class BreakKind : std::uint8_t {
 };
 
 // The bytes of a break, in UTF-8.
-std::string_view BreakBytes(BreakKind kind);
+std::string_view breakBytes(BreakKind kind);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
 
 // The encoding a file's bytes are read in: UTF-16 when they start with its byte order mark
 // and are whole, valid UTF-16 after it; else UTF-8 when valid; else Latin-1.
-TextEncoding DetectEncoding(std::string_view bytes);
+TextEncoding detectEncoding(std::string_view bytes);
 
 // The byte order mark a UTF-16 file starts with.
-std::string_view Utf16Mark(TextEncoding encoding);
+std::string_view utf16Mark(TextEncoding encoding);
 // UTF-16 bytes (without the mark) as UTF-8; nullopt for an odd count or a lone surrogate.
-std::optional<std::string> Utf16ToUtf8(std::string_view utf16, TextEncoding encoding);
+std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding encoding);
 // Appends valid UTF-8 to out as UTF-16 in the encoding's byte order, without the mark.
-void AppendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding);
+void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding);
 
 // Latin-1 bytes as UTF-8.
-std::string Latin1ToUtf8(std::string_view latin1);
+std::string latin1ToUtf8(std::string_view latin1);
 // Valid UTF-8 as Latin-1 bytes; nullopt when it holds a character above U+00FF.
-std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
+std::optional<std::string> utf8ToLatin1(std::string_view utf8);
 
 // Walks the lines of `text`: calls onLine(line) for each line and onBreak(kind) for each
 // break between two lines, in order. A text with n breaks has n + 1 lines, the last one
 // possibly empty. In Latin-1 text only CR and LF end lines.
 template<typename OnLine, typename OnBreak>
-void ForEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, OnBreak &&onBreak)
+void forEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, OnBreak &&onBreak)
 {
     std::size_t lineStart = 0;
     std::size_t i = 0;
@@ -90,3 +92,5 @@ void ForEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, 
     }
     onLine(text.substr(lineStart));
 }
+
+} // namespace tagwright

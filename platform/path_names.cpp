@@ -13,7 +13,7 @@ namespace {
 constexpr QChar kReplacement(0xFFFD);
 
 // The one entry of folder that Qt shows as `shown`; nullopt for none or several.
-std::optional<std::string> EntryShownAs(const std::string &folder, const QString &shown)
+std::optional<std::string> entryShownAs(const std::string &folder, const QString &shown)
 {
     DIR *listing = opendir(folder.empty() ? "/" : folder.c_str());
     if (!listing)
@@ -34,12 +34,12 @@ std::optional<std::string> EntryShownAs(const std::string &folder, const QString
 
 } // namespace
 
-QString PathToQt(std::string_view path)
+QString pathToQt(std::string_view path)
 {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-std::optional<std::string> PathFromQt(const QString &path)
+std::optional<std::string> pathFromQt(const QString &path)
 {
     if (!path.contains(kReplacement))
         return QFile::encodeName(path).toStdString();
@@ -57,7 +57,7 @@ std::optional<std::string> PathFromQt(const QString &path)
             continue;
         }
         const std::optional<std::string> entry =
-            EntryShownAs(i == 0 ? std::string(".") : folder, part);
+            entryShownAs(i == 0 ? std::string(".") : folder, part);
         if (!entry)
             return std::nullopt;
         bytes += *entry;
@@ -65,7 +65,7 @@ std::optional<std::string> PathFromQt(const QString &path)
     return bytes;
 }
 
-QString ExactWindowTitle(const QString &title)
+QString exactWindowTitle(const QString &title)
 {
     // Qt shows a doubled placeholder as one, and one alone not at all.
     QString escaped = title;

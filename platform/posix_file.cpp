@@ -19,13 +19,13 @@ namespace tagwright {
 
 namespace {
 
-std::string Reason(int error)
+std::string reason(int error)
 {
     return std::strerror(error);
 }
 
 // read(2), tried again when a signal cut it short.
-ssize_t ReadSome(int fd, char *into, std::size_t size)
+ssize_t readSome(int fd, char *into, std::size_t size)
 {
     ssize_t n;
     do
@@ -67,31 +67,31 @@ private:
     int m_fd;
 };
 
-FileIdentity IdentityFrom(const struct stat &info)
+FileIdentity identityFrom(const struct stat &info)
 {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
             static_cast<std::uint64_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                info.st_mtim.tv_nsec};
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 // Why a file of this kind is not read or written; empty for a regular file.
-std::string KindReason(mode_t mode)
+std::string kindReason(mode_t mode)
 {
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return Reason(EISDIR);
-    const char *kind = S_ISFIFO(mode)  ? "a named pipe"
-                       : S_ISCHR(mode) ? "a character device"
-                       : S_ISBLK(mode) ? "a block device"
+        return reason(EISDIR);
+    const char *kind = S_ISFIFO(mode)   ? "a named pipe"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
                        : S_ISSOCK(mode) ? "a socket"
                                         : "a special file";
-    return std::string("it is ") + kind + ", not a regular file; Tagwright reads and writes "
-                                          "only regular files, and leaves it as it is.";
+    return std::string("it is ") + kind +
+           ", not a regular file; Tagwright reads and writes "
+           "only regular files, and leaves it as it is.";
 }
 
-std::string Folder(const std::string &path)
+std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -101,19 +101,18 @@ std::string Folder(const std::string &path)
 
 // The file a path names once its symbolic links are followed, the last one possibly not
 // there yet; nullopt with errno set when the links go round.
-std::optional<std::string> FollowLinks(std::string path)
+std::optional<std::string> followLinks(std::string path)
 {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return path;
-        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256,
-                           '\0');
+        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
         if (length < 0)
             return std::nullopt;
         target.resize(static_cast<std::size_t>(length));
-        path = target.starts_with('/') ? target : Folder(path) + "/" + target;
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
     }
     errno = ELOOP;
     return std::nullopt;
@@ -123,7 +122,7 @@ std::optional<std::string> FollowLinks(std::string path)
 // can be made beside one whose name is already as long as a name can be. make gives a
 // number of 0 or more, or -1 with errno set; so does this.
 template<typename Make>
-int WithFreeName(const std::string &folder, std::string &name, Make &&make)
+int withFreeName(const std::string &folder, std::string &name, Make &&make)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
@@ -139,16 +138,16 @@ int WithFreeName(const std::string &folder, std::string &name, Make &&make)
     return -1;
 }
 
-Descriptor MakeNewFile(const std::string &folder, std::string &name, mode_t mode)
+Descriptor makeNewFile(const std::string &folder, std::string &name, mode_t mode)
 {
-    return Descriptor(WithFreeName(folder, name, [mode](const std::string &free) {
+    return Descriptor(withFreeName(folder, name, [mode](const std::string &free) {
         return open(free.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     }));
 }
 
 // A new file in folder without a name, so that a save killed half-way leaves nothing
 // behind; name is left empty. Where the system makes none, a named one as MakeNewFile.
-Descriptor MakeUnnamedFile(const std::string &folder, std::string &name, mode_t mode)
+Descriptor makeUnnamedFile(const std::string &folder, std::string &name, mode_t mode)
 {
     name.clear();
     // Naming it later goes through /proc, which a bare chroot may lack.
@@ -157,14 +156,14 @@ Descriptor MakeUnnamedFile(const std::string &folder, std::string &name, mode_t 
         if (fd || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
             return fd;
     }
-    return MakeNewFile(folder, name, mode);
+    return makeNewFile(folder, name, mode);
 }
 
 // Gives an unnamed file a short free name in folder; false with errno set when it cannot.
-bool GiveName(int fd, const std::string &folder, std::string &name)
+bool giveName(int fd, const std::string &folder, std::string &name)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return WithFreeName(folder, name, [&self](const std::string &free) {
+    return withFreeName(folder, name, [&self](const std::string &free) {
                return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, free.c_str(), AT_SYMLINK_FOLLOW);
            }) == 0;
 }
@@ -221,7 +220,7 @@ private:
 };
 
 // Runs the source into fd; 0 or the errno of the failure.
-int WriteSource(int fd, const ByteSource &source, std::uint64_t &written)
+int writeSource(int fd, const ByteSource &source, std::uint64_t &written)
 {
     Writer writer(fd);
     const bool whole = source([&writer](std::string_view piece) { return writer.put(piece); });
@@ -232,7 +231,7 @@ int WriteSource(int fd, const ByteSource &source, std::uint64_t &written)
     return whole && flushed ? 0 : EIO;
 }
 
-void SyncFolder(const std::string &folder)
+void syncFolder(const std::string &folder)
 {
     // The rename is on the disk only once the folder is; a failure here leaves a saved file
     // that a crash might take back to its old bytes, which are whole too.
@@ -241,11 +240,11 @@ void SyncFolder(const std::string &folder)
         fsync(fd.get());
 }
 
-std::vector<std::string> AttributeNames(const std::string *path, int fd)
+std::vector<std::string> attributeNames(const std::string *path, int fd)
 {
     for (;;) {
-        const ssize_t size = path ? llistxattr(path->c_str(), nullptr, 0)
-                                  : flistxattr(fd, nullptr, 0);
+        const ssize_t size =
+            path ? llistxattr(path->c_str(), nullptr, 0) : flistxattr(fd, nullptr, 0);
         if (size <= 0)
             return {};
         std::string list(static_cast<std::size_t>(size), '\0');
@@ -268,9 +267,9 @@ std::vector<std::string> AttributeNames(const std::string *path, int fd)
 // Gives the new file exactly the old one's extended attributes, access lists among them
 // (system.posix_acl_access), and takes away any the folder's defaults gave it. False when
 // one cannot be copied.
-bool CopyAttributes(const std::string &from, int to)
+bool copyAttributes(const std::string &from, int to)
 {
-    const std::vector<std::string> names = AttributeNames(&from, -1);
+    const std::vector<std::string> names = attributeNames(&from, -1);
     for (const std::string &name : names) {
         const ssize_t size = lgetxattr(from.c_str(), name.c_str(), nullptr, 0);
         if (size < 0)
@@ -283,7 +282,7 @@ bool CopyAttributes(const std::string &from, int to)
         if (fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
             return false;
     }
-    for (const std::string &name : AttributeNames(nullptr, to)) {
+    for (const std::string &name : attributeNames(nullptr, to)) {
         if (std::find(names.begin(), names.end(), name) == names.end() &&
             fremovexattr(to, name.c_str()) != 0)
             return false;
@@ -299,19 +298,19 @@ struct Attempt {
 
 // Writes a whole new file beside target and puts it in target's place. With `old`, only
 // when the new file can carry the old one's owner, group, mode and attributes.
-Attempt Replace(const std::string &target, const struct stat *old, const ByteSource &source)
+Attempt replace(const std::string &target, const struct stat *old, const ByteSource &source)
 {
-    const std::string folder = Folder(target);
+    const std::string folder = folderOf(target);
     const auto cannot = [old](int error) {
         return old ? Attempt{Attempt::CannotCarry, {}, {}}
-                   : Attempt{Attempt::Failed, Reason(error), {}};
+                   : Attempt{Attempt::Failed, reason(error), {}};
     };
     if (old && old->st_nlink != 1)
         return {Attempt::CannotCarry, {}, {}};
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return cannot(errno);
     std::string temporary; // empty while the new file has no name
-    Descriptor fd = MakeUnnamedFile(folder, temporary, 0666);
+    Descriptor fd = makeUnnamedFile(folder, temporary, 0666);
     if (!fd)
         return cannot(errno);
     const auto drop = [&](Attempt attempt) {
@@ -324,34 +323,34 @@ Attempt Replace(const std::string &target, const struct stat *old, const ByteSou
         // The mode last: a change of owner clears the set-user and set-group bits, and
         // setting an access list rewrites the group bits.
         struct stat made {};
-        if (fchown(fd.get(), old->st_uid, old->st_gid) != 0 ||
-            !CopyAttributes(target, fd.get()) || fchmod(fd.get(), old->st_mode & 07777) != 0 ||
-            fstat(fd.get(), &made) != 0 || made.st_uid != old->st_uid ||
-            made.st_gid != old->st_gid || (made.st_mode & 07777) != (old->st_mode & 07777))
+        if (fchown(fd.get(), old->st_uid, old->st_gid) != 0 || !copyAttributes(target, fd.get()) ||
+            fchmod(fd.get(), old->st_mode & 07777) != 0 || fstat(fd.get(), &made) != 0 ||
+            made.st_uid != old->st_uid || made.st_gid != old->st_gid ||
+            (made.st_mode & 07777) != (old->st_mode & 07777))
             return drop({Attempt::CannotCarry, {}, {}});
     }
     std::uint64_t written = 0;
-    if (const int error = WriteSource(fd.get(), source, written))
-        return drop({Attempt::Failed, Reason(error), {}});
+    if (const int error = writeSource(fd.get(), source, written))
+        return drop({Attempt::Failed, reason(error), {}});
     struct stat info {};
     if (fsync(fd.get()) != 0 || fstat(fd.get(), &info) != 0 ||
-        (temporary.empty() && !GiveName(fd.get(), folder, temporary)))
-        return drop({Attempt::Failed, Reason(errno), {}});
+        (temporary.empty() && !giveName(fd.get(), folder, temporary)))
+        return drop({Attempt::Failed, reason(errno), {}});
     if (const int error = fd.close()) {
         unlink(temporary.c_str());
-        return {Attempt::Failed, Reason(error), {}};
+        return {Attempt::Failed, reason(error), {}};
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         unlink(temporary.c_str());
-        return {Attempt::Failed, Reason(error), {}};
+        return {Attempt::Failed, reason(error), {}};
     }
-    SyncFolder(folder);
-    return {Attempt::Done, {}, IdentityFrom(info)};
+    syncFolder(folder);
+    return {Attempt::Done, {}, identityFrom(info)};
 }
 
 // Copies the first `size` bytes of from into to; 0 or an errno.
-int CopyBytes(int from, int to, std::uint64_t size)
+int copyBytes(int from, int to, std::uint64_t size)
 {
     std::string buffer(1 << 20, '\0');
     if (lseek(from, 0, SEEK_SET) < 0)
@@ -359,7 +358,7 @@ int CopyBytes(int from, int to, std::uint64_t size)
     Writer writer(to);
     for (std::uint64_t done = 0; done < size;) {
         const ssize_t n =
-            ReadSome(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), size - done));
+            readSome(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), size - done));
         if (n <= 0)
             return n < 0 ? errno : EIO;
         if (!writer.put(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
@@ -385,15 +384,15 @@ public:
                                                   : std::string();
         if (!stateFolder.empty()) {
             stateFolder += "/tagwright";
-            mkdir(Folder(stateFolder).c_str(), 0700);
+            mkdir(folderOf(stateFolder).c_str(), 0700);
             mkdir(stateFolder.c_str(), 0700);
             if (keepIn(file, stateFolder))
                 return;
         }
         m_bytes.resize(size);
         for (std::uint64_t done = 0; done < size;) {
-            const ssize_t n = pread(file, m_bytes.data() + done, size - done,
-                                    static_cast<off_t>(done));
+            const ssize_t n =
+                pread(file, m_bytes.data() + done, size - done, static_cast<off_t>(done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -421,9 +420,9 @@ public:
         if (lseek(file, 0, SEEK_SET) < 0)
             error = errno;
         else if (m_copy)
-            error = CopyBytes(m_copy.get(), file, size);
+            error = copyBytes(m_copy.get(), file, size);
         else
-            error = WriteSource(
+            error = writeSource(
                 file,
                 [this, size](const ByteSink &put) {
                     return put(std::string_view(m_bytes).substr(0, size));
@@ -440,11 +439,11 @@ private:
     bool keepIn(int file, const std::string &folder)
     {
         std::string name;
-        Descriptor copy = MakeNewFile(folder, name, 0600);
+        Descriptor copy = makeNewFile(folder, name, 0600);
         if (!copy)
             return false;
         const Descriptor reading(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!reading || CopyBytes(file, copy.get(), m_size) != 0 || fsync(copy.get()) != 0) {
+        if (!reading || copyBytes(file, copy.get(), m_size) != 0 || fsync(copy.get()) != 0) {
             unlink(name.c_str());
             return false;
         }
@@ -462,45 +461,44 @@ private:
     bool m_keep = false;
 };
 
-WriteResult WriteInPlace(const std::string &target, const struct stat &old,
+WriteResult writeInPlace(const std::string &target, const struct stat &old,
                          const ByteSource &source)
 {
     Descriptor fd(open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!fd || fstat(fd.get(), &info) != 0)
-        return {false, Reason(errno), {}};
+        return {false, reason(errno), {}};
     if (info.st_dev != old.st_dev || info.st_ino != old.st_ino || !S_ISREG(info.st_mode))
-        return {false, "the file was replaced while it was being saved; nothing was written.",
-                {}};
-    OldBytes oldBytes(fd.get(), static_cast<std::uint64_t>(info.st_size), Folder(target));
+        return {false, "the file was replaced while it was being saved; nothing was written.", {}};
+    OldBytes oldBytes(fd.get(), static_cast<std::uint64_t>(info.st_size), folderOf(target));
     if (oldBytes.error())
-        return {false, Reason(oldBytes.error()), {}};
+        return {false, reason(oldBytes.error()), {}};
     // Truncated only after the new bytes are written, so that the file is never empty.
     std::uint64_t written = 0;
-    int error = lseek(fd.get(), 0, SEEK_SET) < 0 ? errno : WriteSource(fd.get(), source, written);
+    int error = lseek(fd.get(), 0, SEEK_SET) < 0 ? errno : writeSource(fd.get(), source, written);
     if (!error && (ftruncate(fd.get(), static_cast<off_t>(written)) != 0 || fsync(fd.get()) != 0))
         error = errno;
     if (error) {
         if (const int restoreError = oldBytes.restore(fd.get(), written))
             return {false,
-                    Reason(error) + "; the old bytes could not be put back (" +
-                        Reason(restoreError) + ")" +
-                        (oldBytes.name().empty() ? std::string(".")
-                                                 : "; they are kept in \"" + oldBytes.name() +
-                                                       "\"."),
+                    reason(error) + "; the old bytes could not be put back (" +
+                        reason(restoreError) + ")" +
+                        (oldBytes.name().empty()
+                             ? std::string(".")
+                             : "; they are kept in \"" + oldBytes.name() + "\"."),
                     {}};
-        return {false, Reason(error), {}};
+        return {false, reason(error), {}};
     }
     if (fstat(fd.get(), &info) != 0)
-        return {false, Reason(errno), {}};
+        return {false, reason(errno), {}};
     if (const int closeError = fd.close())
-        return {false, Reason(closeError), {}};
-    return {true, {}, IdentityFrom(info)};
+        return {false, reason(closeError), {}};
+    return {true, {}, identityFrom(info)};
 }
 
 } // namespace
 
-ReadResult ReadRegularFile(const std::string &path)
+ReadResult readRegularFile(const std::string &path)
 {
     // Not blocking: a named pipe with no writer would hold the window until someone wrote.
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -509,22 +507,22 @@ ReadResult ReadRegularFile(const std::string &path)
         // A socket cannot be opened at all ("No such device or address"): say what it is.
         const int error = errno;
         if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-            return {false, {}, KindReason(info.st_mode), {}};
-        return {false, {}, Reason(error), {}};
+            return {false, {}, kindReason(info.st_mode), {}};
+        return {false, {}, reason(error), {}};
     }
     if (fstat(fd.get(), &info) != 0)
-        return {false, {}, Reason(errno), {}};
-    if (const std::string kind = KindReason(info.st_mode); !kind.empty())
+        return {false, {}, reason(errno), {}};
+    if (const std::string kind = kindReason(info.st_mode); !kind.empty())
         return {false, {}, kind, {}};
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > kLargestFile)
-        return {false, {}, TooLargeReason(size), {}};
+        return {false, {}, tooLargeReason(size), {}};
     std::string bytes(size, '\0');
     std::uint64_t done = 0;
     for (ssize_t n; done < size; done += static_cast<std::uint64_t>(n)) {
-        n = ReadSome(fd.get(), bytes.data() + done, size - done);
+        n = readSome(fd.get(), bytes.data() + done, size - done);
         if (n < 0)
-            return {false, {}, Reason(errno), {}};
+            return {false, {}, reason(errno), {}};
         if (n == 0)
             break;
     }
@@ -532,17 +530,17 @@ ReadResult ReadRegularFile(const std::string &path)
     // Files in /proc and the like say they are empty and are not, and a file may grow
     // while it is read: read on to the end.
     char more[64 * 1024];
-    for (ssize_t n; (n = ReadSome(fd.get(), more, sizeof more)) != 0;) {
+    for (ssize_t n; (n = readSome(fd.get(), more, sizeof more)) != 0;) {
         if (n < 0)
-            return {false, {}, Reason(errno), {}};
+            return {false, {}, reason(errno), {}};
         bytes.append(more, static_cast<std::size_t>(n));
         if (bytes.size() > kLargestFile)
-            return {false, {}, TooLargeReason(bytes.size()), {}};
+            return {false, {}, tooLargeReason(bytes.size()), {}};
     }
-    return {true, std::move(bytes), {}, IdentityFrom(info)};
+    return {true, std::move(bytes), {}, identityFrom(info)};
 }
 
-std::optional<std::uint64_t> RegularFileSize(const std::string &path)
+std::optional<std::uint64_t> regularFileSize(const std::string &path)
 {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -550,27 +548,27 @@ std::optional<std::uint64_t> RegularFileSize(const std::string &path)
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string &path)
+std::optional<FileIdentity> identityOf(const std::string &path)
 {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return IdentityFrom(info);
+    return identityFrom(info);
 }
 
-WriteResult WriteRegularFile(const std::string &path, const ByteSource &source)
+WriteResult writeRegularFile(const std::string &path, const ByteSource &source)
 {
-    const std::optional<std::string> target = FollowLinks(path);
+    const std::optional<std::string> target = followLinks(path);
     if (!target)
-        return {false, Reason(errno), {}};
+        return {false, reason(errno), {}};
     struct stat old {};
     if (stat(target->c_str(), &old) != 0) {
         if (errno != ENOENT)
-            return {false, Reason(errno), {}};
-        const Attempt made = Replace(*target, nullptr, source);
+            return {false, reason(errno), {}};
+        const Attempt made = replace(*target, nullptr, source);
         return {made.outcome == Attempt::Done, made.error, made.identity};
     }
-    if (const std::string kind = KindReason(old.st_mode); !kind.empty())
+    if (const std::string kind = kindReason(old.st_mode); !kind.empty())
         return {false, kind, {}};
     // Root may write anything; a file without write permission is still not to be written.
     if ((old.st_mode & 0222) == 0)
@@ -579,11 +577,11 @@ WriteResult WriteRegularFile(const std::string &path, const ByteSource &source)
                 "another name, or make the file writable first.",
                 {}};
     if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-        return {false, Reason(errno), {}};
-    const Attempt replaced = Replace(*target, &old, source);
+        return {false, reason(errno), {}};
+    const Attempt replaced = replace(*target, &old, source);
     if (replaced.outcome != Attempt::CannotCarry)
         return {replaced.outcome == Attempt::Done, replaced.error, replaced.identity};
-    return WriteInPlace(*target, old, source);
+    return writeInPlace(*target, old, source);
 }
 
 } // namespace tagwright

@@ -13,11 +13,11 @@ namespace tagwright {
 
 // Reads the regular file at path whole; refuses, without blocking and unread, a pipe, a
 // device, a socket or a folder, and a file larger than the editor takes (kLargestFile).
-ReadResult ReadRegularFile(const std::string &path);
+ReadResult readRegularFile(const std::string &path);
 // The size of the regular file at path (through symbolic links); nullopt for anything else.
-std::optional<std::uint64_t> RegularFileSize(const std::string &path);
+std::optional<std::uint64_t> regularFileSize(const std::string &path);
 // What path names now, through symbolic links; nullopt when nothing is there.
-std::optional<FileIdentity> IdentityOf(const std::string &path);
+std::optional<FileIdentity> identityOf(const std::string &path);
 
 // Writes source's bytes to the regular file at path (a symbolic link's target), or makes it.
 // An existing file keeps its owner, group, mode, extended attributes and access lists, and
@@ -25,6 +25,6 @@ std::optional<FileIdentity> IdentityOf(const std::string &path);
 // and is otherwise written over in place, with its old bytes kept aside until the new ones
 // are on the disk. On failure the old bytes are in the file. A read-only file, and anything
 // that is not a regular file, is refused untouched.
-WriteResult WriteRegularFile(const std::string &path, const ByteSource &source);
+WriteResult writeRegularFile(const std::string &path, const ByteSource &source);
 
 } // namespace tagwright

@@ -3,12 +3,15 @@
 #include "platform/block_text.h"
 #include "platform/display_values.h"
 #include "platform/path_names.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+
+namespace tagwright {
 
 namespace {
 
@@ -17,9 +20,9 @@ struct NameFilter {
     QString qtFilter;
 };
 
-QList<NameFilter> ParseFilters(std::string_view filter)
+QList<NameFilter> parseFilters(std::string_view filter)
 {
-    const QStringList parts = FromUtf8Exact(filter).split(QLatin1Char('|'));
+    const QStringList parts = translated(filter).split(QLatin1Char('|'));
     QList<NameFilter> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -36,7 +39,7 @@ QList<NameFilter> ParseFilters(std::string_view filter)
     return filters;
 }
 
-bool ShowFileDialog(bool save, ChooserValues &values)
+bool showFileDialog(bool save, ChooserValues &values)
 {
     QFileDialog dialog(QApplication::activeWindow());
     // Qt's own dialog shows the filter descriptions exactly as given, on every desktop.
@@ -45,10 +48,10 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Any name, for Open too: Qt looks a name up as its text, in which a file whose name is
-    // not UTF-8 does not exist; PathFromQt finds it, and Open says so when nothing is there.
+    // not UTF-8 does not exist; pathFromQt finds it, and Open says so when nothing is there.
     dialog.setFileMode(QFileDialog::AnyFile);
 
-    const QList<NameFilter> parsed = ParseFilters(values.Filter);
+    const QList<NameFilter> parsed = parseFilters(values.Filter);
     QStringList filters;
     for (const NameFilter &filter : parsed)
         filters << filter.qtFilter;
@@ -57,20 +60,22 @@ bool ShowFileDialog(bool save, ChooserValues &values)
         dialog.selectNameFilter(filters.at(values.FilterIndex - 1));
     // After the filter: choosing a filter in a save dialog rewrites the name's extension.
     if (!values.FileName.empty())
-        dialog.selectFile(tagwright::PathToQt(values.FileName));
+        dialog.selectFile(pathToQt(values.FileName));
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString chosen = dialog.selectedFiles().constFirst();
-    const std::optional<std::string> path = tagwright::PathFromQt(chosen);
+    const std::optional<std::string> path = pathFromQt(chosen);
     if (!path) {
         // Taking the name as Qt shows it would open, or save to, another file.
-        QMessageBox told(QMessageBox::NoIcon, QStringLiteral("Tagwright"),
-                         QStringLiteral("Tagwright cannot tell which file \"%1\" is: its name "
-                                        "is not UTF-8, and no single file in its folder "
-                                        "matches it. Nothing was opened or saved.")
-                             .arg(chosen),
-                         QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox told(
+            QMessageBox::NoIcon, QStringLiteral("Tagwright"),
+            translated(QT_TRANSLATE_NOOP("Tagwright", "Tagwright cannot tell which file \"%1\" "
+                                                      "is: its name is not UTF-8, and no single "
+                                                      "file in its folder matches it. Nothing "
+                                                      "was opened or saved."))
+                .arg(chosen),
+            QMessageBox::Ok, QApplication::activeWindow());
         told.exec();
         return false;
     }
@@ -87,46 +92,48 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     return true;
 }
 
-bool ShowColorDialog(ChooserValues &values)
+bool showColorDialog(ChooserValues &values)
 {
-    QColorDialog dialog(FromColorValue(values.Color), QApplication::activeWindow());
+    QColorDialog dialog(fromColorValue(values.Color), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    values.Color = ToColorValue(dialog.selectedColor());
+    values.Color = toColorValue(dialog.selectedColor());
     return true;
 }
 
-bool ShowFontDialog(ChooserValues &values)
+bool showFontDialog(ChooserValues &values)
 {
     QFontDialog dialog(QApplication::activeWindow());
     if (!values.FontName.empty())
-        dialog.setCurrentFont(ToQFont(ChosenFont(values)));
+        dialog.setCurrentFont(toQFont(chosenFont(values)));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    OfferFont(values, ToDisplayFont(dialog.selectedFont()));
+    offerFont(values, toFontSetting(dialog.selectedFont()));
     return true;
 }
 
 } // namespace
 
-QStringList ToNameFilters(std::string_view filter)
+QStringList toNameFilters(std::string_view filter)
 {
     QStringList filters;
-    for (const NameFilter &parsed : ParseFilters(filter))
+    for (const NameFilter &parsed : parseFilters(filter))
         filters << parsed.qtFilter;
     return filters;
 }
 
-bool QtChooser::Show(ChooserAction action, ChooserValues &values)
+bool QtChooser::show(ChooserAction action, ChooserValues &values)
 {
     switch (action) {
     case ChooserAction::Open:
     case ChooserAction::Save:
-        return ShowFileDialog(action == ChooserAction::Save, values);
+        return showFileDialog(action == ChooserAction::Save, values);
     case ChooserAction::Color:
-        return ShowColorDialog(values);
+        return showColorDialog(values);
     case ChooserAction::Font:
-        return ShowFontDialog(values);
+        return showFontDialog(values);
     }
     return false;
 }
+
+} // namespace tagwright

@@ -2,22 +2,26 @@
 
 #include "platform/posix_file.h"
 
-ReadResult QtFileStore::Read(const std::string &path)
+namespace tagwright {
+
+ReadResult QtFileStore::read(const std::string &path)
 {
-    return tagwright::ReadRegularFile(path);
+    return readRegularFile(path);
 }
 
-std::optional<std::uint64_t> QtFileStore::Size(const std::string &path)
+std::optional<std::uint64_t> QtFileStore::size(const std::string &path)
 {
-    return tagwright::RegularFileSize(path);
+    return regularFileSize(path);
 }
 
-std::optional<FileIdentity> QtFileStore::Identity(const std::string &path)
+std::optional<FileIdentity> QtFileStore::identity(const std::string &path)
 {
-    return tagwright::IdentityOf(path);
+    return identityOf(path);
 }
 
-WriteResult QtFileStore::Write(const std::string &path, const ByteSource &source)
+WriteResult QtFileStore::write(const std::string &path, const ByteSource &source)
 {
-    return tagwright::WriteRegularFile(path, source);
+    return writeRegularFile(path, source);
 }
+
+} // namespace tagwright

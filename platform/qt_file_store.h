@@ -2,15 +2,19 @@
 
 #include "core/file_store.h"
 
+namespace tagwright {
+
 // The real file system. Reads take only regular files; a write keeps the file's owner,
 // mode, attributes and other names, and leaves the old bytes whole if it fails (see
 // platform/posix_file.h). Reasons are the system's wording of its errors.
 class QtFileStore final : public FileStore {
 public:
-    using FileStore::Write;
+    using FileStore::write;
 
-    ReadResult Read(const std::string &path) override;
-    std::optional<std::uint64_t> Size(const std::string &path) override;
-    std::optional<FileIdentity> Identity(const std::string &path) override;
-    WriteResult Write(const std::string &path, const ByteSource &source) override;
+    ReadResult read(const std::string &path) override;
+    std::optional<std::uint64_t> size(const std::string &path) override;
+    std::optional<FileIdentity> identity(const std::string &path) override;
+    WriteResult write(const std::string &path, const ByteSource &source) override;
 };
+
+} // namespace tagwright

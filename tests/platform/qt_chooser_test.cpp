@@ -23,12 +23,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tagwright {
+
 namespace {
 
 // Runs `act` on the modal dialog of type D once it shows. A modal box of any other kind (an
 // overwrite question, say) fails the test and is closed, so that no test can hang on one.
 template<typename D>
-void WhenShown(std::function<void(D &)> act)
+void whenShown(std::function<void(D &)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -48,7 +50,7 @@ void WhenShown(std::function<void(D &)> act)
     timer->start();
 }
 
-QStringList ComboItems(const QFileDialog &dialog)
+QStringList comboItems(const QFileDialog &dialog)
 {
     const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
     QStringList items;
@@ -57,7 +59,7 @@ QStringList ComboItems(const QFileDialog &dialog)
     return items;
 }
 
-QString NameEdit(const QFileDialog &dialog)
+QString nameEdit(const QFileDialog &dialog)
 {
     const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     return edit ? edit->text() : QString();
@@ -65,15 +67,15 @@ QString NameEdit(const QFileDialog &dialog)
 
 TEST(ToNameFilters, KeepsEveryDescriptionAndTakesEveryPattern)
 {
-    EXPECT_EQ(ToNameFilters(DocumentFilters),
+    EXPECT_EQ(toNameFilters(kDocumentFilters),
               QStringList({"All Files (*.*) (*)", "HTML Files (*.htm);(*.html) (*.htm *.html)",
                            "Text Files (*.txt) (*.txt)"}));
-    EXPECT_EQ(ToNameFilters(GraphicFilters),
+    EXPECT_EQ(toNameFilters(kGraphicFilters),
               QStringList({"All Files (*.*) (*)",
                            "Graphic Files (*.jpg);(*.gif);(*.bmp) (*.jpg *.jpeg *.gif *.bmp)"}));
-    EXPECT_EQ(ToNameFilters(AllFilesFilter), QStringList({"All Files (*.*) (*)"}));
-    EXPECT_EQ(ToNameFilters("No bar at the end|*.x"), QStringList({"No bar at the end (*.x)"}));
-    EXPECT_EQ(ToNameFilters(""), QStringList());
+    EXPECT_EQ(toNameFilters(kAllFilesFilter), QStringList({"All Files (*.*) (*)"}));
+    EXPECT_EQ(toNameFilters("No bar at the end|*.x"), QStringList({"No bar at the end (*.x)"}));
+    EXPECT_EQ(toNameFilters(""), QStringList());
 }
 
 class QtChooserTest : public ::testing::Test {
@@ -98,26 +100,26 @@ TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFil
         SCOPED_TRACE(static_cast<int>(action));
         // A name that the HTML filter would rename, were the filter chosen after it.
         const QString held = file("page.html");
-        values.Filter = DocumentFilters;
+        values.Filter = kDocumentFilters;
         values.FilterIndex = 2;
         values.FileName = held.toStdString();
-        WhenShown<QFileDialog>([&](QFileDialog &dialog) {
-            EXPECT_EQ(ComboItems(dialog),
+        whenShown<QFileDialog>([&](QFileDialog &dialog) {
+            EXPECT_EQ(comboItems(dialog),
                       QStringList({"All Files (*.*)", "HTML Files (*.htm);(*.html)",
                                    "Text Files (*.txt)"}));
             EXPECT_EQ(dialog.selectedNameFilter(), "HTML Files (*.htm);(*.html)");
             EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
-            EXPECT_EQ(NameEdit(dialog), "page.html");
+            EXPECT_EQ(nameEdit(dialog), "page.html");
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
             EXPECT_EQ(dialog.acceptMode(), action == ChooserAction::Save ? QFileDialog::AcceptSave
                                                                          : QFileDialog::AcceptOpen);
             // The user picks the text filter, then the existing file: a save chooser takes it
             // without Qt's own question.
-            dialog.selectNameFilter(ToNameFilters(DocumentFilters).at(2));
+            dialog.selectNameFilter(toNameFilters(kDocumentFilters).at(2));
             dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("page.html");
             static_cast<QDialog &>(dialog).accept(); // QFileDialog hides it
         });
-        ASSERT_TRUE(chooser.Show(action, values));
+        ASSERT_TRUE(chooser.show(action, values));
         EXPECT_EQ(values.FileName, held.toStdString());
         EXPECT_EQ(values.FilterIndex, 3);
     }
@@ -138,8 +140,8 @@ void Make(const std::string &path)
 TEST_F(QtChooserTest, NamesThatAreNotUtf8ComeBackAsTheirBytes)
 {
     const std::string root = QFile::encodeName(folder.path()).toStdString();
-    for (const char *name : {"caf\xE9.html", "d\xFF/", "d\xFF/page.htm", "twin\xE9", "twin\xE8",
-                             "caf\xC3\xA9.htm"})
+    for (const char *name :
+         {"caf\xE9.html", "d\xFF/", "d\xFF/page.htm", "twin\xE9", "twin\xE8", "caf\xC3\xA9.htm"})
         Make(root + "/" + name);
     struct Row {
         std::string shown; // the path's bytes below the folder, as Qt decodes them
@@ -157,40 +159,40 @@ TEST_F(QtChooserTest, NamesThatAreNotUtf8ComeBackAsTheirBytes)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.shown);
-        const QString shown = tagwright::PathToQt(root + "/" + row.shown);
-        const std::optional<std::string> bytes = tagwright::PathFromQt(shown);
+        const QString shown = tagwright::pathToQt(root + "/" + row.shown);
+        const std::optional<std::string> bytes = tagwright::pathFromQt(shown);
         EXPECT_EQ(bytes, row.bytes ? std::optional(root + "/" + *row.bytes) : std::nullopt);
     }
 
     // Through the chooser: it starts on such a name, and the user takes it.
-    values.Filter = DocumentFilters;
+    values.Filter = kDocumentFilters;
     values.FilterIndex = 1;
     values.FileName = root + "/caf\xE9.html";
-    WhenShown<QFileDialog>([&](QFileDialog &dialog) {
-        EXPECT_EQ(NameEdit(dialog), QStringLiteral("caf\uFFFD.html"));
+    whenShown<QFileDialog>([&](QFileDialog &dialog) {
+        EXPECT_EQ(nameEdit(dialog), QStringLiteral("caf\uFFFD.html"));
         static_cast<QDialog &>(dialog).accept();
     });
-    ASSERT_TRUE(chooser.Show(ChooserAction::Open, values));
+    ASSERT_TRUE(chooser.show(ChooserAction::Open, values));
     EXPECT_EQ(values.FileName, root + "/caf\xE9.html");
 }
 
 TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
 {
-    values.Filter = AllFilesFilter;
+    values.Filter = kAllFilesFilter;
     values.FilterIndex = 2; // one past the only filter: the chooser shows that one
     values.FileName = file("kept.htm").toStdString();
     values.Color = 0x00123456;
     const ChooserValues before = values;
-    WhenShown<QFileDialog>([](QFileDialog &dialog) {
-        EXPECT_EQ(ComboItems(dialog), QStringList({"All Files (*.*)"}));
+    whenShown<QFileDialog>([](QFileDialog &dialog) {
+        EXPECT_EQ(comboItems(dialog), QStringList({"All Files (*.*)"}));
         dialog.reject();
     });
-    EXPECT_FALSE(chooser.Show(ChooserAction::Open, values));
-    WhenShown<QColorDialog>([](QColorDialog &dialog) {
+    EXPECT_FALSE(chooser.show(ChooserAction::Open, values));
+    whenShown<QColorDialog>([](QColorDialog &dialog) {
         dialog.setCurrentColor(Qt::red);
         dialog.reject();
     });
-    EXPECT_FALSE(chooser.Show(ChooserAction::Color, values));
+    EXPECT_FALSE(chooser.show(ChooserAction::Color, values));
     EXPECT_EQ(values.FileName, before.FileName);
     EXPECT_EQ(values.FilterIndex, before.FilterIndex);
     EXPECT_EQ(values.Color, before.Color);
@@ -199,12 +201,12 @@ TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
 TEST_F(QtChooserTest, TheColourChooserSpeaksRedInTheLowestByte)
 {
     values.Color = 0x00563412;
-    WhenShown<QColorDialog>([](QColorDialog &dialog) {
+    whenShown<QColorDialog>([](QColorDialog &dialog) {
         EXPECT_EQ(dialog.currentColor(), QColor(0x12, 0x34, 0x56));
         dialog.setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
         dialog.accept();
     });
-    ASSERT_TRUE(chooser.Show(ChooserAction::Color, values));
+    ASSERT_TRUE(chooser.show(ChooserAction::Color, values));
     EXPECT_EQ(values.Color, 0x00EFCDABu);
 }
 
@@ -213,7 +215,7 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
     values.FontName = "Liberation Serif";
     values.FontSize = 14;
     values.FontBold = true;
-    WhenShown<QFontDialog>([](QFontDialog &dialog) {
+    whenShown<QFontDialog>([](QFontDialog &dialog) {
         const QFont offered = dialog.currentFont();
         EXPECT_EQ(offered.family(), "Liberation Serif");
         EXPECT_EQ(offered.pointSizeF(), 14);
@@ -226,7 +228,7 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
         dialog.setCurrentFont(chosen);
         dialog.accept();
     });
-    ASSERT_TRUE(chooser.Show(ChooserAction::Font, values));
+    ASSERT_TRUE(chooser.show(ChooserAction::Font, values));
     EXPECT_EQ(values.FontName, "Liberation Mono");
     EXPECT_FLOAT_EQ(values.FontSize, 11);
     EXPECT_FALSE(values.FontBold);
@@ -236,3 +238,5 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
 }
 
 } // namespace
+
+} // namespace tagwright

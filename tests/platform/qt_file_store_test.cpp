@@ -1,8 +1,8 @@
 #include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"
-#include "core/memory_editing_area.h"
 #include "platform/qt_file_store.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
@@ -20,8 +20,8 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -49,6 +49,8 @@
 #endif
 #endif
 
+namespace tagwright {
+
 namespace {
 
 using namespace std::string_literals;
@@ -64,7 +66,7 @@ struct ChildResult {
 // as an unprivileged user, since root may write where the user could not, unless it is to
 // keep its privileges.
 enum class Privileges { Dropped, Kept };
-ChildResult InChild(const std::function<std::string()> &body,
+ChildResult inChild(const std::function<std::string()> &body,
                     Privileges privileges = Privileges::Dropped)
 {
     int pipeEnds[2];
@@ -100,7 +102,7 @@ ChildResult InChild(const std::function<std::string()> &body,
 // Gives the calling process a mount namespace of its own with a tmpfs of `bytes` at
 // `folder`, gone with the process. As root that takes the privilege to mount; otherwise a
 // user namespace of its own, where the kernel allows one. The reason when it cannot.
-std::optional<std::string> MountSmallDisk(const std::string &folder, std::size_t bytes)
+std::optional<std::string> mountSmallDisk(const std::string &folder, std::size_t bytes)
 {
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
@@ -131,7 +133,7 @@ std::optional<std::string> MountSmallDisk(const std::string &folder, std::size_t
 }
 
 // Fills the filesystem of `name` up with a file there, then frees `room` bytes of it.
-bool FillDisk(const std::string &name, std::size_t room)
+bool fillDisk(const std::string &name, std::size_t room)
 {
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
@@ -235,7 +237,7 @@ TEST_F(FileStoreTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
         chooser.chooseFile(path("target.htm"));
 
         const bool written = !row.answer || *row.answer == Answer::Yes;
-        EXPECT_EQ(commands.SaveAs(), written);
+        EXPECT_EQ(commands.saveAs(), written);
         EXPECT_EQ(prompts.asked.size(), row.answer ? 1u : 0u);
         if (row.answer) {
             EXPECT_EQ(prompts.asked[0].text, "Overwrite File?");
@@ -256,7 +258,7 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
     std::string allBytes;
     for (int c = 0; c < 256; ++c)
         allBytes.push_back(static_cast<char>(c));
-    const std::string files[] = {
+    const std::string awkward[] = {
         "",
         "no final break",
         "LF at the end\n",
@@ -270,22 +272,22 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         "valid UTF-8: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
         allBytes,
         "\xFF\xFE<\0P\0>\0\xE9\0=\xD8\0\xDE\r\0\n\0"s, // UTF-16 LE ending in CR LF
-        "\xFE\xFF\0<\0P\0>\0\xE9\0\r\0\n\0\n"s,       // UTF-16 BE, two breaks
-        "\xFE\xFF\0\r"s,                                    // only a break
-        "\xFF\xFE\0\xD8\r\0\n\0"s,                        // not UTF-16: a lone surrogate
+        "\xFE\xFF\0<\0P\0>\0\xE9\0\r\0\n\0\n"s,        // UTF-16 BE, two breaks
+        "\xFE\xFF\0\r"s,                               // only a break
+        "\xFF\xFE\0\xD8\r\0\n\0"s,                     // not UTF-16: a lone surrogate
     };
     int number = 0;
-    for (const std::string &file : files) {
+    for (const std::string &file : awkward) {
         SCOPED_TRACE(::testing::PrintToString(file));
         const std::string name = "awkward" + std::to_string(number++) + ".htm";
         put(name, file);
         prompts.answers.push_back(Answer::No); // the document is titled
         chooser.chooseFile(path(name));
-        ASSERT_TRUE(commands.Open());
-        ASSERT_TRUE(commands.Save());
+        ASSERT_TRUE(commands.open());
+        ASSERT_TRUE(commands.save());
         EXPECT_EQ(bytesOf(name), file);
         chooser.chooseFile(path("copy-" + name));
-        ASSERT_TRUE(commands.SaveAs());
+        ASSERT_TRUE(commands.saveAs());
         EXPECT_EQ(bytesOf("copy-" + name), file);
     }
     EXPECT_TRUE(prompts.answers.empty());
@@ -300,10 +302,10 @@ TEST_F(FileStoreTest, ANameThatIsNotUtf8OpensAndSavesBackToItself)
     close(fd);
     prompts.answers.push_back(Answer::No); // the document is titled
     chooser.chooseFile(path(name));
-    ASSERT_TRUE(commands.Open());
+    ASSERT_TRUE(commands.open());
     EXPECT_EQ(area.text(), "old");
     area.setText("new");
-    ASSERT_TRUE(commands.Save());
+    ASSERT_TRUE(commands.save());
     EXPECT_EQ(document.DocumentPath(), path(name));
     // The folder's names as bytes: only this one, no other spelling of it beside.
     std::vector<std::string> names;
@@ -346,11 +348,11 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
         SCOPED_TRACE(row.name);
         const QStringList before = listing();
         const QStringList lockedBefore = listing("locked");
-        const ChildResult child = InChild([&] {
+        const ChildResult child = inChild([&] {
             chooser.chooseFile(path(row.name));
             if (row.exists)
                 prompts.answers.push_back(Answer::Yes);
-            return Outcome(commands.SaveAs());
+            return Outcome(commands.saveAs());
         });
         ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
         const std::string prefix = "stopped|Tagwright " + path("old.htm") +
@@ -371,10 +373,10 @@ TEST_F(FileStoreTest, OpenFailuresAreToldAndChangeNothing)
     ASSERT_EQ(mkdir(path("folder").c_str(), 0777), 0);
     for (const std::string name : {"missing.htm", "folder", "unreadable.htm"}) {
         SCOPED_TRACE(name);
-        const ChildResult child = InChild([&] {
+        const ChildResult child = inChild([&] {
             prompts.answers.push_back(Answer::No);
             chooser.chooseFile(path(name));
-            return Outcome(commands.Open());
+            return Outcome(commands.open());
         });
         const std::string prefix = "stopped|Tagwright " + path("old.htm") +
                                    "|the text|Cannot open \"" + path(name) + "\": ";
@@ -395,12 +397,12 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
     put("gone/page.htm", "old bytes");
     prompts.answers.push_back(Answer::No);
     chooser.chooseFile(path("gone/page.htm"));
-    ASSERT_TRUE(commands.Open());
+    ASSERT_TRUE(commands.open());
     area.setText("the text");
     removeFolder();
     prompts.asked.clear();
     prompts.answers.push_back(Answer::Yes); // to save again where the file was
-    EXPECT_EQ(Outcome(commands.Save()), "stopped|Tagwright " + path("gone/page.htm") +
+    EXPECT_EQ(Outcome(commands.save()), "stopped|Tagwright " + path("gone/page.htm") +
                                             "|the text|Cannot save \"" + path("gone/page.htm") +
                                             "\": No such file or directory / Save");
 
@@ -412,7 +414,7 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
         removeFolder();
     });
     prompts.asked.clear();
-    EXPECT_EQ(Outcome(commands.SaveAs()), "stopped|Tagwright " + path("old.htm") +
+    EXPECT_EQ(Outcome(commands.saveAs()), "stopped|Tagwright " + path("old.htm") +
                                               "|the text|Cannot save \"" + path("gone/new.htm") +
                                               "\": No such file or directory / Save");
     EXPECT_EQ(listing(), QStringList({}));
@@ -425,18 +427,18 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
     ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
     document.SetDocumentFile(path("disk/page.htm"));
     // A disk of its own, only in the child, so that the full disk is real yet harms no one.
-    const ChildResult child = InChild(
+    const ChildResult child = inChild(
         [&]() -> std::string {
-            if (const std::optional<std::string> reason = MountSmallDisk(path("disk"), 1 << 20))
+            if (const std::optional<std::string> reason = mountSmallDisk(path("disk"), 1 << 20))
                 return "skip|" + *reason;
             std::string outcomes;
             // No room at all, and room for a part of the new text.
             for (const std::size_t room : {std::size_t{0}, std::size_t{256 * 1024}}) {
                 put("disk/page.htm", old);
-                if (!FillDisk(path("disk/filler"), room))
+                if (!fillDisk(path("disk/filler"), room))
                     return "skip|cannot fill the disk";
                 prompts.asked.clear();
-                const bool saved = commands.Save();
+                const bool saved = commands.save();
                 outcomes += Outcome(saved) + "|" +
                             (bytesOf("disk/page.htm") == old ? "old file whole" : "old file hurt") +
                             "|" + listing("disk").join(QLatin1Char(' ')).toStdString() + "\n";
@@ -455,27 +457,39 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
     EXPECT_EQ(child.output, outcome + outcome);
 }
 
+// Kills the child after `killAfter` unless that is nullopt, and waits for its end; its status.
+int endChild(pid_t child, std::optional<std::chrono::microseconds> killAfter)
+{
+    if (killAfter) {
+        std::this_thread::sleep_for(*killAfter);
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
 TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
 {
     // Tells the test, through a pipe, the moment the file store is asked to write.
     struct SignallingStore final : FileStore {
         QtFileStore real;
         int signal = -1;
-        ReadResult Read(const std::string &path) override { return real.Read(path); }
-        std::optional<std::uint64_t> Size(const std::string &path) override
+        ReadResult read(const std::string &path) override { return real.read(path); }
+        std::optional<std::uint64_t> size(const std::string &path) override
         {
-            return real.Size(path);
+            return real.size(path);
         }
-        std::optional<FileIdentity> Identity(const std::string &path) override
+        std::optional<FileIdentity> identity(const std::string &path) override
         {
-            return real.Identity(path);
+            return real.identity(path);
         }
-        WriteResult Write(const std::string &path, const ByteSource &source) override
+        WriteResult write(const std::string &path, const ByteSource &source) override
         {
             const char go = 'g';
-            if (write(signal, &go, 1) != 1)
+            if (::write(signal, &go, 1) != 1)
                 _exit(3);
-            return real.Write(path, source);
+            return real.write(path, source);
         }
     } store;
     FileCommands saving{document, area, prompts, commonDialog, store, printer};
@@ -499,19 +513,14 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
         if (child == 0) {
             close(ends[0]);
             store.signal = ends[1];
-            _exit(saving.Save() ? 0 : 1);
+            _exit(saving.save() ? 0 : 1);
         }
         close(ends[1]);
         char go = 0;
         EXPECT_EQ(read(ends[0], &go, 1), 1);
         const auto writing = std::chrono::steady_clock::now();
         close(ends[0]);
-        if (killAfter) {
-            std::this_thread::sleep_for(*killAfter);
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
+        const int status = endChild(child, killAfter);
         const auto ran =
             std::chrono::duration_cast<Microseconds>(std::chrono::steady_clock::now() - writing);
         const std::optional<std::string> bytes = bytesOf("page.htm");
@@ -586,16 +595,11 @@ TEST_F(FileStoreTest, ASaveInPlaceKilledAtAnyMomentLeavesTheOldBytesSomewhere)
         if (child == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
                 _exit(99);
-            _exit(commands.Save() ? 0 : 1);
+            _exit(commands.save() ? 0 : 1);
         }
-        if (killAfter) {
-            std::this_thread::sleep_for(*killAfter);
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        const auto ran = std::chrono::duration_cast<Microseconds>(
-            std::chrono::steady_clock::now() - start);
+        const int status = endChild(child, killAfter);
+        const auto ran =
+            std::chrono::duration_cast<Microseconds>(std::chrono::steady_clock::now() - start);
         // The page holds a whole version, or the old bytes are whole in a copy beside it.
         const std::optional<std::string> bytes = bytesOf("page.htm");
         bool kept = false;
@@ -639,17 +643,17 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
     struct SizesOnly final : FileStore {
         QtFileStore real;
         int reads = 0;
-        ReadResult Read(const std::string &) override
+        ReadResult read(const std::string &) override
         {
             ++reads;
             return {false, {}, "read", {}};
         }
-        std::optional<std::uint64_t> Size(const std::string &path) override
+        std::optional<std::uint64_t> size(const std::string &path) override
         {
-            return real.Size(path);
+            return real.size(path);
         }
-        std::optional<FileIdentity> Identity(const std::string &) override { return {}; }
-        WriteResult Write(const std::string &, const ByteSource &) override { return {}; }
+        std::optional<FileIdentity> identity(const std::string &) override { return {}; }
+        WriteResult write(const std::string &, const ByteSource &) override { return {}; }
     } sizesOnly;
     FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
 
@@ -668,7 +672,7 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
             size == kLargestFile ? "read"
                                  : "the file is too large (" + std::to_string(size) +
                                        " bytes); Tagwright opens files of up to 2146435072 bytes.";
-        EXPECT_EQ(Outcome(opening.Open()), "stopped|Tagwright " + path("old.htm") +
+        EXPECT_EQ(Outcome(opening.open()), "stopped|Tagwright " + path("old.htm") +
                                                "|the text|Cannot open \"" + path("huge.htm") +
                                                "\": " + reason + " / Open");
         EXPECT_EQ(sizesOnly.reads - readsBefore, size == kLargestFile ? 1 : 0);
@@ -681,13 +685,13 @@ TEST_F(FileStoreTest, ASaveKeepsTheFilePermissions)
     put("shared.htm", "old", 0664);
     for (const std::string name : {"private.htm", "shared.htm"}) {
         const mode_t before = modeOf(name);
-        ASSERT_TRUE(files.Write(path(name), "new").ok);
+        ASSERT_TRUE(files.write(path(name), "new").ok);
         EXPECT_EQ(bytesOf(name), "new");
         EXPECT_EQ(modeOf(name), before) << name;
     }
     const mode_t mask = umask(0);
     umask(mask);
-    ASSERT_TRUE(files.Write(path("new.htm"), "new").ok);
+    ASSERT_TRUE(files.write(path("new.htm"), "new").ok);
     EXPECT_EQ(modeOf("new.htm"), 0666 & ~mask);
 }
 
@@ -701,11 +705,11 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
     // sees, with it in place as a kill in the middle of the save.
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed" : "failing write");
-        const ChildResult child = InChild([&] {
+        const ChildResult child = inChild([&] {
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
             signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-            const bool saved = commands.Save();
+            const bool saved = commands.save();
             return std::string(saved ? "saved" : "stopped") + "|" + prompts.asked.at(0).text;
         });
         EXPECT_EQ(bytesOf("page.htm"), old);
@@ -723,7 +727,7 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
 
 // An access list of user::rw- user:nobody:rw- group::r-- mask::rw- other::r--, in the form the
 // kernel keeps it as the attribute system.posix_acl_access.
-std::string AccessList()
+std::string accessList()
 {
     const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
         std::string bytes(8, '\0');
@@ -739,7 +743,7 @@ std::string AccessList()
            entry(0x10, 6, ~0u) + entry(0x20, 4, ~0u);
 }
 
-std::optional<std::string> Attribute(const std::string &file, const char *name)
+std::optional<std::string> attribute(const std::string &file, const char *name)
 {
     char value[256];
     const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
@@ -766,30 +770,17 @@ TEST_F(FileStoreTest, ASaveKeepsWhatTheFileIs)
         {"another owner's private file", "private.htm", 0640, kNobody, Privileges::Kept},
         {"set-group-ID", "setgid.htm", 02664, 0, Privileges::Kept},
         {"set-user-ID and set-group-ID", "setuid.htm", 06755, 0, Privileges::Kept},
-        {"an access list",
-         "acl.htm",
-         0664,
-         0,
-         Privileges::Kept,
+        {"an access list", "acl.htm", 0664, 0, Privileges::Kept,
          [](const std::string &file) {
-             const std::string list = AccessList();
-             ASSERT_EQ(setxattr(file.c_str(), "system.posix_acl_access", list.data(),
-                                list.size(), 0),
-                       0);
+             const std::string list = accessList();
+             ASSERT_EQ(
+                 setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
          }},
-        {"an extended attribute",
-         "xattr.htm",
-         0644,
-         0,
-         Privileges::Kept,
+        {"an extended attribute", "xattr.htm", 0644, 0, Privileges::Kept,
          [](const std::string &file) {
              ASSERT_EQ(setxattr(file.c_str(), "user.origin", "kept", 4, 0), 0);
          }},
-        {"a hard link",
-         "linked.htm",
-         0644,
-         0,
-         Privileges::Kept,
+        {"a hard link", "linked.htm", 0644, 0, Privileges::Kept,
          [this](const std::string &file) {
              ASSERT_EQ(link(file.c_str(), path("other-name.htm").c_str()), 0);
          }},
@@ -811,12 +802,12 @@ TEST_F(FileStoreTest, ASaveKeepsWhatTheFileIs)
             chmod(path("locked").c_str(), 0555);
         struct stat before {};
         ASSERT_EQ(stat(file.c_str(), &before), 0);
-        const auto acl = Attribute(file, "system.posix_acl_access");
-        const auto user = Attribute(file, "user.origin");
+        const auto acl = attribute(file, "system.posix_acl_access");
+        const auto user = attribute(file, "user.origin");
         const QStringList listingBefore = listing();
 
         document.SetDocumentFile(file);
-        const ChildResult child = InChild([&] { return Outcome(commands.Save()); }, row.saver);
+        const ChildResult child = inChild([&] { return Outcome(commands.save()); }, row.saver);
         EXPECT_EQ(child.output, "done|Tagwright " + file + "|the text|");
         EXPECT_EQ(bytesOf(row.name), "the text\r\n");
         struct stat after {};
@@ -825,8 +816,8 @@ TEST_F(FileStoreTest, ASaveKeepsWhatTheFileIs)
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
         EXPECT_EQ(after.st_nlink, before.st_nlink);
-        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
-        EXPECT_EQ(Attribute(file, "user.origin"), user);
+        EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl);
+        EXPECT_EQ(attribute(file, "user.origin"), user);
         EXPECT_EQ(listing(), listingBefore);
         if (row.name == "linked.htm") {
             EXPECT_EQ(bytesOf("other-name.htm"), "the text\r\n");
@@ -845,7 +836,7 @@ TEST_F(FileStoreTest, ASaveThroughASymbolicLinkWritesItsTarget)
         SCOPED_TRACE(name);
         document.SetDocumentFile(path(name));
         area.setText("through " + name);
-        ASSERT_TRUE(commands.Save());
+        ASSERT_TRUE(commands.save());
         struct stat info {};
         ASSERT_EQ(lstat(path(name).c_str(), &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -862,7 +853,7 @@ TEST_F(FileStoreTest, ReadOnlyFilesAreNeverWrittenNorMadeWritable)
         document.SetDocumentFile(path("read-only.htm"));
         prompts.asked.clear();
         // As root too, who could write it.
-        EXPECT_EQ(Outcome(commands.Save()),
+        EXPECT_EQ(Outcome(commands.save()),
                   "stopped|Tagwright " + path("read-only.htm") + "|the text|Cannot save \"" +
                       path("read-only.htm") +
                       "\": the file is read-only. Tagwright leaves it so and wrote nothing; save "
@@ -875,13 +866,12 @@ TEST_F(FileStoreTest, ReadOnlyFilesAreNeverWrittenNorMadeWritable)
 
 // Makes a named pipe, a character device (as root), a socket and a folder, and links to the
 // system's /dev/null and /dev/zero; gives back their names and what each is called.
-std::vector<std::pair<std::string, std::string>> MakeSpecialFiles(const std::string &folder)
+std::vector<std::pair<std::string, std::string>> makeSpecialFiles(const std::string &folder)
 {
     std::vector<std::pair<std::string, std::string>> made;
     if (mkfifo((folder + "/pipe.htm").c_str(), 0666) == 0)
         made.emplace_back("pipe.htm", "it is a named pipe, not a regular file");
-    if (geteuid() == 0 && mknod((folder + "/null.htm").c_str(), S_IFCHR | 0666,
-                                makedev(1, 3)) == 0)
+    if (geteuid() == 0 && mknod((folder + "/null.htm").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
         made.emplace_back("null.htm", "it is a character device, not a regular file");
     if (symlink("/dev/null", (folder + "/dev-null.htm").c_str()) == 0)
         made.emplace_back("dev-null.htm", "it is a character device, not a regular file");
@@ -902,7 +892,7 @@ std::vector<std::pair<std::string, std::string>> MakeSpecialFiles(const std::str
 
 TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
 {
-    const auto special = MakeSpecialFiles(root());
+    const auto special = makeSpecialFiles(root());
     ASSERT_GE(special.size(), 4u);
     const std::string leaves = "; Tagwright reads and writes only regular files, and leaves it "
                                "as it is.";
@@ -912,19 +902,19 @@ TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
         ASSERT_EQ(lstat(path(name).c_str(), &before), 0);
         // In a child with an alarm, so that a blocking open fails the test instead of
         // hanging it.
-        const ChildResult child = InChild(
+        const ChildResult child = inChild(
             [&, name = name] {
                 alarm(10);
                 std::string outcome;
                 prompts.answers.push_back(Answer::No); // the document is titled
                 chooser.chooseFile(path(name));
-                outcome += Outcome(commands.Open()) + "\n";
+                outcome += Outcome(commands.open()) + "\n";
                 prompts.asked.clear();
                 chooser.chooseFile(path(name));
-                outcome += Outcome(commands.SaveAs()) + "\n";
+                outcome += Outcome(commands.saveAs()) + "\n";
                 prompts.asked.clear();
                 document.SetDocumentFile(path(name));
-                outcome += Outcome(commands.Save());
+                outcome += Outcome(commands.save());
                 return outcome;
             },
             Privileges::Kept);
@@ -932,8 +922,8 @@ TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
         const std::string stays = "|the text|Cannot ";
         const std::string told = " \"" + path(name) + "\": " + reason + leaves;
         EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") + stays + "open" + told +
-                                    " / Open\n" + "stopped|Tagwright " + path("old.htm") +
-                                    stays + "save" + told + " / Save\n" + "stopped|Tagwright " +
+                                    " / Open\n" + "stopped|Tagwright " + path("old.htm") + stays +
+                                    "save" + told + " / Save\n" + "stopped|Tagwright " +
                                     path(name) + stays + "save" + told + " / Save");
         struct stat after {};
         ASSERT_EQ(lstat(path(name).c_str(), &after), 0);
@@ -945,9 +935,9 @@ TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
 TEST_F(FileStoreTest, AReadOnlyMountIsToldAsSuch)
 {
     ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
-    const ChildResult child = InChild(
+    const ChildResult child = inChild(
         [&]() -> std::string {
-            if (const std::optional<std::string> reason = MountSmallDisk(path("disk"), 1 << 20))
+            if (const std::optional<std::string> reason = mountSmallDisk(path("disk"), 1 << 20))
                 return "skip|" + *reason;
             put("disk/page.htm", "old bytes");
             if (mount(nullptr, path("disk").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr))
@@ -956,7 +946,7 @@ TEST_F(FileStoreTest, AReadOnlyMountIsToldAsSuch)
             for (const std::string name : {"disk/page.htm", "disk/new.htm"}) {
                 document.SetDocumentFile(path(name));
                 prompts.asked.clear();
-                outcome += Outcome(commands.Save()) + "\n";
+                outcome += Outcome(commands.save()) + "\n";
             }
             return outcome + (bytesOf("disk/page.htm") == "old bytes" ? "whole" : "hurt");
         },
@@ -995,7 +985,7 @@ TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
         prompts.asked.clear();
         prompts.answers.push_back(Answer::No); // the document is titled
         chooser.chooseFile(path("page.htm"));
-        ASSERT_TRUE(commands.Open());
+        ASSERT_TRUE(commands.open());
         area.setText("the text");
         std::optional<std::string> theirs;
         switch (row.change) {
@@ -1025,7 +1015,7 @@ TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
         if (row.answer)
             prompts.answers.push_back(*row.answer);
         const bool writes = !row.answer || *row.answer == Answer::Yes;
-        EXPECT_EQ(commands.Save(), writes);
+        EXPECT_EQ(commands.save(), writes);
         ASSERT_EQ(prompts.asked.size(), row.answer ? 1u : 0u);
         if (row.answer) {
             const std::string question =
@@ -1036,15 +1026,15 @@ TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
                     : "\"" + path("page.htm") +
                           "\" has been changed by another program since Tagwright last read or "
                           "saved it. Save anyway, replacing the other program's changes?";
-            EXPECT_EQ(prompts.asked[0], (ScriptedPrompts::Asked{"ask", question, "Save",
-                                                                QuestionButtons::YesNo}));
+            EXPECT_EQ(prompts.asked[0],
+                      (ScriptedPrompts::Asked{"ask", question, "Save", QuestionButtons::YesNo}));
         }
-        EXPECT_EQ(bytesOf("page.htm"), writes ? std::optional<std::string>("the text\r\n")
-                                              : theirs);
+        EXPECT_EQ(bytesOf("page.htm"),
+                  writes ? std::optional<std::string>("the text\r\n") : theirs);
         // What was written is what is known now: the next save asks nothing.
         if (writes) {
             prompts.asked.clear();
-            EXPECT_TRUE(commands.Save());
+            EXPECT_TRUE(commands.save());
             EXPECT_TRUE(prompts.asked.empty());
         }
     }
@@ -1059,7 +1049,7 @@ TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
     // cannot read.
     put("big.htm", "");
     ASSERT_EQ(truncate(path("big.htm").c_str(), 256 << 20), 0);
-    const ChildResult child = InChild([&] {
+    const ChildResult child = inChild([&] {
         std::ifstream status("/proc/self/status");
         long size = 0;
         for (std::string line; std::getline(status, line);) {
@@ -1071,7 +1061,7 @@ TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
         setrlimit(RLIMIT_AS, &limit);
         prompts.answers.push_back(Answer::No); // the document is titled
         chooser.chooseFile(path("big.htm"));
-        return Outcome(commands.Open());
+        return Outcome(commands.open());
     });
     EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") +
                                 "|the text|There is not enough memory to finish this. Nothing "
@@ -1080,3 +1070,5 @@ TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,9 +1,9 @@
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
 #include "platform/block_text.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
 #include "tests/support/editing_area_contract.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+
+namespace tagwright {
 
 namespace {
 
@@ -38,7 +40,7 @@ protected:
     MarkupTarget target{area, clipboard};
 };
 
-std::string AllBytes()
+std::string allBytes()
 {
     std::string bytes;
     for (int round = 0; round < 2; ++round) {
@@ -60,14 +62,14 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         "\xEF\xBB\xBFHERE with a byte order mark\r\n",
         "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
         "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
-        "HERE" + AllBytes(),
+        "HERE" + allBytes(),
     };
     for (const std::string &file : files) {
         area.setContents(file);
         ASSERT_EQ(area.contents(), file) << ::testing::PrintToString(file);
         const std::size_t here = file.find("HERE");
         area.select(here, 4);
-        RunFixedCommand(target, FixedCommand::Bold);
+        runFixedCommand(target, Command::Bold);
         std::string expected = file;
         expected.replace(here, 4, "<B>HERE</B>");
         EXPECT_EQ(area.contents(), expected) << ::testing::PrintToString(file);
@@ -75,15 +77,15 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
 }
 
 // UTF-8 text as UTF-16 bytes with the byte order mark, little-endian or big-endian.
-std::string Utf16(std::string_view utf8, bool big)
+std::string utf16File(std::string_view utf8, bool big)
 {
     std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-    AppendUtf16(bytes, utf8, big ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+    appendUtf16(bytes, utf8, big ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
     return bytes;
 }
 
 // What a save writes: writeContents()'s pieces, joined.
-std::string Streamed(const EditingArea &area)
+std::string streamed(const EditingArea &area)
 {
     std::string bytes;
     EXPECT_TRUE(area.writeContents([&bytes](std::string_view piece) {
@@ -99,23 +101,29 @@ TEST_F(TextBoxAreaTest, ASaveStreamsExactlyTheFileItRead)
     // kind of break, next to surrogate pairs, in long lines held in pieces.
     const std::string lines[] = {
         "<P>caf\xC3\xA9 nbsp\xC2\xA0 ls\xE2\x80\xA8 \xF0\x9F\x98\x80\xF0\x9F\x98\x80</P>\r\n",
-        "plain\n", "\r", "ps\xE2\x80\xA9", "fs\xEF\xB7\x90" "fe\xEF\xB7\x91", "\r\n",
-        std::string(40000, 'w') + "\n", "\xF0\x9F\x98\x80"};
+        "plain\n",
+        "\r",
+        "ps\xE2\x80\xA9",
+        "fs\xEF\xB7\x90"
+        "fe\xEF\xB7\x91",
+        "\r\n",
+        std::string(40000, 'w') + "\n",
+        "\xF0\x9F\x98\x80"};
     std::string file;
     for (int i = 0; file.size() < (3u << 20); ++i)
         file += lines[static_cast<std::size_t>(i * 7 + i / 5) % std::size(lines)];
     area.setContents(file);
     ASSERT_EQ(area.contents(), file);
-    EXPECT_EQ(Streamed(area), file);
+    EXPECT_EQ(streamed(area), file);
     for (const bool big : {false, true}) {
-        const std::string utf16 = Utf16(file, big);
+        const std::string utf16 = utf16File(file, big);
         area.setContents(utf16);
-        EXPECT_EQ(Streamed(area), utf16) << (big ? "BE" : "LE");
+        EXPECT_EQ(streamed(area), utf16) << (big ? "BE" : "LE");
     }
     area.setContents("caf\xE9\r\n"); // one character per byte
-    EXPECT_EQ(Streamed(area), "caf\xE9\r\n");
+    EXPECT_EQ(streamed(area), "caf\xE9\r\n");
     area.setContents("");
-    EXPECT_EQ(Streamed(area), "");
+    EXPECT_EQ(streamed(area), "");
 }
 
 TEST_F(TextBoxAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
@@ -130,7 +138,7 @@ TEST_F(TextBoxAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
     for (const bool big : {false, true}) {
         for (const std::string &text : texts) {
             SCOPED_TRACE(::testing::PrintToString(text.substr(0, 40)) + (big ? " BE" : " LE"));
-            const std::string file = Utf16(text, big);
+            const std::string file = utf16File(text, big);
             area.setContents(file);
             EXPECT_EQ(area.encoding(), big ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
             EXPECT_EQ(area.text(), text);
@@ -139,13 +147,13 @@ TEST_F(TextBoxAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
                 continue;
             // A command, and a character typed as the user types it.
             area.select(text.find("HERE"), 4);
-            RunFixedCommand(target, FixedCommand::Bold);
+            runFixedCommand(target, Command::Bold);
             QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier,
                             QStringLiteral("\u00E9"));
             QApplication::sendEvent(&box, &typed);
             std::string edited = text;
             edited.replace(text.find("HERE"), 4, "<B>HERE</B>\xC3\xA9");
-            EXPECT_EQ(area.contents(), Utf16(edited, big));
+            EXPECT_EQ(area.contents(), utf16File(edited, big));
         }
     }
 }
@@ -153,10 +161,10 @@ TEST_F(TextBoxAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
 TEST_F(TextBoxAreaTest, BrokenUtf16IsKeptAsOneCharacterPerByte)
 {
     const std::string files[] = {
-        "\xFF\xFEH\0\0\xD8"s,         // a high surrogate alone at the end
-        "\xFF\xFE\0\xDCH\0"s,         // a low surrogate alone
-        "\xFE\xFF\xD8\0\0H"s,         // a high surrogate before a plain unit
-        "\xFF\xFEH\0o"s,                // an odd count of bytes
+        "\xFF\xFEH\0\0\xD8"s, // a high surrogate alone at the end
+        "\xFF\xFE\0\xDCH\0"s, // a low surrogate alone
+        "\xFE\xFF\xD8\0\0H"s, // a high surrogate before a plain unit
+        "\xFF\xFEH\0o"s,      // an odd count of bytes
     };
     for (const std::string &file : files) {
         SCOPED_TRACE(::testing::PrintToString(file));
@@ -171,7 +179,7 @@ TEST_F(TextBoxAreaTest, AMarkupCommandIsOneUndoStep)
     const std::string text = "one\ntwo\rthree\r\nfour";
     area.setText(text);
     area.select(2, 10); // "e\ntwo\rthre"
-    RunFixedCommand(target, FixedCommand::UnorderedList);
+    runFixedCommand(target, Command::UnorderedList);
     EXPECT_EQ(area.text(), "on<UL>\r\n<LI>e\ntwo\rthre\r\n</UL>e\r\nfour");
 
     box.undo();
@@ -280,7 +288,7 @@ TEST_F(TextBoxAreaTest, TheEmptinessTestNeedsNoCopyOfTheText)
 
 // A minified page: one line a few pieces long. Without spaces or tags every cut must fall
 // back to a character boundary, so the runs hold characters of every UTF-8 length.
-std::string LongLine(bool withTags)
+std::string longLine(bool withTags)
 {
     const std::string run =
         withTags ? "<P>one <B>two</B> three\xC3\xA9 " : "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
@@ -291,29 +299,29 @@ std::string LongLine(bool withTags)
 }
 
 // Where the second block of the document starts in its bytes.
-std::size_t SecondBlockOffset(QPlainTextEdit &box)
+std::size_t secondBlockOffset(QPlainTextEdit &box)
 {
     const QTextBlock second = box.document()->begin().next();
-    return Utf8OffsetOfPosition(*box.document(), second.position());
+    return utf8OffsetOfPosition(*box.document(), second.position());
 }
 
 TEST_F(TextBoxAreaTest, AVeryLongLineIsHeldInPiecesAndComesBackWhole)
 {
     for (const bool withTags : {true, false}) {
-        const std::string line = LongLine(withTags);
+        const std::string line = longLine(withTags);
         const std::string file = line + "\n" + line + "\r\nlast";
         area.setContents(file);
         ASSERT_TRUE(area.contents() == file);
         EXPECT_GE(box.document()->blockCount(), 9);
         for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
-            EXPECT_LE(Utf8Length(block.text()), kLongLinePiece);
+            EXPECT_LE(utf8Length(block.text()), kLongLinePiece);
 
         // Bold across the first cut, which stands for no bytes at all: from two characters
         // before it to two after.
         const auto isCharacterStart = [&](std::size_t at) {
             return (static_cast<unsigned char>(file[at]) & 0xC0) != 0x80;
         };
-        std::size_t from = SecondBlockOffset(box);
+        std::size_t from = secondBlockOffset(box);
         std::size_t to = from;
         for (int characters = 0; characters < 2; ++characters) {
             do
@@ -326,7 +334,7 @@ TEST_F(TextBoxAreaTest, AVeryLongLineIsHeldInPiecesAndComesBackWhole)
         const std::string selected = file.substr(from, to - from);
         area.select(from, to - from);
         EXPECT_EQ(area.selectedText(), selected);
-        RunFixedCommand(target, FixedCommand::Bold);
+        runFixedCommand(target, Command::Bold);
         std::string expected = file;
         expected.replace(from, to - from, "<B>" + selected + "</B>");
         EXPECT_TRUE(area.contents() == expected);
@@ -347,7 +355,7 @@ TEST_F(TextBoxAreaTest, ALongLineFromAFileThatIsNotUtf8IsCutToo)
 
 TEST_F(TextBoxAreaTest, ALongLinePutInIsCutAndUndoneAsOneStep)
 {
-    const std::string line = LongLine(true);
+    const std::string line = longLine(true);
     area.setText("ab");
     area.select(1, 0);
     area.setSelectedText(line);
@@ -360,9 +368,9 @@ TEST_F(TextBoxAreaTest, ALongLinePutInIsCutAndUndoneAsOneStep)
 
 TEST_F(TextBoxAreaTest, TypingAtACutKeepsTheLineWhole)
 {
-    const std::string line = LongLine(true);
+    const std::string line = longLine(true);
     area.setText(line);
-    const std::size_t cut = SecondBlockOffset(box);
+    const std::size_t cut = secondBlockOffset(box);
     QTextCursor cursor(box.document()->begin().next());
     box.setTextCursor(cursor);
     QTest::keyClick(&box, Qt::Key_Return);
@@ -387,3 +395,5 @@ TEST_F(TextBoxAreaTest, KeepsTheSelectionShownWithoutTheFocus)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -2,17 +2,19 @@
 
 #include <functional>
 
-ReadResult MemoryFileStore::Read(const std::string &path)
+namespace tagwright {
+
+ReadResult MemoryFileStore::read(const std::string &path)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
         return {false, {}, failure->second, {}};
     const auto file = files.find(path);
     if (file == files.end())
         return {false, {}, "No such file or directory", {}};
-    return {true, file->second, {}, Identity(path)};
+    return {true, file->second, {}, identity(path)};
 }
 
-std::optional<std::uint64_t> MemoryFileStore::Size(const std::string &path)
+std::optional<std::uint64_t> MemoryFileStore::size(const std::string &path)
 {
     const auto file = files.find(path);
     if (file == files.end())
@@ -20,7 +22,7 @@ std::optional<std::uint64_t> MemoryFileStore::Size(const std::string &path)
     return file->second.size();
 }
 
-std::optional<FileIdentity> MemoryFileStore::Identity(const std::string &path)
+std::optional<FileIdentity> MemoryFileStore::identity(const std::string &path)
 {
     const auto file = files.find(path);
     if (file == files.end())
@@ -31,7 +33,7 @@ std::optional<FileIdentity> MemoryFileStore::Identity(const std::string &path)
                         static_cast<std::int64_t>(std::hash<std::string>{}(file->second))};
 }
 
-WriteResult MemoryFileStore::Write(const std::string &path, const ByteSource &source)
+WriteResult MemoryFileStore::write(const std::string &path, const ByteSource &source)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
         return {false, failure->second, {}};
@@ -44,13 +46,15 @@ WriteResult MemoryFileStore::Write(const std::string &path, const ByteSource &so
     files[path] = std::move(bytes);
     m_versions[path] = ++m_writes;
     written.push_back(path);
-    return {true, {}, Identity(path)};
+    return {true, {}, identity(path)};
 }
 
-IoResult RecordingPrinter::Print(std::string_view utf8)
+IoResult RecordingPrinter::print(std::string_view utf8)
 {
     if (!failure.empty())
-        return IoResult::Failed(failure);
+        return IoResult::failed(failure);
     printed.emplace_back(utf8);
-    return IoResult::Done();
+    return IoResult::done();
 }
+
+} // namespace tagwright

@@ -7,21 +7,23 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 // Files that live in a map, with failures set up by the test, and a record of every write.
 class MemoryFileStore final : public FileStore {
 public:
-    using FileStore::Write;
+    using FileStore::write;
 
     std::map<std::string, std::string> files;
     // Reads and writes of these paths fail with the given reason.
     std::map<std::string, std::string> failures;
     std::vector<std::string> written; // paths, in order, of the writes that happened
 
-    ReadResult Read(const std::string &path) override;
-    std::optional<std::uint64_t> Size(const std::string &path) override;
+    ReadResult read(const std::string &path) override;
+    std::optional<std::uint64_t> size(const std::string &path) override;
     // A file's inode counts the writes to the map, so every write makes a new identity.
-    std::optional<FileIdentity> Identity(const std::string &path) override;
-    WriteResult Write(const std::string &path, const ByteSource &source) override;
+    std::optional<FileIdentity> identity(const std::string &path) override;
+    WriteResult write(const std::string &path, const ByteSource &source) override;
 
 private:
     std::map<std::string, std::uint64_t> m_versions;
@@ -34,5 +36,7 @@ public:
     std::vector<std::string> printed;
     std::string failure;
 
-    IoResult Print(std::string_view utf8) override;
+    IoResult print(std::string_view utf8) override;
 };
+
+} // namespace tagwright

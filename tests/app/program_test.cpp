@@ -1,30 +1,41 @@
+#include "app/program.h"
 #include "core/clipboard.h"
 #include "core/document_state.h"
 #include "mainwindow/frm_test.h"
-#include "mainwindow/main_commands.h"
+#include "notice/frm_ad.h"
 #include "platform/text_box.h"
+#include "platform/twips.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace tagwright {
 
 namespace {
 
-class MainCommandsTest : public ::testing::Test {
+class ProgramTest : public ::testing::Test, public ScriptedProgram {
 protected:
-    MainCommandsTest()
+    ProgramTest()
     {
-        window.Load({});
+        window.load({});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -42,17 +53,10 @@ protected:
     }
     void trigger(Command command) { window.action(command)->trigger(); }
 
-    MemoryClipboard clipboard;
-    FrmTest window{clipboard};
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    MemoryFileStore files;
-    RecordingPrinter printer;
-    bool ended = false;
-    MainCommands commands{window, {prompts, chooser, files, printer}, [this] { ended = true; }};
+    FrmTest &window = main;
 };
 
-TEST_F(MainCommandsTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
+TEST_F(ProgramTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
 {
     files.files["/docs/a.htm"] = "mine\n";
     chooser.chooseFile("/docs/a.htm");
@@ -70,7 +74,7 @@ TEST_F(MainCommandsTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
                                  "again? The text here is replaced by the file's.";
     struct Row {
         const char *what;
-        std::string onDisk; // nothing: the file is left as it is
+        std::string onDisk;           // nothing: the file is left as it is
         std::optional<Answer> answer; // nullopt: nothing is asked
         std::string text;             // in the window afterwards
     };
@@ -94,8 +98,8 @@ TEST_F(MainCommandsTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
         EXPECT_FALSE(QTest::qWaitFor([&] { return prompts.asked.size() > expected; }, 100));
         ASSERT_EQ(prompts.asked.size(), expected);
         if (row.answer) {
-            EXPECT_EQ(prompts.asked[0], (ScriptedPrompts::Asked{"ask", question, "Reload",
-                                                                QuestionButtons::YesNo}));
+            EXPECT_EQ(prompts.asked[0],
+                      (ScriptedPrompts::Asked{"ask", question, "Reload", QuestionButtons::YesNo}));
         }
         EXPECT_EQ(window.area().text(), row.text);
     }
@@ -107,7 +111,7 @@ TEST_F(MainCommandsTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
     EXPECT_EQ(files.files["/docs/a.htm"], "Xtheirs again\n");
 }
 
-TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
+TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)
 {
     files.files["/docs/a.htm"] = "hello\n";
     chooser.chooseFile("/docs/a.htm");
@@ -131,7 +135,7 @@ TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
     prompts.answers = {Answer::Cancel, Answer::No};
     click("imgNew");
     EXPECT_EQ(window.area().text(), "Xhello");
-    trigger(Command::DefaultTemplate);
+    trigger(Command::Template);
     EXPECT_EQ(window.area().text(), DefaultTemplate);
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
     ASSERT_EQ(prompts.asked.size(), 2u);
@@ -139,7 +143,7 @@ TEST_F(MainCommandsTest, MenusAndToolbarRunTheFileCommands)
     EXPECT_FALSE(ended);
 }
 
-TEST_F(MainCommandsTest, ClosingTheWindowRunsExitWhichMayStay)
+TEST_F(ProgramTest, ClosingTheWindowRunsExitWhichMayStay)
 {
     prompts.answers = {Answer::Yes, Answer::No};
     chooser.cancel();
@@ -156,7 +160,7 @@ TEST_F(MainCommandsTest, ClosingTheWindowRunsExitWhichMayStay)
                                                         QuestionButtons::YesNo}));
 }
 
-TEST_F(MainCommandsTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
+TEST_F(ProgramTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
 {
     // The widget's own paste would take the system's text; the commands take ours.
     QApplication::clipboard()->setText(QStringLiteral("system"));
@@ -191,7 +195,7 @@ TEST_F(MainCommandsTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboa
     EXPECT_EQ(QApplication::clipboard()->text(), "system");
 }
 
-TEST_F(MainCommandsTest, FontAndColoursRestyleTheWholeEditingArea)
+TEST_F(ProgramTest, FontAndColoursRestyleTheWholeEditingArea)
 {
     TextBox &box = window.txtinput();
     const QFont designed = box.font();
@@ -229,4 +233,121 @@ TEST_F(MainCommandsTest, FontAndColoursRestyleTheWholeEditingArea)
     }
 }
 
+TEST_F(ProgramTest, HeadingButtonsWrapTheSelection)
+{
+    for (int level = 1; level <= 6; ++level) {
+        window.area().setText("a title b");
+        window.area().select(2, 5);
+        const std::string name = "sscmdH" + std::to_string(level);
+        auto &button = *window.findChild<QPushButton *>(QString::fromStdString(name));
+        EXPECT_EQ(button.text().toStdString(), "H" + std::to_string(level));
+        EXPECT_EQ(button.geometry(), toPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        const std::string tag = "H" + std::to_string(level);
+        EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
+        EXPECT_EQ(clipboard.text(), "title");
+    }
+}
+
+TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToDo)
+{
+    QStringList edit;
+    for (QAction *item : window.findChild<QMenu *>("mnuEdit")->actions())
+        edit << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(edit, QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All"}));
+    QAction &undo = *window.action(Command::Undo);
+    QAction &redo = *window.action(Command::Redo);
+    EXPECT_EQ(undo.shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(redo.shortcut(), QKeySequence("Ctrl+Shift+Z"));
+    EXPECT_EQ(window.action(Command::SelectAll)->shortcut(), QKeySequence("Ctrl+A"));
+
+    window.area().setText("a word b");
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+    window.area().select(2, 4);
+    program.commands().run(Command::Bold);
+    const std::string bold = "a <B>word</B> b";
+    EXPECT_EQ(window.area().text(), bold);
+    EXPECT_TRUE(undo.isEnabled());
+    undo.trigger();
+    EXPECT_EQ(window.area().text(), "a word b");
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(redo.isEnabled());
+    redo.trigger();
+    EXPECT_EQ(window.area().text(), bold);
+    EXPECT_FALSE(redo.isEnabled());
+    // The widget's own Ctrl+Y still redoes.
+    undo.trigger();
+    window.txtinput().setFocus();
+    QTest::keyClick(&window.txtinput(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window.area().text(), bold);
+
+    window.action(Command::SelectAll)->trigger();
+    EXPECT_EQ(window.area().selectionStart(), 0u);
+    EXPECT_EQ(window.area().selectionLength(), bold.size());
+}
+
+TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEveryControlACommand)
+{
+    EXPECT_EQ(program.commands().missing(), std::vector<Command>{});
+    // Each menu item, toolbar image, heading button and palette button runs its command:
+    // one recording handler in place of every one shows which control ran which.
+    std::vector<Command> ran;
+    for (const CommandRow &row : commandRows())
+        program.commands().set(row.command,
+                               [&ran, command = row.command] { ran.push_back(command); });
+    window.action(Command::Save)->trigger();
+    click("imgCut");
+    QTest::mouseClick(window.findChild<QPushButton *>("sscmdH3"), Qt::LeftButton);
+    program.palettes().show(Palette::Format);
+    QTest::mouseClick(
+        program.palettes().window(Palette::Format)->findChild<QPushButton *>("SScmdOL"),
+        Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<Command>{Command::Save, Command::Cut, Command::Heading3,
+                                         Command::OrderedList}));
+}
+
+std::vector<std::string> visibleWindows()
+{
+    std::vector<std::string> names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names.push_back(window->objectName().toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
+{
+    ScriptedProgram started;
+    FrmTest &main = started.main;
+
+    std::vector<std::string> whileNoticeOpen;
+    bool modal = false;
+    std::function<void()> pressOkOnceShown = [&] {
+        auto *notice = qobject_cast<FrmAd *>(QApplication::activeModalWidget());
+        if (!notice || !notice->isVisible()) {
+            QTimer::singleShot(10, pressOkOnceShown);
+            return;
+        }
+        whileNoticeOpen = visibleWindows();
+        modal = notice->isModal();
+        QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
+    };
+    QTimer::singleShot(0, pressOkOnceShown);
+
+    started.program.start();
+    EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(visibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
+    EXPECT_FALSE(main.isVisible());
+
+    main.show();
+    EXPECT_EQ(visibleWindows(),
+              (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
+}
+
 } // namespace
+
+} // namespace tagwright

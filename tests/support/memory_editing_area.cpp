@@ -1,6 +1,8 @@
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <algorithm>
+
+namespace tagwright {
 
 void MemoryEditingArea::setText(std::string_view utf8)
 {
@@ -15,23 +17,23 @@ std::optional<std::string> MemoryEditingArea::contents() const
 {
     if (m_encoding == TextEncoding::Utf8)
         return m_text;
-    if (IsUtf16(m_encoding)) {
-        std::string bytes(Utf16Mark(m_encoding));
-        AppendUtf16(bytes, m_text, m_encoding);
+    if (isUtf16(m_encoding)) {
+        std::string bytes(utf16Mark(m_encoding));
+        appendUtf16(bytes, m_text, m_encoding);
         return bytes;
     }
-    return Utf8ToLatin1(m_text);
+    return utf8ToLatin1(m_text);
 }
 
 void MemoryEditingArea::setContents(std::string_view bytes)
 {
-    const TextEncoding encoding = DetectEncoding(bytes);
+    const TextEncoding encoding = detectEncoding(bytes);
     if (encoding == TextEncoding::Utf8)
         setText(bytes);
-    else if (IsUtf16(encoding))
-        setText(Utf16ToUtf8(bytes.substr(2), encoding).value_or(std::string()));
+    else if (isUtf16(encoding))
+        setText(utf16ToUtf8(bytes.substr(2), encoding).value_or(std::string()));
     else
-        setText(Latin1ToUtf8(bytes));
+        setText(latin1ToUtf8(bytes));
     m_encoding = encoding;
 }
 
@@ -53,3 +55,5 @@ void MemoryEditingArea::select(std::size_t start, std::size_t length)
     m_start = std::min(start, m_text.size());
     m_length = std::min(length, m_text.size() - m_start);
 }
+
+} // namespace tagwright
