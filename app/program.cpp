@@ -7,10 +7,9 @@
 #include "dialogs/frm_graphic_link.h"
 #include "dialogs/frm_links.h"
 #include "notice/frm_ad.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 
 #include <QAction>
-#include <QTextDocument>
 #include <QtGlobal>
 
 #include <string>
@@ -107,12 +106,12 @@ void Program::registerHandlers()
     for (const auto &[command, handler] : handlers)
         m_commands.set(command, handler);
     // Undo and Redo are greyed while there is nothing to undo or redo.
-    TextBox &box = m_frmTest.txtinput();
-    m_frmTest.action(Command::Undo)->setEnabled(box.document()->isUndoAvailable());
-    m_frmTest.action(Command::Redo)->setEnabled(box.document()->isRedoAvailable());
-    QObject::connect(&box, &QPlainTextEdit::undoAvailable, m_frmTest.action(Command::Undo),
+    TextView &view = m_frmTest.txtinput();
+    m_frmTest.action(Command::Undo)->setEnabled(view.buffer().canUndo());
+    m_frmTest.action(Command::Redo)->setEnabled(view.buffer().canRedo());
+    QObject::connect(&view, &TextView::undoAvailable, m_frmTest.action(Command::Undo),
                      &QAction::setEnabled);
-    QObject::connect(&box, &QPlainTextEdit::redoAvailable, m_frmTest.action(Command::Redo),
+    QObject::connect(&view, &TextView::redoAvailable, m_frmTest.action(Command::Redo),
                      &QAction::setEnabled);
 
     // The markup commands run the row of their own table that the command names.

@@ -9,7 +9,7 @@
 #include "dialogs/frm_hr_input.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palettes.h"
-#include "platform/text_box_look.h"
+#include "platform/text_view_look.h"
 
 #include <functional>
 
@@ -75,7 +75,7 @@ private:
     FrmTest m_frmTest;
     MainWindowHost m_host;
     Palettes m_palettes;
-    TextBoxLook m_look;
+    TextViewLook m_look;
     FileCommands m_files;
     HRInputDialog m_frmHRInput;
     ModelessDialog<FrmForm> m_frmForm;

@@ -8,7 +8,7 @@
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +56,7 @@ struct Editor {
         window.show();
         settle();
     }
-    TextBox &box() { return window.txtinput(); }
+    TextView &box() { return window.txtinput(); }
     // Loads the document unless it is loaded already: every case undoes its own edits, and
     // loading 100 MB again for each repetition would dominate the run.
     void hold(Shape shape, std::size_t megabytes)
@@ -89,7 +89,7 @@ private:
 struct BareBox {
     QPlainTextEdit box;
 
-    explicit BareBox(const QPlainTextEdit &model)
+    explicit BareBox(const QWidget &model)
     {
         box.setFont(model.font());
         box.resize(model.size());
@@ -117,6 +117,12 @@ double seconds(Clock::time_point start)
 }
 
 // Ten characters from the middle of the document, as the user would select them.
+void selectMiddle(TextView &view)
+{
+    const std::size_t middle = view.buffer().size() / 2;
+    view.select(middle, middle + 10);
+}
+
 void selectMiddle(QPlainTextEdit &box)
 {
     QTextCursor cursor(box.document());
@@ -239,7 +245,7 @@ void BM_Save(benchmark::State &state)
     editor.release();
 }
 
-// What a first attempt would do: the widget's plain text, breaks put back, encoded.
+// What a first attempt would do: the whole text as one string, encoded, written at once.
 void BM_NaiveSave(benchmark::State &state)
 {
     Editor &editor = theEditor();
@@ -247,8 +253,7 @@ void BM_NaiveSave(benchmark::State &state)
     const QString path = QString::fromStdString(documentFile(state.range(0)) + ".naive");
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        QString text = editor.box().toPlainText();
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        QString text = QString::fromStdString(editor.window.area().text());
         text.append(QLatin1String("\r\n"));
         const QByteArray bytes = text.toUtf8();
         QSaveFile file(path);

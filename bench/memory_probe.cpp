@@ -18,7 +18,7 @@
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     window.load({});
     window.show();
     QCoreApplication::processEvents();
-    QPlainTextEdit *painted = &window.txtinput();
+    QAbstractScrollArea *painted = &window.txtinput();
     QPlainTextEdit bare;
     if (std::strcmp(argv[1], "bare") == 0) {
         bare.setFont(window.txtinput().font());

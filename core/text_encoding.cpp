@@ -168,6 +168,19 @@ std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding enco
     return utf8;
 }
 
+std::size_t unfinishedUtf8Tail(std::string_view bytes)
+{
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding)
 {
     const bool big = encoding == TextEncoding::Utf16Be;

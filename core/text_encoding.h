@@ -42,6 +42,9 @@ TextEncoding detectEncoding(std::string_view bytes);
 std::string_view utf16Mark(TextEncoding encoding);
 // UTF-16 bytes (without the mark) as UTF-8; nullopt for an odd count or a lone surrogate.
 std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding encoding);
+// How many bytes at the end of `bytes` start a UTF-8 character that they do not finish: what a
+// reader of pieces carries over to the next piece.
+std::size_t unfinishedUtf8Tail(std::string_view bytes);
 // Appends valid UTF-8 to out as UTF-16 in the encoding's byte order, without the mark.
 void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding);
 

@@ -3,8 +3,8 @@
 // what the in-memory reference holds; one undo gives back the file again.
 
 #include "fuzz/fuzz_check.h"
-#include "platform/text_box.h"
-#include "platform/text_box_area.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
 #include "tests/support/memory_editing_area.h"
 #include "tests/support/reference_edit.h"
 
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A widget of its own for every input, so that what one input leaves behind (the undo
     // history, the layout) is freed with it and the leak check after each input has nothing
     // to look at but real leaks.
-    TextBox box;
-    TextBoxArea area(box);
+    TextView box;
+    TextViewArea area(box);
     area.setContents(file);
     FUZZ_CHECK(area.contents() == file);
     FUZZ_CHECK(area.encoding() == detectEncoding(file));

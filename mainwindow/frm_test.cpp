@@ -5,7 +5,7 @@
 #include "platform/controls.h"
 #include "platform/display_values.h"
 #include "platform/path_names.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 
@@ -120,7 +120,7 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     , m_clipboard(clipboard)
     , m_commands(commands)
     , m_client(new QWidget(this))
-    , m_txtinput(new TextBox(m_client))
+    , m_txtinput(new TextView(m_client))
     , m_area(*m_txtinput)
     , m_document(m_area)
 {

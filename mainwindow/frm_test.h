@@ -4,7 +4,7 @@
 #include "core/document_state.h"
 #include "core/markup.h"
 #include "mainwindow/menus.h"
-#include "platform/text_box_area.h"
+#include "platform/text_view_area.h"
 
 #include <QMainWindow>
 
@@ -15,7 +15,7 @@ class QMenu;
 namespace tagwright {
 
 class Clipboard;
-class TextBox;
+class TextView;
 
 // The main window: the editing area, the toolbar strip, the heading bar and the menus. It
 // owns the document state; its menu items, toolbar images and heading buttons each name a
@@ -37,7 +37,7 @@ public:
     // the caller shows the window afterwards.
     void load(const StartupSteps &steps);
 
-    TextBox &txtinput() { return *m_txtinput; }
+    TextView &txtinput() { return *m_txtinput; }
     EditingArea &area() { return m_area; }
     DocumentState &document() { return m_document; }
     MarkupTarget markupTarget() { return {m_area, m_clipboard}; }
@@ -70,10 +70,10 @@ private:
     QWidget *m_client = nullptr;
     QWidget *m_picture1 = nullptr;
     QWidget *m_picture2 = nullptr;
-    TextBox *m_txtinput = nullptr;
+    TextView *m_txtinput = nullptr;
     QMenu *m_windowMenu = nullptr;
     MenuItems m_items{};
-    TextBoxArea m_area;
+    TextViewArea m_area;
     DocumentState m_document;
 };
 

@@ -11,24 +11,6 @@
 
 namespace tagwright {
 
-namespace {
-
-// The bytes at the end of `bytes` that start a UTF-8 character the next piece completes.
-std::size_t UnfinishedTail(std::string_view bytes)
-{
-    const std::size_t size = bytes.size();
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
-} // namespace
-
 // What the worker and the window share about one load.
 struct TextLoader::Load {
     std::atomic<bool> cancelled{false};
@@ -84,7 +66,7 @@ bool TextLoader::start(const QString &path)
             read += got;
             if (load->utf8) {
                 carried.append(bytes);
-                const std::size_t tail = UnfinishedTail(carried);
+                const std::size_t tail = unfinishedUtf8Tail(carried);
                 load->utf8 =
                     isValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
                 carried.erase(0, carried.size() - tail);

@@ -44,6 +44,9 @@ public:
     TextEncoding documentEncoding() const { return m_documentEncoding; }
     // Shows a new document: the caret at its start, nothing to undo.
     void setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
+    // Names the encoding of the file when it is not the stored one: a UTF-16 file's text is
+    // stored, shown and edited as UTF-8. Holds until the next document.
+    void setDocumentEncoding(TextEncoding encoding) { m_documentEncoding = encoding; }
     // Shows preview read-only while a document loads, keeping the present one aside;
     // endPreview() shows the loaded one, or (with nullptr) the one kept aside, as it was.
     void showPreview(std::unique_ptr<TextBuffer> preview, TextEncoding encoding);

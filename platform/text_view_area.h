@@ -8,6 +8,8 @@ class TextView;
 
 // Makes a TextView the editing area. Offsets across this interface count bytes of the UTF-8
 // text; a document stored one byte per character converts them, in time linear in its size.
+// A UTF-16 file (with its byte order mark) is stored as UTF-8 and written back in UTF-16;
+// one that is not whole, valid UTF-16 is kept one byte per character.
 class TextViewArea final : public EditingArea {
 public:
     explicit TextViewArea(TextView &view);
@@ -17,6 +19,7 @@ public:
     std::optional<std::string> contents() const override;
     void setContents(std::string_view bytes) override;
     TextEncoding encoding() const override;
+    bool writeContents(const std::function<bool(std::string_view)> &put) const override;
     std::string selectedText() const override;
     void setSelectedText(std::string_view utf8) override;
     bool holdsText() const override;

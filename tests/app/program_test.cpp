@@ -3,7 +3,7 @@
 #include "core/document_state.h"
 #include "mainwindow/frm_test.h"
 #include "notice/frm_ad.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 #include "platform/twips.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
@@ -166,7 +166,7 @@ TEST_F(ProgramTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
     QApplication::clipboard()->setText(QStringLiteral("system"));
     clipboard.setText("ours");
     EditingArea &area = window.area();
-    TextBox &box = window.txtinput();
+    TextView &box = window.txtinput();
     area.setText("one two three");
 
     area.select(4, 3);
@@ -197,7 +197,7 @@ TEST_F(ProgramTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
 
 TEST_F(ProgramTest, FontAndColoursRestyleTheWholeEditingArea)
 {
-    TextBox &box = window.txtinput();
+    TextView &box = window.txtinput();
     const QFont designed = box.font();
     chooser.cancel();
     trigger(Command::Font);

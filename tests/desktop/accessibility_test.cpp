@@ -9,7 +9,7 @@
 #include "mainwindow/toolbar_faces.h"
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
@@ -212,7 +212,7 @@ std::vector<QWidget *> focusRound(bool forward)
         round.push_back(control);
         QWidget *focus = QApplication::focusWidget();
         Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
-        if (qobject_cast<TextBox *>(focus))
+        if (qobject_cast<TextView *>(focus))
             modifiers |= Qt::ControlModifier;
         QTest::keyClick(focus, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
         control = focusedControl();

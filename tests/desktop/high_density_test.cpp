@@ -2,8 +2,8 @@
 #include "dialogs/frm_links.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palette_window.h"
-#include "platform/text_box.h"
-#include "platform/text_box_area.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/scripted_chooser.h"
 
@@ -84,8 +84,8 @@ TEST(HighDensityTest, MainWindowScalesWithTheScreen)
 TEST(HighDensityTest, APaletteAndADialogScaleWithTheScreen)
 {
     PaletteWindow palette(designOf(Palette::Headings), {}, nullptr);
-    TextBox box;
-    TextBoxArea area(box);
+    TextView box;
+    TextViewArea area(box);
     MemoryClipboard clipboard;
     ScriptedChooser chooser;
     FrmLinks dialog({area, clipboard}, chooser);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/markup.h"
-#include "platform/text_box.h"
-#include "platform/text_box_area.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
@@ -35,8 +35,8 @@ protected:
     // Shows the window and waits until it is the active one.
     static void show(QWidget &window);
 
-    TextBox box;
-    TextBoxArea area{box};
+    TextView box;
+    TextViewArea area{box};
     MemoryClipboard clipboard;
     MarkupTarget target{area, clipboard};
     ScriptedChooser chooser;

@@ -1,7 +1,7 @@
 #include "core/command_registry.h"
 #include "core/document_state.h"
 #include "mainwindow/frm_test.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 #include "platform/twips.h"
 #include "tests/support/memory_clipboard.h"
 

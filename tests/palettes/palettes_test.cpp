@@ -2,7 +2,7 @@
 #include "core/clipboard.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palettes.h"
-#include "platform/text_box.h"
+#include "platform/text_view.h"
 #include "platform/twips.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"

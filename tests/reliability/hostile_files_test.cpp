@@ -2,8 +2,8 @@
 // away from its awkward bytes or right over them, and taken out again. Every byte that the
 // command did not change must come back as it was.
 
-#include "platform/text_box.h"
-#include "platform/text_box_area.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_editing_area.h"
 #include "tests/support/reference_edit.h"
@@ -64,8 +64,8 @@ std::vector<HostileFile> hostileFiles()
 }
 
 struct HostileFileTest : ::testing::Test {
-    TextBox box;
-    TextBoxArea area{box};
+    TextView box;
+    TextViewArea area{box};
 };
 
 TEST_F(HostileFileTest, EveryFileComesBackByteForByte)

@@ -2,8 +2,8 @@
 // after a command elsewhere. A file of 500 MB takes about 4 GB of memory and a minute here.
 
 #include "core/fixed_commands.h"
-#include "platform/text_box.h"
-#include "platform/text_box_area.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
 #include "tests/support/memory_clipboard.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ std::string repeated(std::string_view piece, std::size_t size)
 }
 
 struct LargeFileTest : ::testing::Test {
-    TextBox box;
-    TextBoxArea area{box};
+    TextView box;
+    TextViewArea area{box};
     MemoryClipboard clipboard;
 
     // Sets the file in, puts Bold around the word at `at` (ASCII, so the text's offsets are
