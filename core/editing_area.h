@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/file_store.h"
 #include "core/text_encoding.h"
+
+#include <cstdint>
 
 #include <cstddef>
 #include <functional>
@@ -41,6 +44,12 @@ public:
         const std::optional<std::string> whole = contents();
         return whole && put(*whole);
     }
+
+    // Replaces the whole text, as setContents() does, with the bytes of a file of about
+    // `size` bytes that source hands over, without its final line break (splitFinalBreak()).
+    // An area that can shows what has come while the rest comes, and lets the user stop it.
+    // Gives the final break; nullopt, the text as it was, when source failed or was stopped.
+    virtual std::optional<std::string> loadContents(const ByteSource &source, std::uint64_t size);
 
     // The selected text; empty when only a caret is set.
     virtual std::string selectedText() const = 0;

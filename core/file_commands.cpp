@@ -96,35 +96,6 @@ std::string tooLargeReason(std::uint64_t size)
            " bytes); Tagwright opens files of up to " + std::to_string(kLargestFile) + " bytes.";
 }
 
-SplitFile splitFinalBreak(std::string_view bytes)
-{
-    // A UTF-16 file's break is in UTF-16 too, and is written back in it. (Only bytes with
-    // the mark are worth the look: a UTF-8 check of a whole file here would cost a pass.)
-    const TextEncoding encoding = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
-                                      ? detectEncoding(bytes)
-                                      : TextEncoding::Utf8;
-    if (isUtf16(encoding)) {
-        std::string crLf, lf, cr;
-        appendUtf16(crLf, "\r\n", encoding);
-        appendUtf16(lf, "\n", encoding);
-        appendUtf16(cr, "\r", encoding);
-        const std::string_view text = bytes.substr(2);
-        std::size_t length = 0;
-        if (text.ends_with(crLf))
-            length = 4;
-        else if (text.ends_with(lf) || text.ends_with(cr))
-            length = 2;
-        return {bytes.substr(0, bytes.size() - length), bytes.substr(bytes.size() - length)};
-    }
-    std::size_t breakLength = 0;
-    if (bytes.ends_with("\r\n"))
-        breakLength = 2;
-    else if (bytes.ends_with('\n') || bytes.ends_with('\r'))
-        breakLength = 1;
-    const std::size_t textLength = bytes.size() - breakLength;
-    return {bytes.substr(0, textLength), bytes.substr(textLength)};
-}
-
 FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
                            CommonDialog &chooser, FileStore &files, Printer &printer)
     : m_document(document)
@@ -211,14 +182,33 @@ bool FileCommands::openChosenFile()
 
 bool FileCommands::readDocument(const std::string &path)
 {
-    const ReadResult read = m_files.read(path);
-    if (!read.ok) {
+    ReadResult read;
+    bool outOfMemory = false;
+    // The area may run the source on a thread of its own while the window goes on; the
+    // source touches nothing but these two until it returns.
+    const std::optional<std::string> finalBreak = m_area.loadContents(
+        [&](const ByteSink &put) {
+            try {
+                read = m_files.read(path, put);
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+                read = {false, {}, {}, {}};
+            }
+            return read.ok;
+        },
+        m_files.size(path).value_or(0));
+    if (outOfMemory) {
+        m_prompts.tell(kOutOfMemory, "Open");
+        return false;
+    }
+    if (!read.ok && !read.error.empty()) {
         m_prompts.tell("Cannot open " + quoted(path) + ": " + read.error, "Open");
         return false;
     }
-    const SplitFile file = splitFinalBreak(read.bytes);
-    m_area.setContents(file.text);
-    m_document.setFinalBreak(file.finalBreak);
+    // Stopped by the user: the text is as it was.
+    if (!finalBreak)
+        return false;
+    m_document.setFinalBreak(*finalBreak);
     m_document.SetDocumentFile(path);
     m_document.setFileIdentity(read.identity);
     return true;

@@ -23,13 +23,6 @@ inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::u
 // Why Open refuses a file of `size` bytes, more than kLargestFile.
 std::string tooLargeReason(std::uint64_t size);
 
-// The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
-struct SplitFile {
-    std::string_view text;
-    std::string_view finalBreak;
-};
-SplitFile splitFinalBreak(std::string_view bytes);
-
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
 // failure to read, write or print, running out of memory included, is told in a message box

@@ -41,7 +41,8 @@ using ByteSink = std::function<bool(std::string_view piece)>;
 // until the sink returns. False when it stopped before the end.
 using ByteSource = std::function<bool(const ByteSink &put)>;
 
-// The file system as the document commands use it: files are read whole and written whole.
+// The file system as the document commands use it: files are read and written whole, the
+// bytes passing in pieces.
 // Paths are bytes, as the system names files; they need not be UTF-8.
 class FileStore {
 public:
@@ -50,8 +51,22 @@ public:
     FileStore &operator=(const FileStore &) = delete;
     virtual ~FileStore() = default;
 
-    // Reads a regular file whole; anything else (a pipe, a device, a folder) is refused.
-    virtual ReadResult read(const std::string &path) = 0;
+    // Hands a regular file's bytes to put, piece by piece and in order, and gives back no
+    // bytes; anything else (a pipe, a device, a folder) is refused. When put returns false
+    // the read stops there, failed with no reason.
+    virtual ReadResult read(const std::string &path, const ByteSink &put) = 0;
+    // Reads a regular file whole.
+    ReadResult read(const std::string &path)
+    {
+        std::string bytes;
+        ReadResult result = read(path, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        });
+        if (result.ok)
+            result.bytes = std::move(bytes);
+        return result;
+    }
     // The size in bytes of the regular file at path; nullopt when there is none there.
     virtual std::optional<std::uint64_t> size(const std::string &path) = 0;
     // What the path names now; nullopt when nothing is there.

@@ -206,6 +206,35 @@ void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding)
     }
 }
 
+SplitFile splitFinalBreak(std::string_view bytes)
+{
+    // A UTF-16 file's break is in UTF-16 too, and is written back in it. (Only bytes with
+    // the mark are worth the look: a UTF-8 check of a whole file here would cost a pass.)
+    const TextEncoding encoding = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
+                                      ? detectEncoding(bytes)
+                                      : TextEncoding::Utf8;
+    if (isUtf16(encoding)) {
+        std::string crLf, lf, cr;
+        appendUtf16(crLf, "\r\n", encoding);
+        appendUtf16(lf, "\n", encoding);
+        appendUtf16(cr, "\r", encoding);
+        const std::string_view text = bytes.substr(2);
+        std::size_t length = 0;
+        if (text.ends_with(crLf))
+            length = 4;
+        else if (text.ends_with(lf) || text.ends_with(cr))
+            length = 2;
+        return {bytes.substr(0, bytes.size() - length), bytes.substr(bytes.size() - length)};
+    }
+    std::size_t breakLength = 0;
+    if (bytes.ends_with("\r\n"))
+        breakLength = 2;
+    else if (bytes.ends_with('\n') || bytes.ends_with('\r'))
+        breakLength = 1;
+    const std::size_t textLength = bytes.size() - breakLength;
+    return {bytes.substr(0, textLength), bytes.substr(textLength)};
+}
+
 std::string latin1ToUtf8(std::string_view latin1)
 {
     std::string utf8;

@@ -48,6 +48,14 @@ std::size_t unfinishedUtf8Tail(std::string_view bytes);
 // Appends valid UTF-8 to out as UTF-16 in the encoding's byte order, without the mark.
 void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding);
 
+// The line break a file's bytes end with (CR LF, LF, CR or none; in UTF-16 for a UTF-16 file)
+// and the text in front of it.
+struct SplitFile {
+    std::string_view text;
+    std::string_view finalBreak;
+};
+SplitFile splitFinalBreak(std::string_view bytes);
+
 // Latin-1 bytes as UTF-8.
 std::string latin1ToUtf8(std::string_view latin1);
 // Valid UTF-8 as Latin-1 bytes; nullopt when it holds a character above U+00FF.

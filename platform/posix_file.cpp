@@ -498,7 +498,7 @@ WriteResult writeInPlace(const std::string &target, const struct stat &old,
 
 } // namespace
 
-ReadResult readRegularFile(const std::string &path)
+ReadResult readRegularFile(const std::string &path, const ByteSink &put)
 {
     // Not blocking: a named pipe with no writer would hold the window until someone wrote.
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -517,27 +517,35 @@ ReadResult readRegularFile(const std::string &path)
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > kLargestFile)
         return {false, {}, tooLargeReason(size), {}};
-    std::string bytes(size, '\0');
-    std::uint64_t done = 0;
-    for (ssize_t n; done < size; done += static_cast<std::uint64_t>(n)) {
-        n = readSome(fd.get(), bytes.data() + done, size - done);
-        if (n < 0)
-            return {false, {}, reason(errno), {}};
-        if (n == 0)
-            break;
-    }
-    bytes.resize(done);
     // Files in /proc and the like say they are empty and are not, and a file may grow
-    // while it is read: read on to the end.
-    char more[64 * 1024];
-    for (ssize_t n; (n = readSome(fd.get(), more, sizeof more)) != 0;) {
+    // while it is read: read on to the end, whatever the size said.
+    std::string piece(kReadPiece, '\0');
+    std::uint64_t done = 0;
+    for (ssize_t n; (n = readSome(fd.get(), piece.data(), piece.size())) != 0;) {
         if (n < 0)
             return {false, {}, reason(errno), {}};
-        bytes.append(more, static_cast<std::size_t>(n));
-        if (bytes.size() > kLargestFile)
-            return {false, {}, tooLargeReason(bytes.size()), {}};
+        done += static_cast<std::uint64_t>(n);
+        if (done > kLargestFile)
+            return {false, {}, tooLargeReason(done), {}};
+        if (!put(std::string_view(piece.data(), static_cast<std::size_t>(n))))
+            return {false, {}, {}, {}};
     }
-    return {true, std::move(bytes), {}, identityFrom(info)};
+    return {true, {}, {}, identityFrom(info)};
+}
+
+ReadResult readRegularFile(const std::string &path)
+{
+    std::string bytes;
+    if (const std::optional<std::uint64_t> size = regularFileSize(path);
+        size && *size <= kLargestFile)
+        bytes.reserve(*size);
+    ReadResult result = readRegularFile(path, [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    if (result.ok)
+        result.bytes = std::move(bytes);
+    return result;
 }
 
 std::optional<std::uint64_t> regularFileSize(const std::string &path)

@@ -14,6 +14,10 @@ namespace tagwright {
 // Reads the regular file at path whole; refuses, without blocking and unread, a pipe, a
 // device, a socket or a folder, and a file larger than the editor takes (kLargestFile).
 ReadResult readRegularFile(const std::string &path);
+// The same read handing the bytes to put in pieces of kReadPiece at the most, never whole;
+// when put returns false the read stops there, failed with no reason.
+ReadResult readRegularFile(const std::string &path, const ByteSink &put);
+inline constexpr std::size_t kReadPiece = 1024 * 1024;
 // The size of the regular file at path (through symbolic links); nullopt for anything else.
 std::optional<std::uint64_t> regularFileSize(const std::string &path);
 // What path names now, through symbolic links; nullopt when nothing is there.

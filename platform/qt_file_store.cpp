@@ -4,9 +4,9 @@
 
 namespace tagwright {
 
-ReadResult QtFileStore::read(const std::string &path)
+ReadResult QtFileStore::read(const std::string &path, const ByteSink &put)
 {
-    return readRegularFile(path);
+    return readRegularFile(path, put);
 }
 
 std::optional<std::uint64_t> QtFileStore::size(const std::string &path)

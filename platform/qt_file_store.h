@@ -9,9 +9,10 @@ namespace tagwright {
 // platform/posix_file.h). Reasons are the system's wording of its errors.
 class QtFileStore final : public FileStore {
 public:
+    using FileStore::read;
     using FileStore::write;
 
-    ReadResult read(const std::string &path) override;
+    ReadResult read(const std::string &path, const ByteSink &put) override;
     std::optional<std::uint64_t> size(const std::string &path) override;
     std::optional<FileIdentity> identity(const std::string &path) override;
     WriteResult write(const std::string &path, const ByteSource &source) override;

@@ -475,7 +475,10 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
     struct SignallingStore final : FileStore {
         QtFileStore real;
         int signal = -1;
-        ReadResult read(const std::string &path) override { return real.read(path); }
+        ReadResult read(const std::string &path, const ByteSink &put) override
+        {
+            return real.read(path, put);
+        }
         std::optional<std::uint64_t> size(const std::string &path) override
         {
             return real.size(path);
@@ -643,7 +646,7 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
     struct SizesOnly final : FileStore {
         QtFileStore real;
         int reads = 0;
-        ReadResult read(const std::string &) override
+        ReadResult read(const std::string &, const ByteSink &) override
         {
             ++reads;
             return {false, {}, "read", {}};

@@ -4,14 +4,16 @@
 
 namespace tagwright {
 
-ReadResult MemoryFileStore::read(const std::string &path)
+ReadResult MemoryFileStore::read(const std::string &path, const ByteSink &put)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
         return {false, {}, failure->second, {}};
     const auto file = files.find(path);
     if (file == files.end())
         return {false, {}, "No such file or directory", {}};
-    return {true, file->second, {}, identity(path)};
+    if (!put(file->second))
+        return {false, {}, {}, {}};
+    return {true, {}, {}, identity(path)};
 }
 
 std::optional<std::uint64_t> MemoryFileStore::size(const std::string &path)

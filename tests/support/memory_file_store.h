@@ -12,6 +12,7 @@ namespace tagwright {
 // Files that live in a map, with failures set up by the test, and a record of every write.
 class MemoryFileStore final : public FileStore {
 public:
+    using FileStore::read;
     using FileStore::write;
 
     std::map<std::string, std::string> files;
@@ -19,7 +20,7 @@ public:
     std::map<std::string, std::string> failures;
     std::vector<std::string> written; // paths, in order, of the writes that happened
 
-    ReadResult read(const std::string &path) override;
+    ReadResult read(const std::string &path, const ByteSink &put) override;
     std::optional<std::uint64_t> size(const std::string &path) override;
     // A file's inode counts the writes to the map, so every write makes a new identity.
     std::optional<FileIdentity> identity(const std::string &path) override;
