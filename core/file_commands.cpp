@@ -184,6 +184,11 @@ bool FileCommands::readDocument(const std::string &path)
 {
     ReadResult read;
     bool outOfMemory = false;
+    m_reading = true;
+    const struct ReadingEnds {
+        bool &reading;
+        ~ReadingEnds() { reading = false; }
+    } readingEnds{m_reading};
     // The area may run the source on a thread of its own while the window goes on; the
     // source touches nothing but these two until it returns.
     const std::optional<std::string> finalBreak = m_area.loadContents(
@@ -254,7 +259,8 @@ bool FileCommands::offerReload()
 {
     return guarded("Open", [this] {
         const std::optional<FileIdentity> &known = m_document.fileIdentity();
-        if (!m_document.IsTitled() || !known)
+        // Not while a file is read: the window may come back in the middle of it.
+        if (m_reading || !m_document.IsTitled() || !known)
             return false;
         const std::string path = m_document.DocumentPath();
         const std::optional<FileIdentity> now = m_files.identity(path);

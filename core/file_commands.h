@@ -75,6 +75,7 @@ private:
     Printer &m_printer;
     // The file as it was when the user was last asked about a change to it.
     std::optional<FileIdentity> m_askedAbout;
+    bool m_reading = false;
 };
 
 } // namespace tagwright

@@ -1,11 +1,14 @@
 #include "platform/text_loader.h"
 
 #include "core/text_buffer.h"
+#include "platform/posix_file.h"
 #include "platform/text_view.h"
 
 #include <QFile>
 #include <QMetaObject>
 
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +17,6 @@ namespace tagwright {
 // What the worker and the window share about one load.
 struct TextLoader::Load {
     std::atomic<bool> cancelled{false};
-    QString path;
     std::unique_ptr<TextBuffer> buffer = std::make_unique<TextBuffer>();
     bool utf8 = true;
     bool failed = false;
@@ -40,30 +42,28 @@ void TextLoader::stopWorker()
 
 bool TextLoader::start(const QString &path)
 {
-    cancel();
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::optional<std::uint64_t> size = regularFileSize(name);
+    if (!size)
         return false;
+    start([name](const ByteSink &put) { return readRegularFile(name, put).ok; }, *size);
+    return true;
+}
+
+void TextLoader::start(ByteSource source, std::uint64_t total)
+{
+    cancel();
     auto load = std::make_shared<Load>();
-    load->path = path;
     m_load = load;
-    m_worker = std::thread([this, load, file] {
-        const qint64 total = file->size();
-        qint64 read = 0;
+    m_worker = std::thread([this, load, source = std::move(source), total] {
+        std::uint64_t read = 0;
         std::string carried; // the start of a character cut off at the end of a piece
-        std::string piece(kPiece, '\0');
         bool first = true;
-        while (!load->cancelled) {
-            const qint64 got = file->read(piece.data(), static_cast<qint64>(piece.size()));
-            if (got < 0) {
-                load->failed = true;
-                break;
-            }
-            if (got == 0)
-                break;
-            const std::string_view bytes(piece.data(), static_cast<std::size_t>(got));
+        const auto take = [&](std::string_view bytes) {
+            if (load->cancelled)
+                return false;
             load->buffer->append(bytes);
-            read += got;
+            read += bytes.size();
             if (load->utf8) {
                 carried.append(bytes);
                 const std::size_t tail = unfinishedUtf8Tail(carried);
@@ -71,22 +71,27 @@ bool TextLoader::start(const QString &path)
                     isValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
                 carried.erase(0, carried.size() - tail);
             }
-            if (first) {
+            if (first && !bytes.empty()) {
                 first = false;
                 QMetaObject::invokeMethod(
                     this,
-                    [this, load, shown = std::string(bytes), utf8 = load->utf8]() mutable {
-                        showFirstPiece(load, std::move(shown), utf8);
-                    },
+                    [this, load, shown = std::string(bytes.substr(0, kPiece)),
+                     utf8 = load->utf8]() mutable { showFirstPiece(load, std::move(shown), utf8); },
                     Qt::QueuedConnection);
             }
             QMetaObject::invokeMethod(
                 this,
                 [this, load, read, total] {
                     if (load == m_load && !load->cancelled)
-                        emit progress(read, total);
+                        emit progress(static_cast<qint64>(read), static_cast<qint64>(total));
                 },
                 Qt::QueuedConnection);
+            return !load->cancelled;
+        };
+        try {
+            load->failed = !source(take);
+        } catch (const std::bad_alloc &) {
+            load->failed = true;
         }
         // A character left unfinished at the end of the file is not UTF-8.
         if (!carried.empty())
@@ -94,7 +99,6 @@ bool TextLoader::start(const QString &path)
         QMetaObject::invokeMethod(
             this, [this, load] { finish(load); }, Qt::QueuedConnection);
     });
-    return true;
 }
 
 void TextLoader::showFirstPiece(const std::shared_ptr<Load> &load, std::string bytes, bool utf8)
@@ -119,8 +123,13 @@ void TextLoader::finish(const std::shared_ptr<Load> &load)
         emit finished(false);
         return;
     }
-    m_view.endPreview(std::move(load->buffer),
-                      load->utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    if (m_showsLoaded) {
+        m_view.endPreview(std::move(load->buffer),
+                          load->utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    } else {
+        m_loaded = std::move(load->buffer);
+        m_loadedUtf8 = load->utf8;
+    }
     emit finished(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_store.h"
 #include "core/text_encoding.h"
 
 #include <QObject>
@@ -16,8 +17,8 @@ class TextBuffer;
 class TextView;
 
 // Opens a file into a TextView without freezing the window. A worker thread reads it in
-// pieces of 1 MB into a fresh buffer; the view shows the first piece read-only as soon as
-// it is read, and the whole document, editable, once the last one is. Cancelling (or a
+// pieces (of 1 MB from a file) into a fresh buffer; the view shows the first piece read-only as
+// soon as it is read, and the whole document, editable, once the last one is. Cancelling (or a
 // failed read) leaves the view with the document it had, as it was.
 //
 // The encoding: the worker checks the bytes for strict UTF-8 as they come (a character cut
@@ -30,8 +31,18 @@ public:
     explicit TextLoader(TextView &view, QObject *parent = nullptr);
     ~TextLoader() override;
 
-    // Starts loading path, cancelling a load under way; false when it cannot be opened.
+    // Starts loading path, cancelling a load under way; false when it is not a regular file.
+    // The file is read as the file store reads it (platform/posix_file.h).
     bool start(const QString &path);
+    // Starts loading the bytes source hands over on the worker thread, about `total` of them,
+    // cancelling a load under way. A source that returns false fails the load.
+    void start(ByteSource source, std::uint64_t total);
+    // With false, a finished load is kept for takeLoaded() instead of shown; the view goes on
+    // showing the first screen until its owner ends the preview.
+    void setShowsLoaded(bool shows) { m_showsLoaded = shows; }
+    // The bytes of the load that finished last, as read, and whether all of them are UTF-8.
+    std::unique_ptr<TextBuffer> takeLoaded() { return std::move(m_loaded); }
+    bool loadedUtf8() const { return m_loadedUtf8; }
     // Stops the load under way and shows the document the view had before it.
     void cancel();
     bool isLoading() const { return m_worker.joinable(); }
@@ -54,6 +65,9 @@ private:
     TextView &m_view;
     std::shared_ptr<Load> m_load;
     std::thread m_worker;
+    bool m_showsLoaded = true;
+    std::unique_ptr<TextBuffer> m_loaded;
+    bool m_loadedUtf8 = true;
 };
 
 } // namespace tagwright

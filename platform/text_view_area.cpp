@@ -1,6 +1,13 @@
 #include "platform/text_view_area.h"
 
+#include "platform/text_loader.h"
 #include "platform/text_view.h"
+#include "platform/translation.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QProgressDialog>
 
 #include <algorithm>
 
@@ -8,10 +15,86 @@ namespace tagwright {
 
 namespace {
 
+constexpr const char *kOpenTitle = QT_TRANSLATE_NOOP("Tagwright", "Open");
+constexpr const char *kLoadingText = QT_TRANSLATE_NOOP(
+    "Tagwright", "Reading the file. Escape stops it, keeping the text as it was.");
+constexpr const char *kStopText = QT_TRANSLATE_NOOP("Tagwright", "Stop");
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressAfterMilliseconds = 500;
+
 bool isHighByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0x80) != 0;
 }
+
+std::string_view lineEndBytes(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::CrLf:
+        return "\r\n";
+    case LineEnd::Lf:
+        return "\n";
+    case LineEnd::Cr:
+        return "\r";
+    case LineEnd::None:
+        break;
+    }
+    return {};
+}
+
+// While a file loads, the window paints but takes no input but Escape, which stops the load,
+// as closing the window does; the progress box takes its own. So nothing edits, saves or
+// opens the document that is on its way.
+class LoadingInput final : public QObject {
+public:
+    LoadingInput(QWidget *window, QWidget &progress, std::function<void()> stop)
+        : m_window(window)
+        , m_progress(progress)
+        , m_stop(std::move(stop))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~LoadingInput() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == &m_progress || m_progress.isAncestorOf(widget)))
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: // which may be all a key press comes to
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                m_stop();
+            return true;
+        case QEvent::Close:
+            if (widget != m_window)
+                return false;
+            m_stop();
+            event->ignore();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_window;
+    QWidget &m_progress;
+    std::function<void()> m_stop;
+};
 
 } // namespace
 
@@ -85,15 +168,78 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
 
 void TextViewArea::setContents(std::string_view bytes)
 {
+    if (bytes.starts_with(utf16Mark(TextEncoding::Utf16Le)) ||
+        bytes.starts_with(utf16Mark(TextEncoding::Utf16Be))) {
+        showUtf16(bytes);
+        return;
+    }
+    m_view.setBuffer(std::make_unique<TextBuffer>(bytes), detectEncoding(bytes));
+}
+
+void TextViewArea::showUtf16(std::string_view bytes)
+{
     const TextEncoding encoding = detectEncoding(bytes);
     if (!isUtf16(encoding)) {
-        m_view.setBuffer(std::make_unique<TextBuffer>(bytes), encoding);
+        m_view.endPreview(std::make_unique<TextBuffer>(bytes), encoding);
         return;
     }
     // Stored, shown and edited as UTF-8; only the file is UTF-16.
-    m_view.setBuffer(std::make_unique<TextBuffer>(*utf16ToUtf8(bytes.substr(2), encoding)),
-                     TextEncoding::Utf8);
+    m_view.endPreview(std::make_unique<TextBuffer>(*utf16ToUtf8(bytes.substr(2), encoding)),
+                      TextEncoding::Utf8);
     m_view.setDocumentEncoding(encoding);
+}
+
+std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, std::uint64_t size)
+{
+    TextLoader loader(m_view);
+    loader.setShowsLoaded(false);
+    QProgressDialog progress(translated(kLoadingText), translated(kStopText), 0, kProgressSteps,
+                             m_view.window());
+    progress.setWindowTitle(translated(kOpenTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressAfterMilliseconds);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QEventLoop waiting;
+    bool loaded = false;
+    QObject::connect(&loader, &TextLoader::finished, &waiting, [&](bool whole) {
+        loaded = whole;
+        waiting.quit();
+    });
+    QObject::connect(&loader, &TextLoader::progress, &progress, [&](qint64 read, qint64 total) {
+        progress.setValue(
+            total > 0 ? static_cast<int>(std::min(read, total) * kProgressSteps / total) : 0);
+    });
+    QObject::connect(&progress, &QProgressDialog::canceled, &loader, &TextLoader::cancel);
+    LoadingInput input(m_view.window(), progress, [&loader] { loader.cancel(); });
+    loader.start(source, size);
+    waiting.exec();
+    if (!loaded)
+        return std::nullopt;
+
+    std::unique_ptr<TextBuffer> bytes = loader.takeLoaded();
+    const std::string mark = bytes->bytes(0, 2);
+    if (mark == utf16Mark(TextEncoding::Utf16Le) || mark == utf16Mark(TextEncoding::Utf16Be)) {
+        // Only a UTF-16 file is copied whole, to be decoded once.
+        const std::string whole = bytes->bytes(0, bytes->size());
+        bytes.reset();
+        const SplitFile file = splitFinalBreak(whole);
+        showUtf16(file.text);
+        return std::string(file.finalBreak);
+    }
+    // The final break is the one in front of an empty last line.
+    std::string finalBreak;
+    if (const std::size_t lines = bytes->lineCount();
+        lines > 1 && bytes->lineLength(lines - 1) == 0)
+        finalBreak = lineEndBytes(bytes->lineEnd(lines - 2));
+    if (!finalBreak.empty()) {
+        bytes->replace(bytes->size() - finalBreak.size(), finalBreak.size(), {});
+        bytes->clearHistory();
+        bytes->markUnmodified();
+    }
+    m_view.endPreview(std::move(bytes),
+                      loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    return finalBreak;
 }
 
 TextEncoding TextViewArea::encoding() const

@@ -20,6 +20,10 @@ public:
     void setContents(std::string_view bytes) override;
     TextEncoding encoding() const override;
     bool writeContents(const std::function<bool(std::string_view)> &put) const override;
+    // Loads on a worker thread: the first screen shows read-only as soon as its bytes are
+    // read, the window keeps painting but takes no input, a progress box comes up when the
+    // load takes a while, and Escape (or closing the window) stops it.
+    std::optional<std::string> loadContents(const ByteSource &source, std::uint64_t size) override;
     std::string selectedText() const override;
     void setSelectedText(std::string_view utf8) override;
     bool holdsText() const override;
@@ -29,6 +33,9 @@ public:
     void select(std::size_t start, std::size_t length) override;
 
 private:
+    // Shows a UTF-16 file's bytes (from their mark on) as UTF-8, or as they are when they are
+    // not UTF-16 after all; ends a preview under way.
+    void showUtf16(std::string_view bytes);
     // The buffer's bytes, all of them, as stored.
     std::string bytes() const;
     // A UTF-8 offset of text() as an offset of the buffer, and back.

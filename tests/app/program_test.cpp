@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,6 +111,72 @@ TEST_F(ProgramTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
     click("ImgSave");
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(files.files["/docs/a.htm"], "Xtheirs again\n");
+}
+
+// A file that comes slowly, a piece of 1 KB each 5 ms, as from a slow disk: 1.5 s in all.
+std::string slowFile(MemoryFileStore &files, const std::string &path)
+{
+    std::string text;
+    for (int line = 0; text.size() < 300 * 1024; ++line)
+        text += "<P>line " + std::to_string(line) + "</P>\r\n";
+    files.files[path] = text + "\r\n";
+    files.pieceSize = 1024;
+    files.pieceDelay = std::chrono::milliseconds(5);
+    return text + "\r\n";
+}
+
+TEST_F(ProgramTest, OpenShowsTheFirstScreenAtOnceAndTakesNoInputWhileTheFileComes)
+{
+    const std::string text = slowFile(files, "/docs/slow.htm");
+    chooser.chooseFile("/docs/slow.htm");
+    bool previewed = false;
+    bool progressShown = false;
+    QTimer::singleShot(200, &window, [&] {
+        TextView &view = window.txtinput();
+        previewed = view.showsPreview() && view.buffer().bytes(0, 40) == text.substr(0, 40);
+        QTest::keyClicks(&view, "typed");
+        EXPECT_EQ(window.windowTitle(), "Tagwright ");
+    });
+    QTimer::singleShot(900, &window, [&] {
+        const auto *progress = window.findChild<QProgressDialog *>();
+        progressShown = progress && progress->isVisible();
+    });
+    trigger(Command::Open);
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(window.area().text(), text.substr(0, text.size() - 2));
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/slow.htm");
+    EXPECT_FALSE(window.area().isModified());
+    EXPECT_FALSE(window.txtinput().isReadOnly());
+    EXPECT_TRUE(prompts.asked.empty());
+    // Saved back byte for byte, its final break and all.
+    QTest::keyClicks(&window.txtinput(), "X");
+    click("ImgSave");
+    EXPECT_EQ(files.files["/docs/slow.htm"], "X" + text);
+}
+
+TEST_F(ProgramTest, EscapeStopsAnOpenAndLeavesTheEditorAsItWas)
+{
+    files.files["/docs/mine.htm"] = "mine\n";
+    chooser.chooseFile("/docs/mine.htm");
+    trigger(Command::Open);
+    QTest::keyClicks(&window.txtinput(), "edited ");
+    slowFile(files, "/docs/slow.htm");
+    prompts.answers.push_back(Answer::No); // not to save first
+    chooser.chooseFile("/docs/slow.htm");
+    QTimer::singleShot(200, &window, [&] { QTest::keyClick(&window.txtinput(), Qt::Key_Escape); });
+    trigger(Command::Open);
+    EXPECT_EQ(window.area().text(), "edited mine");
+    EXPECT_TRUE(window.area().isModified());
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/mine.htm");
+    EXPECT_FALSE(window.txtinput().isReadOnly());
+    ASSERT_EQ(prompts.asked.size(), 1u); // the question before, and no message after
+    // The text kept its history, and Save still writes where it came from.
+    window.txtinput().undo();
+    EXPECT_EQ(window.area().text(), "mine");
+    QTest::keyClicks(&window.txtinput(), "again ");
+    click("ImgSave");
+    EXPECT_EQ(files.files["/docs/mine.htm"], "again mine\n");
 }
 
 TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)

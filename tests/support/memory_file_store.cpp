@@ -1,6 +1,8 @@
 #include "tests/support/memory_file_store.h"
 
+#include <algorithm>
 #include <functional>
+#include <thread>
 
 namespace tagwright {
 
@@ -11,8 +13,14 @@ ReadResult MemoryFileStore::read(const std::string &path, const ByteSink &put)
     const auto file = files.find(path);
     if (file == files.end())
         return {false, {}, "No such file or directory", {}};
-    if (!put(file->second))
-        return {false, {}, {}, {}};
+    const std::string_view bytes = file->second;
+    const std::size_t piece = pieceSize > 0 ? pieceSize : std::max<std::size_t>(bytes.size(), 1);
+    for (std::size_t done = 0; done < bytes.size() || done == 0; done += piece) {
+        if (done > 0)
+            std::this_thread::sleep_for(pieceDelay);
+        if (!put(bytes.substr(done, piece)))
+            return {false, {}, {}, {}};
+    }
     return {true, {}, {}, identity(path)};
 }
 

@@ -3,6 +3,7 @@
 #include "core/file_store.h"
 #include "core/printer.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ public:
     using FileStore::write;
 
     std::map<std::string, std::string> files;
+    // Reads hand a file over in pieces of this many bytes (0: whole), waiting pieceDelay
+    // before each piece after the first, as a slow disk would.
+    std::size_t pieceSize = 0;
+    std::chrono::milliseconds pieceDelay{0};
     // Reads and writes of these paths fail with the given reason.
     std::map<std::string, std::string> failures;
     std::vector<std::string> written; // paths, in order, of the writes that happened
