@@ -1,7 +1,7 @@
 #include "dialogs/tool_dialog.h"
 
 #include "dialogs/file_choice.h"
-#include "platform/block_text.h"
+#include "platform/qt_text.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 
@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextCursor>
 
 namespace tagwright {
 
@@ -139,7 +138,7 @@ std::string fieldText(const QWidget &field)
     if (const auto *line = qobject_cast<const QLineEdit *>(&field))
         return line->text().toStdString();
     if (const auto *box = qobject_cast<const QPlainTextEdit *>(&field))
-        return exactText(*box->document(), TextEncoding::Utf8).value_or(std::string());
+        return plainBoxText(*box);
     if (const auto *combo = qobject_cast<const QComboBox *>(&field))
         return combo->currentText().toStdString();
     Q_ASSERT_X(false, "FieldText", "not a field");
@@ -151,9 +150,7 @@ void setFieldText(QWidget &field, std::string_view utf8)
     if (auto *line = qobject_cast<QLineEdit *>(&field)) {
         line->setText(fromUtf8Exact(utf8));
     } else if (auto *box = qobject_cast<QPlainTextEdit *>(&field)) {
-        QTextCursor cursor(box->document());
-        cursor.select(QTextCursor::Document);
-        insertExact(cursor, utf8);
+        setPlainBoxText(*box, utf8);
     } else {
         Q_ASSERT_X(false, "SetFieldText", "not a text box");
     }

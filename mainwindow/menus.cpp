@@ -1,6 +1,6 @@
 #include "mainwindow/menus.h"
 
-#include "platform/block_text.h"
+#include "platform/qt_text.h"
 #include "platform/translation.h"
 
 #include <QAction>

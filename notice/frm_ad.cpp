@@ -1,8 +1,8 @@
 #include "notice/frm_ad.h"
 
-#include "platform/block_text.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
+#include "platform/qt_text.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 
@@ -48,8 +48,7 @@ void setUpText(QPlainTextEdit &txtAd)
     txtAd.document()->setDefaultTextOption(centred);
     setPaletteColor(txtAd, QPalette::Base, Qt::white);
     setPaletteColor(txtAd, QPalette::Text, kDarkPurple);
-    QTextCursor cursor(txtAd.document());
-    insertExact(cursor, translated(BannerText).toStdString());
+    setPlainBoxText(txtAd, translated(BannerText).toStdString());
 }
 
 } // namespace

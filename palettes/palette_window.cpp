@@ -1,6 +1,6 @@
 #include "palettes/palette_window.h"
 
-#include "platform/block_text.h"
+#include "platform/qt_text.h"
 #include "platform/topmost.h"
 #include "platform/translation.h"
 #include "platform/twips.h"

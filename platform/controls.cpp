@@ -1,7 +1,7 @@
 #include "platform/controls.h"
 
-#include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/qt_text.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 

@@ -1,6 +1,5 @@
 #include "platform/qt_chooser.h"
 
-#include "platform/block_text.h"
 #include "platform/display_values.h"
 #include "platform/path_names.h"
 #include "platform/translation.h"

@@ -1,7 +1,7 @@
 #include "platform/qt_printer.h"
 
 #include "core/text_encoding.h"
-#include "platform/block_text.h"
+#include "platform/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

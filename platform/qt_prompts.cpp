@@ -1,6 +1,5 @@
 #include "platform/qt_prompts.h"
 
-#include "platform/block_text.h"
 #include "platform/translation.h"
 
 #include <QApplication>

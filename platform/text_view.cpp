@@ -1566,7 +1566,12 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     }
     const bool replaces = !event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
                           event->replacementLength() > 0;
-    // The selection goes first, as a step of its own.
+    // The selection goes first: as a step of its own when a composition starts, and in one
+    // step with the text when that is committed at once, as with a key typed over it.
+    const bool commitsOverSelection =
+        hasSelection() && !event->commitString().isEmpty() && event->preeditString().isEmpty();
+    if (commitsOverSelection)
+        m_buffer->beginGroup();
     if (hasSelection() && replaces)
         deleteSelection();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
@@ -1584,6 +1589,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         if (toStorage(View(event->commitString().toUtf8()), bytes))
             edit(from, to, bytes, false);
     }
+    if (commitsOverSelection)
+        m_buffer->endGroup();
     m_preedit = {};
     m_preedit.offset = m_caret;
     m_preedit.text = event->preeditString();

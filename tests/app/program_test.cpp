@@ -33,6 +33,8 @@ namespace tagwright {
 
 namespace {
 
+using namespace std::string_literals;
+
 class ProgramTest : public ::testing::Test, public ScriptedProgram {
 protected:
     ProgramTest()
@@ -177,6 +179,38 @@ TEST_F(ProgramTest, EscapeStopsAnOpenAndLeavesTheEditorAsItWas)
     QTest::keyClicks(&window.txtinput(), "again ");
     click("ImgSave");
     EXPECT_EQ(files.files["/docs/mine.htm"], "again mine\n");
+}
+
+TEST_F(ProgramTest, FilesComeBackByteForByteThroughOpenAnEditAndSave)
+{
+    const std::string awkward[] = {
+        "a\r\nb\nc\rd",
+        "ends in CR LF\r\n",
+        "\r\n\n\r",
+        "Latin-1: caf\xE9 \x80\xFF\r\n",
+        "nul\0 and \x1A bytes\n"s,
+        "\xEF\xBB\xBF"
+        "a mark, and another: \xEF\xBB\xBF\r\n",
+        "\xFF\xFE<\0P\0>\0\xE9\0=\xD8\0\xDE\r\0\n\0"s, // UTF-16 LE ending in CR LF
+        "\xFE\xFF\0<\0P\0>\0\r\0\n\0\n"s,              // UTF-16 BE, two breaks
+        "\xFF\xFE\0\xD8\r\0\n\0"s,                     // not UTF-16 after all
+        std::string(200'000, 'w') + " a long line\n",
+        "",
+    };
+    bool titled = false;
+    for (const std::string &file : awkward) {
+        SCOPED_TRACE(::testing::PrintToString(file.substr(0, 40)));
+        files.files["/docs/round.htm"] = file;
+        if (titled)
+            prompts.answers.push_back(Answer::No); // not to save the one before
+        titled = true;
+        chooser.chooseFile("/docs/round.htm");
+        trigger(Command::Open);
+        QTest::keyClicks(&window.txtinput(), "X");
+        QTest::keyClick(&window.txtinput(), Qt::Key_Backspace);
+        click("ImgSave");
+        EXPECT_EQ(files.files["/docs/round.htm"], file);
+    }
 }
 
 TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)

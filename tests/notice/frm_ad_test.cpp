@@ -1,6 +1,6 @@
 #include "core/clipboard.h"
 #include "notice/frm_ad.h"
-#include "platform/block_text.h"
+#include "platform/qt_text.h"
 #include "platform/twips.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -80,7 +80,7 @@ TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
     EXPECT_EQ(notice.pos(), QPoint(twipsToPixels(centred.left), twipsToPixels(centred.top)));
 
     auto &txtAd = child<QPlainTextEdit>("txtAd");
-    EXPECT_EQ(exactText(*txtAd.document(), TextEncoding::Utf8), std::string(BannerText));
+    EXPECT_EQ(plainBoxText(txtAd), std::string(BannerText));
     EXPECT_FALSE(txtAd.isEnabled());
     EXPECT_EQ(txtAd.frameShape(), QFrame::NoFrame);
     EXPECT_EQ(txtAd.document()->defaultTextOption().alignment(), Qt::AlignHCenter);

@@ -1,6 +1,9 @@
 // The text view's mouse, clipboard, input methods, drops, menu, scrolling and look: each
 // way of changing the text keeps every byte it did not replace.
 
+#include "core/edit_commands.h"
+#include "core/markup.h"
+#include "platform/qt_clipboard.h"
 #include "platform/text_view.h"
 #include "platform/text_view_area.h"
 #include "platform/text_view_look.h"
@@ -9,6 +12,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tagwright {
@@ -181,6 +186,18 @@ TEST_F(TextViewTest, AnInputMethodsTextIsShownThenInsertedAsOneStep)
     EXPECT_EQ(Query(view, Qt::ImCursorPosition).toInt(), 1);
     view.undo();
     EXPECT_EQ(area.text(), "x\nz");
+    view.undo();
+    EXPECT_EQ(area.text(), kText);
+}
+
+TEST_F(TextViewTest, AnInputMethodsTextCommittedAtOnceReplacesTheSelectionAsOneStep)
+{
+    area.setText(kText);
+    area.select(2, 5);
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(&view, &committed);
+    EXPECT_EQ(area.text(), "x\n\xC3\xA9z");
     view.undo();
     EXPECT_EQ(area.text(), kText);
 }
@@ -354,6 +371,47 @@ TEST_F(TextViewTest, SignalsFollowTheState)
     EXPECT_FALSE(modified.at(1).front().toBool());
     EXPECT_EQ(undo.count(), 2);
     EXPECT_GE(changed.count(), 3);
+}
+
+TEST_F(TextViewTest, AClipboardWithoutTextPastesNothingOverTheSelection)
+{
+    const struct {
+        const char *name;
+        std::function<void(QClipboard &)> fill;
+    } clipboards[] = {
+        {"an image",
+         [](QClipboard &system) {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             system.setImage(picture);
+         }},
+        {"bytes of no known kind",
+         [](QClipboard &system) {
+             auto *data = new QMimeData;
+             data->setData(QStringLiteral("application/octet-stream"), QByteArray("\0\1\2", 3));
+             system.setMimeData(data);
+         }},
+        {"nothing", [](QClipboard &system) { system.clear(); }},
+    };
+    QtClipboard clipboard;
+    const MarkupTarget target{area, clipboard};
+    for (const auto &c : clipboards) {
+        SCOPED_TRACE(c.name);
+        c.fill(*QApplication::clipboard());
+        EXPECT_EQ(clipboard.text(), "");
+        // The program's Paste puts the clipboard's empty text in place of the selection.
+        area.setText(kText);
+        area.select(2, 5);
+        paste(target);
+        EXPECT_EQ(area.text(), "x\nz");
+        EXPECT_EQ(area.selectionStart(), 2u);
+        // The widget's own paste finds nothing it could insert and leaves the text alone.
+        area.setText(kText);
+        area.select(2, 5);
+        view.paste();
+        EXPECT_EQ(area.text(), kText);
+        EXPECT_EQ(area.selectedText(), "ab\r\ny");
+    }
 }
 
 } // namespace
