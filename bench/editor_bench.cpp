@@ -245,20 +245,43 @@ void BM_Save(benchmark::State &state)
     editor.release();
 }
 
-// What a first attempt would do: the whole text as one string, encoded, written at once.
+// Writes bytes through Qt's atomic save, as a first attempt at Save would.
+void writeWhole(const QString &path, const QByteArray &bytes, benchmark::State &state)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        state.SkipWithError("save failed");
+}
+
+// What a first attempt would do, on the bare widget holding the same text: its plain text,
+// breaks put back, encoded, written at once. The Save target is set against this route.
 void BM_NaiveSave(benchmark::State &state)
 {
-    Editor &editor = theEditor();
-    editor.hold(Shape::Lines, state.range(0));
+    QPlainTextEdit &box = bareWidget();
+    box.setPlainText(QString::fromUtf8(document(Shape::Lines, state.range(0))));
     const QString path = QString::fromStdString(documentFile(state.range(0)) + ".naive");
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        QString text = QString::fromStdString(editor.window.area().text());
+        QString text = box.toPlainText();
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         text.append(QLatin1String("\r\n"));
-        const QByteArray bytes = text.toUtf8();
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            state.SkipWithError("save failed");
+        writeWhole(path, text.toUtf8(), state);
+        state.SetIterationTime(seconds(start));
+    }
+    box.clear();
+}
+
+// The same first attempt over the text buffer: the whole text as one string, written at once.
+void BM_WholeCopySave(benchmark::State &state)
+{
+    Editor &editor = theEditor();
+    editor.hold(Shape::Lines, state.range(0));
+    const QString path = QString::fromStdString(documentFile(state.range(0)) + ".whole");
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::string text = editor.window.area().text();
+        text.append("\r\n");
+        writeWhole(path, QByteArray::fromStdString(text), state);
         state.SetIterationTime(seconds(start));
     }
 }
@@ -310,6 +333,7 @@ BENCHMARK(BM_Open)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSetPlainText)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveSave)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCopySave)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

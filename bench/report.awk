@@ -51,10 +51,12 @@ END {
            s "5", "Tagwright", 0)
     versus("Emptiness test, 100 MB", "BM_HoldsText/100", "BM_HoldsText/1", "1 MB", 0)
     versus("IsTitled, 100 MB", "BM_IsTitled/100", "BM_IsTitled/1", "1 MB", 0)
-    versus("Open 20 MB to the first paint", "BM_Open/20", "BM_BareSetPlainText/20",
-           "bare setPlainText", 1.2)
-    versus("Save 20 MB through the atomic save", "BM_Save/20", "BM_NaiveSave/20",
-           "naive route", 0.25)
+    versus("Open 20 MB, loaded whole and painted", "BM_Open/20", "BM_BareSetPlainText/20",
+           "bare setPlainText", 0.3)
+    versus("Save 20 MB, the buffer's pieces", "BM_Save/20", "BM_NaiveSave/20",
+           "naive route through the widget", 0.1)
+    versus("Save 20 MB, against one whole copy", "BM_Save/20", "BM_WholeCopySave/20",
+           "whole copy of the buffer", 0)
     versus("Start-up to the first paint (Xvfb)", "startup/tagwright", "startup/bare",
            "bare QMainWindow", 1.3)
     versus("Start-up, against a window with a text box", "startup/tagwright", "startup/bare-text",
