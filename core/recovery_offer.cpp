@@ -1,0 +1,111 @@
+#include "core/recovery_offer.h"
+
+#include "core/prompts.h"
+#include "core/text_encoding.h"
+
+#include <array>
+#include <ctime>
+
+namespace tagwright {
+
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(RecoveryText::Count)> kWording = {
+    "Recover Unsaved Text",
+    "Tagwright ended before this document was saved:\n\n%1\nlast changed %2\n\n"
+    "Yes: restore the unsaved text now.\n"
+    "No: discard it for good.\n"
+    "Cancel: keep it and ask again at the next start.",
+    "Untitled",
+    "The unsaved text of %1 cannot be read: %2",
+    "The unsaved text of %1 could not be discarded: %2",
+};
+
+std::string Fill(std::string_view pattern, std::string_view first, std::string_view second = {})
+{
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            text += pattern[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+std::string DocumentName(const JournalHeader &header)
+{
+    return header.path.empty() ? std::string(RecoveryWording(RecoveryText::Untitled))
+                               : DisplayPath(header.path);
+}
+
+} // namespace
+
+std::string_view RecoveryWording(RecoveryText text)
+{
+    return kWording[static_cast<std::size_t>(text)];
+}
+
+std::string LocalTimeText(std::int64_t ns)
+{
+    const std::time_t seconds = static_cast<std::time_t>(ns / 1'000'000'000);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr)
+        return {};
+    std::array<char, 32> text{};
+    const std::size_t size = std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M", &local);
+    return std::string(text.data(), size);
+}
+
+std::string DisplayPath(std::string_view path)
+{
+    std::string text;
+    for (std::size_t i = 0; i < path.size();) {
+        std::size_t length = 1;
+        while (length <= 4 && !IsValidUtf8(path.substr(i, length)))
+            ++length;
+        if (length > 4 || i + length > path.size()) {
+            text += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            text += path.substr(i, length);
+            i += length;
+        }
+    }
+    return text;
+}
+
+bool OfferRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore)
+{
+    const std::string_view title = RecoveryWording(RecoveryText::Title);
+    for (const ShelvedJournal &journal : shelf.List()) {
+        const std::string name = DocumentName(journal.header);
+        const std::string question =
+            Fill(RecoveryWording(RecoveryText::Question), name, LocalTimeText(journal.changedNs));
+        const Answer answer = prompts.Ask(question, title, QuestionButtons::YesNoCancel);
+        if (answer == Answer::Cancel)
+            continue;
+        if (answer == Answer::No) {
+            if (const IoResult removed = shelf.Remove(journal); !removed.ok)
+                prompts.Tell(Fill(RecoveryWording(RecoveryText::NotRemoved), name, removed.error),
+                             title);
+            continue;
+        }
+        std::string error;
+        std::optional<RecoveredText> recovered = shelf.Read(journal, error);
+        if (!recovered) {
+            prompts.Tell(Fill(RecoveryWording(RecoveryText::Unreadable), name, error), title);
+            continue;
+        }
+        // The old file goes only once the text is safe in this run's own.
+        if (restore(std::move(*recovered)))
+            shelf.Remove(journal);
+        return true;
+    }
+    return false;
+}
+
+} // namespace tagwright

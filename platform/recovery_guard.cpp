@@ -1,0 +1,124 @@
+#include "platform/recovery_guard.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tagwright {
+
+namespace {
+
+constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// The handler only writes the signal's number down; the event loop, nested ones included,
+// reads it through a socket notifier and does the work outside the handler.
+int g_signalPipe[2] = {-1, -1};
+RecoveryGuard *g_guard = nullptr;
+
+void NoteSignal(int signal)
+{
+    const int savedErrno = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+    errno = savedErrno;
+}
+
+// exit() from anywhere, Qt's own on a broken display connection among them: the objects of
+// main() are still alive then, so the journals can be written.
+void FlushAtExit()
+{
+    if (g_guard != nullptr)
+        g_guard->FlushAll(false);
+}
+
+void InstallHandlers()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    std::atexit(FlushAtExit);
+    std::at_quick_exit(FlushAtExit);
+    for (const int signal : kEndSignals) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+            continue;
+        action = {};
+        action.sa_handler = NoteSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace
+
+RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
+    : QObject(parent)
+{
+    InstallHandlers();
+    g_guard = this;
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(batchMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { FlushAll(); });
+    if (g_signalPipe[0] >= 0) {
+        m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &RecoveryGuard::TakeSignal);
+    }
+}
+
+RecoveryGuard::~RecoveryGuard()
+{
+    for (RecoveryJournal *journal : m_journals)
+        journal->setPendingListener({});
+    if (g_guard == this)
+        g_guard = nullptr;
+}
+
+void RecoveryGuard::Watch(RecoveryJournal &journal)
+{
+    m_journals.push_back(&journal);
+    journal.setPendingListener([this] {
+        if (!m_timer.isActive())
+            m_timer.start();
+    });
+    if (journal.HasPending() && !m_timer.isActive())
+        m_timer.start();
+}
+
+void RecoveryGuard::Unwatch(RecoveryJournal &journal)
+{
+    journal.setPendingListener({});
+    std::erase(m_journals, &journal);
+}
+
+void RecoveryGuard::FlushAll(bool tellFailures)
+{
+    m_timer.stop();
+    for (RecoveryJournal *journal : m_journals) {
+        if (IoResult result = journal->Sync(); !result.ok && tellFailures && m_failureHandler)
+            m_failureHandler(result);
+    }
+}
+
+void RecoveryGuard::TakeSignal()
+{
+    unsigned char number = 0;
+    if (::read(g_signalPipe[0], &number, 1) != 1)
+        return;
+    FlushAll(false);
+    g_guard = nullptr;
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+} // namespace tagwright

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/recovery_journal.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace tagwright {
+
+// Keeps the recovery journals current: what is pending is written and fdatasync'ed one batch
+// interval after the first change of a batch, and at once when the program is asked to end
+// (SIGTERM, SIGHUP, SIGINT; a signal the program was started ignoring stays ignored) or ends
+// through exit(), as Qt does when it loses the X display. After a signal the program then
+// dies of that signal: returning into a modal box's caller would run its command on an answer
+// nobody gave. One per program; the journals it watches must outlive it or be unwatched.
+class RecoveryGuard final : public QObject {
+public:
+    static constexpr int kBatchMs = 1000;
+
+    explicit RecoveryGuard(int batchMs = kBatchMs, QObject *parent = nullptr);
+    ~RecoveryGuard() override;
+
+    void Watch(RecoveryJournal &journal);
+    void Unwatch(RecoveryJournal &journal);
+    // Writes and syncs every watched journal now; failures are told only when asked for (the
+    // crash paths do not ask: nothing may be shown then).
+    void FlushAll(bool tellFailures = true);
+    // Told each failure to write a journal; the journal starts over at the next batch.
+    void setFailureHandler(std::function<void(const IoResult &)> handler)
+    {
+        m_failureHandler = std::move(handler);
+    }
+
+private:
+    void TakeSignal();
+
+    QTimer m_timer;
+    QSocketNotifier *m_notifier = nullptr;
+    std::vector<RecoveryJournal *> m_journals;
+    std::function<void(const IoResult &)> m_failureHandler;
+};
+
+} // namespace tagwright
