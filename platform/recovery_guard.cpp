@@ -1,5 +1,6 @@
 #include "platform/recovery_guard.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -70,6 +71,10 @@ RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(batchMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { FlushAll(); });
+    // A program that ends normally with unsaved text keeps it too. Not later, in the
+    // destructor: the buffers the journals take their snapshots from may be gone by then.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { FlushAll(false); });
     if (g_signalPipe[0] >= 0) {
         m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &RecoveryGuard::TakeSignal);

@@ -1,0 +1,15 @@
+#include "platform/recovery_session.h"
+
+namespace tagwright {
+
+RecoverySession::RecoverySession(std::string folder)
+    : m_store(std::move(folder))
+    , m_opened(m_store.Open())
+{}
+
+bool RecoverySession::OfferAtStart(Prompts &prompts, const RestoreDocument &restore)
+{
+    return enabled() && OfferRecovery(m_store, prompts, restore);
+}
+
+} // namespace tagwright

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/recovery_offer.h"
+#include "platform/recovery_guard.h"
+#include "platform/recovery_store.h"
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+
+class Prompts;
+
+namespace tagwright {
+
+// This run's recovery files, for main() to create before the main window (so that it lives
+// longer than every buffer it follows): the store under DefaultRecoveryFolder(), the guard
+// that keeps the journals current, and the offer at start.
+class RecoverySession {
+public:
+    explicit RecoverySession(std::string folder = DefaultRecoveryFolder());
+    RecoverySession(const RecoverySession &) = delete;
+    RecoverySession &operator=(const RecoverySession &) = delete;
+
+    // Whether the store could be opened; when not, no recovery file is written (the reason
+    // is in error()).
+    bool enabled() const { return m_opened.ok; }
+    const std::string &error() const { return m_opened.error; }
+    RecoveryGuard &guard() { return m_guard; }
+
+    // A journal that follows the buffer from now on, for the document with this header; the
+    // buffer must not outlive this session.
+    template<typename Buffer>
+    RecoveryJournal &Track(Buffer &buffer, JournalHeader header,
+                           std::optional<FileIdentity> base = std::nullopt)
+    {
+        Tracked &tracked = m_tracked.emplace_back(m_store.NewJournal(), TextOf(buffer));
+        Follow(tracked.journal, buffer);
+        tracked.journal.Reset(std::move(header), base);
+        if (enabled())
+            m_guard.Watch(tracked.journal);
+        return tracked.journal;
+    }
+
+    // The question about each file left by runs that ended without saving (after the start-up
+    // notice); see OfferRecovery. False at once when there is none.
+    bool OfferAtStart(Prompts &prompts, const RestoreDocument &restore);
+
+private:
+    struct Tracked {
+        Tracked(std::unique_ptr<PosixJournalStorage> file, TextSource text)
+            : storage(std::move(file))
+            , journal(*storage, std::move(text))
+        {}
+        std::unique_ptr<PosixJournalStorage> storage;
+        RecoveryJournal journal;
+    };
+
+    RecoveryStore m_store;
+    IoResult m_opened;
+    std::list<Tracked> m_tracked;
+    // Last, so that it goes first: it writes what is pending while the journals still live.
+    RecoveryGuard m_guard;
+};
+
+} // namespace tagwright
