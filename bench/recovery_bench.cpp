@@ -147,6 +147,18 @@ void BM_JournalReplay(benchmark::State &state)
         benchmark::DoNotOptimize(ReplayJournal(file));
 }
 
+// What the store adds to start-up when nothing is left to recover: the folder made, this
+// run's lock taken, the folder read.
+void BM_RecoveryStart(benchmark::State &state)
+{
+    BenchFolder folder;
+    for (auto _ : state) {
+        RecoveryStore store(folder.File("tagwright"));
+        store.Open();
+        benchmark::DoNotOptimize(store.List());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_JournalKeystroke)->Arg(1)->Arg(100)->Iterations(1 << 20);
@@ -163,5 +175,7 @@ BENCHMARK(BM_JournalSnapshotCopy)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JournalReplay)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RecoveryStart)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -84,6 +84,8 @@ END {
     if (has("BM_JournalReplay/100/iterations:3"))
         row("Recovery journal: replay at start, 100 MB + 10,000 records",
             time(value["BM_JournalReplay/100/iterations:3"]), "", "", "", "")
+    if (has("BM_RecoveryStart"))
+        row("Recovery files at start-up, none left", time(value["BM_RecoveryStart"]), "", "", "", "")
     if (has("BM_DetectEncodingAndBreaks/20"))
         row("Core only: encoding and break scan, 20 MB", time(value["BM_DetectEncodingAndBreaks/20"]),
             "", "", "", "")

@@ -22,6 +22,7 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 // reads it through a socket notifier and does the work outside the handler.
 int g_signalPipe[2] = {-1, -1};
 RecoveryGuard *g_guard = nullptr;
+std::array<bool, kEndSignals.size()> g_handled = {};
 
 void NoteSignal(int signal)
 {
@@ -39,7 +40,7 @@ void FlushAtExit()
         g_guard->FlushAll(false);
 }
 
-void InstallHandlers()
+void InstallExitHook()
 {
     static bool installed = false;
     if (installed)
@@ -49,15 +50,24 @@ void InstallHandlers()
         g_signalPipe[0] = g_signalPipe[1] = -1;
     std::atexit(FlushAtExit);
     std::at_quick_exit(FlushAtExit);
-    for (const int signal : kEndSignals) {
+}
+
+void HandleSignals(bool handle)
+{
+    if (handle && g_signalPipe[1] < 0)
+        return; // a signal noted nowhere would be lost: leave them as they are
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
         struct sigaction action {};
-        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+        if (handle && ::sigaction(kEndSignals[i], nullptr, &action) == 0 &&
+            action.sa_handler == SIG_IGN)
+            continue;
+        if (!handle && !g_handled[i])
             continue;
         action = {};
-        action.sa_handler = NoteSignal;
+        action.sa_handler = handle ? NoteSignal : SIG_DFL;
         action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
+        g_handled[i] = ::sigaction(kEndSignals[i], &action, nullptr) == 0 && handle;
     }
 }
 
@@ -66,7 +76,8 @@ void InstallHandlers()
 RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     : QObject(parent)
 {
-    InstallHandlers();
+    InstallExitHook();
+    HandleSignals(true);
     g_guard = this;
     m_timer.setSingleShot(true);
     m_timer.setInterval(batchMs);
@@ -85,8 +96,11 @@ RecoveryGuard::~RecoveryGuard()
 {
     for (RecoveryJournal *journal : m_journals)
         journal->setPendingListener({});
-    if (g_guard == this)
+    if (g_guard == this) {
         g_guard = nullptr;
+        // Without a guard nobody reads the pipe: the signals end the program again.
+        HandleSignals(false);
+    }
 }
 
 void RecoveryGuard::Watch(RecoveryJournal &journal)

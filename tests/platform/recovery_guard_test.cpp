@@ -17,9 +17,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -191,6 +193,40 @@ TEST_F(RecoveryGuardTest, BatchTimerWritesWithoutAnyEnding)
     ::kill(child.pid, SIGKILL); // nothing more is written on this one
     AwaitEnd(child.pid);
     ::close(child.ready);
+}
+
+TEST_F(RecoveryGuardTest, LeavesSignalsAsTheyWereWhenIgnoredOrWhenGone)
+{
+    struct Case {
+        const char *name;
+        bool ignoredAtStart; // as nohup starts a program
+        bool guardGone;
+        bool dies;
+    };
+    for (const Case &c : {Case{"ignored at start", true, false, false},
+                          Case{"guard destroyed", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        const Child child = Spawn([&](int) {
+            if (c.ignoredAtStart)
+                std::signal(SIGHUP, SIG_IGN);
+            int argc = 1;
+            char name[] = "editor";
+            char *argv[] = {name, nullptr};
+            QCoreApplication application(argc, argv);
+            auto guard = std::make_unique<RecoveryGuard>();
+            if (c.guardGone)
+                guard.reset();
+            ::raise(SIGHUP);
+            QCoreApplication::processEvents(); // where a guard would take it
+            return 0;
+        });
+        const int status = AwaitEnd(child.pid);
+        ::close(child.ready);
+        if (c.dies)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 // An X server of our own (Xvfb), to take away from under the program.
