@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,17 @@ public:
         exists = false;
     }
 };
+
+// The journal needs no more of the real buffer than the stand-in has.
+static_assert(requires(const TextBuffer &buffer, const PieceVisitor &visit) {
+    {
+        buffer.size()
+        } -> std::same_as<std::size_t>;
+    buffer.forEachPiece(visit);
+});
+static_assert(requires(TextBuffer & buffer, std::function<void(const TextChange &)> listener) {
+    buffer.addChangeListener(listener);
+});
 
 struct Journaled {
     explicit Journaled(std::string_view bytes, JournalHeader header = {"/doc.html", "UTF-8"})
@@ -130,6 +143,37 @@ TEST(RecoveryJournal, ReplaysToTheBufferBytes)
             ASSERT_TRUE(doc.journal.Sync().ok);
             EXPECT_EQ(doc.Replayed(), doc.buffer.text());
         }
+    }
+}
+
+// Edits anywhere, in any order, with batches of any length: the gap the replay moves about
+// must land every record where the buffer made it.
+TEST(RecoveryJournal, ReplaysSeededRandomEdits)
+{
+    std::mt19937 random(12);
+    const std::vector<std::string> pieces = {"a",   "\r",           "\n",  "\r\n",
+                                             "<B>", "\xE2\x80\xA9", "\0"s, std::string(3000, 'w')};
+    for (int round = 0; round < 50; ++round) {
+        Journaled doc(round % 2 ? "" : "A\r\nBB\nCC\r\n");
+        for (int step = 0; step < 200; ++step) {
+            const std::size_t size = doc.buffer.size();
+            const std::size_t at = random() % (size + 1);
+            switch (random() % 5) {
+            case 0:
+                doc.buffer.undo();
+                break;
+            case 1:
+                doc.buffer.redo();
+                break;
+            default:
+                doc.buffer.replace(at, random() % 5, pieces[random() % pieces.size()]);
+            }
+            if (random() % 7 == 0) {
+                ASSERT_TRUE(doc.journal.Flush().ok);
+            }
+        }
+        ASSERT_TRUE(doc.journal.Flush().ok);
+        ASSERT_EQ(doc.Replayed(), doc.buffer.text()) << "round " << round;
     }
 }
 
