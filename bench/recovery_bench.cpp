@@ -29,7 +29,8 @@ TextSource PiecesOf(const std::string &text)
                 const std::string_view bytes = text;
                 for (std::size_t at = 0; at < bytes.size(); at += kPieceSize)
                     visit(bytes.substr(at, kPieceSize));
-            }};
+            },
+            [] { return true; }};
 }
 
 class BenchFolder {

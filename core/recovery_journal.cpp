@@ -244,6 +244,7 @@ void RecoveryJournal::Reset(JournalHeader header, std::optional<FileIdentity> ba
     m_storage.Remove();
     m_header = std::move(header);
     m_base = base;
+    m_resetBase = base;
     m_pending.clear();
     m_open = false;
     m_snapshotDue = false;
@@ -257,6 +258,7 @@ void RecoveryJournal::Rename(JournalHeader header)
     m_header = std::move(header);
     // The text is no longer known to be the file's under the new name.
     m_base.reset();
+    m_resetBase.reset();
     if (!m_open && !m_snapshotDue)
         return;
     const bool wasPending = HasPending();
@@ -283,6 +285,10 @@ void RecoveryJournal::OnChange(const TextChange &change)
 
 IoResult RecoveryJournal::Flush()
 {
+    if (HasPending() && m_text.isModified && !m_text.isModified()) {
+        Reset(std::move(m_header), m_resetBase);
+        return IoResult::Done();
+    }
     if (m_snapshotDue) {
         if (IoResult result = WriteSnapshot(); !result.ok)
             return Failed(std::move(result));

@@ -27,6 +27,8 @@ using PieceVisitor = std::function<void(std::string_view)>;
 struct TextSource {
     std::function<std::size_t()> size;
     std::function<void(const PieceVisitor &)> forEachPiece;
+    // False when undo brought the text back to what was last opened or saved; may be empty.
+    std::function<bool()> isModified;
 };
 
 // What a recovery file says about its document.
@@ -93,7 +95,8 @@ public:
 // same whatever the document's size; Flush writes the records (or the snapshot) with write(2)
 // and Sync adds fdatasync, both for a timer to call. When the records outgrow the snapshot
 // (and 1 MiB) the next flush writes a new snapshot in their place, so the file stays within
-// about twice the text and a replay within one copy of it.
+// about twice the text and a replay within one copy of it. A flush that finds the text
+// unmodified again removes the file: nothing is left to recover.
 class RecoveryJournal {
 public:
     RecoveryJournal(JournalStorage &storage, TextSource text);
@@ -123,7 +126,8 @@ public:
     IoResult Flush();
     // Flush, then fdatasync.
     IoResult Sync();
-    // Writes a snapshot of the text now (a restored document's first safe copy), synced.
+    // Writes a snapshot of the text now (a restored document's first safe copy), synced; the
+    // text must count as modified, or the flush removes the file instead.
     IoResult WriteNow();
 
     const JournalHeader &header() const { return m_header; }
@@ -138,7 +142,8 @@ private:
     JournalStorage &m_storage;
     TextSource m_text;
     JournalHeader m_header;
-    std::optional<FileIdentity> m_base;
+    std::optional<FileIdentity> m_base;      // the file to copy the next snapshot from
+    std::optional<FileIdentity> m_resetBase; // the file the text was at the last Reset
     std::function<void()> m_pendingListener;
     std::string m_pending;
     bool m_open = false;        // the file exists and holds everything up to m_pending
@@ -154,7 +159,8 @@ template<typename Buffer>
 TextSource TextOf(const Buffer &buffer)
 {
     return {[&buffer] { return buffer.size(); },
-            [&buffer](const PieceVisitor &visit) { buffer.forEachPiece(visit); }};
+            [&buffer](const PieceVisitor &visit) { buffer.forEachPiece(visit); },
+            [&buffer] { return buffer.isModified(); }};
 }
 template<typename Buffer>
 void Follow(RecoveryJournal &journal, Buffer &buffer)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,17 @@ void FlushAtExit()
         g_guard->FlushAll(false);
 }
 
+// Qt says that the display connection broke just before it calls exit(): writing here comes
+// before any static destructor, which may crash while Qt's threads still run.
+QtMessageHandler g_previousMessageHandler = nullptr;
+void NoteMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"The X11 connection broke"))
+        FlushAtExit();
+    if (g_previousMessageHandler != nullptr)
+        g_previousMessageHandler(type, context, message);
+}
+
 void InstallExitHook()
 {
     static bool installed = false;
@@ -50,6 +62,7 @@ void InstallExitHook()
         g_signalPipe[0] = g_signalPipe[1] = -1;
     std::atexit(FlushAtExit);
     std::at_quick_exit(FlushAtExit);
+    g_previousMessageHandler = qInstallMessageHandler(NoteMessage);
 }
 
 void HandleSignals(bool handle)

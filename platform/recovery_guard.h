@@ -14,10 +14,12 @@ namespace tagwright {
 
 // Keeps the recovery journals current: what is pending is written and fdatasync'ed one
 // batch interval after the first change of a batch, and at once when the program is asked to
-// end (SIGTERM, SIGHUP, SIGINT; a signal it was started ignoring stays ignored), ends through
-// exit() (as Qt does when it loses the X display) or leaves its event loop. After a signal it
-// dies of that signal: returning into a modal box's caller would run its command on an answer
-// nobody gave. One per program; the journals it watches must outlive it or be unwatched.
+// end (SIGTERM, SIGHUP, SIGINT; a signal it was started ignoring stays ignored), loses the X
+// display (Qt warns, then calls exit(): the message handler installed here writes at the
+// warning and passes every message on), ends through exit() or leaves its event loop. After
+// a signal it dies of that signal: returning into a modal box's caller would run its command
+// on an answer nobody gave. One per program; the journals it watches must outlive it or be
+// unwatched.
 class RecoveryGuard final : public QObject {
 public:
     static constexpr int kBatchMs = 1000;

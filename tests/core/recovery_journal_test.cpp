@@ -246,6 +246,27 @@ TEST(RecoveryJournal, SaveAndDiscardRemoveTheFile)
     }
 }
 
+TEST(RecoveryJournal, UndoingBackToTheSavedTextRemovesTheFile)
+{
+    const FileIdentity read{3, 42, 4, 99};
+    Journaled doc("text");
+    doc.storage.disk["/doc.html"] = {read, "text"};
+    doc.journal.Reset({"/doc.html", "UTF-8"}, read);
+    doc.buffer.replace(0, 0, "a");
+    doc.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.storage.exists);
+    doc.buffer.undo();
+    doc.buffer.undo();
+    ASSERT_TRUE(doc.journal.Flush().ok);
+    EXPECT_FALSE(doc.storage.exists);
+    // Redo makes it modified again, and the file is what it was read from once more.
+    doc.buffer.redo();
+    ASSERT_TRUE(doc.journal.Flush().ok);
+    EXPECT_EQ(doc.Replayed(), "atext");
+    EXPECT_EQ(ReplayJournal(doc.storage.file)->changes, 1u);
+}
+
 TEST(RecoveryJournal, TornLastRecordIsIgnored)
 {
     Journaled doc("0123456789");

@@ -166,18 +166,34 @@ TEST_F(RecoveryGuardTest, EndingSignalWritesThePendingChangeAtOnce)
     }
 }
 
-TEST_F(RecoveryGuardTest, ExitFromTheEventLoopWritesThePendingChange)
+TEST_F(RecoveryGuardTest, QtsWaysOfEndingOnALostDisplayWriteThePendingChange)
 {
-    // Qt's xcb connection calls exit(1) from inside the event loop when the display is gone.
-    const Child child = Spawn([&](int ready) {
-        return RunEditor<QCoreApplication>(journal, ready, Loop::Modal, Batch::Never,
-                                           [] { std::exit(1); });
-    });
-    ASSERT_TRUE(AwaitReady(child));
-    const int status = AwaitEnd(child.pid);
-    ::close(child.ready);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(Replayed(journal), kLatest);
+    struct Case {
+        const char *name;
+        void (*end)();
+    };
+    const Case cases[] = {
+        // What Qt's xcb connection does, from inside the event loop.
+        {"exit(1)", [] { std::exit(1); }},
+        // Its warning comes first: that alone must do, should exit() never get to run us.
+        {"the warning, then no exit handlers",
+         [] {
+             qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+             std::_Exit(1);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Child child = Spawn([&](int ready) {
+            return RunEditor<QCoreApplication>(journal, ready, Loop::Modal, Batch::Never, c.end);
+        });
+        ASSERT_TRUE(AwaitReady(child));
+        const int status = AwaitEnd(child.pid);
+        ::close(child.ready);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(Replayed(journal), kLatest);
+        std::filesystem::remove(journal);
+    }
 }
 
 TEST_F(RecoveryGuardTest, BatchTimerWritesWithoutAnyEnding)
@@ -271,20 +287,31 @@ private:
 
 TEST_F(RecoveryGuardTest, LosingTheXDisplayWritesThePendingChange)
 {
-    VirtualDisplay display;
-    if (display.display().empty())
-        GTEST_SKIP() << "Xvfb did not start";
-    const Child child = Spawn([&](int ready) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::setenv("DISPLAY", display.display().c_str(), 1);
-        return RunEditor<QGuiApplication>(journal, ready, Loop::Modal, Batch::Never);
-    });
-    ASSERT_TRUE(AwaitReady(child));
-    display.Kill();
-    const int status = AwaitEnd(child.pid);
-    ::close(child.ready);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(Replayed(journal), kLatest);
+    // Xvfb started beside others (ctest -j, other builds) may give up on the display number
+    // it reported: the program then cannot connect, and another display is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto display = std::make_unique<VirtualDisplay>();
+        if (display->display().empty())
+            continue;
+        const Child child = Spawn([&](int ready) {
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            ::setenv("DISPLAY", display->display().c_str(), 1);
+            return RunEditor<QGuiApplication>(journal, ready, Loop::Modal, Batch::Never);
+        });
+        if (!AwaitReady(child)) {
+            AwaitEnd(child.pid, 0s);
+            ::close(child.ready);
+            std::filesystem::remove(journal);
+            continue;
+        }
+        display->Kill();
+        const int status = AwaitEnd(child.pid);
+        ::close(child.ready);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(Replayed(journal), kLatest);
+        return;
+    }
+    GTEST_SKIP() << "no program could connect to an Xvfb of its own";
 }
 
 } // namespace

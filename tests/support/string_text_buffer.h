@@ -35,6 +35,8 @@ public:
     {
         offset = std::min(offset, m_bytes.size());
         length = std::min(length, m_bytes.size() - offset);
+        // An edit after undoing past the unmodified point makes that point unreachable.
+        m_cleanLost = m_cleanLost || m_undo.size() < m_cleanDepth;
         m_undo.push_back({offset, m_bytes.substr(offset, length), std::string(bytes)});
         m_redo.clear();
         Apply(offset, length, bytes);
@@ -46,6 +48,13 @@ public:
 
     void undo() { Step(m_undo, m_redo, true); }
     void redo() { Step(m_redo, m_undo, false); }
+
+    bool isModified() const { return m_cleanLost || m_undo.size() != m_cleanDepth; }
+    void markUnmodified()
+    {
+        m_cleanDepth = m_undo.size();
+        m_cleanLost = false;
+    }
 
     void addChangeListener(std::function<void(const TextChange &)> listener)
     {
@@ -83,6 +92,8 @@ private:
     std::string m_bytes;
     std::vector<Edit> m_undo;
     std::vector<Edit> m_redo;
+    std::size_t m_cleanDepth = 0;
+    bool m_cleanLost = false;
     std::vector<std::function<void(const TextChange &)>> m_listeners;
 };
 
