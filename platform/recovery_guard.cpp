@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -46,7 +47,10 @@ void FlushAtExit()
 QtMessageHandler g_previousMessageHandler = nullptr;
 void NoteMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(u"The X11 connection broke"))
+    // Only on the thread that edits: the journals are not for other threads to touch.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (type == QtWarningMsg && message.startsWith(u"The X11 connection broke") &&
+        application != nullptr && QThread::currentThread() == application->thread())
         FlushAtExit();
     if (g_previousMessageHandler != nullptr)
         g_previousMessageHandler(type, context, message);
