@@ -152,9 +152,8 @@ private:
     std::uint64_t m_recordBytes = 0;
 };
 
-// Makes the journal follow the buffer (TextBuffer, or anything with its size, forEachPiece
-// and addChangeListener). The buffer keeps its listener for life: it must not outlive the
-// journal.
+// The text of a buffer (TextBuffer, or anything with its size, forEachPiece and isModified)
+// as a journal reads it.
 template<typename Buffer>
 TextSource TextOf(const Buffer &buffer)
 {
@@ -162,6 +161,8 @@ TextSource TextOf(const Buffer &buffer)
             [&buffer](const PieceVisitor &visit) { buffer.forEachPiece(visit); },
             [&buffer] { return buffer.isModified(); }};
 }
+// Makes the journal hear every change of the buffer. The buffer keeps its listener for
+// life: it must not outlive the journal.
 template<typename Buffer>
 void Follow(RecoveryJournal &journal, Buffer &buffer)
 {
