@@ -29,7 +29,9 @@ public:
     RecoveryGuard &guard() { return m_guard; }
 
     // A journal that follows the buffer from now on, for the document with this header; the
-    // buffer must not outlive this session.
+    // buffer must not outlive this session. Whenever a command makes the text its file's or a
+    // new document's (Open, Save, Save As, New, Exit's reset), call Reset on the journal and
+    // markUnmodified on the buffer.
     template<typename Buffer>
     RecoveryJournal &Track(Buffer &buffer, JournalHeader header,
                            std::optional<FileIdentity> base = std::nullopt)
