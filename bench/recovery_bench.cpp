@@ -52,7 +52,7 @@ private:
 // are behind it, as after the first keystroke of a session.
 struct OpenJournal {
     explicit OpenJournal(std::size_t megabytes)
-        : text(GenerateDocument(megabytes * kMegabyte))
+        : text(generateDocument(megabytes * kMegabyte))
         , storage(folder.File("doc.journal"))
         , journal(storage, PiecesOf(text))
     {
@@ -118,7 +118,7 @@ void BM_JournalSnapshot(benchmark::State &state)
 void BM_JournalSnapshotCopy(benchmark::State &state)
 {
     BenchFolder folder;
-    const std::string text = GenerateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte);
+    const std::string text = generateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte);
     const std::string path = folder.File("page.htm");
     std::ofstream(path, std::ios::binary) << text;
     const FileIdentity identity = *IdentityOf(path);

@@ -287,7 +287,7 @@ IoResult RecoveryJournal::Flush()
 {
     if (HasPending() && m_text.isModified && !m_text.isModified()) {
         Reset(std::move(m_header), m_resetBase);
-        return IoResult::Done();
+        return IoResult::done();
     }
     if (m_snapshotDue) {
         if (IoResult result = WriteSnapshot(); !result.ok)
@@ -304,14 +304,14 @@ IoResult RecoveryJournal::Flush()
         if (IoResult result = WriteSnapshot(); !result.ok)
             return Failed(std::move(result));
     }
-    return IoResult::Done();
+    return IoResult::done();
 }
 
 IoResult RecoveryJournal::Sync()
 {
     if (IoResult result = Flush(); !result.ok)
         return result;
-    return m_open ? m_storage.Sync() : IoResult::Done();
+    return m_open ? m_storage.Sync() : IoResult::done();
 }
 
 IoResult RecoveryJournal::WriteNow()
@@ -335,7 +335,7 @@ IoResult RecoveryJournal::WriteSnapshot()
             m_recordBytes = 0;
             m_open = true;
             m_snapshotDue = false;
-            return IoResult::Done();
+            return IoResult::done();
         }
         // The file is not what was read any more: the text itself is the snapshot.
     }
@@ -347,7 +347,7 @@ IoResult RecoveryJournal::WriteSnapshot()
     m_recordBytes = 0;
     m_open = true;
     m_snapshotDue = false;
-    return IoResult::Done();
+    return IoResult::done();
 }
 
 IoResult RecoveryJournal::Failed(IoResult result)

@@ -65,7 +65,7 @@ std::string DisplayPath(std::string_view path)
     std::string text;
     for (std::size_t i = 0; i < path.size();) {
         std::size_t length = 1;
-        while (length <= 4 && !IsValidUtf8(path.substr(i, length)))
+        while (length <= 4 && !isValidUtf8(path.substr(i, length)))
             ++length;
         if (length > 4 || i + length > path.size()) {
             text += "\xEF\xBF\xBD";
@@ -85,19 +85,19 @@ bool OfferRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument
         const std::string name = DocumentName(journal.header);
         const std::string question =
             Fill(RecoveryWording(RecoveryText::Question), name, LocalTimeText(journal.changedNs));
-        const Answer answer = prompts.Ask(question, title, QuestionButtons::YesNoCancel);
+        const Answer answer = prompts.ask(question, title, QuestionButtons::YesNoCancel);
         if (answer == Answer::Cancel)
             continue;
         if (answer == Answer::No) {
             if (const IoResult removed = shelf.Remove(journal); !removed.ok)
-                prompts.Tell(Fill(RecoveryWording(RecoveryText::NotRemoved), name, removed.error),
+                prompts.tell(Fill(RecoveryWording(RecoveryText::NotRemoved), name, removed.error),
                              title);
             continue;
         }
         std::string error;
         std::optional<RecoveredText> recovered = shelf.Read(journal, error);
         if (!recovered) {
-            prompts.Tell(Fill(RecoveryWording(RecoveryText::Unreadable), name, error), title);
+            prompts.tell(Fill(RecoveryWording(RecoveryText::Unreadable), name, error), title);
             continue;
         }
         // The old file goes only once the text is safe in this run's own.

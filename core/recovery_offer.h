@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-class Prompts;
-
 namespace tagwright {
+
+class Prompts;
 
 // A recovery file left by a run that ended without saving.
 struct ShelvedJournal {

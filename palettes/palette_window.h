@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 // One palette: a fixed-size, always-on-top tool window holding its design's buttons.
 class PaletteWindow : public QWidget {
     Q_OBJECT
@@ -30,3 +32,5 @@ protected:
 private:
     bool m_drawn = false;
 };
+
+} // namespace tagwright

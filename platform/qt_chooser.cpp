@@ -2,11 +2,14 @@
 
 #include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+
+namespace tagwright {
 
 namespace {
 
@@ -15,9 +18,9 @@ struct NameFilter {
     QString qtFilter;
 };
 
-QList<NameFilter> ParseFilters(std::string_view filter)
+QList<NameFilter> parseFilters(std::string_view filter)
 {
-    const QStringList parts = FromUtf8Exact(filter).split(QLatin1Char('|'));
+    const QStringList parts = translated(filter).split(QLatin1Char('|'));
     QList<NameFilter> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -34,7 +37,7 @@ QList<NameFilter> ParseFilters(std::string_view filter)
     return filters;
 }
 
-bool ShowFileDialog(bool save, ChooserValues &values)
+bool showFileDialog(bool save, ChooserValues &values)
 {
     QFileDialog dialog(QApplication::activeWindow());
     // Qt's own dialog shows the filter descriptions exactly as given, on every desktop.
@@ -44,7 +47,7 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
 
-    const QList<NameFilter> parsed = ParseFilters(values.Filter);
+    const QList<NameFilter> parsed = parseFilters(values.Filter);
     QStringList filters;
     for (const NameFilter &filter : parsed)
         filters << filter.qtFilter;
@@ -70,46 +73,48 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     return true;
 }
 
-bool ShowColorDialog(ChooserValues &values)
+bool showColorDialog(ChooserValues &values)
 {
-    QColorDialog dialog(FromColorValue(values.Color), QApplication::activeWindow());
+    QColorDialog dialog(fromColorValue(values.Color), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    values.Color = ToColorValue(dialog.selectedColor());
+    values.Color = toColorValue(dialog.selectedColor());
     return true;
 }
 
-bool ShowFontDialog(ChooserValues &values)
+bool showFontDialog(ChooserValues &values)
 {
     QFontDialog dialog(QApplication::activeWindow());
     if (!values.FontName.empty())
-        dialog.setCurrentFont(ToQFont(ChosenFont(values)));
+        dialog.setCurrentFont(toQFont(chosenFont(values)));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    OfferFont(values, ToDisplayFont(dialog.selectedFont()));
+    offerFont(values, toFontSetting(dialog.selectedFont()));
     return true;
 }
 
 } // namespace
 
-QStringList ToNameFilters(std::string_view filter)
+QStringList toNameFilters(std::string_view filter)
 {
     QStringList filters;
-    for (const NameFilter &parsed : ParseFilters(filter))
+    for (const NameFilter &parsed : parseFilters(filter))
         filters << parsed.qtFilter;
     return filters;
 }
 
-bool QtChooser::Show(ChooserAction action, ChooserValues &values)
+bool QtChooser::show(ChooserAction action, ChooserValues &values)
 {
     switch (action) {
     case ChooserAction::Open:
     case ChooserAction::Save:
-        return ShowFileDialog(action == ChooserAction::Save, values);
+        return showFileDialog(action == ChooserAction::Save, values);
     case ChooserAction::Color:
-        return ShowColorDialog(values);
+        return showColorDialog(values);
     case ChooserAction::Font:
-        return ShowFontDialog(values);
+        return showFontDialog(values);
     }
     return false;
 }
+
+} // namespace tagwright

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-class Prompts;
-
 namespace tagwright {
+
+class Prompts;
 
 // This run's recovery files, for main() to create before the main window (so that it lives
 // longer than every buffer it follows): the store under DefaultRecoveryFolder(), the guard

@@ -29,7 +29,7 @@ constexpr std::size_t kHeadRead = 8192;
 
 IoResult SystemFailure()
 {
-    return IoResult::Failed(std::strerror(errno));
+    return IoResult::failed(std::strerror(errno));
 }
 
 FileIdentity IdentityFrom(const struct stat &info)
@@ -50,7 +50,7 @@ IoResult WriteAll(int fd, std::string_view bytes)
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return IoResult::Done();
+    return IoResult::done();
 }
 
 // Gathers small pieces into large writes; large pieces go out as they are.
@@ -127,10 +127,10 @@ IoResult CopyBytes(int from, int to, std::uint64_t size)
         if (copied < 0)
             return SystemFailure();
         if (copied == 0)
-            return IoResult::Failed(std::strerror(ENODATA));
+            return IoResult::failed(std::strerror(ENODATA));
         size -= static_cast<std::uint64_t>(copied);
     }
-    return IoResult::Done();
+    return IoResult::done();
 }
 
 std::string FolderOf(const std::string &path)
@@ -164,8 +164,8 @@ IoResult MakeFolders(const std::string &folder)
     if (::stat(folder.c_str(), &info) != 0)
         return SystemFailure();
     if (!S_ISDIR(info.st_mode))
-        return IoResult::Failed(std::strerror(ENOTDIR));
-    return IoResult::Done();
+        return IoResult::failed(std::strerror(ENOTDIR));
+    return IoResult::done();
 }
 
 std::string RandomRunName()
@@ -290,13 +290,13 @@ IoResult PosixJournalStorage::ReplaceCopying(std::string_view head, const std::s
         const bool stated = ::fstat(from, &info) == 0;
         return stated && S_ISREG(info.st_mode) && IdentityFrom(info) == identity;
     };
-    IoResult result = IoResult::Failed(std::strerror(ESTALE));
+    IoResult result = IoResult::failed(std::strerror(ESTALE));
     if (isStill()) {
         result = ReplaceWith(head, [&](int to) {
             IoResult copied = CopyBytes(from, to, identity.size);
             // Another program writing while we copied makes the copy worthless.
             if (copied.ok && !isStill())
-                return IoResult::Failed(std::strerror(ESTALE));
+                return IoResult::failed(std::strerror(ESTALE));
             return copied;
         });
     }
@@ -307,7 +307,7 @@ IoResult PosixJournalStorage::ReplaceCopying(std::string_view head, const std::s
 IoResult PosixJournalStorage::Append(std::string_view bytes)
 {
     if (m_fd < 0)
-        return IoResult::Failed(std::strerror(EBADF));
+        return IoResult::failed(std::strerror(EBADF));
     return WriteAll(m_fd, bytes);
 }
 
@@ -315,7 +315,7 @@ IoResult PosixJournalStorage::Sync()
 {
     if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
         return SystemFailure();
-    return IoResult::Done();
+    return IoResult::done();
 }
 
 void PosixJournalStorage::Remove()
@@ -370,7 +370,7 @@ IoResult RecoveryStore::Open()
         m_run = RandomRunName();
         m_lock = TakeLock(PathOf(m_run + std::string(kLockSuffix)), O_CREAT | O_EXCL);
     }
-    return m_lock < 0 ? SystemFailure() : IoResult::Done();
+    return m_lock < 0 ? SystemFailure() : IoResult::done();
 }
 
 std::unique_ptr<PosixJournalStorage> RecoveryStore::NewJournal()
@@ -474,7 +474,7 @@ IoResult RecoveryStore::Remove(const ShelvedJournal &journal)
 {
     if (::unlink(PathOf(journal.name).c_str()) != 0)
         return SystemFailure();
-    return IoResult::Done();
+    return IoResult::done();
 }
 
 } // namespace tagwright

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-void MakeTopmost(QWidget &window)
+namespace tagwright {
+
+void makeTopmost(QWidget &window)
 {
     // Tool windows are kept out of the task bar by the window system; the customised hints
     // leave out the minimize and maximize boxes.
@@ -12,3 +14,5 @@ void MakeTopmost(QWidget &window)
     window.move(place);
     window.setFixedSize(window.size());
 }
+
+} // namespace tagwright

@@ -2,7 +2,11 @@
 
 class QWidget;
 
+namespace tagwright {
+
 // Makes a top-level window a tool window that stays above all other windows and out of the
 // task bar, with a title bar carrying only a close box, fixed at its current size. The
 // window keeps its place; call before it is first shown.
-void MakeTopmost(QWidget &window);
+void makeTopmost(QWidget &window);
+
+} // namespace tagwright

@@ -6,11 +6,13 @@
 
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-double LogicalDpi()
+double logicalDpi()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
@@ -18,58 +20,60 @@ double LogicalDpi()
 
 } // namespace
 
-int TwipsToPixels(int twips)
+int twipsToPixels(int twips)
 {
-    return static_cast<int>(std::lround(twips * LogicalDpi() / kTwipsPerInch));
+    return static_cast<int>(std::lround(twips * logicalDpi() / kTwipsPerInch));
 }
 
-int PixelsToTwips(int pixels)
+int pixelsToTwips(int pixels)
 {
-    return static_cast<int>(std::lround(pixels * kTwipsPerInch / LogicalDpi()));
+    return static_cast<int>(std::lround(pixels * kTwipsPerInch / logicalDpi()));
 }
 
-QRect ToPixels(const TwipsRect &rect)
+QRect toPixels(const TwipsRect &rect)
 {
-    return {TwipsToPixels(rect.left), TwipsToPixels(rect.top), TwipsToPixels(rect.width),
-            TwipsToPixels(rect.height)};
+    return {twipsToPixels(rect.left), twipsToPixels(rect.top), twipsToPixels(rect.width),
+            twipsToPixels(rect.height)};
 }
 
-QSize ToPixels(const TwipsSize &size)
+QSize toPixels(const TwipsSize &size)
 {
-    return {TwipsToPixels(size.width), TwipsToPixels(size.height)};
+    return {twipsToPixels(size.width), twipsToPixels(size.height)};
 }
 
-TwipsSize ToTwips(const QSize &size)
+TwipsSize toTwips(const QSize &size)
 {
-    return {PixelsToTwips(size.width()), PixelsToTwips(size.height())};
+    return {pixelsToTwips(size.width()), pixelsToTwips(size.height())};
 }
 
-TwipsSize ScreenSizeInTwips()
+TwipsSize screenSizeInTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? ToTwips(screen->geometry().size()) : TwipsSize{};
+    return screen ? toTwips(screen->geometry().size()) : TwipsSize{};
 }
 
-TwipsSize OuterSizeInTwips(const QWidget &window)
+TwipsSize outerSizeInTwips(const QWidget &window)
 {
     // Before a window is first shown the window system has not told us its frame yet; the
     // inner size is the best guess then.
     const QSize outer = window.frameGeometry().size();
-    return ToTwips(outer.isValid() ? outer.expandedTo(window.size()) : window.size());
+    return toTwips(outer.isValid() ? outer.expandedTo(window.size()) : window.size());
 }
 
 void CenterOnScreen(QWidget &window)
 {
     const auto centre = [&window] {
-        const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), OuterSizeInTwips(window));
-        window.move(TwipsToPixels(origin.left), TwipsToPixels(origin.top));
+        const TwipsPoint origin = centeredOrigin(screenSizeInTwips(), outerSizeInTwips(window));
+        window.move(twipsToPixels(origin.left), twipsToPixels(origin.top));
     };
     centre();
     // Some window systems tell a window's frame as soon as it is created, others only once
     // it is on screen. Creating it after the move keeps the move placing the frame; a frame
     // told now is then taken into the centring.
-    const TwipsSize before = OuterSizeInTwips(window);
+    const TwipsSize before = outerSizeInTwips(window);
     window.winId();
-    if (OuterSizeInTwips(window) != before)
+    if (outerSizeInTwips(window) != before)
         centre();
 }
+
+} // namespace tagwright

@@ -32,7 +32,7 @@ public:
         text.forEachPiece([&next](std::string_view piece) { next += piece; });
         file = std::move(next);
         exists = true;
-        return IoResult::Done();
+        return IoResult::done();
     }
     IoResult ReplaceCopying(std::string_view head, const std::string &path,
                             const FileIdentity &identity) override
@@ -40,10 +40,10 @@ public:
         ++writes;
         const auto found = disk.find(path);
         if (found == disk.end() || !(found->second.first == identity))
-            return IoResult::Failed("changed");
+            return IoResult::failed("changed");
         file = std::string(head) + found->second.second;
         exists = true;
-        return IoResult::Done();
+        return IoResult::done();
     }
     IoResult Append(std::string_view bytes) override
     {
@@ -51,15 +51,15 @@ public:
         if (failNextAppend) {
             failNextAppend = false;
             file += bytes.substr(0, bytes.size() / 2); // what a full disk leaves
-            return IoResult::Failed("No space left on device");
+            return IoResult::failed("No space left on device");
         }
         file += bytes;
-        return IoResult::Done();
+        return IoResult::done();
     }
     IoResult Sync() override
     {
         ++syncs;
-        return IoResult::Done();
+        return IoResult::done();
     }
     void Remove() override
     {

@@ -32,7 +32,7 @@ public:
     IoResult Remove(const ShelvedJournal &journal) override
     {
         removed.push_back(journal.name);
-        return IoResult::Done();
+        return IoResult::done();
     }
 };
 
