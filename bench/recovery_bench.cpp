@@ -22,7 +22,7 @@ using namespace tagwright;
 // what forEachPiece gives it in the program.
 constexpr std::size_t kPieceSize = 64 * 1024;
 
-TextSource PiecesOf(const std::string &text)
+TextSource piecesOf(const std::string &text)
 {
     return {[&text] { return text.size(); },
             [&text](const PieceVisitor &visit) {
@@ -42,7 +42,7 @@ public:
         m_path = ::mkdtemp(name.data()) ? name : std::string(".");
     }
     ~BenchFolder() { std::filesystem::remove_all(m_path); }
-    std::string File(const char *name) const { return m_path + '/' + name; }
+    std::string file(const char *name) const { return m_path + '/' + name; }
 
 private:
     std::string m_path;
@@ -53,12 +53,12 @@ private:
 struct OpenJournal {
     explicit OpenJournal(std::size_t megabytes)
         : text(generateDocument(megabytes * kMegabyte))
-        , storage(folder.File("doc.journal"))
-        , journal(storage, PiecesOf(text))
+        , storage(folder.file("doc.journal"))
+        , journal(storage, piecesOf(text))
     {
-        journal.Reset({"/home/user/pages/index.htm", "UTF-8"});
-        journal.OnChange({text.size() / 2, 0, "a"});
-        journal.Sync();
+        journal.reset({"/home/user/pages/index.htm", "UTF-8"});
+        journal.onChange({text.size() / 2, 0, "a"});
+        journal.sync();
     }
 
     BenchFolder folder;
@@ -73,8 +73,8 @@ void BM_JournalKeystroke(benchmark::State &state)
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
     std::size_t offset = open.text.size() / 2;
     for (auto _ : state)
-        open.journal.OnChange({++offset, 0, "a"});
-    open.journal.Flush();
+        open.journal.onChange({++offset, 0, "a"});
+    open.journal.flush();
 }
 
 // The same with every keystroke its own batch, written with write(2): the most a keystroke
@@ -84,8 +84,8 @@ void BM_JournalKeystrokeWritten(benchmark::State &state)
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
     std::size_t offset = open.text.size() / 2;
     for (auto _ : state) {
-        open.journal.OnChange({++offset, 0, "a"});
-        open.journal.Flush();
+        open.journal.onChange({++offset, 0, "a"});
+        open.journal.flush();
     }
 }
 
@@ -96,8 +96,8 @@ void BM_JournalBatchSynced(benchmark::State &state)
     std::size_t offset = open.text.size() / 2;
     for (auto _ : state) {
         for (int key = 0; key < 20; ++key)
-            open.journal.OnChange({++offset, 0, "a"});
-        open.journal.Sync();
+            open.journal.onChange({++offset, 0, "a"});
+        open.journal.sync();
     }
 }
 
@@ -107,7 +107,7 @@ void BM_JournalSnapshot(benchmark::State &state)
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        open.journal.WriteNow();
+        open.journal.writeNow();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -119,14 +119,14 @@ void BM_JournalSnapshotCopy(benchmark::State &state)
 {
     BenchFolder folder;
     const std::string text = generateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte);
-    const std::string path = folder.File("page.htm");
+    const std::string path = folder.file("page.htm");
     std::ofstream(path, std::ios::binary) << text;
-    const FileIdentity identity = *IdentityOf(path);
-    PosixJournalStorage storage(folder.File("doc.journal"));
-    const std::string head = EncodeJournalHead({path, "UTF-8"}, identity.size);
+    const FileIdentity identity = *identityOf(path);
+    PosixJournalStorage storage(folder.file("doc.journal"));
+    const std::string head = encodeJournalHead({path, "UTF-8"}, identity.size);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!storage.ReplaceCopying(head, path, identity).ok)
+        if (!storage.replaceCopying(head, path, identity).ok)
             state.SkipWithError("copy failed");
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -140,12 +140,12 @@ void BM_JournalReplay(benchmark::State &state)
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
     std::size_t offset = open.text.size() / 2;
     for (int key = 0; key < 10'000; ++key)
-        open.journal.OnChange({++offset, 0, "a"});
-    open.journal.Flush();
+        open.journal.onChange({++offset, 0, "a"});
+    open.journal.flush();
     std::ifstream in(open.storage.path(), std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReplayJournal(file));
+        benchmark::DoNotOptimize(replayJournal(file));
 }
 
 // What the store adds to start-up when nothing is left to recover: the folder made, this
@@ -154,9 +154,9 @@ void BM_RecoveryStart(benchmark::State &state)
 {
     BenchFolder folder;
     for (auto _ : state) {
-        RecoveryStore store(folder.File("tagwright"));
-        store.Open();
-        benchmark::DoNotOptimize(store.List());
+        RecoveryStore store(folder.file("tagwright"));
+        store.open();
+        benchmark::DoNotOptimize(store.list());
     }
 }
 

@@ -19,7 +19,7 @@ constexpr std::size_t kCrcSize = 4;
 // rewritten every few keystrokes.
 constexpr std::uint64_t kCompactionFloor = std::uint64_t{1} << 20;
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable()
+constexpr std::array<std::uint32_t, 256> makeCrcTable()
 {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -30,9 +30,9 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable()
     }
     return table;
 }
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
 
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0)
+std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0)
 {
     crc = ~crc;
     for (const char c : bytes)
@@ -40,13 +40,13 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0)
     return ~crc;
 }
 
-void AppendNumber(std::string &out, std::uint64_t value)
+void appendNumber(std::string &out, std::uint64_t value)
 {
     for (int i = 0; i < 8; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::uint64_t ReadNumber(std::string_view bytes, std::size_t at, int width = 8)
+std::uint64_t readNumber(std::string_view bytes, std::size_t at, int width = 8)
 {
     std::uint64_t value = 0;
     for (int i = 0; i < width; ++i)
@@ -56,7 +56,7 @@ std::uint64_t ReadNumber(std::string_view bytes, std::size_t at, int width = 8)
 
 // Reads a decimal or hexadecimal number up to `end`; false when anything else is there.
 template<typename Number>
-bool TakeNumber(std::string_view &rest, char end, Number &value, int base = 10)
+bool takeNumber(std::string_view &rest, char end, Number &value, int base = 10)
 {
     const char *first = rest.data();
     const char *last = first + rest.size();
@@ -79,24 +79,24 @@ public:
 
     std::size_t size() const { return m_bytes.size() - (m_gapEnd - m_gapStart); }
 
-    void Replace(std::size_t offset, std::size_t removed, std::string_view inserted)
+    void replace(std::size_t offset, std::size_t removed, std::string_view inserted)
     {
-        MoveGap(offset);
+        moveGap(offset);
         m_gapEnd += removed;
         if (inserted.size() > m_gapEnd - m_gapStart)
-            Widen(inserted.size());
+            widen(inserted.size());
         std::memcpy(m_bytes.data() + m_gapStart, inserted.data(), inserted.size());
         m_gapStart += inserted.size();
     }
 
-    std::string Take() &&
+    std::string take() &&
     {
         m_bytes.erase(m_gapStart, m_gapEnd - m_gapStart);
         return std::move(m_bytes);
     }
 
 private:
-    void MoveGap(std::size_t offset)
+    void moveGap(std::size_t offset)
     {
         char *data = m_bytes.data();
         if (offset < m_gapStart) {
@@ -112,7 +112,7 @@ private:
         }
     }
 
-    void Widen(std::size_t needed)
+    void widen(std::size_t needed)
     {
         const std::size_t tail = m_bytes.size() - m_gapEnd;
         const std::size_t gap = std::max(needed, m_bytes.size() / 2 + 4096);
@@ -126,7 +126,7 @@ private:
     std::size_t m_gapEnd;
 };
 
-std::int64_t NowNs()
+std::int64_t nowNs()
 {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
@@ -134,7 +134,7 @@ std::int64_t NowNs()
 
 } // namespace
 
-std::string EncodeJournalHead(const JournalHeader &header, std::uint64_t snapshotSize)
+std::string encodeJournalHead(const JournalHeader &header, std::uint64_t snapshotSize)
 {
     std::string head(kMagic);
     head += std::to_string(header.path.size());
@@ -148,7 +148,7 @@ std::string EncodeJournalHead(const JournalHeader &header, std::uint64_t snapsho
     head += std::to_string(snapshotSize);
     head += ' ';
     std::array<char, 8> crc{};
-    const std::uint32_t value = Crc32(head);
+    const std::uint32_t value = crc32(head);
     for (int i = 0; i < 8; ++i)
         crc[7 - i] = "0123456789abcdef"[(value >> (4 * i)) & 0xF];
     head.append(crc.data(), crc.size());
@@ -156,27 +156,27 @@ std::string EncodeJournalHead(const JournalHeader &header, std::uint64_t snapsho
     return head;
 }
 
-void AppendChangeRecord(std::string &out, const TextChange &change)
+void appendChangeRecord(std::string &out, const TextChange &change)
 {
     const std::size_t start = out.size();
     out.push_back(kRecordTag);
-    AppendNumber(out, change.offset);
-    AppendNumber(out, change.removed);
-    AppendNumber(out, change.inserted.size());
+    appendNumber(out, change.offset);
+    appendNumber(out, change.removed);
+    appendNumber(out, change.inserted.size());
     out += change.inserted;
-    const std::uint32_t crc = Crc32(std::string_view(out).substr(start));
+    const std::uint32_t crc = crc32(std::string_view(out).substr(start));
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
 }
 
-std::optional<JournalHead> ParseJournalHead(std::string_view bytes)
+std::optional<JournalHead> parseJournalHead(std::string_view bytes)
 {
     if (!bytes.starts_with(kMagic))
         return std::nullopt;
     std::string_view rest = bytes.substr(kMagic.size());
     JournalHead head;
     std::size_t pathSize = 0;
-    if (!TakeNumber(rest, ':', pathSize) || pathSize > rest.size())
+    if (!takeNumber(rest, ':', pathSize) || pathSize > rest.size())
         return std::nullopt;
     head.header.path = rest.substr(0, pathSize);
     rest.remove_prefix(pathSize);
@@ -189,18 +189,18 @@ std::optional<JournalHead> ParseJournalHead(std::string_view bytes)
     head.header.encoding = rest.substr(0, space);
     rest.remove_prefix(space + 1);
     std::uint32_t crc = 0;
-    if (!TakeNumber(rest, ' ', head.header.startedNs) || !TakeNumber(rest, ' ', head.snapshotSize))
+    if (!takeNumber(rest, ' ', head.header.startedNs) || !takeNumber(rest, ' ', head.snapshotSize))
         return std::nullopt;
     const std::size_t checkedSize = bytes.size() - rest.size();
-    if (!TakeNumber(rest, '\n', crc, 16) || crc != Crc32(bytes.substr(0, checkedSize)))
+    if (!takeNumber(rest, '\n', crc, 16) || crc != crc32(bytes.substr(0, checkedSize)))
         return std::nullopt;
     head.headSize = bytes.size() - rest.size();
     return head;
 }
 
-std::optional<RecoveredText> ReplayJournal(std::string_view file)
+std::optional<RecoveredText> replayJournal(std::string_view file)
 {
-    const std::optional<JournalHead> head = ParseJournalHead(file);
+    const std::optional<JournalHead> head = parseJournalHead(file);
     if (!head || head->snapshotSize > file.size() - head->headSize)
         return std::nullopt;
     RecoveredText recovered;
@@ -213,24 +213,24 @@ std::optional<RecoveredText> ReplayJournal(std::string_view file)
             recovered.tornTail = true;
             break;
         }
-        const std::uint64_t offset = ReadNumber(rest, 1);
-        const std::uint64_t removed = ReadNumber(rest, 9);
-        const std::uint64_t length = ReadNumber(rest, 17);
+        const std::uint64_t offset = readNumber(rest, 1);
+        const std::uint64_t removed = readNumber(rest, 9);
+        const std::uint64_t length = readNumber(rest, 17);
         if (length > rest.size() - kRecordFixed - kCrcSize) {
             recovered.tornTail = true;
             break;
         }
         const std::size_t body = kRecordFixed + static_cast<std::size_t>(length);
-        const bool whole = ReadNumber(rest, body, 4) == Crc32(rest.substr(0, body));
+        const bool whole = readNumber(rest, body, 4) == crc32(rest.substr(0, body));
         if (!whole || offset > text.size() || removed > text.size() - offset) {
             recovered.tornTail = true;
             break;
         }
-        text.Replace(offset, removed, rest.substr(kRecordFixed, length));
+        text.replace(offset, removed, rest.substr(kRecordFixed, length));
         ++recovered.changes;
         at += body + kCrcSize;
     }
-    recovered.bytes = std::move(text).Take();
+    recovered.bytes = std::move(text).take();
     return recovered;
 }
 
@@ -239,9 +239,9 @@ RecoveryJournal::RecoveryJournal(JournalStorage &storage, TextSource text)
     , m_text(std::move(text))
 {}
 
-void RecoveryJournal::Reset(JournalHeader header, std::optional<FileIdentity> base)
+void RecoveryJournal::reset(JournalHeader header, std::optional<FileIdentity> base)
 {
-    m_storage.Remove();
+    m_storage.remove();
     m_header = std::move(header);
     m_base = base;
     m_resetBase = base;
@@ -252,7 +252,7 @@ void RecoveryJournal::Reset(JournalHeader header, std::optional<FileIdentity> ba
     m_recordBytes = 0;
 }
 
-void RecoveryJournal::Rename(JournalHeader header)
+void RecoveryJournal::rename(JournalHeader header)
 {
     header.startedNs = m_header.startedNs;
     m_header = std::move(header);
@@ -261,76 +261,76 @@ void RecoveryJournal::Rename(JournalHeader header)
     m_resetBase.reset();
     if (!m_open && !m_snapshotDue)
         return;
-    const bool wasPending = HasPending();
+    const bool wasPending = hasPending();
     m_snapshotDue = true;
     m_pending.clear();
     if (!wasPending && m_pendingListener)
         m_pendingListener();
 }
 
-void RecoveryJournal::OnChange(const TextChange &change)
+void RecoveryJournal::onChange(const TextChange &change)
 {
-    const bool wasPending = HasPending();
+    const bool wasPending = hasPending();
     if (!m_open && !m_snapshotDue) {
         m_snapshotDue = true;
-        m_header.startedNs = NowNs();
+        m_header.startedNs = nowNs();
     }
     // A snapshot of the text as it is now will hold this change; one copied from the file
     // holds the text from before the first change, so every change goes after it.
     if (!m_snapshotDue || m_base)
-        AppendChangeRecord(m_pending, change);
+        appendChangeRecord(m_pending, change);
     if (!wasPending && m_pendingListener)
         m_pendingListener();
 }
 
-IoResult RecoveryJournal::Flush()
+IoResult RecoveryJournal::flush()
 {
-    if (HasPending() && m_text.isModified && !m_text.isModified()) {
-        Reset(std::move(m_header), m_resetBase);
+    if (hasPending() && m_text.isModified && !m_text.isModified()) {
+        reset(std::move(m_header), m_resetBase);
         return IoResult::done();
     }
     if (m_snapshotDue) {
-        if (IoResult result = WriteSnapshot(); !result.ok)
-            return Failed(std::move(result));
+        if (IoResult result = writeSnapshot(); !result.ok)
+            return failed(std::move(result));
     }
     if (!m_pending.empty()) {
-        if (IoResult result = m_storage.Append(m_pending); !result.ok)
-            return Failed(std::move(result));
+        if (IoResult result = m_storage.append(m_pending); !result.ok)
+            return failed(std::move(result));
         m_recordBytes += m_pending.size();
         m_pending.clear();
     }
     if (m_recordBytes > std::max(m_snapshotBytes, kCompactionFloor)) {
         m_snapshotDue = true;
-        if (IoResult result = WriteSnapshot(); !result.ok)
-            return Failed(std::move(result));
+        if (IoResult result = writeSnapshot(); !result.ok)
+            return failed(std::move(result));
     }
     return IoResult::done();
 }
 
-IoResult RecoveryJournal::Sync()
+IoResult RecoveryJournal::sync()
 {
-    if (IoResult result = Flush(); !result.ok)
+    if (IoResult result = flush(); !result.ok)
         return result;
-    return m_open ? m_storage.Sync() : IoResult::done();
+    return m_open ? m_storage.sync() : IoResult::done();
 }
 
-IoResult RecoveryJournal::WriteNow()
+IoResult RecoveryJournal::writeNow()
 {
     if (!m_open && !m_snapshotDue)
-        m_header.startedNs = NowNs();
+        m_header.startedNs = nowNs();
     m_snapshotDue = true;
     m_base.reset();
     m_pending.clear();
-    return Sync();
+    return sync();
 }
 
-IoResult RecoveryJournal::WriteSnapshot()
+IoResult RecoveryJournal::writeSnapshot()
 {
     if (m_base) {
         const FileIdentity base = *m_base;
         m_base.reset();
-        const std::string head = EncodeJournalHead(m_header, base.size);
-        if (m_storage.ReplaceCopying(head, m_header.path, base).ok) {
+        const std::string head = encodeJournalHead(m_header, base.size);
+        if (m_storage.replaceCopying(head, m_header.path, base).ok) {
             m_snapshotBytes = base.size;
             m_recordBytes = 0;
             m_open = true;
@@ -341,7 +341,7 @@ IoResult RecoveryJournal::WriteSnapshot()
     }
     m_pending.clear();
     const std::size_t size = m_text.size();
-    if (IoResult result = m_storage.Replace(EncodeJournalHead(m_header, size), m_text); !result.ok)
+    if (IoResult result = m_storage.replace(encodeJournalHead(m_header, size), m_text); !result.ok)
         return result;
     m_snapshotBytes = size;
     m_recordBytes = 0;
@@ -350,7 +350,7 @@ IoResult RecoveryJournal::WriteSnapshot()
     return IoResult::done();
 }
 
-IoResult RecoveryJournal::Failed(IoResult result)
+IoResult RecoveryJournal::failed(IoResult result)
 {
     // A record may have been cut half-way, and a replay stops there: what follows has to
     // start from a new snapshot.

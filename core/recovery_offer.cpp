@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(RecoveryText::Co
     "The unsaved text of %1 could not be discarded: %2",
 };
 
-std::string Fill(std::string_view pattern, std::string_view first, std::string_view second = {})
+std::string filledIn(std::string_view pattern, std::string_view first, std::string_view second = {})
 {
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -36,20 +36,20 @@ std::string Fill(std::string_view pattern, std::string_view first, std::string_v
     return text;
 }
 
-std::string DocumentName(const JournalHeader &header)
+std::string documentName(const JournalHeader &header)
 {
-    return header.path.empty() ? std::string(RecoveryWording(RecoveryText::Untitled))
-                               : DisplayPath(header.path);
+    return header.path.empty() ? std::string(recoveryWording(RecoveryText::Untitled))
+                               : displayPath(header.path);
 }
 
 } // namespace
 
-std::string_view RecoveryWording(RecoveryText text)
+std::string_view recoveryWording(RecoveryText text)
 {
     return kWording[static_cast<std::size_t>(text)];
 }
 
-std::string LocalTimeText(std::int64_t ns)
+std::string localTimeText(std::int64_t ns)
 {
     const std::time_t seconds = static_cast<std::time_t>(ns / 1'000'000'000);
     std::tm local{};
@@ -60,7 +60,7 @@ std::string LocalTimeText(std::int64_t ns)
     return std::string(text.data(), size);
 }
 
-std::string DisplayPath(std::string_view path)
+std::string displayPath(std::string_view path)
 {
     std::string text;
     for (std::size_t i = 0; i < path.size();) {
@@ -78,31 +78,32 @@ std::string DisplayPath(std::string_view path)
     return text;
 }
 
-bool OfferRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore)
+bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore)
 {
-    const std::string_view title = RecoveryWording(RecoveryText::Title);
-    for (const ShelvedJournal &journal : shelf.List()) {
-        const std::string name = DocumentName(journal.header);
-        const std::string question =
-            Fill(RecoveryWording(RecoveryText::Question), name, LocalTimeText(journal.changedNs));
+    const std::string_view title = recoveryWording(RecoveryText::Title);
+    for (const ShelvedJournal &journal : shelf.list()) {
+        const std::string name = documentName(journal.header);
+        const std::string question = filledIn(recoveryWording(RecoveryText::Question), name,
+                                              localTimeText(journal.changedNs));
         const Answer answer = prompts.ask(question, title, QuestionButtons::YesNoCancel);
         if (answer == Answer::Cancel)
             continue;
         if (answer == Answer::No) {
-            if (const IoResult removed = shelf.Remove(journal); !removed.ok)
-                prompts.tell(Fill(RecoveryWording(RecoveryText::NotRemoved), name, removed.error),
-                             title);
+            if (const IoResult removed = shelf.remove(journal); !removed.ok)
+                prompts.tell(
+                    filledIn(recoveryWording(RecoveryText::NotRemoved), name, removed.error),
+                    title);
             continue;
         }
         std::string error;
-        std::optional<RecoveredText> recovered = shelf.Read(journal, error);
+        std::optional<RecoveredText> recovered = shelf.read(journal, error);
         if (!recovered) {
-            prompts.tell(Fill(RecoveryWording(RecoveryText::Unreadable), name, error), title);
+            prompts.tell(filledIn(recoveryWording(RecoveryText::Unreadable), name, error), title);
             continue;
         }
         // The old file goes only once the text is safe in this run's own.
         if (restore(std::move(*recovered)))
-            shelf.Remove(journal);
+            shelf.remove(journal);
         return true;
     }
     return false;

@@ -30,21 +30,21 @@ public:
     virtual ~RecoveryShelf() = default;
 
     // Newest first. While this object lives no other run offers them.
-    virtual std::vector<ShelvedJournal> List() = 0;
+    virtual std::vector<ShelvedJournal> list() = 0;
     // The document the file holds; nullopt with the reason in `error` when it cannot be read.
-    virtual std::optional<RecoveredText> Read(const ShelvedJournal &journal,
+    virtual std::optional<RecoveredText> read(const ShelvedJournal &journal,
                                               std::string &error) = 0;
-    virtual IoResult Remove(const ShelvedJournal &journal) = 0;
+    virtual IoResult remove(const ShelvedJournal &journal) = 0;
 };
 
 // The texts of the recovery question, in one table for translation. %1 and %2 are filled in.
 enum class RecoveryText { Title, Question, Untitled, Unreadable, NotRemoved, Count };
-std::string_view RecoveryWording(RecoveryText text);
+std::string_view recoveryWording(RecoveryText text);
 
 // "2026-12-20 14:02" in local time.
-std::string LocalTimeText(std::int64_t ns);
+std::string localTimeText(std::int64_t ns);
 // The path as UTF-8 for a message: bytes that are not UTF-8 each become U+FFFD.
-std::string DisplayPath(std::string_view path);
+std::string displayPath(std::string_view path);
 
 // Puts the recovered text in as the document: its bytes, titled with its path, marked
 // modified; true once the text is safe in this run's own recovery file.
@@ -53,6 +53,6 @@ using RestoreDocument = std::function<bool(RecoveredText &&recovered)>;
 // Asks about each file on the shelf, newest first, until one is restored (a window holds one
 // document; the rest wait for a later start). Yes restores it and then removes the file, No
 // removes it, Cancel or closing the box keeps it for later. True when one was restored.
-bool OfferRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore);
+bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore);
 
 } // namespace tagwright

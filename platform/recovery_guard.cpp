@@ -26,7 +26,7 @@ int g_signalPipe[2] = {-1, -1};
 RecoveryGuard *g_guard = nullptr;
 std::array<bool, kEndSignals.size()> g_handled = {};
 
-void NoteSignal(int signal)
+void noteSignal(int signal)
 {
     const int savedErrno = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
@@ -36,27 +36,27 @@ void NoteSignal(int signal)
 
 // exit() from anywhere, Qt's own on a broken display connection among them: the objects of
 // main() are still alive then, so the journals can be written.
-void FlushAtExit()
+void flushAtExit()
 {
     if (g_guard != nullptr)
-        g_guard->FlushAll(false);
+        g_guard->flushAll(false);
 }
 
 // Qt says that the display connection broke just before it calls exit(): writing here comes
 // before any static destructor, which may crash while Qt's threads still run.
 QtMessageHandler g_previousMessageHandler = nullptr;
-void NoteMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void noteMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // Only on the thread that edits: the journals are not for other threads to touch.
     const QCoreApplication *application = QCoreApplication::instance();
     if (type == QtWarningMsg && message.startsWith(u"The X11 connection broke") &&
         application != nullptr && QThread::currentThread() == application->thread())
-        FlushAtExit();
+        flushAtExit();
     if (g_previousMessageHandler != nullptr)
         g_previousMessageHandler(type, context, message);
 }
 
-void InstallExitHook()
+void installExitHook()
 {
     static bool installed = false;
     if (installed)
@@ -64,12 +64,12 @@ void InstallExitHook()
     installed = true;
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_signalPipe[0] = g_signalPipe[1] = -1;
-    std::atexit(FlushAtExit);
-    std::at_quick_exit(FlushAtExit);
-    g_previousMessageHandler = qInstallMessageHandler(NoteMessage);
+    std::atexit(flushAtExit);
+    std::at_quick_exit(flushAtExit);
+    g_previousMessageHandler = qInstallMessageHandler(noteMessage);
 }
 
-void HandleSignals(bool handle)
+void handleSignals(bool handle)
 {
     if (handle && g_signalPipe[1] < 0)
         return; // a signal noted nowhere would be lost: leave them as they are
@@ -81,7 +81,7 @@ void HandleSignals(bool handle)
         if (!handle && !g_handled[i])
             continue;
         action = {};
-        action.sa_handler = handle ? NoteSignal : SIG_DFL;
+        action.sa_handler = handle ? noteSignal : SIG_DFL;
         action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         g_handled[i] = ::sigaction(kEndSignals[i], &action, nullptr) == 0 && handle;
@@ -93,19 +93,19 @@ void HandleSignals(bool handle)
 RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     : QObject(parent)
 {
-    InstallExitHook();
-    HandleSignals(true);
+    installExitHook();
+    handleSignals(true);
     g_guard = this;
     m_timer.setSingleShot(true);
     m_timer.setInterval(batchMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { FlushAll(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { flushAll(); });
     // A program that ends normally with unsaved text keeps it too. Not later, in the
     // destructor: the buffers the journals take their snapshots from may be gone by then.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] { FlushAll(false); });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { flushAll(false); });
     if (g_signalPipe[0] >= 0) {
         m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &RecoveryGuard::TakeSignal);
+        connect(m_notifier, &QSocketNotifier::activated, this, &RecoveryGuard::takeSignal);
     }
 }
 
@@ -116,42 +116,42 @@ RecoveryGuard::~RecoveryGuard()
     if (g_guard == this) {
         g_guard = nullptr;
         // Without a guard nobody reads the pipe: the signals end the program again.
-        HandleSignals(false);
+        handleSignals(false);
     }
 }
 
-void RecoveryGuard::Watch(RecoveryJournal &journal)
+void RecoveryGuard::watch(RecoveryJournal &journal)
 {
     m_journals.push_back(&journal);
     journal.setPendingListener([this] {
         if (!m_timer.isActive())
             m_timer.start();
     });
-    if (journal.HasPending() && !m_timer.isActive())
+    if (journal.hasPending() && !m_timer.isActive())
         m_timer.start();
 }
 
-void RecoveryGuard::Unwatch(RecoveryJournal &journal)
+void RecoveryGuard::unwatch(RecoveryJournal &journal)
 {
     journal.setPendingListener({});
     std::erase(m_journals, &journal);
 }
 
-void RecoveryGuard::FlushAll(bool tellFailures)
+void RecoveryGuard::flushAll(bool tellFailures)
 {
     m_timer.stop();
     for (RecoveryJournal *journal : m_journals) {
-        if (IoResult result = journal->Sync(); !result.ok && tellFailures && m_failureHandler)
+        if (IoResult result = journal->sync(); !result.ok && tellFailures && m_failureHandler)
             m_failureHandler(result);
     }
 }
 
-void RecoveryGuard::TakeSignal()
+void RecoveryGuard::takeSignal()
 {
     unsigned char number = 0;
     if (::read(g_signalPipe[0], &number, 1) != 1)
         return;
-    FlushAll(false);
+    flushAll(false);
     g_guard = nullptr;
     std::signal(number, SIG_DFL);
     std::raise(number);

@@ -27,11 +27,11 @@ public:
     explicit RecoveryGuard(int batchMs = kBatchMs, QObject *parent = nullptr);
     ~RecoveryGuard() override;
 
-    void Watch(RecoveryJournal &journal);
-    void Unwatch(RecoveryJournal &journal);
+    void watch(RecoveryJournal &journal);
+    void unwatch(RecoveryJournal &journal);
     // Writes and syncs every watched journal now; failures are told only when asked for (the
     // crash paths do not ask: nothing may be shown then).
-    void FlushAll(bool tellFailures = true);
+    void flushAll(bool tellFailures = true);
     // Told each failure to write a journal; the journal starts over at the next batch.
     void setFailureHandler(std::function<void(const IoResult &)> handler)
     {
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    void TakeSignal();
+    void takeSignal();
 
     QTimer m_timer;
     QSocketNotifier *m_notifier = nullptr;

@@ -4,12 +4,12 @@ namespace tagwright {
 
 RecoverySession::RecoverySession(std::string folder)
     : m_store(std::move(folder))
-    , m_opened(m_store.Open())
+    , m_opened(m_store.open())
 {}
 
-bool RecoverySession::OfferAtStart(Prompts &prompts, const RestoreDocument &restore)
+bool RecoverySession::offerAtStart(Prompts &prompts, const RestoreDocument &restore)
 {
-    return enabled() && OfferRecovery(m_store, prompts, restore);
+    return enabled() && offerRecovery(m_store, prompts, restore);
 }
 
 } // namespace tagwright

@@ -14,11 +14,11 @@ namespace tagwright {
 class Prompts;
 
 // This run's recovery files, for main() to create before the main window (so that it lives
-// longer than every buffer it follows): the store under DefaultRecoveryFolder(), the guard
+// longer than every buffer it follows): the store under defaultRecoveryFolder(), the guard
 // that keeps the journals current, and the offer at start.
 class RecoverySession {
 public:
-    explicit RecoverySession(std::string folder = DefaultRecoveryFolder());
+    explicit RecoverySession(std::string folder = defaultRecoveryFolder());
     RecoverySession(const RecoverySession &) = delete;
     RecoverySession &operator=(const RecoverySession &) = delete;
 
@@ -30,23 +30,23 @@ public:
 
     // A journal that follows the buffer from now on, for the document with this header; the
     // buffer must not outlive this session. Whenever a command makes the text its file's or a
-    // new document's (Open, Save, Save As, New, Exit's reset), call Reset on the journal and
+    // new document's (Open, Save, Save As, New, Exit's reset), call reset() on the journal and
     // markUnmodified on the buffer.
     template<typename Buffer>
-    RecoveryJournal &Track(Buffer &buffer, JournalHeader header,
+    RecoveryJournal &track(Buffer &buffer, JournalHeader header,
                            std::optional<FileIdentity> base = std::nullopt)
     {
-        Tracked &tracked = m_tracked.emplace_back(m_store.NewJournal(), TextOf(buffer));
-        Follow(tracked.journal, buffer);
-        tracked.journal.Reset(std::move(header), base);
+        Tracked &tracked = m_tracked.emplace_back(m_store.newJournal(), textOf(buffer));
+        follow(tracked.journal, buffer);
+        tracked.journal.reset(std::move(header), base);
         if (enabled())
-            m_guard.Watch(tracked.journal);
+            m_guard.watch(tracked.journal);
         return tracked.journal;
     }
 
     // The question about each file left by runs that ended without saving (after the start-up
-    // notice); see OfferRecovery. False at once when there is none.
-    bool OfferAtStart(Prompts &prompts, const RestoreDocument &restore);
+    // notice); see offerRecovery(). False at once when there is none.
+    bool offerAtStart(Prompts &prompts, const RestoreDocument &restore);
 
 private:
     struct Tracked {

@@ -27,26 +27,26 @@ constexpr std::string_view kNewSuffix = ".new";
 // Enough for the head of any path the system can name.
 constexpr std::size_t kHeadRead = 8192;
 
-IoResult SystemFailure()
+IoResult systemFailure()
 {
     return IoResult::failed(std::strerror(errno));
 }
 
-FileIdentity IdentityFrom(const struct stat &info)
+FileIdentity identityFrom(const struct stat &info)
 {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
             static_cast<std::uint64_t>(info.st_size),
             std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-IoResult WriteAll(int fd, std::string_view bytes)
+IoResult writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return SystemFailure();
+            return systemFailure();
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -62,33 +62,33 @@ public:
         m_buffer.reserve(kBuffer);
     }
 
-    void Add(std::string_view piece)
+    void add(std::string_view piece)
     {
         if (!m_result.ok)
             return;
         if (m_buffer.size() + piece.size() > kBuffer)
-            Drain();
+            drain();
         if (piece.size() >= kBuffer) {
             if (m_result.ok)
-                m_result = WriteAll(m_fd, piece);
+                m_result = writeAll(m_fd, piece);
         } else {
             m_buffer += piece;
         }
     }
 
-    IoResult Finish()
+    IoResult finish()
     {
-        Drain();
+        drain();
         return m_result;
     }
 
 private:
     static constexpr std::size_t kBuffer = std::size_t{1} << 20;
 
-    void Drain()
+    void drain()
     {
         if (m_result.ok && !m_buffer.empty())
-            m_result = WriteAll(m_fd, m_buffer);
+            m_result = writeAll(m_fd, m_buffer);
         m_buffer.clear();
     }
 
@@ -98,7 +98,7 @@ private:
 };
 
 // Copies exactly `size` bytes from `from` to `to`, in the kernel where it can.
-IoResult CopyBytes(int from, int to, std::uint64_t size)
+IoResult copyBytes(int from, int to, std::uint64_t size)
 {
     bool inKernel = true;
     std::string buffer;
@@ -117,7 +117,7 @@ IoResult CopyBytes(int from, int to, std::uint64_t size)
         } else {
             copied = ::read(from, buffer.data(), std::min(chunk, buffer.size()));
             if (copied > 0) {
-                if (IoResult written = WriteAll(to, {buffer.data(), std::size_t(copied)});
+                if (IoResult written = writeAll(to, {buffer.data(), std::size_t(copied)});
                     !written.ok)
                     return written;
             }
@@ -125,7 +125,7 @@ IoResult CopyBytes(int from, int to, std::uint64_t size)
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0)
-            return SystemFailure();
+            return systemFailure();
         if (copied == 0)
             return IoResult::failed(std::strerror(ENODATA));
         size -= static_cast<std::uint64_t>(copied);
@@ -133,7 +133,7 @@ IoResult CopyBytes(int from, int to, std::uint64_t size)
     return IoResult::done();
 }
 
-std::string FolderOf(const std::string &path)
+std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -142,33 +142,33 @@ std::string FolderOf(const std::string &path)
 }
 
 // Makes the rename itself survive a crash of the machine.
-void SyncFolder(const std::string &path)
+void syncFolder(const std::string &path)
 {
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
     ::fsync(folder);
     ::close(folder);
 }
 
-IoResult MakeFolders(const std::string &folder)
+IoResult makeFolders(const std::string &folder)
 {
     for (std::size_t at = 1; at <= folder.size(); ++at) {
         if (at != folder.size() && folder[at] != '/')
             continue;
         const std::string part = folder.substr(0, at);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return SystemFailure();
+            return systemFailure();
     }
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
-        return SystemFailure();
+        return systemFailure();
     if (!S_ISDIR(info.st_mode))
         return IoResult::failed(std::strerror(ENOTDIR));
     return IoResult::done();
 }
 
-std::string RandomRunName()
+std::string randomRunName()
 {
     // The pid alone repeats across PID namespaces that share a home folder.
     std::uint64_t random = 0;
@@ -184,7 +184,7 @@ std::string RandomRunName()
 // Takes the lock at path without waiting; the descriptor, or -1 when a running program holds
 // it (or it cannot be opened). The check after flock catches a file that was removed and
 // made anew while we opened it, whose lock guards nothing.
-int TakeLock(const std::string &path, int createFlags)
+int takeLock(const std::string &path, int createFlags)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | createFlags, 0600);
     if (fd < 0)
@@ -200,7 +200,7 @@ int TakeLock(const std::string &path, int createFlags)
     return fd;
 }
 
-std::vector<std::string> FolderNames(const std::string &folder)
+std::vector<std::string> folderNames(const std::string &folder)
 {
     std::vector<std::string> names;
     DIR *dir = ::opendir(folder.c_str());
@@ -212,26 +212,26 @@ std::vector<std::string> FolderNames(const std::string &folder)
     return names;
 }
 
-std::string_view RunOf(std::string_view name)
+std::string_view runOf(std::string_view name)
 {
     return name.substr(0, name.find('.'));
 }
 
-bool HasJournalOf(const std::vector<std::string> &names, std::string_view run)
+bool hasJournalOf(const std::vector<std::string> &names, std::string_view run)
 {
     return std::any_of(names.begin(), names.end(), [run](const std::string &name) {
-        return name.ends_with(kJournalSuffix) && RunOf(name) == run;
+        return name.ends_with(kJournalSuffix) && runOf(name) == run;
     });
 }
 
 } // namespace
 
-std::optional<FileIdentity> IdentityOf(const std::string &path)
+std::optional<FileIdentity> identityOf(const std::string &path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return IdentityFrom(info);
+    return identityFrom(info);
 }
 
 PosixJournalStorage::PosixJournalStorage(std::string path)
@@ -245,55 +245,55 @@ PosixJournalStorage::~PosixJournalStorage()
 }
 
 template<typename WriteSnapshot>
-IoResult PosixJournalStorage::ReplaceWith(std::string_view head, WriteSnapshot &&writeSnapshot)
+IoResult PosixJournalStorage::replaceWith(std::string_view head, WriteSnapshot &&writeSnapshot)
 {
     const std::string newPath = m_path + std::string(kNewSuffix);
     const int fd = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return SystemFailure();
-    IoResult result = WriteAll(fd, head);
+        return systemFailure();
+    IoResult result = writeAll(fd, head);
     if (result.ok)
         result = writeSnapshot(fd);
     if (result.ok && ::fdatasync(fd) != 0)
-        result = SystemFailure();
+        result = systemFailure();
     if (result.ok && ::rename(newPath.c_str(), m_path.c_str()) != 0)
-        result = SystemFailure();
+        result = systemFailure();
     if (!result.ok) {
         ::close(fd);
         ::unlink(newPath.c_str());
         return result;
     }
-    SyncFolder(m_path);
+    syncFolder(m_path);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = fd;
     return result;
 }
 
-IoResult PosixJournalStorage::Replace(std::string_view head, const TextSource &text)
+IoResult PosixJournalStorage::replace(std::string_view head, const TextSource &text)
 {
-    return ReplaceWith(head, [&text](int fd) {
+    return replaceWith(head, [&text](int fd) {
         PieceWriter writer(fd);
-        text.forEachPiece([&writer](std::string_view piece) { writer.Add(piece); });
-        return writer.Finish();
+        text.forEachPiece([&writer](std::string_view piece) { writer.add(piece); });
+        return writer.finish();
     });
 }
 
-IoResult PosixJournalStorage::ReplaceCopying(std::string_view head, const std::string &path,
+IoResult PosixJournalStorage::replaceCopying(std::string_view head, const std::string &path,
                                              const FileIdentity &identity)
 {
     const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (from < 0)
-        return SystemFailure();
+        return systemFailure();
     const auto isStill = [from, &identity] {
         struct stat info {};
         const bool stated = ::fstat(from, &info) == 0;
-        return stated && S_ISREG(info.st_mode) && IdentityFrom(info) == identity;
+        return stated && S_ISREG(info.st_mode) && identityFrom(info) == identity;
     };
     IoResult result = IoResult::failed(std::strerror(ESTALE));
     if (isStill()) {
-        result = ReplaceWith(head, [&](int to) {
-            IoResult copied = CopyBytes(from, to, identity.size);
+        result = replaceWith(head, [&](int to) {
+            IoResult copied = copyBytes(from, to, identity.size);
             // Another program writing while we copied makes the copy worthless.
             if (copied.ok && !isStill())
                 return IoResult::failed(std::strerror(ESTALE));
@@ -304,21 +304,21 @@ IoResult PosixJournalStorage::ReplaceCopying(std::string_view head, const std::s
     return result;
 }
 
-IoResult PosixJournalStorage::Append(std::string_view bytes)
+IoResult PosixJournalStorage::append(std::string_view bytes)
 {
     if (m_fd < 0)
         return IoResult::failed(std::strerror(EBADF));
-    return WriteAll(m_fd, bytes);
+    return writeAll(m_fd, bytes);
 }
 
-IoResult PosixJournalStorage::Sync()
+IoResult PosixJournalStorage::sync()
 {
     if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
-        return SystemFailure();
+        return systemFailure();
     return IoResult::done();
 }
 
-void PosixJournalStorage::Remove()
+void PosixJournalStorage::remove()
 {
     if (m_fd >= 0) {
         ::close(m_fd);
@@ -328,7 +328,7 @@ void PosixJournalStorage::Remove()
     ::unlink((m_path + std::string(kNewSuffix)).c_str());
 }
 
-std::string DefaultRecoveryFolder()
+std::string defaultRecoveryFolder()
 {
     const char *state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/')
@@ -357,33 +357,33 @@ RecoveryStore::~RecoveryStore()
     if (m_lock < 0)
         return;
     // Unlinked while still held, so no other program can take a lock on it meanwhile.
-    if (!HasJournalOf(FolderNames(m_folder), m_run))
-        ::unlink(PathOf(m_run + std::string(kLockSuffix)).c_str());
+    if (!hasJournalOf(folderNames(m_folder), m_run))
+        ::unlink(pathOf(m_run + std::string(kLockSuffix)).c_str());
     ::close(m_lock);
 }
 
-IoResult RecoveryStore::Open()
+IoResult RecoveryStore::open()
 {
-    if (IoResult made = MakeFolders(m_folder); !made.ok)
+    if (IoResult made = makeFolders(m_folder); !made.ok)
         return made;
     for (int attempt = 0; attempt < 8 && m_lock < 0; ++attempt) {
-        m_run = RandomRunName();
-        m_lock = TakeLock(PathOf(m_run + std::string(kLockSuffix)), O_CREAT | O_EXCL);
+        m_run = randomRunName();
+        m_lock = takeLock(pathOf(m_run + std::string(kLockSuffix)), O_CREAT | O_EXCL);
     }
-    return m_lock < 0 ? SystemFailure() : IoResult::done();
+    return m_lock < 0 ? systemFailure() : IoResult::done();
 }
 
-std::unique_ptr<PosixJournalStorage> RecoveryStore::NewJournal()
+std::unique_ptr<PosixJournalStorage> RecoveryStore::newJournal()
 {
     const std::string name =
         m_run + '.' + std::to_string(++m_journals) + std::string(kJournalSuffix);
-    return std::make_unique<PosixJournalStorage>(PathOf(name));
+    return std::make_unique<PosixJournalStorage>(pathOf(name));
 }
 
-std::vector<ShelvedJournal> RecoveryStore::List()
+std::vector<ShelvedJournal> RecoveryStore::list()
 {
     std::vector<ShelvedJournal> found;
-    const std::vector<std::string> names = FolderNames(m_folder);
+    const std::vector<std::string> names = folderNames(m_folder);
     std::map<std::string, bool, std::less<>> finished; // run -> its lock is ours now
     const auto isFinished = [&](std::string_view run) {
         if (run == m_run)
@@ -392,21 +392,21 @@ std::vector<ShelvedJournal> RecoveryStore::List()
             return true;
         if (const auto known = finished.find(run); known != finished.end())
             return known->second;
-        const int fd = TakeLock(PathOf(std::string(run) + std::string(kLockSuffix)), O_CREAT);
+        const int fd = takeLock(pathOf(std::string(run) + std::string(kLockSuffix)), O_CREAT);
         if (fd >= 0)
             m_heldLocks.emplace(std::string(run), fd);
         return finished[std::string(run)] = fd >= 0;
     };
     for (const std::string &name : names) {
-        const std::string_view run = RunOf(name);
+        const std::string_view run = runOf(name);
         if (name.ends_with(kNewSuffix) && isFinished(run)) {
             // A snapshot its run did not finish writing; the file it was to replace is whole.
-            ::unlink(PathOf(name).c_str());
+            ::unlink(pathOf(name).c_str());
             continue;
         }
         if (!name.ends_with(kJournalSuffix) || !isFinished(run))
             continue;
-        const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
         std::string head(kHeadRead, '\0');
@@ -417,16 +417,16 @@ std::vector<ShelvedJournal> RecoveryStore::List()
         if (size <= 0 || !stated)
             continue;
         head.resize(static_cast<std::size_t>(size));
-        if (std::optional<JournalHead> parsed = ParseJournalHead(head)) {
-            found.push_back({name, std::move(parsed->header), IdentityFrom(info).modifiedNs});
+        if (std::optional<JournalHead> parsed = parseJournalHead(head)) {
+            found.push_back({name, std::move(parsed->header), identityFrom(info).modifiedNs});
         }
     }
     // Lock files of finished runs that left no journal.
     for (const std::string &name : names) {
-        const std::string_view run = RunOf(name);
-        if (name.ends_with(kLockSuffix) && run != m_run && !HasJournalOf(names, run) &&
+        const std::string_view run = runOf(name);
+        if (name.ends_with(kLockSuffix) && run != m_run && !hasJournalOf(names, run) &&
             isFinished(run)) {
-            ::unlink(PathOf(name).c_str());
+            ::unlink(pathOf(name).c_str());
             const auto held = m_heldLocks.find(run);
             ::close(held->second);
             m_heldLocks.erase(held);
@@ -438,9 +438,9 @@ std::vector<ShelvedJournal> RecoveryStore::List()
     return found;
 }
 
-std::optional<RecoveredText> RecoveryStore::Read(const ShelvedJournal &journal, std::string &error)
+std::optional<RecoveredText> RecoveryStore::read(const ShelvedJournal &journal, std::string &error)
 {
-    const int fd = ::open(PathOf(journal.name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(pathOf(journal.name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return std::nullopt;
@@ -464,16 +464,16 @@ std::optional<RecoveredText> RecoveryStore::Read(const ShelvedJournal &journal, 
         bytes.append(chunk.data(), static_cast<std::size_t>(size));
     }
     ::close(fd);
-    std::optional<RecoveredText> recovered = ReplayJournal(bytes);
+    std::optional<RecoveredText> recovered = replayJournal(bytes);
     if (!recovered)
         error = std::strerror(EBADMSG);
     return recovered;
 }
 
-IoResult RecoveryStore::Remove(const ShelvedJournal &journal)
+IoResult RecoveryStore::remove(const ShelvedJournal &journal)
 {
-    if (::unlink(PathOf(journal.name).c_str()) != 0)
-        return SystemFailure();
+    if (::unlink(pathOf(journal.name).c_str()) != 0)
+        return systemFailure();
     return IoResult::done();
 }
 

@@ -12,10 +12,10 @@
 namespace tagwright {
 
 // The identity of the file at path (stat follows symbolic links); nullopt when there is none.
-std::optional<FileIdentity> IdentityOf(const std::string &path);
+std::optional<FileIdentity> identityOf(const std::string &path);
 
 // One journal file, written with POSIX calls. Nothing exists on disk before the first
-// Replace. A new snapshot goes to "<path>.new", is fdatasync'ed and renamed over the old
+// replace(). A new snapshot goes to "<path>.new", is fdatasync'ed and renamed over the old
 // one, and the folder is fsync'ed, so the file in place is always whole.
 class PosixJournalStorage final : public JournalStorage {
 public:
@@ -24,28 +24,28 @@ public:
 
     const std::string &path() const { return m_path; }
 
-    IoResult Replace(std::string_view head, const TextSource &text) override;
-    IoResult ReplaceCopying(std::string_view head, const std::string &path,
+    IoResult replace(std::string_view head, const TextSource &text) override;
+    IoResult replaceCopying(std::string_view head, const std::string &path,
                             const FileIdentity &identity) override;
-    IoResult Append(std::string_view bytes) override;
-    IoResult Sync() override;
-    void Remove() override;
+    IoResult append(std::string_view bytes) override;
+    IoResult sync() override;
+    void remove() override;
 
 private:
     template<typename WriteSnapshot>
-    IoResult ReplaceWith(std::string_view head, WriteSnapshot &&writeSnapshot);
+    IoResult replaceWith(std::string_view head, WriteSnapshot &&writeSnapshot);
 
     std::string m_path;
     int m_fd = -1;
 };
 
 // $XDG_STATE_HOME/tagwright, or ~/.local/state/tagwright when that is unset or not absolute.
-std::string DefaultRecoveryFolder();
+std::string defaultRecoveryFolder();
 
 // The folder of recovery files, one per document of a running program. Each run holds an
 // flock on its own "<run>.lock" for as long as it lives, and names its journals
 // "<run>.<n>.journal", <run> being its pid and 64 random bits: a file whose run's lock can be
-// taken belongs to no running program. List() takes those locks, so two programs starting
+// taken belongs to no running program. list() takes those locks, so two programs starting
 // together never offer the same file.
 class RecoveryStore final : public RecoveryShelf {
 public:
@@ -54,17 +54,17 @@ public:
     ~RecoveryStore() override;
 
     // Creates the folder (0700, with missing parents) and takes this run's lock.
-    IoResult Open();
+    IoResult open();
     const std::string &folder() const { return m_folder; }
     // A journal for one more document of this run, not yet on disk (files are 0600).
-    std::unique_ptr<PosixJournalStorage> NewJournal();
+    std::unique_ptr<PosixJournalStorage> newJournal();
 
-    std::vector<ShelvedJournal> List() override;
-    std::optional<RecoveredText> Read(const ShelvedJournal &journal, std::string &error) override;
-    IoResult Remove(const ShelvedJournal &journal) override;
+    std::vector<ShelvedJournal> list() override;
+    std::optional<RecoveredText> read(const ShelvedJournal &journal, std::string &error) override;
+    IoResult remove(const ShelvedJournal &journal) override;
 
 private:
-    std::string PathOf(std::string_view name) const { return m_folder + '/' + std::string(name); }
+    std::string pathOf(std::string_view name) const { return m_folder + '/' + std::string(name); }
 
     std::string m_folder;
     std::string m_run;

@@ -25,7 +25,7 @@ public:
     bool failNextAppend = false;
     std::map<std::string, std::pair<FileIdentity, std::string>> disk;
 
-    IoResult Replace(std::string_view head, const TextSource &text) override
+    IoResult replace(std::string_view head, const TextSource &text) override
     {
         ++writes;
         std::string next(head);
@@ -34,7 +34,7 @@ public:
         exists = true;
         return IoResult::done();
     }
-    IoResult ReplaceCopying(std::string_view head, const std::string &path,
+    IoResult replaceCopying(std::string_view head, const std::string &path,
                             const FileIdentity &identity) override
     {
         ++writes;
@@ -45,7 +45,7 @@ public:
         exists = true;
         return IoResult::done();
     }
-    IoResult Append(std::string_view bytes) override
+    IoResult append(std::string_view bytes) override
     {
         ++writes;
         if (failNextAppend) {
@@ -56,12 +56,12 @@ public:
         file += bytes;
         return IoResult::done();
     }
-    IoResult Sync() override
+    IoResult sync() override
     {
         ++syncs;
         return IoResult::done();
     }
-    void Remove() override
+    void remove() override
     {
         file.clear();
         exists = false;
@@ -82,14 +82,14 @@ static_assert(requires(TextBuffer & buffer, std::function<void(const TextChange 
 struct Journaled {
     explicit Journaled(std::string_view bytes, JournalHeader header = {"/doc.html", "UTF-8"})
         : buffer(bytes)
-        , journal(storage, TextOf(buffer))
+        , journal(storage, textOf(buffer))
     {
-        Follow(journal, buffer);
-        journal.Reset(std::move(header));
+        follow(journal, buffer);
+        journal.reset(std::move(header));
     }
-    std::string Replayed() const
+    std::string replayed() const
     {
-        const std::optional<RecoveredText> recovered = ReplayJournal(storage.file);
+        const std::optional<RecoveredText> recovered = replayJournal(storage.file);
         return recovered ? recovered->bytes : "<no journal>"s;
     }
 
@@ -99,12 +99,12 @@ struct Journaled {
 };
 
 using Edit = std::function<void(StringTextBuffer &)>;
-Edit Put(std::size_t offset, std::size_t length, std::string bytes)
+Edit put(std::size_t offset, std::size_t length, std::string bytes)
 {
     return [=](StringTextBuffer &buffer) { buffer.replace(offset, length, bytes); };
 }
-const Edit Undo = [](StringTextBuffer &buffer) { buffer.undo(); };
-const Edit Redo = [](StringTextBuffer &buffer) { buffer.redo(); };
+const Edit kUndo = [](StringTextBuffer &buffer) { buffer.undo(); };
+const Edit kRedo = [](StringTextBuffer &buffer) { buffer.redo(); };
 
 struct RoundTrip {
     const char *name;
@@ -113,15 +113,15 @@ struct RoundTrip {
 };
 
 const std::vector<RoundTrip> kRoundTrips = {
-    {"typing", "<HTML>\r\n</HTML>", {Put(8, 0, "a"), Put(9, 0, "b"), Put(10, 0, "\r\n")}},
+    {"typing", "<HTML>\r\n</HTML>", {put(8, 0, "a"), put(9, 0, "b"), put(10, 0, "\r\n")}},
     {"NUL, lone CR, 0xFF and cut UTF-8",
      "a\0b"s,
-     {Put(1, 1, "\r"), Put(0, 0, "\xFF\xFE"), Put(4, 0, "\xE2\x80"), Put(2, 0, "\0\0"s)}},
-    {"a CR LF split and joined", "A\r\nB", {Put(2, 0, "x"), Put(2, 1, ""), Put(1, 0, "\n\r")}},
-    {"everything deleted, then typed", "some text", {Put(0, 9, ""), Put(0, 0, "new")}},
-    {"empty document", "", {Put(0, 0, "x"), Put(0, 1, "")}},
-    {"undo and redo", "abc", {Put(1, 1, "XYZ"), Undo, Put(3, 0, "!"), Undo, Undo, Redo}},
-    {"a large paste", "start", {Put(5, 0, std::string(100'000, 'p')), Put(7, 90'000, "q")}},
+     {put(1, 1, "\r"), put(0, 0, "\xFF\xFE"), put(4, 0, "\xE2\x80"), put(2, 0, "\0\0"s)}},
+    {"a CR LF split and joined", "A\r\nB", {put(2, 0, "x"), put(2, 1, ""), put(1, 0, "\n\r")}},
+    {"everything deleted, then typed", "some text", {put(0, 9, ""), put(0, 0, "new")}},
+    {"empty document", "", {put(0, 0, "x"), put(0, 1, "")}},
+    {"undo and redo", "abc", {put(1, 1, "XYZ"), kUndo, put(3, 0, "!"), kUndo, kUndo, kRedo}},
+    {"a large paste", "start", {put(5, 0, std::string(100'000, 'p')), put(7, 90'000, "q")}},
 };
 
 // Flush points: after every edit, once at the end, and half-way.
@@ -137,11 +137,11 @@ TEST(RecoveryJournal, ReplaysToTheBufferBytes)
                 trip.edits[i](doc.buffer);
                 if (flushes == Flushes::EveryEdit ||
                     (flushes == Flushes::HalfWay && i == trip.edits.size() / 2)) {
-                    ASSERT_TRUE(doc.journal.Flush().ok);
+                    ASSERT_TRUE(doc.journal.flush().ok);
                 }
             }
-            ASSERT_TRUE(doc.journal.Sync().ok);
-            EXPECT_EQ(doc.Replayed(), doc.buffer.text());
+            ASSERT_TRUE(doc.journal.sync().ok);
+            EXPECT_EQ(doc.replayed(), doc.buffer.text());
         }
     }
 }
@@ -169,11 +169,11 @@ TEST(RecoveryJournal, ReplaysSeededRandomEdits)
                 doc.buffer.replace(at, random() % 5, pieces[random() % pieces.size()]);
             }
             if (random() % 7 == 0) {
-                ASSERT_TRUE(doc.journal.Flush().ok);
+                ASSERT_TRUE(doc.journal.flush().ok);
             }
         }
-        ASSERT_TRUE(doc.journal.Flush().ok);
-        ASSERT_EQ(doc.Replayed(), doc.buffer.text()) << "round " << round;
+        ASSERT_TRUE(doc.journal.flush().ok);
+        ASSERT_EQ(doc.replayed(), doc.buffer.text()) << "round " << round;
     }
 }
 
@@ -184,14 +184,14 @@ TEST(RecoveryJournal, FirstSnapshotIsACopyOfTheUnchangedFile)
         const FileIdentity read{3, 42, 7, 1'700'000'000'123'456'789};
         Journaled doc("on disk");
         doc.storage.disk["/doc.html"] = {read, "on disk"};
-        doc.journal.Reset({"/doc.html", "UTF-8"}, read);
+        doc.journal.reset({"/doc.html", "UTF-8"}, read);
         if (fileChanged)
             doc.storage.disk["/doc.html"] = {{3, 42, 9, read.modifiedNs + 1}, "rewritten"};
         doc.buffer.replace(0, 2, "ON");
         doc.buffer.replace(7, 0, "!");
-        ASSERT_TRUE(doc.journal.Flush().ok);
-        EXPECT_EQ(doc.Replayed(), "ON disk!");
-        EXPECT_EQ(ReplayJournal(doc.storage.file)->changes, fileChanged ? 0u : 2u);
+        ASSERT_TRUE(doc.journal.flush().ok);
+        EXPECT_EQ(doc.replayed(), "ON disk!");
+        EXPECT_EQ(replayJournal(doc.storage.file)->changes, fileChanged ? 0u : 2u);
     }
 }
 
@@ -200,16 +200,16 @@ TEST(RecoveryJournal, KeystrokesOnlyReachTheDiskOnFlush)
     Journaled doc("text");
     EXPECT_FALSE(doc.storage.exists); // nothing to recover before the first change
     doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     const int writes = doc.storage.writes;
     for (int i = 0; i < 100; ++i)
         doc.buffer.replace(1, 0, "b");
     EXPECT_EQ(doc.storage.writes, writes);
-    EXPECT_TRUE(doc.journal.HasPending());
-    ASSERT_TRUE(doc.journal.Sync().ok);
+    EXPECT_TRUE(doc.journal.hasPending());
+    ASSERT_TRUE(doc.journal.sync().ok);
     EXPECT_EQ(doc.storage.writes, writes + 1); // one batch
     EXPECT_EQ(doc.storage.syncs, 1);
-    EXPECT_EQ(doc.Replayed(), doc.buffer.text());
+    EXPECT_EQ(doc.replayed(), doc.buffer.text());
 }
 
 TEST(RecoveryJournal, PendingListenerHearsTheFirstChangeOfEachBatch)
@@ -220,7 +220,7 @@ TEST(RecoveryJournal, PendingListenerHearsTheFirstChangeOfEachBatch)
     doc.buffer.replace(0, 0, "a");
     doc.buffer.replace(0, 0, "b");
     EXPECT_EQ(heard, 1);
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     doc.buffer.replace(0, 0, "c");
     doc.buffer.replace(0, 0, "d");
     EXPECT_EQ(heard, 2);
@@ -231,18 +231,18 @@ TEST(RecoveryJournal, SaveAndDiscardRemoveTheFile)
     for (const bool save : {true, false}) {
         Journaled doc("text");
         doc.buffer.replace(0, 0, "a");
-        ASSERT_TRUE(doc.journal.Sync().ok);
+        ASSERT_TRUE(doc.journal.sync().ok);
         ASSERT_TRUE(doc.storage.exists);
         if (save)
-            doc.journal.Reset({"/saved.html", "UTF-8"}, FileIdentity{1, 2, 5, 3});
+            doc.journal.reset({"/saved.html", "UTF-8"}, FileIdentity{1, 2, 5, 3});
         else
-            doc.journal.Discard();
+            doc.journal.discard();
         EXPECT_FALSE(doc.storage.exists);
-        EXPECT_FALSE(doc.journal.HasPending());
+        EXPECT_FALSE(doc.journal.hasPending());
         // The next change starts a journal of its own.
         doc.buffer.replace(0, 0, "b");
-        ASSERT_TRUE(doc.journal.Flush().ok);
-        EXPECT_EQ(doc.Replayed(), "batext");
+        ASSERT_TRUE(doc.journal.flush().ok);
+        EXPECT_EQ(doc.replayed(), "batext");
     }
 }
 
@@ -251,33 +251,33 @@ TEST(RecoveryJournal, UndoingBackToTheSavedTextRemovesTheFile)
     const FileIdentity read{3, 42, 4, 99};
     Journaled doc("text");
     doc.storage.disk["/doc.html"] = {read, "text"};
-    doc.journal.Reset({"/doc.html", "UTF-8"}, read);
+    doc.journal.reset({"/doc.html", "UTF-8"}, read);
     doc.buffer.replace(0, 0, "a");
     doc.buffer.replace(0, 0, "b");
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     ASSERT_TRUE(doc.storage.exists);
     doc.buffer.undo();
     doc.buffer.undo();
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     EXPECT_FALSE(doc.storage.exists);
     // Redo makes it modified again, and the file is what it was read from once more.
     doc.buffer.redo();
-    ASSERT_TRUE(doc.journal.Flush().ok);
-    EXPECT_EQ(doc.Replayed(), "atext");
-    EXPECT_EQ(ReplayJournal(doc.storage.file)->changes, 1u);
+    ASSERT_TRUE(doc.journal.flush().ok);
+    EXPECT_EQ(doc.replayed(), "atext");
+    EXPECT_EQ(replayJournal(doc.storage.file)->changes, 1u);
 }
 
 TEST(RecoveryJournal, TornLastRecordIsIgnored)
 {
     Journaled doc("0123456789");
     doc.buffer.replace(2, 3, "ab");
-    ASSERT_TRUE(doc.journal.Flush().ok); // the snapshot holds this one
+    ASSERT_TRUE(doc.journal.flush().ok); // the snapshot holds this one
     doc.buffer.replace(0, 0, "first ");
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     const std::string before = doc.buffer.text();
     const std::size_t whole = doc.storage.file.size();
     doc.buffer.replace(4, 1, "last record");
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     const std::string file = doc.storage.file;
     const std::size_t last = file.size() - whole;
 
@@ -297,13 +297,13 @@ TEST(RecoveryJournal, TornLastRecordIsIgnored)
 
     for (const Damage &damage : damages) {
         SCOPED_TRACE(damage.name);
-        const std::optional<RecoveredText> recovered = ReplayJournal(damage.file);
+        const std::optional<RecoveredText> recovered = replayJournal(damage.file);
         ASSERT_TRUE(recovered);
         EXPECT_EQ(recovered->bytes, before);
         EXPECT_TRUE(recovered->tornTail);
         EXPECT_EQ(recovered->changes, 1u);
     }
-    EXPECT_FALSE(ReplayJournal(file)->tornTail);
+    EXPECT_FALSE(replayJournal(file)->tornTail);
 }
 
 TEST(RecoveryJournal, HeaderKeepsAnyPathByteForByte)
@@ -315,8 +315,8 @@ TEST(RecoveryJournal, HeaderKeepsAnyPathByteForByte)
         SCOPED_TRACE(path.substr(0, 40));
         Journaled doc("x", {path, "ISO-8859-1"});
         doc.buffer.replace(1, 0, "y");
-        ASSERT_TRUE(doc.journal.Flush().ok);
-        const std::optional<RecoveredText> recovered = ReplayJournal(doc.storage.file);
+        ASSERT_TRUE(doc.journal.flush().ok);
+        const std::optional<RecoveredText> recovered = replayJournal(doc.storage.file);
         ASSERT_TRUE(recovered);
         EXPECT_EQ(recovered->header.path, path);
         EXPECT_EQ(recovered->header.encoding, "ISO-8859-1");
@@ -329,14 +329,14 @@ TEST(RecoveryJournal, DamagedHeadOrSnapshotIsNoJournal)
 {
     Journaled doc("snapshot bytes");
     doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     const std::string file = doc.storage.file;
-    const std::size_t headSize = ParseJournalHead(file)->headSize;
+    const std::size_t headSize = parseJournalHead(file)->headSize;
     std::string wrongPath = file;
     wrongPath[headSize / 2] ^= 1;
     for (const std::string &damaged :
          {file.substr(0, headSize - 1), file.substr(0, headSize + 3), wrongPath, "plain text"s}) {
-        EXPECT_FALSE(ReplayJournal(damaged)) << damaged;
+        EXPECT_FALSE(replayJournal(damaged)) << damaged;
     }
 }
 
@@ -346,36 +346,36 @@ TEST(RecoveryJournal, RecordsOutgrowingTheSnapshotMakeANewOne)
     const std::string chunk(64 * 1024, 'z');
     for (int i = 0; i < 40; ++i) {
         doc.buffer.replace(0, chunk.size(), chunk); // a growing record log, a constant text
-        ASSERT_TRUE(doc.journal.Flush().ok);
+        ASSERT_TRUE(doc.journal.flush().ok);
         EXPECT_LE(doc.journal.recordBytes(),
                   std::max<std::uint64_t>(doc.journal.snapshotBytes(), 1 << 20));
     }
     EXPECT_LT(doc.storage.file.size(), 3u << 20);
-    EXPECT_EQ(doc.Replayed(), doc.buffer.text());
+    EXPECT_EQ(doc.replayed(), doc.buffer.text());
 }
 
 TEST(RecoveryJournal, AfterAFailedWriteTheNextFlushStartsOver)
 {
     Journaled doc("text");
     doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.Flush().ok);
+    ASSERT_TRUE(doc.journal.flush().ok);
     doc.buffer.replace(0, 0, "lost in a torn record ");
     doc.storage.failNextAppend = true;
-    EXPECT_FALSE(doc.journal.Flush().ok);
+    EXPECT_FALSE(doc.journal.flush().ok);
     doc.buffer.replace(0, 0, "b");
-    ASSERT_TRUE(doc.journal.Flush().ok);
-    EXPECT_EQ(doc.Replayed(), doc.buffer.text());
+    ASSERT_TRUE(doc.journal.flush().ok);
+    EXPECT_EQ(doc.replayed(), doc.buffer.text());
 }
 
 TEST(RecoveryJournal, RenameWritesTheNewHeader)
 {
     Journaled doc("text");
     doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.Flush().ok);
-    doc.journal.Rename({"/elsewhere.htm", "UTF-8"});
+    ASSERT_TRUE(doc.journal.flush().ok);
+    doc.journal.rename({"/elsewhere.htm", "UTF-8"});
     doc.buffer.replace(0, 0, "b");
-    ASSERT_TRUE(doc.journal.Flush().ok);
-    const std::optional<RecoveredText> recovered = ReplayJournal(doc.storage.file);
+    ASSERT_TRUE(doc.journal.flush().ok);
+    const std::optional<RecoveredText> recovered = replayJournal(doc.storage.file);
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->header.path, "/elsewhere.htm");
     EXPECT_EQ(recovered->bytes, "batext");

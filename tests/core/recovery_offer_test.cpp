@@ -20,8 +20,8 @@ public:
     std::set<std::string> unreadable;
     std::vector<std::string> removed;
 
-    std::vector<ShelvedJournal> List() override { return journals; }
-    std::optional<RecoveredText> Read(const ShelvedJournal &journal, std::string &error) override
+    std::vector<ShelvedJournal> list() override { return journals; }
+    std::optional<RecoveredText> read(const ShelvedJournal &journal, std::string &error) override
     {
         if (unreadable.contains(journal.name)) {
             error = "Input/output error";
@@ -29,7 +29,7 @@ public:
         }
         return RecoveredText{journal.header, "bytes of " + journal.name};
     }
-    IoResult Remove(const ShelvedJournal &journal) override
+    IoResult remove(const ShelvedJournal &journal) override
     {
         removed.push_back(journal.name);
         return IoResult::done();
@@ -48,9 +48,9 @@ protected:
                           {"old", {"", "UTF-8"}, kNoon - 3'600'000'000'000}};
     }
 
-    bool Offer(bool restoreSafe = true)
+    bool offer(bool restoreSafe = true)
     {
-        return OfferRecovery(shelf, prompts, [&](RecoveredText &&text) {
+        return offerRecovery(shelf, prompts, [&](RecoveredText &&text) {
             restored.push_back(text.header.path + "=" + text.bytes);
             return restoreSafe;
         });
@@ -64,7 +64,7 @@ protected:
 TEST_F(RecoveryOffer, AsksWithPathAndTime)
 {
     prompts.answers = {Answer::Cancel, Answer::Cancel};
-    EXPECT_FALSE(Offer());
+    EXPECT_FALSE(offer());
     ASSERT_EQ(prompts.asked.size(), 2u);
     const std::string question = "Tagwright ended before this document was saved:\n\n"
                                  "/site/caf\xEF\xBF\xBD.html\nlast changed 2025-12-20 12:00\n\n"
@@ -110,7 +110,7 @@ TEST_F(RecoveryOffer, AnswersRestoreDiscardOrKeep)
         restored.clear();
         prompts.asked.clear();
         prompts.answers = c.answers;
-        EXPECT_EQ(Offer(c.restoreSafe), !c.restored.empty());
+        EXPECT_EQ(offer(c.restoreSafe), !c.restored.empty());
         EXPECT_EQ(restored, c.restored);
         EXPECT_EQ(shelf.removed, c.removed);
         EXPECT_EQ(prompts.asked.size(), c.answers.size());
@@ -121,7 +121,7 @@ TEST_F(RecoveryOffer, UnreadableFileIsToldAndKept)
 {
     shelf.unreadable = {"new"};
     prompts.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(Offer());
+    EXPECT_TRUE(offer());
     ASSERT_EQ(prompts.asked.size(), 3u);
     EXPECT_EQ(prompts.asked[1].kind, "tell");
     EXPECT_EQ(prompts.asked[1].text,
@@ -139,7 +139,7 @@ TEST(DisplayPath, ShowsBytesThatAreNotUtf8AsReplacementCharacters)
         {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
     };
     for (const auto &[path, shown] : cases)
-        EXPECT_EQ(DisplayPath(path), shown) << path;
+        EXPECT_EQ(displayPath(path), shown) << path;
 }
 
 } // namespace

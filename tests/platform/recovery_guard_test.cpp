@@ -33,12 +33,12 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view kLatest = "first start latest";
 
-std::string Replayed(const std::string &path)
+std::string replayed(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    const std::optional<RecoveredText> recovered = ReplayJournal(bytes.str());
+    const std::optional<RecoveredText> recovered = replayJournal(bytes.str());
     return recovered ? recovered->bytes : "<no journal>";
 }
 
@@ -49,7 +49,7 @@ enum class Batch { Never, Short };
 // pending, under a guard whose batch does not come in time unless it is Short. Writes 'r' to
 // readyFd from inside the running (main or nested) loop, then runs `inLoop`, if any.
 template<typename Application>
-int RunEditor(const std::string &journalPath, int readyFd, Loop loop, Batch batch,
+int runEditor(const std::string &journalPath, int readyFd, Loop loop, Batch batch,
               void (*inLoop)() = nullptr)
 {
     int argc = 1;
@@ -58,13 +58,13 @@ int RunEditor(const std::string &journalPath, int readyFd, Loop loop, Batch batc
     Application application(argc, argv);
     PosixJournalStorage storage(journalPath);
     StringTextBuffer buffer("start");
-    RecoveryJournal journal(storage, TextOf(buffer));
-    Follow(journal, buffer);
-    journal.Reset({"/doc.html", "UTF-8"});
+    RecoveryJournal journal(storage, textOf(buffer));
+    follow(journal, buffer);
+    journal.reset({"/doc.html", "UTF-8"});
     RecoveryGuard guard(batch == Batch::Short ? 50 : 3'600'000);
-    guard.Watch(journal);
+    guard.watch(journal);
     buffer.replace(0, 0, "first ");
-    if (!journal.Sync().ok)
+    if (!journal.sync().ok)
         return 3;
     buffer.replace(buffer.size(), 0, " latest");
     QTimer::singleShot(0, [&] {
@@ -93,7 +93,7 @@ struct Child {
 };
 
 template<typename Body>
-Child Spawn(Body &&body)
+Child spawn(Body &&body)
 {
     int ends[2];
     if (::pipe(ends) != 0)
@@ -107,7 +107,7 @@ Child Spawn(Body &&body)
     return {pid, ends[0]};
 }
 
-bool AwaitReady(const Child &child, std::chrono::milliseconds within = 20s)
+bool awaitReady(const Child &child, std::chrono::milliseconds within = 20s)
 {
     pollfd ready{child.ready, POLLIN, 0};
     char byte = 0;
@@ -116,7 +116,7 @@ bool AwaitReady(const Child &child, std::chrono::milliseconds within = 20s)
 }
 
 // waitpid's status, or -1 when the child did not end within the time.
-int AwaitEnd(pid_t pid, std::chrono::milliseconds within = 20s)
+int awaitEnd(pid_t pid, std::chrono::milliseconds within = 20s)
 {
     const auto until = std::chrono::steady_clock::now() + within;
     int status = 0;
@@ -151,16 +151,16 @@ TEST_F(RecoveryGuardTest, EndingSignalWritesThePendingChangeAtOnce)
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         for (const Loop loop : {Loop::Main, Loop::Modal}) {
             SCOPED_TRACE(std::string(strsignal(signal)) + (loop == Loop::Modal ? ", modal" : ""));
-            const Child child = Spawn([&](int ready) {
-                return RunEditor<QCoreApplication>(journal, ready, loop, Batch::Never);
+            const Child child = spawn([&](int ready) {
+                return runEditor<QCoreApplication>(journal, ready, loop, Batch::Never);
             });
-            ASSERT_TRUE(AwaitReady(child));
+            ASSERT_TRUE(awaitReady(child));
             ::kill(child.pid, signal);
-            const int status = AwaitEnd(child.pid);
+            const int status = awaitEnd(child.pid);
             ::close(child.ready);
             // It dies of the signal, as its sender expects.
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-            EXPECT_EQ(Replayed(journal), kLatest);
+            EXPECT_EQ(replayed(journal), kLatest);
             std::filesystem::remove(journal);
         }
     }
@@ -184,30 +184,30 @@ TEST_F(RecoveryGuardTest, QtsWaysOfEndingOnALostDisplayWriteThePendingChange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Child child = Spawn([&](int ready) {
-            return RunEditor<QCoreApplication>(journal, ready, Loop::Modal, Batch::Never, c.end);
+        const Child child = spawn([&](int ready) {
+            return runEditor<QCoreApplication>(journal, ready, Loop::Modal, Batch::Never, c.end);
         });
-        ASSERT_TRUE(AwaitReady(child));
-        const int status = AwaitEnd(child.pid);
+        ASSERT_TRUE(awaitReady(child));
+        const int status = awaitEnd(child.pid);
         ::close(child.ready);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_EQ(Replayed(journal), kLatest);
+        EXPECT_EQ(replayed(journal), kLatest);
         std::filesystem::remove(journal);
     }
 }
 
 TEST_F(RecoveryGuardTest, BatchTimerWritesWithoutAnyEnding)
 {
-    const Child child = Spawn([&](int ready) {
-        return RunEditor<QCoreApplication>(journal, ready, Loop::Main, Batch::Short);
+    const Child child = spawn([&](int ready) {
+        return runEditor<QCoreApplication>(journal, ready, Loop::Main, Batch::Short);
     });
-    ASSERT_TRUE(AwaitReady(child));
+    ASSERT_TRUE(awaitReady(child));
     const auto until = std::chrono::steady_clock::now() + 20s;
-    while (Replayed(journal) != kLatest && std::chrono::steady_clock::now() < until)
+    while (replayed(journal) != kLatest && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(Replayed(journal), kLatest);
+    EXPECT_EQ(replayed(journal), kLatest);
     ::kill(child.pid, SIGKILL); // nothing more is written on this one
-    AwaitEnd(child.pid);
+    awaitEnd(child.pid);
     ::close(child.ready);
 }
 
@@ -222,7 +222,7 @@ TEST_F(RecoveryGuardTest, LeavesSignalsAsTheyWereWhenIgnoredOrWhenGone)
     for (const Case &c : {Case{"ignored at start", true, false, false},
                           Case{"guard destroyed", false, true, true}}) {
         SCOPED_TRACE(c.name);
-        const Child child = Spawn([&](int) {
+        const Child child = spawn([&](int) {
             if (c.ignoredAtStart)
                 std::signal(SIGHUP, SIG_IGN);
             int argc = 1;
@@ -236,7 +236,7 @@ TEST_F(RecoveryGuardTest, LeavesSignalsAsTheyWereWhenIgnoredOrWhenGone)
             QCoreApplication::processEvents(); // where a guard would take it
             return 0;
         });
-        const int status = AwaitEnd(child.pid);
+        const int status = awaitEnd(child.pid);
         ::close(child.ready);
         if (c.dies)
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
@@ -268,10 +268,10 @@ public:
             m_display = ":" + std::string(number, std::strcspn(number, "\n"));
         ::close(ends[0]);
     }
-    ~VirtualDisplay() { Kill(); }
+    ~VirtualDisplay() { kill(); }
 
     const std::string &display() const { return m_display; }
-    void Kill()
+    void kill()
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
@@ -293,22 +293,22 @@ TEST_F(RecoveryGuardTest, LosingTheXDisplayWritesThePendingChange)
         auto display = std::make_unique<VirtualDisplay>();
         if (display->display().empty())
             continue;
-        const Child child = Spawn([&](int ready) {
+        const Child child = spawn([&](int ready) {
             ::setenv("QT_QPA_PLATFORM", "xcb", 1);
             ::setenv("DISPLAY", display->display().c_str(), 1);
-            return RunEditor<QGuiApplication>(journal, ready, Loop::Modal, Batch::Never);
+            return runEditor<QGuiApplication>(journal, ready, Loop::Modal, Batch::Never);
         });
-        if (!AwaitReady(child)) {
-            AwaitEnd(child.pid, 0s);
+        if (!awaitReady(child)) {
+            awaitEnd(child.pid, 0s);
             ::close(child.ready);
             std::filesystem::remove(journal);
             continue;
         }
-        display->Kill();
-        const int status = AwaitEnd(child.pid);
+        display->kill();
+        const int status = awaitEnd(child.pid);
         ::close(child.ready);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_EQ(Replayed(journal), kLatest);
+        EXPECT_EQ(replayed(journal), kLatest);
         return;
     }
     GTEST_SKIP() << "no program could connect to an Xvfb of its own";

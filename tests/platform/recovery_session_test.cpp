@@ -14,7 +14,7 @@
 namespace tagwright {
 namespace {
 
-std::size_t JournalsIn(const std::string &folder)
+std::size_t journalsIn(const std::string &folder)
 {
     std::size_t count = 0;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
@@ -31,31 +31,31 @@ TEST(RecoverySession, NextRunRestoresWhatARunLeft)
         RecoverySession run(folder);
         ASSERT_TRUE(run.enabled()) << run.error();
         StringTextBuffer buffer("<HTML>\r\n</HTML>");
-        run.Track(buffer, {"/site/caf\xe9.html", "UTF-8"});
+        run.track(buffer, {"/site/caf\xe9.html", "UTF-8"});
         buffer.replace(8, 0, "typed, never saved\r\n");
         // The run ends with the change only pending, and an Exit whose save failed.
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
     }
-    ASSERT_EQ(JournalsIn(folder), 1u);
+    ASSERT_EQ(journalsIn(folder), 1u);
 
     RecoverySession next(folder);
     StringTextBuffer buffer;
     std::string restoredPath;
     ScriptedPrompts prompts;
     prompts.answers = {Answer::Yes};
-    EXPECT_TRUE(next.OfferAtStart(prompts, [&](RecoveredText &&recovered) {
+    EXPECT_TRUE(next.offerAtStart(prompts, [&](RecoveredText &&recovered) {
         restoredPath = recovered.header.path;
         buffer.replace(0, 0, recovered.bytes); // an edit, so the document is modified
-        RecoveryJournal &journal = next.Track(buffer, recovered.header);
-        return journal.WriteNow().ok;
+        RecoveryJournal &journal = next.track(buffer, recovered.header);
+        return journal.writeNow().ok;
     }));
     EXPECT_EQ(restoredPath, "/site/caf\xe9.html");
     EXPECT_EQ(buffer.text(), "<HTML>\r\ntyped, never saved\r\n</HTML>");
     ASSERT_EQ(prompts.asked.size(), 1u);
     // The old file is gone; the restored text is in this run's own.
-    EXPECT_EQ(JournalsIn(folder), 1u);
-    EXPECT_FALSE(next.OfferAtStart(prompts, [](RecoveredText &&) { return true; }));
+    EXPECT_EQ(journalsIn(folder), 1u);
+    EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
 }
 
 TEST(RecoverySession, UnusableFolderTurnsRecoveryOff)
@@ -64,7 +64,7 @@ TEST(RecoverySession, UnusableFolderTurnsRecoveryOff)
     EXPECT_FALSE(run.enabled());
     EXPECT_FALSE(run.error().empty());
     ScriptedPrompts prompts;
-    EXPECT_FALSE(run.OfferAtStart(prompts, [](RecoveredText &&) { return true; }));
+    EXPECT_FALSE(run.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string ReadAll(const std::string &path)
+std::string readAll(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -30,12 +30,12 @@ std::string ReadAll(const std::string &path)
     return bytes.str();
 }
 
-void WriteFile(const std::string &path, std::string_view bytes)
+void writeFile(const std::string &path, std::string_view bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-unsigned ModeOf(const std::string &path)
+unsigned modeOf(const std::string &path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -50,7 +50,7 @@ public:
     }
     ~TemporaryFolder() { std::filesystem::remove_all(m_path); }
     const std::string &path() const { return m_path; }
-    std::size_t Entries() const
+    std::size_t entries() const
     {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_path),
                                                       std::filesystem::directory_iterator()));
@@ -61,7 +61,7 @@ private:
 };
 
 // Runs body in a child process, which ends with body's value as its exit status.
-pid_t Spawn(const std::function<int()> &body)
+pid_t spawn(const std::function<int()> &body)
 {
     const pid_t child = ::fork();
     if (child == 0)
@@ -69,7 +69,7 @@ pid_t Spawn(const std::function<int()> &body)
     return child;
 }
 
-int ExitStatusOf(pid_t child)
+int exitStatusOf(pid_t child)
 {
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -79,12 +79,12 @@ int ExitStatusOf(pid_t child)
 // A document with its recovery journal in a store, as the program keeps them.
 struct Document {
     Document(RecoveryStore &store, std::string_view text, std::string path)
-        : storage(store.NewJournal())
+        : storage(store.newJournal())
         , buffer(text)
-        , journal(*storage, TextOf(buffer))
+        , journal(*storage, textOf(buffer))
     {
-        Follow(journal, buffer);
-        journal.Reset({std::move(path), "UTF-8"});
+        follow(journal, buffer);
+        journal.reset({std::move(path), "UTF-8"});
     }
 
     std::unique_ptr<PosixJournalStorage> storage;
@@ -99,17 +99,17 @@ TEST(RecoveryStore, MakesAPrivateFolderAndPrivateFiles)
     const std::string folder = temporary.path() + "/state/tagwright";
     {
         RecoveryStore store(folder);
-        ASSERT_TRUE(store.Open().ok);
+        ASSERT_TRUE(store.open().ok);
         Document document(store, "text", "/a.html");
         document.buffer.replace(0, 0, "x");
-        ASSERT_TRUE(document.journal.Sync().ok);
-        EXPECT_EQ(ModeOf(document.storage->path()), 0600u);
+        ASSERT_TRUE(document.journal.sync().ok);
+        EXPECT_EQ(modeOf(document.storage->path()), 0600u);
         for (const auto &entry : std::filesystem::directory_iterator(folder))
-            EXPECT_EQ(ModeOf(entry.path().string()), 0600u) << entry.path();
+            EXPECT_EQ(modeOf(entry.path().string()), 0600u) << entry.path();
     }
     ::umask(oldMask);
-    EXPECT_EQ(ModeOf(temporary.path() + "/state"), 0700u);
-    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(temporary.path() + "/state"), 0700u);
+    EXPECT_EQ(modeOf(folder), 0700u);
 }
 
 TEST(RecoveryStore, DefaultFolderFollowsXdgStateHome)
@@ -130,7 +130,7 @@ TEST(RecoveryStore, DefaultFolderFollowsXdgStateHome)
             ::setenv("XDG_STATE_HOME", c.state, 1);
         else
             ::unsetenv("XDG_STATE_HOME");
-        EXPECT_EQ(DefaultRecoveryFolder(), c.folder) << (c.state ? c.state : "unset");
+        EXPECT_EQ(defaultRecoveryFolder(), c.folder) << (c.state ? c.state : "unset");
     }
     ::setenv("HOME", savedHome.c_str(), 1);
     if (savedState)
@@ -144,13 +144,13 @@ TEST(RecoveryStore, RunsAndDocumentsNeverShareAFile)
     TemporaryFolder temporary;
     RecoveryStore first(temporary.path());
     RecoveryStore second(temporary.path());
-    ASSERT_TRUE(first.Open().ok);
-    ASSERT_TRUE(second.Open().ok);
+    ASSERT_TRUE(first.open().ok);
+    ASSERT_TRUE(second.open().ok);
     std::set<std::string> paths;
     for (RecoveryStore *store : {&first, &second, &first, &second})
-        paths.insert(store->NewJournal()->path());
+        paths.insert(store->newJournal()->path());
     EXPECT_EQ(paths.size(), 4u);
-    EXPECT_EQ(temporary.Entries(), 2u); // the two runs' locks
+    EXPECT_EQ(temporary.entries(), 2u); // the two runs' locks
 }
 
 TEST(RecoveryStore, OffersOnlyFilesOfRunsThatEnded)
@@ -161,13 +161,13 @@ TEST(RecoveryStore, OffersOnlyFilesOfRunsThatEnded)
     ASSERT_EQ(::pipe(toChild), 0);
     ASSERT_EQ(::pipe(toParent), 0);
     const std::string path = "/site/caf\xe9.html";
-    const pid_t owner = Spawn([&] {
+    const pid_t owner = spawn([&] {
         RecoveryStore store(temporary.path());
-        if (!store.Open().ok)
+        if (!store.open().ok)
             return 2;
         Document document(store, "text", path);
         document.buffer.replace(4, 0, " typed");
-        if (!document.journal.Sync().ok)
+        if (!document.journal.sync().ok)
             return 3;
         char byte = 'r';
         [[maybe_unused]] ssize_t io = ::write(toParent[1], &byte, 1);
@@ -178,29 +178,29 @@ TEST(RecoveryStore, OffersOnlyFilesOfRunsThatEnded)
     ASSERT_EQ(::read(toParent[0], &byte, 1), 1);
     {
         RecoveryStore other(temporary.path());
-        ASSERT_TRUE(other.Open().ok);
-        EXPECT_TRUE(other.List().empty()); // its owner still runs
+        ASSERT_TRUE(other.open().ok);
+        EXPECT_TRUE(other.list().empty()); // its owner still runs
     }
     ASSERT_EQ(::write(toChild[1], &byte, 1), 1);
-    ASSERT_EQ(ExitStatusOf(owner), 0);
+    ASSERT_EQ(exitStatusOf(owner), 0);
 
     RecoveryStore next(temporary.path());
-    ASSERT_TRUE(next.Open().ok);
-    const std::vector<ShelvedJournal> found = next.List();
+    ASSERT_TRUE(next.open().ok);
+    const std::vector<ShelvedJournal> found = next.list();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].header.path, path);
     std::string error;
-    const std::optional<RecoveredText> recovered = next.Read(found[0], error);
+    const std::optional<RecoveredText> recovered = next.read(found[0], error);
     ASSERT_TRUE(recovered) << error;
     EXPECT_EQ(recovered->bytes, "text typed");
     // While this run holds it, a third program does not offer it.
-    const pid_t third = Spawn([&] {
+    const pid_t third = spawn([&] {
         RecoveryStore store(temporary.path());
-        return store.Open().ok ? static_cast<int>(store.List().size()) : 9;
+        return store.open().ok ? static_cast<int>(store.list().size()) : 9;
     });
-    EXPECT_EQ(ExitStatusOf(third), 0);
-    EXPECT_TRUE(next.Remove(found[0]).ok);
-    EXPECT_TRUE(next.List().empty());
+    EXPECT_EQ(exitStatusOf(third), 0);
+    EXPECT_TRUE(next.remove(found[0]).ok);
+    EXPECT_TRUE(next.list().empty());
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
         ::close(fd);
 }
@@ -212,18 +212,18 @@ TEST(RecoveryStore, SavedOrDiscardedTextLeavesNoFile)
         TemporaryFolder temporary;
         {
             RecoveryStore store(temporary.path());
-            ASSERT_TRUE(store.Open().ok);
+            ASSERT_TRUE(store.open().ok);
             Document document(store, "text", "/a.html");
             document.buffer.replace(0, 0, "x");
-            ASSERT_TRUE(document.journal.Sync().ok);
+            ASSERT_TRUE(document.journal.sync().ok);
             ASSERT_TRUE(std::filesystem::exists(document.storage->path()));
             if (save)
-                document.journal.Reset({"/a.html", "UTF-8"}, FileIdentity{});
+                document.journal.reset({"/a.html", "UTF-8"}, FileIdentity{});
             else
-                document.journal.Discard();
+                document.journal.discard();
             EXPECT_FALSE(std::filesystem::exists(document.storage->path()));
         }
-        EXPECT_EQ(temporary.Entries(), 0u);
+        EXPECT_EQ(temporary.entries(), 0u);
     }
 }
 
@@ -232,27 +232,27 @@ TEST(PosixJournalStorage, CopiesTheFileOnlyWhileItIsTheOneRead)
     TemporaryFolder temporary;
     const std::string file = temporary.path() + "/page.html";
     const std::string original = "<HTML>\r\n\0\xFF</HTML>\r\n"s;
-    WriteFile(file, original);
-    const std::optional<FileIdentity> identity = IdentityOf(file);
+    writeFile(file, original);
+    const std::optional<FileIdentity> identity = identityOf(file);
     ASSERT_TRUE(identity);
 
     PosixJournalStorage storage(temporary.path() + "/doc.journal");
     StringTextBuffer buffer(original);
-    RecoveryJournal journal(storage, TextOf(buffer));
-    Follow(journal, buffer);
-    journal.Reset({file, "UTF-8"}, identity);
+    RecoveryJournal journal(storage, textOf(buffer));
+    follow(journal, buffer);
+    journal.reset({file, "UTF-8"}, identity);
     buffer.replace(0, 1, "[");
-    ASSERT_TRUE(journal.Sync().ok);
-    const std::optional<RecoveredText> copied = ReplayJournal(ReadAll(storage.path()));
+    ASSERT_TRUE(journal.sync().ok);
+    const std::optional<RecoveredText> copied = replayJournal(readAll(storage.path()));
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->bytes, buffer.text());
     EXPECT_EQ(copied->changes, 1u); // the snapshot is the file, the edit a record
 
-    const std::string head = EncodeJournalHead({file, "UTF-8"}, identity->size);
-    WriteFile(file, "another program's text");
-    const std::string before = ReadAll(storage.path());
-    EXPECT_FALSE(storage.ReplaceCopying(head, file, *identity).ok);
-    EXPECT_EQ(ReadAll(storage.path()), before);
+    const std::string head = encodeJournalHead({file, "UTF-8"}, identity->size);
+    writeFile(file, "another program's text");
+    const std::string before = readAll(storage.path());
+    EXPECT_FALSE(storage.replaceCopying(head, file, *identity).ok);
+    EXPECT_EQ(readAll(storage.path()), before);
     EXPECT_FALSE(std::filesystem::exists(storage.path() + ".new"));
 }
 

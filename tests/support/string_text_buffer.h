@@ -39,15 +39,15 @@ public:
         m_cleanLost = m_cleanLost || m_undo.size() < m_cleanDepth;
         m_undo.push_back({offset, m_bytes.substr(offset, length), std::string(bytes)});
         m_redo.clear();
-        Apply(offset, length, bytes);
+        apply(offset, length, bytes);
     }
     void type(std::size_t offset, std::size_t length, std::string_view bytes)
     {
         replace(offset, length, bytes);
     }
 
-    void undo() { Step(m_undo, m_redo, true); }
-    void redo() { Step(m_redo, m_undo, false); }
+    void undo() { step(m_undo, m_redo, true); }
+    void redo() { step(m_redo, m_undo, false); }
 
     bool isModified() const { return m_cleanLost || m_undo.size() != m_cleanDepth; }
     void markUnmodified()
@@ -68,7 +68,7 @@ private:
         std::string inserted;
     };
 
-    void Apply(std::size_t offset, std::size_t length, std::string_view bytes)
+    void apply(std::size_t offset, std::size_t length, std::string_view bytes)
     {
         m_bytes.replace(offset, length, bytes);
         const TextChange change{offset, length,
@@ -77,7 +77,7 @@ private:
             listener(change);
     }
 
-    void Step(std::vector<Edit> &from, std::vector<Edit> &to, bool backwards)
+    void step(std::vector<Edit> &from, std::vector<Edit> &to, bool backwards)
     {
         if (from.empty())
             return;
@@ -85,7 +85,7 @@ private:
         from.pop_back();
         const std::string &now = backwards ? edit.inserted : edit.removed;
         const std::string &then = backwards ? edit.removed : edit.inserted;
-        Apply(edit.offset, now.size(), then);
+        apply(edit.offset, now.size(), then);
         to.push_back(std::move(edit));
     }
 
