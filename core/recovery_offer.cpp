@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "core/text_encoding.h"
+#include "core/translation.h"
 
 #include <array>
 #include <ctime>
@@ -11,14 +12,15 @@ namespace tagwright {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(RecoveryText::Count)> kWording = {
-    "Recover Unsaved Text",
-    "Tagwright ended before this document was saved:\n\n%1\nlast changed %2\n\n"
-    "Yes: restore the unsaved text now.\n"
-    "No: discard it for good.\n"
-    "Cancel: keep it and ask again at the next start.",
-    "Untitled",
-    "The unsaved text of %1 cannot be read: %2",
-    "The unsaved text of %1 could not be discarded: %2",
+    QT_TRANSLATE_NOOP("Tagwright", "Recover Unsaved Text"),
+    QT_TRANSLATE_NOOP("Tagwright",
+                      "Tagwright ended before this document was saved:\n\n%1\nlast changed %2\n\n"
+                      "Yes: restore the unsaved text now.\n"
+                      "No: discard it for good.\n"
+                      "Cancel: keep it and ask again at the next start."),
+    QT_TRANSLATE_NOOP("Tagwright", "Untitled"),
+    QT_TRANSLATE_NOOP("Tagwright", "The unsaved text of %1 cannot be read: %2"),
+    QT_TRANSLATE_NOOP("Tagwright", "The unsaved text of %1 could not be discarded: %2"),
 };
 
 std::string filledIn(std::string_view pattern, std::string_view first, std::string_view second = {})
@@ -34,12 +36,6 @@ std::string filledIn(std::string_view pattern, std::string_view first, std::stri
         }
     }
     return text;
-}
-
-std::string documentName(const JournalHeader &header)
-{
-    return header.path.empty() ? std::string(recoveryWording(RecoveryText::Untitled))
-                               : displayPath(header.path);
 }
 
 } // namespace
@@ -78,27 +74,33 @@ std::string displayPath(std::string_view path)
     return text;
 }
 
-bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore)
+bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore,
+                   const Translate &translate)
 {
+    // The prompts translate the title where they show it; a text with parts filled in has to
+    // be translated before they go in, or no translation would match it.
     const std::string_view title = recoveryWording(RecoveryText::Title);
+    const auto wording = [&translate](RecoveryText text) {
+        return translate(recoveryWording(text));
+    };
     for (const ShelvedJournal &journal : shelf.list()) {
-        const std::string name = documentName(journal.header);
-        const std::string question = filledIn(recoveryWording(RecoveryText::Question), name,
-                                              localTimeText(journal.changedNs));
+        const std::string name = journal.header.path.empty() ? wording(RecoveryText::Untitled)
+                                                             : displayPath(journal.header.path);
+        const std::string question =
+            filledIn(wording(RecoveryText::Question), name, localTimeText(journal.changedNs));
         const Answer answer = prompts.ask(question, title, QuestionButtons::YesNoCancel);
         if (answer == Answer::Cancel)
             continue;
         if (answer == Answer::No) {
             if (const IoResult removed = shelf.remove(journal); !removed.ok)
-                prompts.tell(
-                    filledIn(recoveryWording(RecoveryText::NotRemoved), name, removed.error),
-                    title);
+                prompts.tell(filledIn(wording(RecoveryText::NotRemoved), name, removed.error),
+                             title);
             continue;
         }
         std::string error;
         std::optional<RecoveredText> recovered = shelf.read(journal, error);
         if (!recovered) {
-            prompts.tell(filledIn(recoveryWording(RecoveryText::Unreadable), name, error), title);
+            prompts.tell(filledIn(wording(RecoveryText::Unreadable), name, error), title);
             continue;
         }
         // The old file goes only once the text is safe in this run's own.

@@ -37,7 +37,8 @@ public:
     virtual IoResult remove(const ShelvedJournal &journal) = 0;
 };
 
-// The texts of the recovery question, in one table for translation. %1 and %2 are filled in.
+// The texts of the recovery question, in one table, marked for translation where they are
+// written. %1 and %2 are filled in.
 enum class RecoveryText { Title, Question, Untitled, Unreadable, NotRemoved, Count };
 std::string_view recoveryWording(RecoveryText text);
 
@@ -50,9 +51,16 @@ std::string displayPath(std::string_view path);
 // modified; true once the text is safe in this run's own recovery file.
 using RestoreDocument = std::function<bool(RecoveredText &&recovered)>;
 
+// A text marked for translation, in the user's language (translated() of
+// platform/translation.h, in the program).
+using Translate = std::function<std::string(std::string_view text)>;
+
 // Asks about each file on the shelf, newest first, until one is restored (a window holds one
 // document; the rest wait for a later start). Yes restores it and then removes the file, No
-// removes it, Cancel or closing the box keeps it for later. True when one was restored.
-bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore);
+// removes it, Cancel or closing the box keeps it for later. True when one was restored. The
+// question and the messages go through translate before the path, the time and the system's
+// reason are filled in; the title goes to the prompts as marked, for them to translate.
+bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument &restore,
+                   const Translate &translate);
 
 } // namespace tagwright

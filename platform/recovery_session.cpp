@@ -1,5 +1,7 @@
 #include "platform/recovery_session.h"
 
+#include "platform/translation.h"
+
 namespace tagwright {
 
 RecoverySession::RecoverySession(std::string folder)
@@ -9,7 +11,10 @@ RecoverySession::RecoverySession(std::string folder)
 
 bool RecoverySession::offerAtStart(Prompts &prompts, const RestoreDocument &restore)
 {
-    return enabled() && offerRecovery(m_store, prompts, restore);
+    const Translate translate = [](std::string_view text) {
+        return translated(text).toStdString();
+    };
+    return enabled() && offerRecovery(m_store, prompts, restore, translate);
 }
 
 } // namespace tagwright

@@ -18,6 +18,7 @@ class FakeShelf final : public RecoveryShelf {
 public:
     std::vector<ShelvedJournal> journals;
     std::set<std::string> unreadable;
+    std::set<std::string> unremovable;
     std::vector<std::string> removed;
 
     std::vector<ShelvedJournal> list() override { return journals; }
@@ -31,6 +32,8 @@ public:
     }
     IoResult remove(const ShelvedJournal &journal) override
     {
+        if (unremovable.contains(journal.name))
+            return IoResult::failed("Permission denied");
         removed.push_back(journal.name);
         return IoResult::done();
     }
@@ -50,13 +53,17 @@ protected:
 
     bool offer(bool restoreSafe = true)
     {
-        return offerRecovery(shelf, prompts, [&](RecoveredText &&text) {
-            restored.push_back(text.header.path + "=" + text.bytes);
-            return restoreSafe;
-        });
+        return offerRecovery(
+            shelf, prompts,
+            [&](RecoveredText &&text) {
+                restored.push_back(text.header.path + "=" + text.bytes);
+                return restoreSafe;
+            },
+            translate);
     }
 
     FakeShelf shelf;
+    Translate translate = [](std::string_view text) { return std::string(text); };
     ScriptedPrompts prompts;
     std::vector<std::string> restored;
 };
@@ -127,6 +134,30 @@ TEST_F(RecoveryOffer, UnreadableFileIsToldAndKept)
     EXPECT_EQ(prompts.asked[1].text,
               "The unsaved text of /site/caf\xEF\xBF\xBD.html cannot be read: Input/output error");
     EXPECT_EQ(shelf.removed, std::vector<std::string>{"old"});
+}
+
+// A translation may put the parts of a text in another order; the path, the time and the
+// system's reason go in after it, as they are. The title goes to the prompts as marked.
+TEST_F(RecoveryOffer, TranslatesEachTextBeforeItsPartsGoIn)
+{
+    translate = [](std::string_view text) {
+        return text.starts_with("Tagwright ended") ? "%2: %1?"s : "[" + std::string(text) + "]";
+    };
+    shelf.unremovable = {"new"};
+    shelf.unreadable = {"old"};
+    prompts.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(offer());
+    const std::string title = "Recover Unsaved Text";
+    const std::string path = "/site/caf\xEF\xBF\xBD.html";
+    const std::vector<ScriptedPrompts::Asked> asked = {
+        {"ask", "2025-12-20 12:00: " + path + "?", title, QuestionButtons::YesNoCancel},
+        {"tell", "[The unsaved text of " + path + " could not be discarded: Permission denied]",
+         title},
+        {"ask", "2025-12-20 11:00: [Untitled]?", title, QuestionButtons::YesNoCancel},
+        {"tell", "[The unsaved text of [Untitled] cannot be read: Input/output error]", title},
+    };
+    EXPECT_EQ(prompts.asked, asked);
+    EXPECT_TRUE(shelf.removed.empty());
 }
 
 TEST(DisplayPath, ShowsBytesThatAreNotUtf8AsReplacementCharacters)

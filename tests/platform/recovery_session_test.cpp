@@ -1,4 +1,5 @@
 #include "platform/recovery_session.h"
+#include "tests/support/bracketing_translator.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/string_text_buffer.h"
 
@@ -56,6 +57,33 @@ TEST(RecoverySession, NextRunRestoresWhatARunLeft)
     // The old file is gone; the restored text is in this run's own.
     EXPECT_EQ(journalsIn(folder), 1u);
     EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+}
+
+// The question is put in the user's language through Qt's translation before the path goes in.
+TEST(RecoverySession, AsksInTheUsersLanguage)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    {
+        RecoverySession run(folder);
+        StringTextBuffer buffer("text");
+        run.track(buffer, {"/site/a.html", "UTF-8"});
+        buffer.replace(0, 0, "typed ");
+        run.guard().flushAll();
+    }
+    RecoverySession next(folder);
+    ScriptedPrompts prompts;
+    prompts.answers = {Answer::Cancel};
+    BracketingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.starts_with(
+        "[Tagwright ended before this document was saved:\n\n/site/a.html\nlast changed "))
+        << prompts.asked[0].text;
+    EXPECT_TRUE(prompts.asked[0].text.ends_with("ask again at the next start.]"));
+    EXPECT_EQ(prompts.asked[0].title, "Recover Unsaved Text");
 }
 
 TEST(RecoverySession, UnusableFolderTurnsRecoveryOff)
