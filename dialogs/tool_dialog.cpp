@@ -1,6 +1,7 @@
 #include "dialogs/tool_dialog.h"
 
 #include "platform/block_text.h"
+#include "platform/topmost.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     setWindowTitle(FromUtf8Exact(title));
     setFixedSize(ToPixels(clientSize));
     CenterOnScreen(*this);
+    tagwright::KeepAboveTopmost(*this);
 }
 
 void ToolDialog::onClick(const char *button, std::function<void()> handler)

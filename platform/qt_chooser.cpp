@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/topmost.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -55,6 +56,7 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     if (!values.FileName.empty())
         dialog.selectFile(QString::fromStdString(values.FileName));
 
+    tagwright::KeepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     values.FileName = dialog.selectedFiles().constFirst().toStdString();
@@ -73,6 +75,10 @@ bool ShowFileDialog(bool save, ChooserValues &values)
 bool ShowColorDialog(ChooserValues &values)
 {
     QColorDialog dialog(FromColorValue(values.Color), QApplication::activeWindow());
+    // A desktop's own chooser is a window of another toolkit that cannot be kept above the
+    // palettes.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    tagwright::KeepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     values.Color = ToColorValue(dialog.selectedColor());
@@ -84,6 +90,8 @@ bool ShowFontDialog(ChooserValues &values)
     QFontDialog dialog(QApplication::activeWindow());
     if (!values.FontName.empty())
         dialog.setCurrentFont(ToQFont(ChosenFont(values)));
+    dialog.setOption(QFontDialog::DontUseNativeDialog); // as the colour chooser
+    tagwright::KeepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     OfferFont(values, ToDisplayFont(dialog.selectedFont()));

@@ -1,6 +1,7 @@
 #include "platform/qt_prompts.h"
 
 #include "platform/block_text.h"
+#include "platform/topmost.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -24,6 +25,7 @@ Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionBut
     box.setEscapeButton(QMessageBox::Cancel);
     if (buttons == QuestionButtons::YesNo)
         box.button(QMessageBox::Cancel)->hide();
+    tagwright::KeepAboveTopmost(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -43,6 +45,7 @@ std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
     // Its field would keep only the first 32767 characters of a long text pasted into it.
     if (auto *field = box.findChild<QLineEdit *>())
         field->setMaxLength(std::numeric_limits<int>::max());
+    tagwright::KeepAboveTopmost(box);
     if (box.exec() != QDialog::Accepted)
         return {};
     return box.textValue().toStdString();
@@ -56,5 +59,6 @@ void QtPrompts::Tell(std::string_view text, std::string_view title)
     box.setText(FromUtf8Exact(text));
     box.setWindowTitle(FromUtf8Exact(title));
     box.setStandardButtons(QMessageBox::Ok);
+    tagwright::KeepAboveTopmost(box);
     box.exec();
 }

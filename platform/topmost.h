@@ -6,3 +6,11 @@ class QWidget;
 // task bar, with a title bar carrying only a close box, fixed at its current size. The
 // window keeps its place; call before it is first shown.
 void MakeTopmost(QWidget &window);
+
+namespace tagwright {
+
+// Keeps a window the program opens (a dialog, chooser or message box) above the topmost
+// windows, the palettes among them, as long as it is open. Call before it is first shown.
+void KeepAboveTopmost(QWidget &window);
+
+} // namespace tagwright

@@ -1,5 +1,7 @@
 #include "platform/twips.h"
 
+#include "platform/window_frame.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -52,24 +54,29 @@ TwipsSize ScreenSizeInTwips()
 
 TwipsSize OuterSizeInTwips(const QWidget &window)
 {
-    // Before a window is first shown the window system has not told us its frame yet; the
-    // inner size is the best guess then.
-    const QSize outer = window.frameGeometry().size();
-    return ToTwips(outer.isValid() ? outer.expandedTo(window.size()) : window.size());
+    // Before the window system has framed a window the inner size is the best guess.
+    const QMargins frame = tagwright::FrameMargins(window);
+    return ToTwips(window.size().grownBy(frame));
 }
 
 void CenterOnScreen(QWidget &window)
 {
+    // Returns the outer size it centred by.
     const auto centre = [&window] {
-        const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), OuterSizeInTwips(window));
-        window.move(TwipsToPixels(origin.left), TwipsToPixels(origin.top));
+        const TwipsSize outer = OuterSizeInTwips(window);
+        const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), outer);
+        tagwright::MoveFrameTo(window, {TwipsToPixels(origin.left), TwipsToPixels(origin.top)});
+        return outer;
     };
-    centre();
+    TwipsSize centredBy = centre();
     // Some window systems tell a window's frame as soon as it is created, others only once
-    // it is on screen. Creating it after the move keeps the move placing the frame; a frame
-    // told now is then taken into the centring.
-    const TwipsSize before = OuterSizeInTwips(window);
+    // it is on screen. A frame told on creating it is taken into the centring at once; one
+    // told on showing it, as soon as it is told.
     window.winId();
-    if (OuterSizeInTwips(window) != before)
-        centre();
+    if (OuterSizeInTwips(window) != centredBy)
+        centredBy = centre();
+    tagwright::WhenFramed(window, [&window, centre, centredBy] {
+        if (OuterSizeInTwips(window) != centredBy)
+            centre();
+    });
 }
