@@ -172,7 +172,7 @@ check_opened() {
     local palettes=("${palette_ids[@]}") before opened="" id
     before=$(shown_windows "$pid")
     if [[ $1 == click ]]; then
-        xdotool mousemove --sync "$2" "$3" click 1
+        xdotool mousemove "$2" "$3" click 1
     else
         xdotool windowfocus "$main" 2>/dev/null; sleep 0.1
         xdotool key --clearmodifiers "$@"
@@ -236,7 +236,7 @@ check_start() {
     info=$(xwininfo -id "$notice")
     x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    xdotool mousemove --sync $((x + 1 + 150 + 41)) $((y + 1 + 280 + 17)) click 1
+    xdotool mousemove $((x + 1 + 150 + 41)) $((y + 1 + 280 + 17)) click 1
 
     local ids=() title
     for title in '^Tagwright $' '^Formating$' '^Links$' '^Lists$'; do
