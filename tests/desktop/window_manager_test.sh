@@ -191,14 +191,7 @@ check_opened() {
     settle "$opened" "${palettes[@]}" || fail "$round start $start: the $what kept moving"
     stacked_above "$opened" "${palettes[@]}" ||
         fail "$round start $start: a palette stands above the $what"
-    if [[ $centred == centred ]]; then
-        local left top width height
-        read -r left top width height < <(frame_of "$opened")
-        within_one $((left)) $(((screen_width - width) / 2)) &&
-            within_one $((top)) $(((screen_height - height) / 2)) ||
-            fail "$round start $start: the $what's frame ${width}x$height is at" \
-                "$left,$top, not centred"
-    fi
+    [[ $centred == centred ]] && check_centred "$what" "$(frame_of "$opened")"
     xdotool windowfocus "$opened" 2>/dev/null; sleep 0.1
     xdotool key Escape
     for _ in $(seq 100); do
@@ -211,6 +204,16 @@ check_opened() {
 within_one() {
     local difference=$(($1 - $2))
     ((difference >= -1 && difference <= 1))
+}
+
+# Checks that a frame ("left top width height") stands in the middle of the screen.
+check_centred() {
+    local left top width height
+    read -r left top width height <<<"$2"
+    if ! within_one "$left" $(((screen_width - width) / 2)) ||
+        ! within_one "$top" $(((screen_height - height) / 2)); then
+        fail "$round start $start: the $1's frame ${width}x$height is at $left,$top, not centred"
+    fi
 }
 
 # One start of the program: presses OK on the notice, then checks the places.
@@ -238,7 +241,7 @@ check_start() {
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
     xdotool mousemove $((x + 1 + 150 + 41)) $((y + 1 + 280 + 17)) click 1
 
-    local ids=() title
+    local ids=() title id
     for title in '^Tagwright $' '^Formating$' '^Links$' '^Lists$'; do
         if ! id=$(find_titled "$pid" "$title"); then
             fail "$round start $start: no window titled $title"
@@ -250,23 +253,21 @@ check_start() {
     palette_ids=("${ids[@]:1}")
     settle "${ids[@]}" || fail "$round start $start: the windows kept moving"
 
-    local frames=() frame
+    local frames=()
     for id in "${ids[@]}"; do frames+=("$(frame_of "$id")"); done
-    local main_left main_top main_width main_height
-    read -r main_left main_top main_width main_height <<<"${frames[0]}"
-    within_one "$main_left" $(((screen_width - main_width) / 2)) &&
-        within_one "$main_top" $(((screen_height - main_height) / 2)) ||
-        fail "$round start $start: the main window's frame ${main_width}x$main_height is at" \
-            "$main_left,$main_top, not centred"
+    check_centred "main window" "${frames[0]}"
+    local main_left main_top main_width
+    read -r main_left main_top main_width _ <<<"${frames[0]}"
     # Down the main window's right edge, each palette's frame on the one above it.
     local expected_left=$((main_left + main_width)) expected_top=$main_top
     local names=(Formating Links Lists) left top width height
     for i in 0 1 2; do
         read -r left top width height <<<"${frames[i + 1]}"
         if ((i == 0)); then
-            within_one "$left" "$expected_left" && within_one "$top" "$expected_top" ||
+            if ! within_one "$left" "$expected_left" || ! within_one "$top" "$expected_top"; then
                 fail "$round start $start: the Formating palette's frame is at $left,$top," \
                     "not at the main window's top right corner $expected_left,$expected_top"
+            fi
         elif ((left != expected_left || top != expected_top)); then
             fail "$round start $start: the ${names[i]} palette's frame is at $left,$top," \
                 "not at $expected_left,$expected_top below the ${names[i - 1]} palette"
