@@ -3,8 +3,6 @@
 // with one line instead, so the floor includes loading the font database, which an empty
 // window never does.
 
-#include "platform/first_paint_probe.h"
-
 #include <QApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -14,7 +12,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    InstallFirstPaintProbe();
     QMainWindow window;
     if (argc > 1 && std::strcmp(argv[1], "text") == 0)
         window.setCentralWidget(new QPlainTextEdit(QStringLiteral("<HTML>"), &window));

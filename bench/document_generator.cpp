@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::string_view kWords[] = {
@@ -26,7 +28,7 @@ private:
     std::uint32_t m_state = 20240601u;
 };
 
-void AppendWords(std::string &out, Sequence &sequence, std::uint32_t least, std::uint32_t most)
+void appendWords(std::string &out, Sequence &sequence, std::uint32_t least, std::uint32_t most)
 {
     const std::uint32_t count = least + sequence.next(most - least + 1);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -37,46 +39,46 @@ void AppendWords(std::string &out, Sequence &sequence, std::uint32_t least, std:
 }
 
 // One line of a page's body.
-void AppendLine(std::string &out, Sequence &sequence)
+void appendLine(std::string &out, Sequence &sequence)
 {
     switch (sequence.next(8)) {
     case 0:
         out += "<H2>";
-        AppendWords(out, sequence, 2, 5);
+        appendWords(out, sequence, 2, 5);
         out += "</H2>";
         break;
     case 1:
         out += "<LI>";
-        AppendWords(out, sequence, 3, 9);
+        appendWords(out, sequence, 3, 9);
         break;
     case 2:
         out += "<P>";
-        AppendWords(out, sequence, 3, 8);
+        appendWords(out, sequence, 3, 8);
         out += " <A HREF=\"page";
         out += std::to_string(sequence.next(1000));
         out += ".htm\">";
-        AppendWords(out, sequence, 1, 3);
+        appendWords(out, sequence, 1, 3);
         out += "</A> ";
-        AppendWords(out, sequence, 2, 6);
+        appendWords(out, sequence, 2, 6);
         out += '.';
         break;
     case 3:
         out += "<IMG SRC=\"images/photo";
         out += std::to_string(sequence.next(100));
         out += ".gif\" ALT=\"";
-        AppendWords(out, sequence, 1, 3);
+        appendWords(out, sequence, 1, 3);
         out += "\">";
         break;
     default:
-        AppendWords(out, sequence, 6, 16);
+        appendWords(out, sequence, 6, 16);
         out += sequence.next(3) == 0 ? " <B>" : " ";
-        AppendWords(out, sequence, 1, 4);
+        appendWords(out, sequence, 1, 4);
         out += sequence.next(3) == 0 ? ".</B>" : ".";
         break;
     }
 }
 
-std::string Generate(std::size_t bytes, std::string_view separator)
+std::string generate(std::size_t bytes, std::string_view separator)
 {
     std::string out;
     out.reserve(bytes + 256);
@@ -86,7 +88,7 @@ std::string Generate(std::size_t bytes, std::string_view separator)
     }
     Sequence sequence;
     while (out.size() < bytes) {
-        AppendLine(out, sequence);
+        appendLine(out, sequence);
         out.append(separator);
     }
     out.resize(bytes);
@@ -98,12 +100,14 @@ std::string Generate(std::size_t bytes, std::string_view separator)
 
 } // namespace
 
-std::string GenerateDocument(std::size_t bytes)
+std::string generateDocument(std::size_t bytes)
 {
-    return Generate(bytes, "\r\n");
+    return generate(bytes, "\r\n");
 }
 
-std::string GenerateSingleLine(std::size_t bytes)
+std::string generateSingleLine(std::size_t bytes)
 {
-    return Generate(bytes, " ");
+    return generate(bytes, " ");
 }
+
+} // namespace tagwright

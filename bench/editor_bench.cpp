@@ -3,6 +3,7 @@
 
 #include "bench/document_generator.h"
 #include "bench/file_routes.h"
+#include "core/command_registry.h"
 #include "core/fixed_commands.h"
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
@@ -23,19 +24,21 @@
 #include <chrono>
 #include <map>
 
+namespace tagwright {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 enum class Shape { Lines, SingleLine };
 
-const std::string &Document(Shape shape, std::size_t megabytes)
+const std::string &document(Shape shape, std::size_t megabytes)
 {
     static std::map<std::pair<Shape, std::size_t>, std::string> cache;
     std::string &text = cache[{shape, megabytes}];
     if (text.empty()) {
-        text = shape == Shape::Lines ? GenerateDocument(megabytes * kMegabyte)
-                                     : GenerateSingleLine(megabytes * kMegabyte);
+        text = shape == Shape::Lines ? generateDocument(megabytes * kMegabyte)
+                                     : generateSingleLine(megabytes * kMegabyte);
     }
     return text;
 }
@@ -43,35 +46,36 @@ const std::string &Document(Shape shape, std::size_t megabytes)
 // The main window as main() builds it, kept for the whole run, with its File menu's commands.
 struct Editor {
     QtClipboard clipboard;
-    FrmTest window{clipboard};
+    CommandRegistry commands;
+    FrmTest window{clipboard, commands};
     FileRoutes files{window};
 
     Editor()
     {
-        window.Load({});
+        window.load({});
         window.show();
-        Settle();
+        settle();
     }
     TextBox &box() { return window.txtinput(); }
     // Loads the document unless it is loaded already: every case undoes its own edits, and
     // loading 100 MB again for each repetition would dominate the run.
-    void Hold(Shape shape, std::size_t megabytes)
+    void hold(Shape shape, std::size_t megabytes)
     {
         if (m_held == std::pair(shape, megabytes))
             return;
-        window.area().setContents(Document(shape, megabytes));
+        window.area().setContents(document(shape, megabytes));
         m_held = {shape, megabytes};
-        Settle();
+        settle();
     }
     // Back to a new document: untitled, holding the template.
-    void Release()
+    void release()
     {
         window.document().ResetDocument();
         window.document().LoadTemplate();
         m_held = {};
-        Settle();
+        settle();
     }
-    void Settle()
+    void settle()
     {
         QCoreApplication::processEvents();
         box().viewport()->repaint();
@@ -94,26 +98,26 @@ struct BareBox {
 };
 
 // Both live between the making and the end of the application object, in main().
-Editor *theEditor = nullptr;
+Editor *openEditor = nullptr;
 BareBox *theBareBox = nullptr;
 
-Editor &TheEditor()
+Editor &theEditor()
 {
-    return *theEditor;
+    return *openEditor;
 }
 
-QPlainTextEdit &BareWidget()
+QPlainTextEdit &bareWidget()
 {
     return theBareBox->box;
 }
 
-double Seconds(Clock::time_point start)
+double seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Ten characters from the middle of the document, as the user would select them.
-void SelectMiddle(QPlainTextEdit &box)
+void selectMiddle(QPlainTextEdit &box)
 {
     QTextCursor cursor(box.document());
     const int middle = box.document()->characterCount() / 2;
@@ -126,27 +130,27 @@ void SelectMiddle(QPlainTextEdit &box)
 // the repaint it causes. Each round is undone outside the timing.
 void BM_MarkupCommand(benchmark::State &state, Shape shape)
 {
-    Editor &editor = TheEditor();
-    editor.Hold(shape, state.range(0));
+    Editor &editor = theEditor();
+    editor.hold(shape, state.range(0));
     for (auto _ : state) {
-        SelectMiddle(editor.box());
-        editor.Settle();
+        selectMiddle(editor.box());
+        editor.settle();
         const Clock::time_point start = Clock::now();
-        RunFixedCommand(editor.window.markupTarget(), FixedCommand::Bold);
+        runFixedCommand(editor.window.markupTarget(), Command::Bold);
         editor.box().viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
         editor.box().undo();
-        editor.Settle();
+        editor.settle();
     }
 }
 
 // The same edit straight on the bare widget: the floor.
 void BM_BareMarkup(benchmark::State &state, Shape shape)
 {
-    QPlainTextEdit &box = BareWidget();
-    box.setPlainText(QString::fromUtf8(Document(shape, state.range(0))));
+    QPlainTextEdit &box = bareWidget();
+    box.setPlainText(QString::fromUtf8(document(shape, state.range(0))));
     for (auto _ : state) {
-        SelectMiddle(box);
+        selectMiddle(box);
         QCoreApplication::processEvents();
         box.viewport()->repaint();
         const Clock::time_point start = Clock::now();
@@ -154,7 +158,7 @@ void BM_BareMarkup(benchmark::State &state, Shape shape)
         cursor.insertText(QStringLiteral("<B>") + cursor.selectedText() + QStringLiteral("</B>"));
         box.setTextCursor(cursor);
         box.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
         box.undo();
         QCoreApplication::processEvents();
     }
@@ -163,7 +167,7 @@ void BM_BareMarkup(benchmark::State &state, Shape shape)
 
 // A file of the generated document, written once for the whole run; `copy` names another
 // file of the same bytes.
-std::string DocumentFile(std::size_t megabytes, std::string_view copy = {})
+std::string documentFile(std::size_t megabytes, std::string_view copy = {})
 {
     static QTemporaryDir folder;
     static std::map<std::pair<std::size_t, std::string>, std::string> paths;
@@ -175,7 +179,7 @@ std::string DocumentFile(std::size_t megabytes, std::string_view copy = {})
                                  .arg(QString::fromUtf8(copy.data(), copy.size())))
                    .toStdString();
         QFile file(QString::fromStdString(path));
-        const std::string &text = Document(Shape::Lines, megabytes);
+        const std::string &text = document(Shape::Lines, megabytes);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(text.data(), static_cast<qint64>(text.size())) !=
                 static_cast<qint64>(text.size()))
@@ -188,24 +192,24 @@ std::string DocumentFile(std::size_t megabytes, std::string_view copy = {})
 // answer, the read, the decoding and the final line break, the title.
 void BM_Open(benchmark::State &state)
 {
-    Editor &editor = TheEditor();
-    const std::string path = DocumentFile(state.range(0));
+    Editor &editor = theEditor();
+    const std::string path = documentFile(state.range(0));
     for (auto _ : state) {
-        editor.Release();
+        editor.release();
         const Clock::time_point start = Clock::now();
-        if (!editor.files.Open(path))
+        if (!editor.files.open(path))
             state.SkipWithError(editor.files.message().c_str());
         editor.box().viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
-    editor.Release();
+    editor.release();
 }
 
 // The floor: the bare widget given the already decoded text, to the first paint.
 void BM_BareSetPlainText(benchmark::State &state)
 {
-    QPlainTextEdit &box = BareWidget();
-    const QString text = QString::fromUtf8(Document(Shape::Lines, state.range(0)));
+    QPlainTextEdit &box = bareWidget();
+    const QString text = QString::fromUtf8(document(Shape::Lines, state.range(0)));
     for (auto _ : state) {
         box.setPlainText(QStringLiteral("<HTML>"));
         QCoreApplication::processEvents();
@@ -213,7 +217,7 @@ void BM_BareSetPlainText(benchmark::State &state)
         const Clock::time_point start = Clock::now();
         box.setPlainText(text);
         box.viewport()->repaint();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
     box.clear();
 }
@@ -222,25 +226,25 @@ void BM_BareSetPlainText(benchmark::State &state)
 // back, written through the file store's atomic save.
 void BM_Save(benchmark::State &state)
 {
-    Editor &editor = TheEditor();
-    if (!editor.files.Open(DocumentFile(state.range(0), "-saved")))
+    Editor &editor = theEditor();
+    if (!editor.files.open(documentFile(state.range(0), "-saved")))
         state.SkipWithError(editor.files.message().c_str());
-    editor.Settle();
+    editor.settle();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        if (!editor.files.Save())
+        if (!editor.files.save())
             state.SkipWithError(editor.files.message().c_str());
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
-    editor.Release();
+    editor.release();
 }
 
 // What a first attempt would do: the widget's plain text, breaks put back, encoded.
 void BM_NaiveSave(benchmark::State &state)
 {
-    Editor &editor = TheEditor();
-    editor.Hold(Shape::Lines, state.range(0));
-    const QString path = QString::fromStdString(DocumentFile(state.range(0)) + ".naive");
+    Editor &editor = theEditor();
+    editor.hold(Shape::Lines, state.range(0));
+    const QString path = QString::fromStdString(documentFile(state.range(0)) + ".naive");
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         QString text = editor.box().toPlainText();
@@ -250,23 +254,23 @@ void BM_NaiveSave(benchmark::State &state)
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             state.SkipWithError("save failed");
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(seconds(start));
     }
 }
 
 // The two questions the commands ask of every document, which must not read the text.
 void BM_HoldsText(benchmark::State &state)
 {
-    Editor &editor = TheEditor();
-    editor.Hold(Shape::Lines, state.range(0));
+    Editor &editor = theEditor();
+    editor.hold(Shape::Lines, state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(editor.window.document().HoldsText());
+        benchmark::DoNotOptimize(editor.window.document().holdsText());
 }
 
 void BM_IsTitled(benchmark::State &state)
 {
-    Editor &editor = TheEditor();
-    editor.Hold(Shape::Lines, state.range(0));
+    Editor &editor = theEditor();
+    editor.hold(Shape::Lines, state.range(0));
     editor.window.document().SetDocumentFile("/home/user/pages/index.htm");
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.window.document().IsTitled());
@@ -304,15 +308,19 @@ BENCHMARK(BM_NaiveSave)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 } // namespace
 
+} // namespace tagwright
+
+using namespace tagwright;
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     Editor editor;
     BareBox bare(editor.box());
-    theEditor = &editor;
+    openEditor = &editor;
     theBareBox = &bare;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,43 +2,47 @@
 
 #include "mainwindow/frm_test.h"
 
-bool FileRoutes::Chooser::Show(ChooserAction, ChooserValues &values)
+namespace tagwright {
+
+bool FileRoutes::Chooser::show(ChooserAction, ChooserValues &values)
 {
     values.FileName = fileName;
     return true;
 }
 
-Answer FileRoutes::Answers::Ask(std::string_view, std::string_view, QuestionButtons)
+Answer FileRoutes::Answers::ask(std::string_view, std::string_view, QuestionButtons)
 {
     return Answer::No;
 }
 
-std::string FileRoutes::Answers::Input(std::string_view, std::string_view)
+std::string FileRoutes::Answers::input(std::string_view, std::string_view)
 {
     return {};
 }
 
-void FileRoutes::Answers::Tell(std::string_view text, std::string_view)
+void FileRoutes::Answers::tell(std::string_view text, std::string_view)
 {
     message = text;
 }
 
-IoResult FileRoutes::NoPrinter::Print(std::string_view)
+IoResult FileRoutes::NoPrinter::print(std::string_view)
 {
-    return IoResult::Failed("no printer in the benchmarks");
+    return IoResult::failed("no printer in the benchmarks");
 }
 
 FileRoutes::FileRoutes(FrmTest &window)
     : m_commands(window.document(), window.area(), m_prompts, m_dialog, m_files, m_printer)
 {}
 
-bool FileRoutes::Open(const std::string &path)
+bool FileRoutes::open(const std::string &path)
 {
     m_chooser.fileName = path;
-    return m_commands.Open();
+    return m_commands.open();
 }
 
-bool FileRoutes::Save()
+bool FileRoutes::save()
 {
-    return m_commands.Save();
+    return m_commands.save();
 }
+
+} // namespace tagwright

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 class FrmTest;
 
 // The File menu's Open and Save on a window as the program runs them: the real commands and
@@ -20,9 +22,9 @@ public:
     FileRoutes &operator=(const FileRoutes &) = delete;
 
     // FileCommands::Open with `path` chosen; false when it did not open the file.
-    bool Open(const std::string &path);
+    bool open(const std::string &path);
     // FileCommands::Save to the document's own file.
-    bool Save();
+    bool save();
     // What the command would have told the user when it failed.
     const std::string &message() const { return m_prompts.message; }
 
@@ -30,18 +32,18 @@ private:
     class Chooser final : public ChooserService {
     public:
         std::string fileName;
-        bool Show(ChooserAction action, ChooserValues &values) override;
+        bool show(ChooserAction action, ChooserValues &values) override;
     };
     class Answers final : public Prompts {
     public:
         std::string message;
-        Answer Ask(std::string_view text, std::string_view title, QuestionButtons buttons) override;
-        std::string Input(std::string_view prompt, std::string_view title) override;
-        void Tell(std::string_view text, std::string_view title) override;
+        Answer ask(std::string_view text, std::string_view title, QuestionButtons buttons) override;
+        std::string input(std::string_view prompt, std::string_view title) override;
+        void tell(std::string_view text, std::string_view title) override;
     };
     class NoPrinter final : public Printer {
     public:
-        IoResult Print(std::string_view utf8) override;
+        IoResult print(std::string_view utf8) override;
     };
 
     Chooser m_chooser;
@@ -51,3 +53,5 @@ private:
     CommonDialog m_dialog{m_chooser};
     FileCommands m_commands;
 };
+
+} // namespace tagwright

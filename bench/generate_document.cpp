@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace tagwright;
+
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "single-line") != 0)) {
@@ -13,6 +15,6 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::size_t bytes = std::strtoull(argv[1], nullptr, 10) * kMegabyte;
-    const std::string text = argc == 3 ? GenerateSingleLine(bytes) : GenerateDocument(bytes);
+    const std::string text = argc == 3 ? generateSingleLine(bytes) : generateDocument(bytes);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 // text. Both paint once and print the peak and the current resident size in kilobytes.
 
 #include "bench/file_routes.h"
+#include "core/command_registry.h"
 #include "mainwindow/frm_test.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
@@ -22,10 +23,12 @@
 #include <fstream>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 // A field of /proc/self/status such as "VmHWM:", in kilobytes.
-long StatusKilobytes(const char *field)
+long statusKilobytes(const char *field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -36,7 +39,7 @@ long StatusKilobytes(const char *field)
     return -1;
 }
 
-void OpenBare(QPlainTextEdit &box, const QString &path)
+void openBare(QPlainTextEdit &box, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -45,6 +48,10 @@ void OpenBare(QPlainTextEdit &box, const QString &path)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 int main(int argc, char **argv)
 {
@@ -55,13 +62,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     const QString path = QString::fromLocal8Bit(argv[2]);
 
     QtClipboard clipboard;
-    FrmTest window(clipboard);
+    CommandRegistry commands;
+    FrmTest window(clipboard, commands);
     FileRoutes files(window);
-    window.Load({});
+    window.load({});
     window.show();
     QCoreApplication::processEvents();
     QPlainTextEdit *painted = &window.txtinput();
@@ -72,14 +80,14 @@ int main(int argc, char **argv)
         window.hide();
         bare.show();
         QCoreApplication::processEvents();
-        OpenBare(bare, path);
+        openBare(bare, path);
         painted = &bare;
-    } else if (!files.Open(argv[2])) {
+    } else if (!files.open(argv[2])) {
         std::fprintf(stderr, "%s\n", files.message().c_str());
         return 1;
     }
     painted->viewport()->repaint();
     QCoreApplication::processEvents();
-    std::printf("%ld %ld\n", StatusKilobytes("VmHWM:"), StatusKilobytes("VmRSS:"));
+    std::printf("%ld %ld\n", statusKilobytes("VmHWM:"), statusKilobytes("VmRSS:"));
     return 0;
 }

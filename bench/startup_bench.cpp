@@ -19,6 +19,8 @@
 
 extern char **environ;
 
+namespace tagwright {
+
 namespace {
 
 struct Program {
@@ -29,7 +31,7 @@ struct Program {
 };
 
 // One start of the program; the time to its first paint, or a negative value on failure.
-double TimeToFirstPaint(const Program &started)
+double timeToFirstPaint(const Program &started)
 {
     const std::string &path = started.path;
     int pipeEnds[2];
@@ -40,7 +42,7 @@ double TimeToFirstPaint(const Program &started)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
 
-    std::vector<std::string> environment{"TAGWRIGHT_BENCH_FIRST_PAINT=1", "QT_QPA_PLATFORM=xcb"};
+    std::vector<std::string> environment{"QT_QPA_PLATFORM=xcb"};
     for (char **variable = environ; *variable; ++variable) {
         if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0)
             environment.emplace_back(*variable);
@@ -75,7 +77,7 @@ double TimeToFirstPaint(const Program &started)
     return static_cast<double>(paintedAt - startedAt) / 1e6;
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
@@ -83,6 +85,10 @@ double Median(std::vector<double> values)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 int main(int argc, char **argv)
 {
@@ -108,7 +114,7 @@ int main(int argc, char **argv)
     }
     for (int run = -1; run < runs; ++run) {
         for (Program &program : programs) {
-            const double milliseconds = TimeToFirstPaint(program);
+            const double milliseconds = timeToFirstPaint(program);
             if (milliseconds < 0) {
                 std::fprintf(stderr, "%s did not report its first paint\n", program.path.c_str());
                 return 1;
@@ -118,7 +124,7 @@ int main(int argc, char **argv)
         }
     }
     for (const Program &program : programs) {
-        std::printf("%s %.2f", program.name.c_str(), Median(program.milliseconds));
+        std::printf("%s %.2f", program.name.c_str(), median(program.milliseconds));
         for (const double milliseconds : program.milliseconds)
             std::printf(" %.2f", milliseconds);
         std::printf("\n");

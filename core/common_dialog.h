@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tagwright {
+
 // What a chooser is shown as.
 enum class ChooserAction { Open = 1, Save = 2, Color = 3, Font = 4 };
 
@@ -31,7 +33,7 @@ public:
 
     // Shows the chooser, starting from `values`. On a choice writes it into `values` and
     // returns true; on a cancel leaves `values` as they were and returns false.
-    virtual bool Show(ChooserAction action, ChooserValues &values) = 0;
+    virtual bool show(ChooserAction action, ChooserValues &values) = 0;
 };
 
 // One chooser as a window carries it: its values last as long as the window, so a file
@@ -45,9 +47,11 @@ public:
     ChooserValues values;
 
     // False when the user cancelled; the values are then as they were.
-    bool Show(ChooserAction action) { return m_service.Show(action, values); }
-    bool ShowColor() { return Show(ChooserAction::Color); }
+    bool show(ChooserAction action) { return m_service.show(action, values); }
+    bool ShowColor() { return show(ChooserAction::Color); }
 
 private:
     ChooserService &m_service;
 };
+
+} // namespace tagwright

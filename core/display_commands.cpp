@@ -2,6 +2,8 @@
 
 #include "core/common_dialog.h"
 
+namespace tagwright {
+
 namespace {
 
 // Offer the screen fonts.
@@ -9,13 +11,13 @@ constexpr std::uint32_t kScreenFonts = 1;
 
 } // namespace
 
-DisplayFont ChosenFont(const ChooserValues &values)
+FontSetting chosenFont(const ChooserValues &values)
 {
-    return {values.FontName,   values.FontSize,       values.FontBold,
-            values.FontItalic, values.FontStrikethru, values.FontUnderline};
+    return {values.FontName,   values.FontSize,      values.FontBold,
+            values.FontItalic, values.FontUnderline, values.FontStrikethru};
 }
 
-void OfferFont(ChooserValues &values, const DisplayFont &font)
+void offerFont(ChooserValues &values, const FontSetting &font)
 {
     values.FontName = font.name;
     values.FontSize = font.size;
@@ -25,27 +27,29 @@ void OfferFont(ChooserValues &values, const DisplayFont &font)
     values.FontUnderline = font.underline;
 }
 
-void Font(CommonDialog &chooser, EditingAreaLook &look)
+void chooseFont(CommonDialog &chooser, EditingAreaLook &look)
 {
-    OfferFont(chooser.values, look.font());
+    offerFont(chooser.values, look.font());
     chooser.values.Flags = kScreenFonts;
-    if (!chooser.Show(ChooserAction::Font))
+    if (!chooser.show(ChooserAction::Font))
         return;
-    const DisplayFont chosen = ChosenFont(chooser.values);
+    const FontSetting chosen = chosenFont(chooser.values);
     // No usable font leaves the one shown; `!(size > 0)` also turns away a NaN.
     if (chosen.name.empty() || !(chosen.size > 0))
         return;
     look.setFont(chosen);
 }
 
-void TextColor(CommonDialog &chooser, EditingAreaLook &look)
+void chooseTextColor(CommonDialog &chooser, EditingAreaLook &look)
 {
     if (chooser.ShowColor())
         look.setTextColor(chooser.values.Color);
 }
 
-void TextBackground(CommonDialog &chooser, EditingAreaLook &look)
+void chooseTextBackground(CommonDialog &chooser, EditingAreaLook &look)
 {
     if (chooser.ShowColor())
         look.setBackgroundColor(chooser.values.Color);
 }
+
+} // namespace tagwright

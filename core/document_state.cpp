@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace tagwright {
+
 const std::string_view DefaultTemplate = "<!--This document was created with Tagwright-->\r\n"
                                          "<HTML>\r\n"
                                          "<HEAD>\r\n"
@@ -33,10 +35,10 @@ void DocumentState::setTitleListener(TitleListener listener)
 
 bool DocumentState::IsTitled() const
 {
-    return ::IsTitled(m_title);
+    return tagwright::IsTitled(m_title);
 }
 
-bool DocumentState::HoldsText() const
+bool DocumentState::holdsText() const
 {
     return m_area.holdsText();
 }
@@ -61,3 +63,5 @@ void DocumentState::SetDocumentFile(std::string path)
     if (m_titleListener)
         m_titleListener(m_title);
 }
+
+} // namespace tagwright

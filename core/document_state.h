@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 class EditingArea;
 
 // The main window's title while the document has no file.
@@ -33,7 +35,7 @@ public:
     const std::string &DocumentPath() const { return m_path; }
     bool IsTitled() const;
     // The emptiness test: whether the editing area holds any text at all.
-    bool HoldsText() const;
+    bool holdsText() const;
 
     // Replaces the text with DefaultTemplate; the title is not touched.
     void LoadTemplate();
@@ -55,3 +57,5 @@ private:
     std::string m_finalBreak;
     TitleListener m_titleListener;
 };
+
+} // namespace tagwright

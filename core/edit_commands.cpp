@@ -5,9 +5,11 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
-void ReplaceWith(EditingArea &area, std::string_view text)
+void replaceWith(EditingArea &area, std::string_view text)
 {
     // Putting nothing in place of nothing is no edit, and must not count as one.
     if (text.empty() && area.selectedText().empty())
@@ -17,18 +19,20 @@ void ReplaceWith(EditingArea &area, std::string_view text)
 
 } // namespace
 
-void Cut(const MarkupTarget &target)
+void cut(const MarkupTarget &target)
 {
     CopySelectionToClipboard(target);
-    ReplaceWith(target.area, {});
+    replaceWith(target.area, {});
 }
 
-void Copy(const MarkupTarget &target)
+void copy(const MarkupTarget &target)
 {
     CopySelectionToClipboard(target);
 }
 
-void Paste(const MarkupTarget &target)
+void paste(const MarkupTarget &target)
 {
-    ReplaceWith(target.area, target.clipboard.text());
+    replaceWith(target.area, target.clipboard.text());
 }
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The document as the user edits it: one text and one selection. All text crossing this
 // interface is UTF-8, with every line break exactly as it stands in the document.
 class EditingArea {
@@ -49,3 +51,5 @@ public:
     virtual std::size_t selectionLength() const = 0;
     virtual void select(std::size_t start, std::size_t length) = 0;
 };
+
+} // namespace tagwright

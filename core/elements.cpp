@@ -7,23 +7,25 @@
 #include <charconv>
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
-void AddQuoted(std::string &element, std::string_view attribute, std::string_view value)
+void addQuoted(std::string &element, std::string_view attribute, std::string_view value)
 {
     if (value.empty())
         return;
     element.append(attribute).append(1, Quote).append(value).append(1, Quote);
 }
 
-void AddBare(std::string &element, std::string_view attribute, std::string_view value)
+void addBare(std::string &element, std::string_view attribute, std::string_view value)
 {
     if (!value.empty())
         element.append(attribute).append(value);
 }
 
 // The nearest whole number, a half going to the even neighbour.
-double RoundHalfToEven(double value)
+double roundHalfToEven(double value)
 {
     const double below = std::floor(value);
     const double rest = value - below;
@@ -34,18 +36,18 @@ double RoundHalfToEven(double value)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
 // A number as a user types it into a count field: blanks around it, an optional sign,
 // decimals and an exponent are accepted; anything else is not a number.
-std::optional<int> ReadCount(std::string_view text)
+std::optional<int> readCount(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -61,7 +63,7 @@ std::optional<int> ReadCount(std::string_view text)
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || !std::isfinite(value))
         return std::nullopt;
-    const double rounded = RoundHalfToEven(negative ? -value : value);
+    const double rounded = roundHalfToEven(negative ? -value : value);
     if (rounded < kMinimumListCount || rounded > kMaximumListCount)
         return std::nullopt;
     return static_cast<int>(rounded);
@@ -69,7 +71,7 @@ std::optional<int> ReadCount(std::string_view text)
 
 } // namespace
 
-std::string LinkStartTag(const LinkFields &fields)
+std::string linkStartTag(const LinkFields &fields)
 {
     std::string tag = "<A HREF=";
     tag.append(1, Quote).append(fields.url);
@@ -79,31 +81,31 @@ std::string LinkStartTag(const LinkFields &fields)
     return tag;
 }
 
-std::string ImageElement(const ImageFields &fields)
+std::string imageElement(const ImageFields &fields)
 {
     std::string element = "<IMG ";
-    AddQuoted(element, " ALT=", fields.alternateText);
-    AddBare(element, " WIDTH=", fields.width);
-    AddBare(element, " HEIGHT=", fields.height);
-    AddBare(element, " HSPACE=", fields.hSpace);
-    AddBare(element, " VSPACE=", fields.vSpace);
-    AddBare(element, " BORDER=", fields.border);
-    AddQuoted(element, " LOWSRC=", fields.lowSource);
-    AddQuoted(element, " ALIGN=", fields.align);
+    addQuoted(element, " ALT=", fields.alternateText);
+    addBare(element, " WIDTH=", fields.width);
+    addBare(element, " HEIGHT=", fields.height);
+    addBare(element, " HSPACE=", fields.hSpace);
+    addBare(element, " VSPACE=", fields.vSpace);
+    addBare(element, " BORDER=", fields.border);
+    addQuoted(element, " LOWSRC=", fields.lowSource);
+    addQuoted(element, " ALIGN=", fields.align);
     // The source is written even when it is empty.
     element.append(" SRC=").append(1, Quote).append(fields.source).append(1, Quote);
     element.append(">");
     return element;
 }
 
-std::string EmbedElement(std::string_view fileName)
+std::string embedElement(std::string_view fileName)
 {
     std::string element = "<EMBED SRC=";
     element.append(1, Quote).append(fileName).append(1, Quote).append(">");
     return element;
 }
 
-std::string RuleTag(const RuleFields &fields)
+std::string ruleTag(const RuleFields &fields)
 {
     std::string tag = "<HR";
     if (!fields.width.empty()) {
@@ -111,23 +113,23 @@ std::string RuleTag(const RuleFields &fields)
         if (fields.percent)
             tag.append("%");
     }
-    AddBare(tag, " SIZE=", fields.thickness);
-    AddBare(tag, " ALIGN=", fields.align);
+    addBare(tag, " SIZE=", fields.thickness);
+    addBare(tag, " ALIGN=", fields.align);
     if (fields.noShade)
         tag.append(" NOSHADE");
     tag.append(">");
     return tag;
 }
 
-std::string BodyTag(const BodyFields &fields)
+std::string bodyTag(const BodyFields &fields)
 {
     std::string tag = "<BODY";
-    AddQuoted(tag, " BGCOLOR=", fields.bgColor);
-    AddQuoted(tag, " TEXT=", fields.text);
-    AddQuoted(tag, " LINK=", fields.link);
-    AddQuoted(tag, " VLINK=", fields.vLink);
-    AddQuoted(tag, " ALINK=", fields.aLink);
-    AddQuoted(tag, " BACKGROUND=", fields.background);
+    addQuoted(tag, " BGCOLOR=", fields.bgColor);
+    addQuoted(tag, " TEXT=", fields.text);
+    addQuoted(tag, " LINK=", fields.link);
+    addQuoted(tag, " VLINK=", fields.vLink);
+    addQuoted(tag, " ALINK=", fields.aLink);
+    addQuoted(tag, " BACKGROUND=", fields.background);
     tag.append(">");
     return tag;
 }
@@ -144,24 +146,24 @@ std::string ToHtmlColor(std::uint32_t color)
     return html;
 }
 
-std::string InputElement(std::string_view type, const FormFields &fields)
+std::string inputElement(std::string_view type, const FormFields &fields)
 {
     std::string element = "<INPUT TYPE=";
     element.append(1, Quote).append(type).append(1, Quote);
-    AddQuoted(element, " NAME=", fields.name);
-    AddQuoted(element, " VALUE=", fields.value);
-    AddQuoted(element, " SIZE=", fields.maxLength);
-    AddQuoted(element, " ROWS=", fields.rows);
-    AddQuoted(element, " COLS=", fields.columns);
+    addQuoted(element, " NAME=", fields.name);
+    addQuoted(element, " VALUE=", fields.value);
+    addQuoted(element, " SIZE=", fields.maxLength);
+    addQuoted(element, " ROWS=", fields.rows);
+    addQuoted(element, " COLS=", fields.columns);
     element.append(">");
     return element;
 }
 
-std::optional<std::string> SelectList(std::string_view name, std::string_view columns)
+std::optional<std::string> selectList(std::string_view name, std::string_view columns)
 {
     int options = 0;
     if (!columns.empty()) {
-        const std::optional<int> count = ReadCount(columns);
+        const std::optional<int> count = readCount(columns);
         if (!count)
             return std::nullopt;
         options = std::max(1, *count);
@@ -174,10 +176,12 @@ std::optional<std::string> SelectList(std::string_view name, std::string_view co
     return list;
 }
 
-std::string FormTemplate(std::string_view action)
+std::string formTemplate(std::string_view action)
 {
     std::string block = "<FORM METHOD=POST ACTION=";
     block.append(1, Quote).append(action).append(1, Quote).append(">");
     block.append(LineBreak).append("</FORM>");
     return block;
 }
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The elements the dialogs insert, built from their fields. Field texts go in exactly as
 // typed: nothing is trimmed, checked or escaped, and a field counts as filled when it is not
 // the empty string (a single space fills it).
@@ -14,8 +16,8 @@ struct LinkFields {
     std::string anchor = {};
 };
 // "<A HREF="url#anchor">", with "#anchor" only when there is an anchor.
-std::string LinkStartTag(const LinkFields &fields);
-inline constexpr std::string_view LinkEndTag = "</A>";
+std::string linkStartTag(const LinkFields &fields);
+inline constexpr std::string_view kLinkEndTag = "</A>";
 
 struct ImageFields {
     std::string source = {};
@@ -30,10 +32,10 @@ struct ImageFields {
 };
 // "<IMG " then each filled attribute with its leading space, SRC always last, so there are
 // two spaces after IMG. ALT, LOWSRC, ALIGN and SRC are quoted; the numbers are bare.
-std::string ImageElement(const ImageFields &fields);
+std::string imageElement(const ImageFields &fields);
 
 // "<EMBED SRC="fileName">".
-std::string EmbedElement(std::string_view fileName);
+std::string embedElement(std::string_view fileName);
 
 struct RuleFields {
     std::string width = {};
@@ -43,7 +45,7 @@ struct RuleFields {
     bool noShade = false;
 };
 // "<HR WIDTH=w% SIZE=t ALIGN=a NOSHADE>" with only the parts that are given, all bare.
-std::string RuleTag(const RuleFields &fields);
+std::string ruleTag(const RuleFields &fields);
 
 struct BodyFields {
     std::string bgColor = {};
@@ -54,7 +56,7 @@ struct BodyFields {
     std::string background = {};
 };
 // "<BODY" then each filled attribute, quoted, then ">".
-std::string BodyTag(const BodyFields &fields);
+std::string bodyTag(const BodyFields &fields);
 
 // A colour value 0x00BBGGRR (red in the lowest byte) as the six capital hexadecimal digits
 // RRGGBB; anything above the lowest 24 bits is ignored.
@@ -68,7 +70,7 @@ struct FormFields {
     std::string columns = {}; // COLS, or the option count of a list
 };
 // "<INPUT TYPE="type"" then each filled field as a quoted attribute, then ">".
-std::string InputElement(std::string_view type, const FormFields &fields);
+std::string inputElement(std::string_view type, const FormFields &fields);
 
 // The range a list's option count is read in.
 inline constexpr int kMinimumListCount = -32768;
@@ -78,7 +80,9 @@ inline constexpr int kMaximumListCount = 32767;
 // number rounded to the nearest whole one (halves to the even one) and gives
 // max(1, count) option lines. nullopt when `columns` is filled but is not such a number in
 // [kMinimumListCount, kMaximumListCount] after rounding.
-std::optional<std::string> SelectList(std::string_view name, std::string_view columns);
+std::optional<std::string> selectList(std::string_view name, std::string_view columns);
 
 // An empty form block posting to `action`: the FORM start tag, a line break, "</FORM>".
-std::string FormTemplate(std::string_view action);
+std::string formTemplate(std::string_view action);
+
+} // namespace tagwright

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <optional>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::string_view kSaveQuestion = "Do you want to save?";
@@ -28,7 +30,7 @@ struct Unstorable {
     std::size_t line = 1;
 };
 
-std::size_t SequenceLength(unsigned char lead)
+std::size_t sequenceLength(unsigned char lead)
 {
     if (lead >= 0xF0)
         return 4;
@@ -38,7 +40,7 @@ std::size_t SequenceLength(unsigned char lead)
 }
 
 // The first character of a Latin-1 document's UTF-8 text above U+00FF, with its line.
-std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
+std::optional<Unstorable> firstUnstorable(std::string_view utf8)
 {
     std::size_t line = 1;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -52,7 +54,7 @@ std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
             ++i;
             continue;
         }
-        const std::size_t length = std::min(SequenceLength(c), utf8.size() - i);
+        const std::size_t length = std::min(sequenceLength(c), utf8.size() - i);
         if (c == 0xC2 || c == 0xC3) {
             i += length;
             continue;
@@ -65,16 +67,16 @@ std::optional<Unstorable> FirstUnstorable(std::string_view utf8)
     return std::nullopt;
 }
 
-std::string Quoted(std::string_view text)
+std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
 }
 
-std::string UnstorableReason(const Unstorable &found)
+std::string unstorableReason(const Unstorable &found)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(found.codePoint));
-    return "the character " + Quoted(found.character) + " (" + code + ") on line " +
+    return "the character " + quoted(found.character) + " (" + code + ") on line " +
            std::to_string(found.line) +
            " does not fit this document's one-byte-per-character encoding, kept from a file "
            "that was not UTF-8. Nothing was written; replace the character, then save again.";
@@ -82,7 +84,7 @@ std::string UnstorableReason(const Unstorable &found)
 
 } // namespace
 
-SplitFile SplitFinalBreak(std::string_view bytes)
+SplitFile splitFinalBreak(std::string_view bytes)
 {
     std::size_t breakLength = 0;
     if (bytes.ends_with("\r\n"))
@@ -103,14 +105,14 @@ FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &
     , m_printer(printer)
 {}
 
-bool FileCommands::SaveFirst(std::string_view title, bool offerCancel)
+bool FileCommands::saveFirst(std::string_view title, bool offerCancel)
 {
-    const Answer answer = m_prompts.Ask(
+    const Answer answer = m_prompts.ask(
         kSaveQuestion, title, offerCancel ? QuestionButtons::YesNoCancel : QuestionButtons::YesNo);
     switch (answer) {
     case Answer::Yes:
         // A "Yes, save" whose save did not happen must not lose the text.
-        return SaveAs();
+        return saveAs();
     case Answer::No:
         return true;
     case Answer::Cancel:
@@ -119,10 +121,10 @@ bool FileCommands::SaveFirst(std::string_view title, bool offerCancel)
     return false;
 }
 
-bool FileCommands::New()
+bool FileCommands::newDocument()
 {
-    if (m_document.HoldsText()) {
-        if (!SaveFirst(kSaveTitle, true))
+    if (m_document.holdsText()) {
+        if (!saveFirst(kSaveTitle, true))
             return false;
         m_document.ResetDocument();
     }
@@ -130,110 +132,112 @@ bool FileCommands::New()
     return true;
 }
 
-bool FileCommands::DefaultTemplate()
+bool FileCommands::defaultTemplate()
 {
     // New ends by loading the template itself.
-    if (m_document.HoldsText())
-        return New();
+    if (m_document.holdsText())
+        return newDocument();
     m_document.LoadTemplate();
     return true;
 }
 
-bool FileCommands::Open()
+bool FileCommands::open()
 {
     // An untitled document the user has typed into is as much work as a titled one.
     const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
-    if (worthAsking && !SaveFirst(kOpeningTitle, true))
+    if (worthAsking && !saveFirst(kOpeningTitle, true))
         return false;
-    if (!ShowFileChooser(false))
+    if (!showFileChooser(false))
         return false;
 
     const std::string path = m_chooser.values.FileName;
     // Told before reading: the editing widget could not hold the text, and reading it first
     // would take gigabytes of memory for nothing.
-    if (const std::optional<std::uint64_t> size = m_files.Size(path);
+    if (const std::optional<std::uint64_t> size = m_files.size(path);
         size && *size > kLargestFile) {
-        m_prompts.Tell("Cannot open " + Quoted(path) + ": the file is too large (" +
+        m_prompts.tell("Cannot open " + quoted(path) + ": the file is too large (" +
                            std::to_string(*size) + " bytes); Tagwright opens files of up to " +
                            std::to_string(kLargestFile) + " bytes.",
                        "Open");
         return false;
     }
-    const ReadResult read = m_files.Read(path);
+    const ReadResult read = m_files.read(path);
     if (!read.ok) {
-        m_prompts.Tell("Cannot open " + Quoted(path) + ": " + read.error, "Open");
+        m_prompts.tell("Cannot open " + quoted(path) + ": " + read.error, "Open");
         return false;
     }
-    const SplitFile file = SplitFinalBreak(read.bytes);
+    const SplitFile file = splitFinalBreak(read.bytes);
     m_area.setContents(file.text);
     m_document.setFinalBreak(file.finalBreak);
     m_document.SetDocumentFile(path);
     return true;
 }
 
-bool FileCommands::Save()
+bool FileCommands::save()
 {
     if (!m_document.IsTitled())
-        return SaveAs();
-    return WriteDocument(m_document.DocumentPath());
+        return saveAs();
+    return writeDocument(m_document.DocumentPath());
 }
 
-bool FileCommands::SaveAs()
+bool FileCommands::saveAs()
 {
-    if (!ShowFileChooser(true))
+    if (!showFileChooser(true))
         return false;
     const std::string path = m_chooser.values.FileName;
     // Files of a byte or none hold nothing worth a question.
-    if (m_files.Size(path).value_or(0) > 1 &&
-        m_prompts.Ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
+    if (m_files.size(path).value_or(0) > 1 &&
+        m_prompts.ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
         return false;
-    if (!WriteDocument(path))
+    if (!writeDocument(path))
         return false;
     m_document.SetDocumentFile(path);
     return true;
 }
 
-bool FileCommands::Print()
+bool FileCommands::print()
 {
-    const IoResult printed = m_printer.Print(m_area.text());
+    const IoResult printed = m_printer.print(m_area.text());
     if (!printed.ok)
-        m_prompts.Tell("Cannot print: " + printed.error, "Print");
+        m_prompts.tell("Cannot print: " + printed.error, "Print");
     return printed.ok;
 }
 
-bool FileCommands::Exit()
+bool FileCommands::exit()
 {
-    if (m_document.HoldsText()) {
-        if (!SaveFirst(kSaveTitle, false))
+    if (m_document.holdsText()) {
+        if (!saveFirst(kSaveTitle, false))
             return false;
         m_document.ResetDocument();
     }
     return true;
 }
 
-bool FileCommands::ShowFileChooser(bool save)
+bool FileCommands::showFileChooser(bool save)
 {
     ChooserValues &values = m_chooser.values;
-    values.Filter = DocumentFilters;
-    values.FilterIndex = FirstFilterShown;
-    return m_chooser.Show(save ? ChooserAction::Save : ChooserAction::Open) &&
+    values.Filter = kDocumentFilters;
+    values.FilterIndex = kFirstFilterShown;
+    return m_chooser.show(save ? ChooserAction::Save : ChooserAction::Open) &&
            !values.FileName.empty();
 }
 
-bool FileCommands::WriteDocument(const std::string &path)
+bool FileCommands::writeDocument(const std::string &path)
 {
     const std::optional<std::string> contents = m_area.contents();
     if (!contents) {
-        const std::optional<Unstorable> found = FirstUnstorable(m_area.text());
-        m_prompts.Tell("Cannot save " + Quoted(path) + ": " +
-                           (found ? UnstorableReason(*found)
+        const std::optional<Unstorable> found = firstUnstorable(m_area.text());
+        m_prompts.tell("Cannot save " + quoted(path) + ": " +
+                           (found ? unstorableReason(*found)
                                   : std::string("the text does not fit this document's "
                                                 "encoding. Nothing was written.")),
                        "Save");
         return false;
     }
-    const IoResult written = m_files.Write(path, *contents + m_document.finalBreak());
+    const IoResult written = m_files.write(path, *contents + m_document.finalBreak());
     if (!written.ok)
-        m_prompts.Tell("Cannot save " + Quoted(path) + ": " + written.error, "Save");
+        m_prompts.tell("Cannot save " + quoted(path) + ": " + written.error, "Save");
     return written.ok;
 }
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 class CommonDialog;
 class DocumentState;
 class EditingArea;
@@ -21,7 +23,7 @@ struct SplitFile {
     std::string_view text;
     std::string_view finalBreak;
 };
-SplitFile SplitFinalBreak(std::string_view bytes);
+SplitFile splitFinalBreak(std::string_view bytes);
 
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
@@ -36,20 +38,20 @@ public:
 
     // Each returns false when the user stopped it or it failed; the document is then as it
     // was, apart from a file that was written.
-    bool New();
-    bool DefaultTemplate();
-    bool Open();
-    bool Save();
-    bool SaveAs();
-    bool Print();
+    bool newDocument();
+    bool defaultTemplate();
+    bool open();
+    bool save();
+    bool saveAs();
+    bool print();
     // True when the program is to end: the text was saved, or the user chose not to.
-    bool Exit();
+    bool exit();
 
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
-    bool SaveFirst(std::string_view title, bool offerCancel);
-    bool ShowFileChooser(bool save);
-    bool WriteDocument(const std::string &path);
+    bool saveFirst(std::string_view title, bool offerCancel);
+    bool showFileChooser(bool save);
+    bool writeDocument(const std::string &path);
 
     DocumentState &m_document;
     EditingArea &m_area;
@@ -58,3 +60,5 @@ private:
     FileStore &m_files;
     Printer &m_printer;
 };
+
+} // namespace tagwright

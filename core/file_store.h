@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // What a whole-file read gives back.
 struct ReadResult {
     bool ok = true;
@@ -22,10 +24,12 @@ public:
     FileStore &operator=(const FileStore &) = delete;
     virtual ~FileStore() = default;
 
-    virtual ReadResult Read(const std::string &path) = 0;
+    virtual ReadResult read(const std::string &path) = 0;
     // The size in bytes of the file at path; nullopt when there is no file there.
-    virtual std::optional<std::uint64_t> Size(const std::string &path) = 0;
+    virtual std::optional<std::uint64_t> size(const std::string &path) = 0;
     // Replaces the file's content with bytes, all or nothing: on failure, or when the
     // program is killed half-way, the old file stays whole.
-    virtual IoResult Write(const std::string &path, std::string_view bytes) = 0;
+    virtual IoResult write(const std::string &path, std::string_view bytes) = 0;
 };
+
+} // namespace tagwright

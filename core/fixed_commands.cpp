@@ -2,69 +2,69 @@
 
 #include <array>
 
+namespace tagwright {
+
 namespace {
 
-constexpr std::size_t kCount = static_cast<std::size_t>(FixedCommand::Count);
+constexpr Command kFirst = Command::Heading1;
+constexpr std::size_t kCount =
+    static_cast<std::size_t>(Command::DefinitionList) - static_cast<std::size_t>(kFirst) + 1;
+
+constexpr std::size_t index(Command command)
+{
+    return static_cast<std::size_t>(command) - static_cast<std::size_t>(kFirst);
+}
 
 // The list commands open their first item on a line of its own; CR LF spelt out because the
 // rows are compile-time data.
 constexpr std::array<FixedCommandRow, kCount> kRows{{
-    {FixedCommand::Heading1, "sscmdH1", "frmTest", "H1", "<H1>", "</H1>"},
-    {FixedCommand::Heading2, "sscmdH2", "frmTest", "H2", "<H2>", "</H2>"},
-    {FixedCommand::Heading3, "sscmdH3", "frmTest", "H3", "<H3>", "</H3>"},
-    {FixedCommand::Heading4, "sscmdH4", "frmTest", "H4", "<H4>", "</H4>"},
-    {FixedCommand::Heading5, "sscmdH5", "frmTest", "H5", "<H5>", "</H5>"},
-    {FixedCommand::Heading6, "sscmdH6", "frmTest", "H6", "<H6>", "</H6>"},
-    {FixedCommand::Bold, "cmdBold", "frmHeadings", "B", "<B>", "</B>"},
-    {FixedCommand::Italic, "Command1", "frmHeadings", "i", "<I>", "</I>"},
-    {FixedCommand::Underline, "cmdUnderline", "frmHeadings", "u", "<U>", "</U>"},
-    {FixedCommand::Preformatted, "SScmdPre", "frmHeadings", "PRE", "<PRE>", "</PRE>"},
-    {FixedCommand::Blink, "SScmdBlink", "frmHeadings", "Blink", "<BLINK>", "</BLINK>"},
-    {FixedCommand::Centre, "SScmdCenter", "frmHeadings", "Center", "<CENTER>", "</CENTER>"},
-    {FixedCommand::LineBreak, "SScmdBreak", "frmHeadings", "Break", "<BR>", ""},
-    {FixedCommand::ListItem, "SScmdLI", "frmFormat", "<LI>", "<LI>", ""},
-    {FixedCommand::DefinitionTerm, "SScmdDT", "frmFormat", "<DT>", "<DT>", ""},
-    {FixedCommand::OrderedList, "SScmdOL", "frmFormat", "Ordered List", "<OL>\r\n<LI>",
-     "\r\n</OL>"},
-    {FixedCommand::UnorderedList, "SScmdUL", "frmFormat", "Unordered List", "<UL>\r\n<LI>",
-     "\r\n</UL>"},
-    {FixedCommand::DefinitionList, "SScmdDL", "frmFormat", "Definition List", "<DL>\r\n<DT>",
-     "\r\n</DL>"},
+    {Command::Heading1, "<H1>", "</H1>"},
+    {Command::Heading2, "<H2>", "</H2>"},
+    {Command::Heading3, "<H3>", "</H3>"},
+    {Command::Heading4, "<H4>", "</H4>"},
+    {Command::Heading5, "<H5>", "</H5>"},
+    {Command::Heading6, "<H6>", "</H6>"},
+    {Command::Bold, "<B>", "</B>"},
+    {Command::Italic, "<I>", "</I>"},
+    {Command::Underline, "<U>", "</U>"},
+    {Command::Preformatted, "<PRE>", "</PRE>"},
+    {Command::Blink, "<BLINK>", "</BLINK>"},
+    {Command::Centre, "<CENTER>", "</CENTER>"},
+    {Command::Break, "<BR>", ""},
+    {Command::ListItem, "<LI>", ""},
+    {Command::DefinitionTerm, "<DT>", ""},
+    {Command::OrderedList, "<OL>\r\n<LI>", "\r\n</OL>"},
+    {Command::UnorderedList, "<UL>\r\n<LI>", "\r\n</UL>"},
+    {Command::DefinitionList, "<DL>\r\n<DT>", "\r\n</DL>"},
 }};
 
-constexpr bool RowsFollowTheEnum()
+constexpr bool rowsFollowTheEnum()
 {
     for (std::size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<std::size_t>(kRows[i].command) != i)
+        if (index(kRows[i].command) != i)
             return false;
     }
     return true;
 }
-static_assert(RowsFollowTheEnum(), "kRows must list the commands in the order of FixedCommand");
+static_assert(rowsFollowTheEnum(),
+              "kRows must list the fixed markup commands in the order of Command");
 
 } // namespace
 
-std::span<const FixedCommandRow> FixedCommands()
+std::span<const FixedCommandRow> fixedCommands()
 {
     return kRows;
 }
 
-const FixedCommandRow &FixedCommandRowFor(FixedCommand command)
+const FixedCommandRow &fixedCommandRowFor(Command command)
 {
-    return kRows.at(static_cast<std::size_t>(command));
+    return kRows.at(index(command));
 }
 
-const FixedCommandRow *FixedCommandForButton(std::string_view window, std::string_view button)
+void runFixedCommand(const MarkupTarget &target, Command command)
 {
-    for (const FixedCommandRow &row : kRows) {
-        if (row.window == window && row.button == button)
-            return &row;
-    }
-    return nullptr;
-}
-
-void RunFixedCommand(const MarkupTarget &target, FixedCommand command)
-{
-    const FixedCommandRow &row = FixedCommandRowFor(command);
+    const FixedCommandRow &row = fixedCommandRowFor(command);
     WrapSelection(target, row.prefix, row.suffix);
 }
+
+} // namespace tagwright

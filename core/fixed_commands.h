@@ -1,48 +1,27 @@
 #pragma once
 
+#include "core/command.h"
 #include "core/markup.h"
 
 #include <cstddef>
 #include <span>
 #include <string_view>
 
-// The markup commands whose text needs no input from the user: each one wraps the
-// selection in a fixed prefix and suffix.
-enum class FixedCommand {
-    Heading1,
-    Heading2,
-    Heading3,
-    Heading4,
-    Heading5,
-    Heading6,
-    Bold,
-    Italic,
-    Underline,
-    Preformatted,
-    Blink,
-    Centre,
-    LineBreak,
-    ListItem,
-    DefinitionTerm,
-    OrderedList,
-    UnorderedList,
-    DefinitionList,
-    Count
-};
+namespace tagwright {
 
+// The markup commands whose text needs no input from the user (kind FixedMarkup): each one
+// wraps the selection in a fixed prefix and suffix.
 struct FixedCommandRow {
-    FixedCommand command;
-    std::string_view button; // objectName of the button that runs it
-    std::string_view window; // objectName of the window that carries that button
-    std::string_view caption;
+    Command command;
     std::string_view prefix;
     std::string_view suffix; // empty for the commands that only put a tag in front
 };
 
-// One row per command, in the order of FixedCommand.
-std::span<const FixedCommandRow> FixedCommands();
-const FixedCommandRow &FixedCommandRowFor(FixedCommand command);
-// The row run by the button of that name on that window; nullptr when it runs none.
-const FixedCommandRow *FixedCommandForButton(std::string_view window, std::string_view button);
+// One row per fixed markup command, in the order of Command.
+std::span<const FixedCommandRow> fixedCommands();
+// The row of a fixed markup command; the command must be one.
+const FixedCommandRow &fixedCommandRowFor(Command command);
 
-void RunFixedCommand(const MarkupTarget &target, FixedCommand command);
+void runFixedCommand(const MarkupTarget &target, Command command);
+
+} // namespace tagwright

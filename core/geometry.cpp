@@ -1,7 +1,11 @@
 #include "core/geometry.h"
 
-TwipsPoint CenteredOrigin(TwipsSize screen, TwipsSize window)
+namespace tagwright {
+
+TwipsPoint centeredOrigin(TwipsSize screen, TwipsSize window)
 {
-    return {HalfTwips(screen.width) - HalfTwips(window.width),
-            HalfTwips(screen.height) - HalfTwips(window.height)};
+    return {halfTwips(screen.width) - halfTwips(window.width),
+            halfTwips(screen.height) - halfTwips(window.height)};
 }
+
+} // namespace tagwright

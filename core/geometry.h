@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tagwright {
+
 // Places and sizes in twips: 1440 to the logical inch of the screen.
 struct TwipsPoint {
     int left = 0;
@@ -22,10 +24,12 @@ struct TwipsRect {
 };
 
 // Whole-twip halving: the remainder is dropped (towards zero), as the placement rules ask.
-constexpr int HalfTwips(int twips)
+constexpr int halfTwips(int twips)
 {
     return twips / 2;
 }
 
 // Where a window of outer size `window` goes to stand in the middle of `screen`.
-TwipsPoint CenteredOrigin(TwipsSize screen, TwipsSize window);
+TwipsPoint centeredOrigin(TwipsSize screen, TwipsSize window);
+
+} // namespace tagwright

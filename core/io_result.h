@@ -3,11 +3,15 @@
 #include <string>
 #include <utility>
 
+namespace tagwright {
+
 // How an operation on a file or on the printer went.
 struct IoResult {
     bool ok = true;
     std::string error; // the system's reason, worded by the system, when !ok
 
-    static IoResult Done() { return {}; }
-    static IoResult Failed(std::string reason) { return {false, std::move(reason)}; }
+    static IoResult done() { return {}; }
+    static IoResult failed(std::string reason) { return {false, std::move(reason)}; }
 };
+
+} // namespace tagwright

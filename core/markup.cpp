@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 void CopySelectionToClipboard(const MarkupTarget &target)
 {
     target.clipboard.clear();
@@ -26,3 +28,5 @@ void ReplaceSelection(const MarkupTarget &target, std::string_view text)
     CopySelectionToClipboard(target);
     target.area.setSelectedText(text);
 }
+
+} // namespace tagwright

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace tagwright {
+
 class Clipboard;
 class EditingArea;
 
@@ -26,3 +28,5 @@ void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::str
 
 // Puts text in place of the selection, leaving the old selection on the clipboard.
 void ReplaceSelection(const MarkupTarget &target, std::string_view text);
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+namespace tagwright {
+
 // The three palettes, in their order from the top down the main window's right edge.
 enum class Palette {
     Headings, // frmHeadings, titled "Formating"
@@ -21,3 +23,5 @@ using PaletteHeights = std::array<int, kPaletteCount>;
 // the palettes above it. Only the sizes count, never where the main window stands now.
 TwipsPoint PlacePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
                         const PaletteHeights &outerHeights);
+
+} // namespace tagwright

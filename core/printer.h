@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace tagwright {
+
 // The system's default printer.
 class Printer {
 public:
@@ -14,5 +16,7 @@ public:
 
     // Prints the UTF-8 text as one job, without a dialog, and ends the job so that the last
     // page comes out. Fails when there is no printer.
-    virtual IoResult Print(std::string_view utf8) = 0;
+    virtual IoResult print(std::string_view utf8) = 0;
 };
+
+} // namespace tagwright

@@ -1,8 +1,11 @@
 #include "core/prompted_commands.h"
 
 #include "core/prompts.h"
+#include "core/translation.h"
 
 #include <string>
+
+namespace tagwright {
 
 namespace {
 
@@ -13,26 +16,31 @@ struct PromptedRow {
     std::string_view suffix;
 };
 
-PromptedRow RowFor(PromptedCommand command)
+PromptedRow rowFor(Command command)
 {
     switch (command) {
-    case PromptedCommand::FontSize:
-        return {"Input Font Size:", "Font Size", "<FONT SIZE=", "</FONT>"};
-    case PromptedCommand::Anchor:
+    case Command::FontSize:
+        return {QT_TRANSLATE_NOOP("Tagwright", "Input Font Size:"),
+                QT_TRANSLATE_NOOP("Tagwright", "Font Size"), "<FONT SIZE=", "</FONT>"};
+    case Command::Anchor:
         // The space after the equals sign is part of the markup this command has always
         // written.
-        return {"Enter An Anchor Name", "Anchor", "<A NAME= ", "</A>"};
+        return {QT_TRANSLATE_NOOP("Tagwright", "Enter An Anchor Name"),
+                QT_TRANSLATE_NOOP("Tagwright", "Anchor"), "<A NAME= ", "</A>"};
+    default:
+        return {};
     }
-    return {};
 }
 
 } // namespace
 
-void RunPromptedCommand(const MarkupTarget &target, Prompts &prompts, PromptedCommand command)
+void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command)
 {
-    const PromptedRow row = RowFor(command);
-    const std::string value = prompts.Input(row.prompt, row.title);
+    const PromptedRow row = rowFor(command);
+    const std::string value = prompts.input(row.prompt, row.title);
     std::string prefix(row.opening);
     prefix.append(1, Quote).append(value).append(1, Quote).append(">");
     WrapSelection(target, prefix, row.suffix);
 }
+
+} // namespace tagwright

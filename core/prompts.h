@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 enum class Answer { Yes, No, Cancel };
 enum class QuestionButtons { YesNo, YesNoCancel };
 
@@ -16,9 +18,11 @@ public:
 
     // A question box with exactly this text, title and buttons, and no icon. Closing it
     // without pressing a button answers Cancel, also when no Cancel button is shown.
-    virtual Answer Ask(std::string_view text, std::string_view title, QuestionButtons buttons) = 0;
+    virtual Answer ask(std::string_view text, std::string_view title, QuestionButtons buttons) = 0;
     // An input box; the typed text, or the empty string when it is cancelled.
-    virtual std::string Input(std::string_view prompt, std::string_view title) = 0;
+    virtual std::string input(std::string_view prompt, std::string_view title) = 0;
     // Tells the user that something they asked for did not happen; an OK button only.
-    virtual void Tell(std::string_view text, std::string_view title) = 0;
+    virtual void tell(std::string_view text, std::string_view title) = 0;
 };
+
+} // namespace tagwright

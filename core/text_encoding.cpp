@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-std::string_view BreakBytes(BreakKind kind)
+namespace tagwright {
+
+std::string_view breakBytes(BreakKind kind)
 {
     switch (kind) {
     case BreakKind::CrLf:
@@ -21,7 +23,7 @@ std::string_view BreakBytes(BreakKind kind)
     return "\r\n";
 }
 
-bool IsValidUtf8(std::string_view bytes)
+bool isValidUtf8(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
@@ -74,12 +76,12 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-TextEncoding DetectEncoding(std::string_view bytes)
+TextEncoding detectEncoding(std::string_view bytes)
 {
-    return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
 }
 
-std::string Latin1ToUtf8(std::string_view latin1)
+std::string latin1ToUtf8(std::string_view latin1)
 {
     std::string utf8;
     utf8.reserve(latin1.size());
@@ -95,7 +97,7 @@ std::string Latin1ToUtf8(std::string_view latin1)
     return utf8;
 }
 
-std::optional<std::string> Utf8ToLatin1(std::string_view utf8)
+std::optional<std::string> utf8ToLatin1(std::string_view utf8)
 {
     std::string latin1;
     latin1.reserve(utf8.size());
@@ -113,3 +115,5 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8)
     }
     return latin1;
 }
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // How a document's bytes map to characters.
 enum class TextEncoding {
     Utf8,
@@ -23,24 +25,24 @@ enum class BreakKind : std::uint8_t {
 };
 
 // The bytes of a break, in UTF-8.
-std::string_view BreakBytes(BreakKind kind);
+std::string_view breakBytes(BreakKind kind);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
 
 // The encoding a file's bytes are read in.
-TextEncoding DetectEncoding(std::string_view bytes);
+TextEncoding detectEncoding(std::string_view bytes);
 
 // Latin-1 bytes as UTF-8.
-std::string Latin1ToUtf8(std::string_view latin1);
+std::string latin1ToUtf8(std::string_view latin1);
 // Valid UTF-8 as Latin-1 bytes; nullopt when it holds a character above U+00FF.
-std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
+std::optional<std::string> utf8ToLatin1(std::string_view utf8);
 
 // Walks the lines of `text`: calls onLine(line) for each line and onBreak(kind) for each
 // break between two lines, in order. A text with n breaks has n + 1 lines, the last one
 // possibly empty. In Latin-1 text only CR and LF end lines.
 template<typename OnLine, typename OnBreak>
-void ForEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, OnBreak &&onBreak)
+void forEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, OnBreak &&onBreak)
 {
     std::size_t lineStart = 0;
     std::size_t i = 0;
@@ -78,3 +80,5 @@ void ForEachLine(std::string_view text, TextEncoding encoding, OnLine &&onLine, 
     }
     onLine(text.substr(lineStart));
 }
+
+} // namespace tagwright

@@ -4,8 +4,12 @@
 #include "core/file_filters.h"
 #include "dialogs/file_choice.h"
 
-void Embedding::Run(const MarkupTarget &target)
+namespace tagwright {
+
+void Embedding::run(const MarkupTarget &target)
 {
-    if (const std::optional<std::string> file = ChooseFile(m_chooser, AllFilesFilter))
-        ReplaceSelection(target, EmbedElement(*file));
+    if (const std::optional<std::string> file = chooseFile(m_chooser, kAllFilesFilter))
+        ReplaceSelection(target, embedElement(*file));
 }
+
+} // namespace tagwright

@@ -3,6 +3,8 @@
 #include "core/common_dialog.h"
 #include "core/markup.h"
 
+namespace tagwright {
+
 // The Embedding command. Its file chooser is its own and lives as long as the command (the
 // whole run): what is chosen in it never becomes the document's file name, nor the name the
 // document chooser starts from.
@@ -14,8 +16,10 @@ public:
 
     // Asks for any file and puts an EMBED element for it in place of the selection; with no
     // file chosen, inserts nothing.
-    void Run(const MarkupTarget &target);
+    void run(const MarkupTarget &target);
 
 private:
     CommonDialog m_chooser;
 };
+
+} // namespace tagwright

@@ -2,11 +2,15 @@
 
 #include "core/file_filters.h"
 
-std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view filters)
+namespace tagwright {
+
+std::optional<std::string> chooseFile(CommonDialog &chooser, std::string_view filters)
 {
     chooser.values.Filter = std::string(filters);
-    chooser.values.FilterIndex = FirstFilterShown;
-    if (!chooser.Show(ChooserAction::Open) || chooser.values.FileName.empty())
+    chooser.values.FilterIndex = kFirstFilterShown;
+    if (!chooser.show(ChooserAction::Open) || chooser.values.FileName.empty())
         return std::nullopt;
     return chooser.values.FileName;
 }
+
+} // namespace tagwright

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // Shows `chooser` as an open-file chooser offering `filters`, opening on the second filter.
 // The chosen file's full path; nullopt when the user cancelled or chose no name, so that a
 // caller changes nothing then.
-std::optional<std::string> ChooseFile(CommonDialog &chooser, std::string_view filters);
+std::optional<std::string> chooseFile(CommonDialog &chooser, std::string_view filters);
+
+} // namespace tagwright

@@ -4,6 +4,12 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace tagwright {
+
 // The Body dialog: puts a BODY tag with colour and background attributes in place of the
 // selection. The user picks a slot by clicking its label, then a colour for it; the colour
 // goes into the slot's field as "#RRGGBB" and shows on the sample labels.
@@ -13,11 +19,24 @@ public:
     FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
 
 private:
-    void SelectColorSlot(const char *slot);
+    enum Slot : std::size_t { BackgroundSlot, TextSlot, LinkSlot, VLinkSlot, ALinkSlot };
+    // A colour slot: the label whose click selects it (every one but the background's is
+    // also its sample) and the field its colour goes into.
+    struct ColorSlot {
+        ClickLabel *label = nullptr;
+        QPlainTextEdit *field = nullptr;
+    };
+
+    void SelectColorSlot(std::size_t slot);
     void cmdShow_Click();
-    void PicOpen2_Click();
     void cmdOK_Click();
 
     MarkupTarget m_target;
     CommonDialog m_commonDialog1;
+    std::array<ColorSlot, 5> m_slots{};
+    std::optional<std::size_t> m_selected; // none until a slot's label is clicked
+    ClickLabel *m_lblUpdate = nullptr;
+    QLineEdit *m_txtBackground = nullptr;
 };
+
+} // namespace tagwright

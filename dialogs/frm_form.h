@@ -3,7 +3,12 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+namespace tagwright {
 
 class Prompts;
 
@@ -18,13 +23,34 @@ public:
     // The TYPE word of the kind chosen last; empty until one is chosen.
     const std::string &ElementType() const { return m_elementType; }
 
+    enum FormField : std::size_t {
+        NameField,
+        ValueField,
+        MaxLengthField,
+        RowsField,
+        ColumnsField,
+        kFieldCount
+    };
+
 private:
-    void SetUpdateCaption(const QString &name);
-    void ShowAllFields();
+    struct FieldControls {
+        QLineEdit *box = nullptr;
+        ClickLabel *label = nullptr;
+    };
+
+    // Shows the name in lblUpdate.
+    void SetUpdateCaption(std::string_view name);
+    void showAllFields();
     void ssAnyForm_Click();
     void ssOK_Click();
 
     MarkupTarget m_target;
     Prompts &m_prompts;
     std::string m_elementType;
+    // Whether lblUpdate names the list box, which OK then builds instead of an input element.
+    bool m_listBoxNamed = false;
+    ClickLabel *m_lblUpdate = nullptr;
+    std::array<FieldControls, kFieldCount> m_fields{};
 };
+
+} // namespace tagwright

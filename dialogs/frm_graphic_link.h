@@ -4,6 +4,8 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+namespace tagwright {
+
 // The Graphic dialog: puts an image element built from its fields in place of the selection.
 class FrmGraphicLink final : public ToolDialog {
     Q_OBJECT
@@ -11,13 +13,23 @@ public:
     FrmGraphicLink(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
 
 private:
-    void chooseInto(const char *field);
     void cmdOK_Click();
 
     MarkupTarget m_target;
     CommonDialog m_commonDialog1;
+    QLineEdit *m_txtURL = nullptr;
+    QLineEdit *m_txtLowSRC = nullptr;
+    QLineEdit *m_txtALT = nullptr;
+    QLineEdit *m_txtWidth = nullptr;
+    QLineEdit *m_txtHeight = nullptr;
+    QLineEdit *m_txtHSpace = nullptr;
+    QLineEdit *m_txtVSpace = nullptr;
+    QLineEdit *m_txtBorder = nullptr;
+    QComboBox *m_cboAlign = nullptr;
 };
 
 // Loads frmGraphicLink, shows it modally and unloads it once it is closed.
-void ShowGraphicDialog(const MarkupTarget &target, ChooserService &choosers,
+void showGraphicDialog(const MarkupTarget &target, ChooserService &choosers,
                        QWidget *parent = nullptr);
+
+} // namespace tagwright

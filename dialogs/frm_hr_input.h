@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+namespace tagwright {
+
 // The horizontal rule dialog: puts a rule in front of the selection. Its OK hides it rather
 // than closing it, so that its fields keep their values for the next rule.
 class FrmHRInput final : public ToolDialog {
@@ -12,10 +14,18 @@ class FrmHRInput final : public ToolDialog {
 public:
     explicit FrmHRInput(const MarkupTarget &target, QWidget *parent = nullptr);
 
+    // Puts the focus on the width, where a showing after the first starts.
+    void focusWidth();
+
 private:
     void cmdOK_Click();
 
     MarkupTarget m_target;
+    QLineEdit *m_txtWidthInput = nullptr;
+    QRadioButton *m_optPercent = nullptr;
+    QCheckBox *m_chkNoShade = nullptr;
+    QLineEdit *m_txtThickInput = nullptr;
+    QComboBox *m_cboAlign = nullptr;
 };
 
 // Keeps frmHRInput loaded across showings after an OK, and unloads it after a Cancel or the
@@ -29,7 +39,7 @@ public:
 
     // Shows the dialog modally, loading it first when it is not loaded; returns once it is
     // hidden or unloaded.
-    void Show();
+    void show();
     // The loaded window, shown or hidden; nullptr when it is not loaded.
     FrmHRInput *loaded() const { return m_window.data(); }
 
@@ -38,3 +48,5 @@ private:
     QWidget *m_parent;
     QPointer<FrmHRInput> m_window;
 };
+
+} // namespace tagwright

@@ -2,58 +2,86 @@
 
 #include "core/elements.h"
 #include "core/file_filters.h"
-#include "dialogs/file_choice.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
+
+namespace tagwright {
 
 namespace {
 
 constexpr TwipsSize kClientSize{6810, 1395};
 const QColor kBackground(0xC0, 0xC0, 0xC0);
 
-constexpr ControlSpec kControls[] = {
-    {"lblURL", ControlKind::Label, "URL OR FILE:", {210, 60, 1185, 225}},
-    {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
-    {"picOpen", ControlKind::PictureBox, "", {5640, 270, 375, 345}},
-    {"lblOpen", ControlKind::Label, "Find File", {6030, 360, 615, 195}},
-    {"lblAnchor", ControlKind::Label, "Anchor:", {240, 660, 705, 225}},
-    {"txtAnchor", ControlKind::TextBox, "", {210, 870, 2565, 345}},
-    {"cmdOK", ControlKind::CommandButton, "OK", {3000, 870, 1245, 345}},
-    {"cmdCancel", ControlKind::CommandButton, "Cancel", {4380, 870, 1245, 345}},
+using enum ControlKind;
+
+enum Row : std::size_t {
+    lblURL,
+    txtURL,
+    picOpen,
+    lblOpen,
+    lblAnchor,
+    txtAnchor,
+    cmdOK,
+    cmdCancel,
+    kRowCount
 };
+
+constexpr auto kControls = [] {
+    std::array<ControlDesign, kRowCount> rows{};
+    rows[lblURL] = {
+        "lblURL", Label, QT_TRANSLATE_NOOP("Tagwright", "URL OR FILE:"), {210, 60, 1185, 225}};
+    rows[txtURL] = {"txtURL", TextBox, "http://", {210, 270, 5385, 345}};
+    rows[picOpen] = {"picOpen", PictureBox, "", {5640, 270, 375, 345}};
+    rows[lblOpen] = {
+        "lblOpen", Label, QT_TRANSLATE_NOOP("Tagwright", "Find File"), {6030, 360, 615, 195}};
+    rows[lblAnchor] = {
+        "lblAnchor", Label, QT_TRANSLATE_NOOP("Tagwright", "Anchor:"), {240, 660, 705, 225}};
+    rows[txtAnchor] = {"txtAnchor", TextBox, "", {210, 870, 2565, 345}};
+    rows[cmdOK] = {
+        "cmdOK", CommandButton, QT_TRANSLATE_NOOP("Tagwright", "OK"), {3000, 870, 1245, 345}};
+    rows[cmdCancel] = {"cmdCancel",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "Cancel"),
+                       {4380, 870, 1245, 345}};
+    return rows;
+}();
+static_assert(everyRowNamed(kControls));
 
 } // namespace
 
 FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
-    : ToolDialog("Link", kClientSize, Escape::Cancels, parent)
+    : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Link"), kClientSize, Escape::Cancels, parent)
     , m_target(target)
     , m_commonDialog1(choosers)
 {
     setObjectName(QStringLiteral("frmLinks"));
-    SetColor(*this, QPalette::Window, kBackground);
+    setPaletteColor(*this, QPalette::Window, kBackground);
 
-    BuildControls(this, kControls);
-    setDefaultButton("cmdOK");
-    makeFileButton("picOpen", "txtURL", [this] { picOpen_Click(); });
-    onClick("cmdOK", [this] { cmdOK_Click(); });
-    onClick("cmdCancel", [this] { reject(); });
-    setTabRound({"txtURL", "txtAnchor", "cmdOK", "cmdCancel", "picOpen"});
-}
+    const BuiltControls<kControls> controls(this);
+    m_txtURL = &controls.at<txtURL>();
+    m_txtAnchor = &controls.at<txtAnchor>();
+    QPushButton &ok = controls.at<cmdOK>();
+    QPushButton &cancel = controls.at<cmdCancel>();
+    PictureButton &open = controls.at<picOpen>();
 
-void FrmLinks::picOpen_Click()
-{
-    if (const auto file = ChooseFile(m_commonDialog1, DocumentFilters))
-        SetFieldText(control("txtURL"), *file);
+    setDefaultButton(ok);
+    makeFileButton(open, *m_txtURL, m_commonDialog1, kDocumentFilters);
+    onClick(ok, [this] { cmdOK_Click(); });
+    onClick(cancel, [this] { reject(); });
+    setTabRound({m_txtURL, m_txtAnchor, &ok, &cancel, &open});
 }
 
 void FrmLinks::cmdOK_Click()
 {
-    const LinkFields fields{FieldText(control("txtURL")), FieldText(control("txtAnchor"))};
-    WrapSelection(m_target, LinkStartTag(fields), LinkEndTag);
+    const LinkFields fields{fieldText(*m_txtURL), fieldText(*m_txtAnchor)};
+    WrapSelection(m_target, linkStartTag(fields), kLinkEndTag);
     accept();
 }
 
-void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
+void showLinkDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
 {
     FrmLinks frmLinks(target, choosers, parent);
     frmLinks.exec();
 }
+
+} // namespace tagwright

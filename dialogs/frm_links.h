@@ -4,6 +4,8 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+namespace tagwright {
+
 // The Link dialog: wraps the selection in an anchor element to a typed or chosen address,
 // with an optional anchor name inside the target.
 class FrmLinks final : public ToolDialog {
@@ -12,13 +14,16 @@ public:
     FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
 
 private:
-    void picOpen_Click();
     void cmdOK_Click();
 
     MarkupTarget m_target;
     CommonDialog m_commonDialog1;
+    QLineEdit *m_txtURL = nullptr;
+    QLineEdit *m_txtAnchor = nullptr;
 };
 
 // Loads frmLinks, shows it modally and unloads it once it is closed.
-void ShowLinkDialog(const MarkupTarget &target, ChooserService &choosers,
+void showLinkDialog(const MarkupTarget &target, ChooserService &choosers,
                     QWidget *parent = nullptr);
+
+} // namespace tagwright

@@ -1,7 +1,9 @@
 #include "dialogs/tool_dialog.h"
 
+#include "dialogs/file_choice.h"
 #include "platform/block_text.h"
 #include "platform/topmost.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -13,11 +15,13 @@
 #include <QStyle>
 #include <QTextCursor>
 
+namespace tagwright {
+
 namespace {
 
 constexpr int kOpenPictureSize = 16; // pixels
 
-bool IsEnter(const QKeyEvent &key)
+bool isEnter(const QKeyEvent &key)
 {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
@@ -59,34 +63,32 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     // which stay on top themselves.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(FromUtf8Exact(title));
-    setFixedSize(ToPixels(clientSize));
+    setWindowTitle(translated(title));
+    setFixedSize(toPixels(clientSize));
     CenterOnScreen(*this);
     tagwright::KeepAboveTopmost(*this);
 }
 
-void ToolDialog::onClick(const char *button, std::function<void()> handler)
+void ToolDialog::onClick(QPushButton &button, std::function<void()> handler)
 {
-    connect(&control<QPushButton>(button), &QPushButton::clicked, this, std::move(handler));
+    connect(&button, &QPushButton::clicked, this, std::move(handler));
 }
 
-void ToolDialog::setTabRound(std::initializer_list<const char *> names)
+void ToolDialog::setTabRound(std::initializer_list<QWidget *> controls)
 {
     QWidget *previous = nullptr;
-    for (const char *name : names) {
-        QWidget &widget = control(name);
+    for (QWidget *widget : controls) {
         if (previous)
-            setTabOrder(previous, &widget);
-        previous = &widget;
+            setTabOrder(previous, widget);
+        previous = widget;
     }
-    if (names.size() > 0)
-        control(*names.begin()).setFocus();
+    if (controls.size() > 0)
+        (*controls.begin())->setFocus();
 }
 
-void ToolDialog::makeFileButton(const char *picture, const char *field,
-                                std::function<void()> choose)
+void ToolDialog::makeFileButton(PictureButton &label, QWidget &field, CommonDialog &chooser,
+                                std::string_view filters)
 {
-    auto &label = control<PictureButton>(picture);
     label.setAlignment(Qt::AlignCenter);
     label.setPixmap(QApplication::style()
                         ->standardIcon(QStyle::SP_DialogOpenButton, nullptr, &label)
@@ -95,22 +97,25 @@ void ToolDialog::makeFileButton(const char *picture, const char *field,
     label.setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
     label.setAccessibleName(tr("Find File"));
     // A window may have several; what each one fills tells them apart.
-    label.setAccessibleDescription(control(field).accessibleName());
+    label.setAccessibleDescription(field.accessibleName());
+    const auto choose = [&field, &chooser, filters] {
+        if (const std::optional<std::string> file = chooseFile(chooser, filters))
+            setFieldText(field, *file);
+    };
     connect(&label, &ClickLabel::clicked, this, choose);
     new KeyAction(
         label, [](const QKeyEvent &key) { return key.key() == Qt::Key_Space; }, choose);
 }
 
-void ToolDialog::setDefaultButton(const char *button)
+void ToolDialog::setDefaultButton(QPushButton &ok)
 {
-    auto &ok = control<QPushButton>(button);
     ok.setDefault(true);
     // A multi-line box would take Enter as a new line; here, as in the one-line boxes, it
     // presses the default button (Ctrl+Enter still breaks the line).
     for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>()) {
         new KeyAction(
             *box,
-            [](const QKeyEvent &key) { return IsEnter(key) && key.modifiers() == Qt::NoModifier; },
+            [](const QKeyEvent &key) { return isEnter(key) && key.modifiers() == Qt::NoModifier; },
             [&ok] { ok.click(); });
     }
 }
@@ -131,36 +136,29 @@ void ToolDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
-    if (role == QPalette::Window)
-        widget.setAutoFillBackground(true);
-}
-
-std::string FieldText(const QWidget &field)
+std::string fieldText(const QWidget &field)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(&field))
         return line->text().toStdString();
     if (const auto *box = qobject_cast<const QPlainTextEdit *>(&field))
-        return ExactText(*box->document(), TextEncoding::Utf8).value_or(std::string());
+        return exactText(*box->document(), TextEncoding::Utf8).value_or(std::string());
     if (const auto *combo = qobject_cast<const QComboBox *>(&field))
         return combo->currentText().toStdString();
     Q_ASSERT_X(false, "FieldText", "not a field");
     return {};
 }
 
-void SetFieldText(QWidget &field, std::string_view utf8)
+void setFieldText(QWidget &field, std::string_view utf8)
 {
     if (auto *line = qobject_cast<QLineEdit *>(&field)) {
-        line->setText(FromUtf8Exact(utf8));
+        line->setText(fromUtf8Exact(utf8));
     } else if (auto *box = qobject_cast<QPlainTextEdit *>(&field)) {
         QTextCursor cursor(box->document());
         cursor.select(QTextCursor::Document);
-        InsertExact(cursor, utf8);
+        insertExact(cursor, utf8);
     } else {
         Q_ASSERT_X(false, "SetFieldText", "not a text box");
     }
 }
+
+} // namespace tagwright

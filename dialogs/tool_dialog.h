@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common_dialog.h"
 #include "core/geometry.h"
 #include "platform/controls.h"
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // What the element dialogs have in common: a fixed-size tool window with a title and a close
 // box only, kept out of the task bar and above the palettes, centred on the screen when it
 // is made (loaded). Closing it by its box is the same as Cancel.
@@ -21,25 +24,19 @@ public:
 
     ToolDialog(std::string_view title, TwipsSize clientSize, Escape escape, QWidget *parent);
 
-    // The child control of that objectName; it must exist.
-    template<typename T = QWidget>
-    T &control(const char *name) const
-    {
-        T *widget = findChild<T *>(QLatin1String(name));
-        Q_ASSERT(widget);
-        return *widget;
-    }
-
 protected:
-    // Runs `handler` when the named command button is clicked.
-    void onClick(const char *button, std::function<void()> handler);
-    // Sets the Tab key's round through the named controls and puts the focus on the first.
-    void setTabRound(std::initializer_list<const char *> names);
-    // Makes a picture box show the open-file picture and run `choose` on a click, or on the
-    // space bar once the Tab key has brought the focus to it; `field` is the one it fills.
-    void makeFileButton(const char *picture, const char *field, std::function<void()> choose);
-    // Makes the named command button the one that Enter presses.
-    void setDefaultButton(const char *button);
+    // Runs `handler` when the button is clicked.
+    void onClick(QPushButton &button, std::function<void()> handler);
+    // Sets the Tab key's round through the controls and puts the focus on the first.
+    void setTabRound(std::initializer_list<QWidget *> controls);
+    // Makes a picture box the Find File button of `field`: it shows the open-file picture, and
+    // a click, or the space bar once the Tab key has brought the focus to it, shows `chooser`
+    // offering `filters` and puts the chosen file's path into the field. A cancelled chooser
+    // changes nothing.
+    void makeFileButton(PictureButton &picture, QWidget &field, CommonDialog &chooser,
+                        std::string_view filters);
+    // Makes the button the one that Enter presses.
+    void setDefaultButton(QPushButton &button);
     // Leaves Enter to the fields: no button answers it, not even one that has the focus.
     void setNoDefaultButton();
 
@@ -49,18 +46,15 @@ private:
     Escape m_escape;
 };
 
-// Gives a widget one colour of its palette; a background colour is then painted.
-void SetColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
-
 // A field's text as the user typed it (UTF-8), for one-line and multi-line text boxes and
 // combo boxes.
-std::string FieldText(const QWidget &field);
+std::string fieldText(const QWidget &field);
 // Replaces a text box's text.
-void SetFieldText(QWidget &field, std::string_view utf8);
+void setFieldText(QWidget &field, std::string_view utf8);
 
-// Keeps at most one modeless window: Show() loads it on first use and brings the loaded one
+// Keeps at most one modeless window: show() loads it on first use and brings the loaded one
 // to the front on later uses. A window that closes, however it closes, is unloaded and
-// forgotten, so the next Show() loads it afresh.
+// forgotten, so the next show() loads it afresh.
 template<typename Window>
 class ModelessDialog {
 public:
@@ -73,7 +67,7 @@ public:
     ModelessDialog &operator=(const ModelessDialog &) = delete;
     ~ModelessDialog() { delete m_window.data(); }
 
-    Window &Show()
+    Window &show()
     {
         if (!m_window) {
             Window *window = m_load();
@@ -97,3 +91,5 @@ private:
     Loader m_load;
     QPointer<Window> m_window;
 };
+
+} // namespace tagwright

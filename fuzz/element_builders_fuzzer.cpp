@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 enum Builder : unsigned char {
@@ -86,7 +88,7 @@ private:
 
 // What the list builder must make of a Columns text: the option count, refused (nullopt)
 // or, for a number the parser finds out of its range, anything but a crash (`unsure`).
-std::optional<int> ExpectedOptions(std::string_view columns, bool &unsure)
+std::optional<int> expectedOptions(std::string_view columns, bool &unsure)
 {
     unsure = false;
     if (columns.empty())
@@ -126,11 +128,11 @@ std::optional<int> ExpectedOptions(std::string_view columns, bool &unsure)
     return std::max(1, static_cast<int>(rounded));
 }
 
-void CheckSelectList(const std::string &name, const std::string &columns)
+void checkSelectList(const std::string &name, const std::string &columns)
 {
-    const std::optional<std::string> list = SelectList(name, columns);
+    const std::optional<std::string> list = selectList(name, columns);
     bool unsure = false;
-    const std::optional<int> expected = ExpectedOptions(columns, unsure);
+    const std::optional<int> expected = expectedOptions(columns, unsure);
     if (!unsure)
         FUZZ_CHECK(list.has_value() == expected.has_value());
     if (!list)
@@ -150,7 +152,7 @@ void CheckSelectList(const std::string &name, const std::string &columns)
         FUZZ_CHECK(options == static_cast<std::size_t>(*expected));
 }
 
-void CheckColor(const std::string &bytes)
+void checkColor(const std::string &bytes)
 {
     std::uint32_t color = 0;
     for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i)
@@ -165,6 +167,10 @@ void CheckColor(const std::string &bytes)
 }
 
 } // namespace
+
+} // namespace tagwright
+
+using namespace tagwright;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -184,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     switch (builder) {
     case kLink: {
-        Shape shape(LinkStartTag({f[0], f[1]}));
+        Shape shape(linkStartTag({f[0], f[1]}));
         shape.is("<A HREF=\"");
         shape.is(f[0]);
         shape.bare("#", f[1]);
@@ -193,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     case kImage: {
         const ImageFields image{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
-        Shape shape(ImageElement(image));
+        Shape shape(imageElement(image));
         shape.is("<IMG ");
         shape.quoted(" ALT=", image.alternateText);
         shape.bare(" WIDTH=", image.width);
@@ -209,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     }
     case kEmbed: {
-        Shape shape(EmbedElement(f[0]));
+        Shape shape(embedElement(f[0]));
         shape.is("<EMBED SRC=\"");
         shape.is(f[0]);
         shape.ends("\">");
@@ -217,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     case kRule: {
         const RuleFields rule{f[0], (flags & 1) != 0, f[1], f[2], (flags & 2) != 0};
-        Shape shape(RuleTag(rule));
+        Shape shape(ruleTag(rule));
         shape.is("<HR");
         if (!rule.width.empty()) {
             shape.bare(" WIDTH=", rule.width);
@@ -233,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     case kBody: {
         const BodyFields body{f[0], f[1], f[2], f[3], f[4], f[5]};
-        Shape shape(BodyTag(body));
+        Shape shape(bodyTag(body));
         shape.is("<BODY");
         shape.quoted(" BGCOLOR=", body.bgColor);
         shape.quoted(" TEXT=", body.text);
@@ -245,11 +251,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     }
     case kColor:
-        CheckColor(f[0]);
+        checkColor(f[0]);
         break;
     case kInput: {
         const FormFields form{f[1], f[2], f[3], f[4], f[5]};
-        Shape shape(InputElement(f[0], form));
+        Shape shape(inputElement(f[0], form));
         shape.is("<INPUT TYPE=\"");
         shape.is(f[0]);
         shape.is("\"");
@@ -262,10 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     }
     case kSelect:
-        CheckSelectList(f[0], f[1]);
+        checkSelectList(f[0], f[1]);
         break;
     case kForm: {
-        Shape shape(FormTemplate(f[0]));
+        Shape shape(formTemplate(f[0]));
         shape.is("<FORM METHOD=POST ACTION=\"");
         shape.is(f[0]);
         shape.ends("\">\r\n</FORM>");

@@ -2,10 +2,10 @@
 // widget gives back the same bytes; after a markup command on a random selection it holds
 // what the in-memory reference holds; one undo gives back the file again.
 
-#include "core/memory_editing_area.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/reference_edit.h"
 
 #include <QApplication>
@@ -16,13 +16,15 @@
 #include <cstdint>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
-void Print(const char *name, const EditOutcome &outcome)
+void print(const char *name, const EditOutcome &outcome)
 {
     std::fprintf(stderr, "%s: caret %zu\n  text %s\n  clipboard %s\n  contents %s\n", name,
-                 outcome.caret, Escaped(outcome.text).c_str(), Escaped(outcome.clipboard).c_str(),
-                 outcome.contents ? Escaped(*outcome.contents).c_str() : "(none)");
+                 outcome.caret, escaped(outcome.text).c_str(), escaped(outcome.clipboard).c_str(),
+                 outcome.contents ? escaped(*outcome.contents).c_str() : "(none)");
 }
 
 } // namespace
@@ -36,11 +38,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
+} // namespace tagwright
+
+using namespace tagwright;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const auto command = static_cast<FixedCommand>(
-        input.ConsumeIntegralInRange(0, static_cast<int>(FixedCommand::Count) - 1));
+    const Command command =
+        fixedCommands()[input.ConsumeIntegralInRange<std::size_t>(0, fixedCommands().size() - 1)]
+            .command;
     const auto rawStart = input.ConsumeIntegral<std::uint16_t>();
     const auto rawLength = input.ConsumeIntegral<std::uint16_t>();
     const std::string file = input.ConsumeRemainingBytesAsString();
@@ -52,22 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TextBoxArea area(box);
     area.setContents(file);
     FUZZ_CHECK(area.contents() == file);
-    FUZZ_CHECK(area.encoding() == DetectEncoding(file));
+    FUZZ_CHECK(area.encoding() == detectEncoding(file));
     FUZZ_CHECK(area.holdsText() == !file.empty());
 
     MemoryEditingArea reference;
     reference.setContents(file);
     const std::string text = reference.text();
     FUZZ_CHECK(area.text() == text);
-    const std::size_t start = SelectableOffset(text, rawStart % (text.size() + 1));
-    const std::size_t end = SelectableOffset(text, start + rawLength % (text.size() - start + 1));
-    const EditOutcome expected = EditFile(reference, file, start, end - start, command);
-    const EditOutcome outcome = EditFile(area, file, start, end - start, command);
+    const std::size_t start = selectableOffset(text, rawStart % (text.size() + 1));
+    const std::size_t end = selectableOffset(text, start + rawLength % (text.size() - start + 1));
+    const EditOutcome expected = editFile(reference, file, start, end - start, command);
+    const EditOutcome outcome = editFile(area, file, start, end - start, command);
     if (!(outcome == expected)) {
         std::fprintf(stderr, "selection %zu + %zu, command %d\n", start, end - start,
                      static_cast<int>(command));
-        Print("expected", expected);
-        Print("got", outcome);
+        print("expected", expected);
+        print("got", outcome);
     }
     FUZZ_CHECK(outcome == expected);
 

@@ -2,10 +2,10 @@
 // and every replacement leaves exactly before + prefix + selection + suffix + after, the
 // old selection on the clipboard and the caret after the new text.
 
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
-#include "core/memory_editing_area.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+using namespace tagwright;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const MarkupTarget target{area, clipboard};
 
     area.setText(input.ConsumeRandomLengthString());
-    constexpr int kReplace = static_cast<int>(FixedCommand::Count);
+    const int kReplace = static_cast<int>(fixedCommands().size());
     for (int step = 0; step < 8 && input.remaining_bytes() > 0; ++step) {
         const std::string before = area.text();
         // Mostly inside the text, now and then one past its end.
@@ -43,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             inserted = input.ConsumeRandomLengthString();
             ReplaceSelection(target, inserted);
         } else {
-            const FixedCommandRow &row = FixedCommandRowFor(static_cast<FixedCommand>(operation));
+            const FixedCommandRow &row = fixedCommands()[static_cast<std::size_t>(operation)];
             inserted.append(row.prefix).append(selection).append(row.suffix);
-            RunFixedCommand(target, row.command);
+            runFixedCommand(target, row.command);
         }
 
         FUZZ_CHECK(area.text() == before.substr(0, expectedStart) + inserted +

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // Ends the run when a property does not hold; libFuzzer then keeps the input as a crash
 // artifact, so the failure can be replayed by running the target on that file.
 #define FUZZ_CHECK(condition)                                                                      \
@@ -17,7 +19,7 @@
     } while (false)
 
 // The bytes as a C string literal would spell them, for reports.
-inline std::string Escaped(std::string_view bytes)
+inline std::string escaped(std::string_view bytes)
 {
     std::string out = "\"";
     for (const char c : bytes) {
@@ -32,3 +34,5 @@ inline std::string Escaped(std::string_view bytes)
     }
     return out + "\"";
 }
+
+} // namespace tagwright

@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 namespace {
 
 // Decodes one code point at a time, as slowly and plainly as possible; false on any
 // ill-formed sequence. *maximum receives the largest code point seen.
-bool DecodesAsUtf8(std::string_view bytes, char32_t *maximum)
+bool decodesAsUtf8(std::string_view bytes, char32_t *maximum)
 {
     *maximum = 0;
     std::size_t i = 0;
@@ -58,29 +60,29 @@ bool DecodesAsUtf8(std::string_view bytes, char32_t *maximum)
     return true;
 }
 
-bool IsBreakByte(char c)
+bool isBreakByte(char c)
 {
     return c == '\r' || c == '\n';
 }
 
-void CheckLines(std::string_view bytes, TextEncoding encoding)
+void checkLines(std::string_view bytes, TextEncoding encoding)
 {
     std::string joined;
     std::size_t lines = 0;
     std::size_t breaks = 0;
     bool lastWasLine = false;
-    ForEachLine(
+    forEachLine(
         bytes, encoding,
         [&](std::string_view line) {
             FUZZ_CHECK(!lastWasLine); // lines and breaks alternate
             lastWasLine = true;
             ++lines;
             for (const char c : line)
-                FUZZ_CHECK(!IsBreakByte(c));
+                FUZZ_CHECK(!isBreakByte(c));
             if (encoding == TextEncoding::Utf8) {
                 for (std::string_view mark :
-                     {BreakBytes(BreakKind::ParagraphSeparator), BreakBytes(BreakKind::FrameStart),
-                      BreakBytes(BreakKind::FrameEnd)})
+                     {breakBytes(BreakKind::ParagraphSeparator), breakBytes(BreakKind::FrameStart),
+                      breakBytes(BreakKind::FrameEnd)})
                     FUZZ_CHECK(line.find(mark) == std::string_view::npos);
             }
             joined.append(line);
@@ -92,7 +94,7 @@ void CheckLines(std::string_view bytes, TextEncoding encoding)
             if (encoding == TextEncoding::Latin1)
                 FUZZ_CHECK(kind == BreakKind::CrLf || kind == BreakKind::Lf ||
                            kind == BreakKind::Cr);
-            joined.append(BreakBytes(kind));
+            joined.append(breakBytes(kind));
         });
     FUZZ_CHECK(lastWasLine);
     FUZZ_CHECK(lines == breaks + 1);
@@ -101,27 +103,31 @@ void CheckLines(std::string_view bytes, TextEncoding encoding)
 
 } // namespace
 
+} // namespace tagwright
+
+using namespace tagwright;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
 
     char32_t maximum = 0;
-    const bool valid = IsValidUtf8(bytes);
-    FUZZ_CHECK(valid == DecodesAsUtf8(bytes, &maximum));
-    FUZZ_CHECK(DetectEncoding(bytes) == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+    const bool valid = isValidUtf8(bytes);
+    FUZZ_CHECK(valid == decodesAsUtf8(bytes, &maximum));
+    FUZZ_CHECK(detectEncoding(bytes) == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
 
-    CheckLines(bytes, TextEncoding::Latin1);
-    CheckLines(bytes, TextEncoding::Utf8);
+    checkLines(bytes, TextEncoding::Latin1);
+    checkLines(bytes, TextEncoding::Utf8);
 
-    const std::string utf8 = Latin1ToUtf8(bytes);
-    FUZZ_CHECK(IsValidUtf8(utf8));
-    FUZZ_CHECK(Utf8ToLatin1(utf8) == bytes);
+    const std::string utf8 = latin1ToUtf8(bytes);
+    FUZZ_CHECK(isValidUtf8(utf8));
+    FUZZ_CHECK(utf8ToLatin1(utf8) == bytes);
 
     if (valid) {
-        const auto latin1 = Utf8ToLatin1(bytes);
+        const auto latin1 = utf8ToLatin1(bytes);
         FUZZ_CHECK(latin1.has_value() == (maximum <= 0xFF));
         if (latin1)
-            FUZZ_CHECK(Latin1ToUtf8(*latin1) == bytes);
+            FUZZ_CHECK(latin1ToUtf8(*latin1) == bytes);
     }
     return 0;
 }

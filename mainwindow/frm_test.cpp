@@ -1,11 +1,11 @@
 #include "mainwindow/frm_test.h"
 
-#include "core/fixed_commands.h"
-#include "mainwindow/menus.h"
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
 #include "platform/text_box.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace tagwright {
+
 namespace {
 
 constexpr TwipsSize kClientSize{9090, 7020};
@@ -23,20 +25,56 @@ constexpr int kStripHeight = 435;     // Picture1
 constexpr int kHeadingBarWidth = 465; // Picture2
 // The editing area starts 15 twips inside both bars and covers their last edge.
 constexpr TwipsPoint kEditingAreaOrigin{450, 420};
-constexpr FontSpec kEditingFont{"MS Sans Serif", 9.75};
+constexpr FontDesign kEditingFont{"MS Sans Serif", 9.75};
 const QColor kBackground(0xC0, 0xC0, 0xC0);
 
-constexpr ControlSpec kHeadingButtons[] = {
-    {"sscmdH1", ControlKind::CommandButton, "H1", {0, 0, 405, 405}, kDefaultBoldFont},
-    {"sscmdH2", ControlKind::CommandButton, "H2", {0, 420, 405, 405}, kDefaultBoldFont},
-    {"sscmdH3", ControlKind::CommandButton, "H3", {0, 840, 405, 405}, kDefaultBoldFont},
-    {"sscmdH4", ControlKind::CommandButton, "H4", {0, 1260, 405, 405}, kDefaultBoldFont},
-    {"sscmdH5", ControlKind::CommandButton, "H5", {0, 1680, 405, 405}, kDefaultBoldFont},
-    {"sscmdH6", ControlKind::CommandButton, "H6", {0, 2100, 405, 405}, kDefaultBoldFont},
+struct HeadingButton {
+    ControlDesign control;
+    Command command;
+};
+
+constexpr HeadingButton kHeadingButtons[] = {
+    {{"sscmdH1",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H1"),
+      {0, 0, 405, 405},
+      kDefaultBoldFont},
+     Command::Heading1},
+    {{"sscmdH2",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H2"),
+      {0, 420, 405, 405},
+      kDefaultBoldFont},
+     Command::Heading2},
+    {{"sscmdH3",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H3"),
+      {0, 840, 405, 405},
+      kDefaultBoldFont},
+     Command::Heading3},
+    {{"sscmdH4",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H4"),
+      {0, 1260, 405, 405},
+      kDefaultBoldFont},
+     Command::Heading4},
+    {{"sscmdH5",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H5"),
+      {0, 1680, 405, 405},
+      kDefaultBoldFont},
+     Command::Heading5},
+    {{"sscmdH6",
+      ControlKind::CommandButton,
+      QT_TRANSLATE_NOOP("Tagwright", "H6"),
+      {0, 2100, 405, 405},
+      kDefaultBoldFont},
+     Command::Heading6},
 };
 
 struct ToolbarButton {
     const char *image;
+    const char *accessibleName;
     const char *pressedFace;
     const char *releasedFace;
     int left;
@@ -45,18 +83,25 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton kToolbar[] = {
-    {"imgNew", "ImgNewDown", "ImgNewUp", 30, ToolbarFace::New, Command::New},
-    {"imgOpen", "imgOpenDn", "imgOpenUp", 420, ToolbarFace::Open, Command::Open},
-    {"ImgSave", "imgSaveDn", "imgSaveUp", 810, ToolbarFace::Save, Command::Save},
-    {"imgPrint", "imgPrintDn", "imgPrintUp", 1200, ToolbarFace::Print, Command::Print},
-    {"imgCut", "ImgCutDn", "imgCutUp", 1590, ToolbarFace::Cut, Command::Cut},
-    {"imgCopy", "ImgCopyDn", "imgCopyUp", 1980, ToolbarFace::Copy, Command::Copy},
-    {"imgPaste", "imgPasteDn", "imgPasteUp", 2370, ToolbarFace::Paste, Command::Paste},
+    {"imgNew", QT_TRANSLATE_NOOP("Tagwright", "New"), "ImgNewDown", "ImgNewUp", 30,
+     ToolbarFace::New, Command::New},
+    {"imgOpen", QT_TRANSLATE_NOOP("Tagwright", "Open"), "imgOpenDn", "imgOpenUp", 420,
+     ToolbarFace::Open, Command::Open},
+    {"ImgSave", QT_TRANSLATE_NOOP("Tagwright", "Save"), "imgSaveDn", "imgSaveUp", 810,
+     ToolbarFace::Save, Command::Save},
+    {"imgPrint", QT_TRANSLATE_NOOP("Tagwright", "Print"), "imgPrintDn", "imgPrintUp", 1200,
+     ToolbarFace::Print, Command::Print},
+    {"imgCut", QT_TRANSLATE_NOOP("Tagwright", "Cut"), "ImgCutDn", "imgCutUp", 1590,
+     ToolbarFace::Cut, Command::Cut},
+    {"imgCopy", QT_TRANSLATE_NOOP("Tagwright", "Copy"), "ImgCopyDn", "imgCopyUp", 1980,
+     ToolbarFace::Copy, Command::Copy},
+    {"imgPaste", QT_TRANSLATE_NOOP("Tagwright", "Paste"), "imgPasteDn", "imgPasteUp", 2370,
+     ToolbarFace::Paste, Command::Paste},
 };
 constexpr TwipsSize kImageSize{360, 330};
 constexpr int kImageTop = 30;
 
-QWidget *MakeBar(const char *name, QWidget *parent)
+QWidget *makeBar(const char *name, QWidget *parent)
 {
     auto *bar = new QFrame(parent);
     bar->setObjectName(QLatin1String(name));
@@ -65,16 +110,12 @@ QWidget *MakeBar(const char *name, QWidget *parent)
     return bar;
 }
 
-std::size_t Index(Command command)
-{
-    return static_cast<std::size_t>(command);
-}
-
 } // namespace
 
-FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
+FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     : QMainWindow(parent)
     , m_clipboard(clipboard)
+    , m_commands(commands)
     , m_client(new QWidget(this))
     , m_txtinput(new TextBox(m_client))
     , m_area(*m_txtinput)
@@ -86,19 +127,16 @@ FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
     setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));
-    m_client->setAutoFillBackground(true);
-    QPalette background = m_client->palette();
-    background.setColor(QPalette::Window, kBackground);
-    m_client->setPalette(background);
+    setPaletteColor(*m_client, QPalette::Window, kBackground);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
     m_txtinput->setObjectName(QStringLiteral("txtinput"));
     m_txtinput->setAccessibleName(tr("Document text"));
-    m_txtinput->setFont(MakeFont(kEditingFont));
+    m_txtinput->setFont(toQFont(kEditingFont));
 
-    m_picture1 = MakeBar("Picture1", m_client);
-    m_picture2 = MakeBar("Picture2", m_client);
+    m_picture1 = makeBar("Picture1", m_client);
+    m_picture2 = makeBar("Picture2", m_client);
     m_picture1->setAccessibleName(tr("Toolbar"));
     m_picture2->setAccessibleName(tr("Headings"));
     m_picture1->installEventFilter(this);
@@ -107,10 +145,10 @@ FrmTest::FrmTest(Clipboard &clipboard, QWidget *parent)
 
     buildToolbar();
     buildHeadingBar();
-    BuildMenus(*menuBar());
+    m_items = buildMenus(*menuBar());
     connectMenus();
 
-    resize(ToPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
+    resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
     m_txtinput->setFocus();
 }
 
@@ -119,14 +157,14 @@ FrmTest::~FrmTest() = default;
 void FrmTest::buildToolbar()
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize imageSize = ToPixels(kImageSize);
+    const QSize imageSize = toPixels(kImageSize);
     for (const ToolbarButton &button : kToolbar) {
         auto makeFace = [&](const char *name, bool pressed) {
             auto *face = new QLabel(m_picture1);
             face->setObjectName(QLatin1String(name));
             face->setGeometry(
-                QRect(ToPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(), imageSize));
-            face->setPixmap(DrawToolbarFace(button.face, pressed, imageSize, ratio));
+                QRect(toPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(), imageSize));
+            face->setPixmap(drawToolbarFace(button.face, pressed, imageSize, ratio));
             face->hide();
             return face;
         };
@@ -135,38 +173,36 @@ void FrmTest::buildToolbar()
         auto *image = new ToolbarImage(*pressed, *released, m_picture1);
         image->setObjectName(QLatin1String(button.image));
         image->setGeometry(
-            ToPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
-        image->setAccessibleName(QString::fromLatin1(button.image + 3));
+            toPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
+        image->setAccessibleName(translated(button.accessibleName));
         const Command command = button.command;
-        connect(image, &ClickLabel::clicked, this, [this, command] { run(command); });
+        connect(image, &ClickLabel::clicked, this, [this, command] { m_commands.run(command); });
     }
 }
 
 void FrmTest::buildHeadingBar()
 {
-    for (const ControlSpec &design : kHeadingButtons) {
-        auto *button = static_cast<QPushButton *>(BuildControl(m_picture2, design));
+    for (const HeadingButton &heading : kHeadingButtons) {
+        auto *button = static_cast<QPushButton *>(buildControl(m_picture2, heading.control));
         // A click must leave the caret, and the selection, in the editing area.
         button->setFocusPolicy(Qt::TabFocus);
-        const FixedCommandRow *row = FixedCommandForButton("frmTest", design.name);
-        const FixedCommand command = row->command;
-        connect(button, &QPushButton::clicked, this,
-                [this, command] { RunFixedCommand(markupTarget(), command); });
+        const Command command = heading.command;
+        connect(button, &QPushButton::clicked, this, [this, command] { m_commands.run(command); });
     }
 }
 
 void FrmTest::connectMenus()
 {
-    m_windowMenu = menuBar()->findChild<QMenu *>(QStringLiteral("mnuWindow"));
-    for (QAction *item : menuBar()->findChildren<QAction *>()) {
-        const auto command = static_cast<Command>(item->data().toInt());
-        if (command == Command::None)
-            continue;
-        connect(item, &QAction::triggered, this, [this, command] { run(command); });
+    m_windowMenu = qobject_cast<QMenu *>(action(Command::ShowLinks)->parent());
+    for (const CommandRow &row : commandRows()) {
+        if (QAction *item = action(row.command)) {
+            const Command command = row.command;
+            connect(item, &QAction::triggered, this, [this, command] { m_commands.run(command); });
+        }
     }
 }
 
-void FrmTest::Load(const StartupSteps &steps)
+void FrmTest::load(const StartupSteps &steps)
 {
     CenterOnScreen(*this);
     m_document.LoadTemplate();
@@ -176,25 +212,9 @@ void FrmTest::Load(const StartupSteps &steps)
         steps.showPalettes();
 }
 
-void FrmTest::setCommandHandler(Command command, std::function<void()> handler)
-{
-    m_handlers.at(Index(command)) = std::move(handler);
-}
-
 QAction *FrmTest::action(Command command) const
 {
-    for (const MenuRow &row : MainMenuRows()) {
-        if (row.command == command)
-            return menuBar()->findChild<QAction *>(
-                QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
-    }
-    return nullptr;
-}
-
-void FrmTest::run(Command command)
-{
-    if (const auto &handler = m_handlers.at(Index(command)))
-        handler();
+    return m_items.at(static_cast<std::size_t>(command));
 }
 
 void FrmTest::resizeEvent(QResizeEvent *event)
@@ -213,13 +233,13 @@ void FrmTest::changeEvent(QEvent *event)
 void FrmTest::Form_Resize()
 {
     const QSize client = m_client->size();
-    const int stripHeight = TwipsToPixels(kStripHeight);
+    const int stripHeight = twipsToPixels(kStripHeight);
     m_picture1->setGeometry(0, 0, client.width(), stripHeight);
-    m_picture2->setGeometry(0, stripHeight, TwipsToPixels(kHeadingBarWidth),
+    m_picture2->setGeometry(0, stripHeight, twipsToPixels(kHeadingBarWidth),
                             std::max(0, client.height() - stripHeight));
 
-    const int left = TwipsToPixels(kEditingAreaOrigin.left);
-    const int top = TwipsToPixels(kEditingAreaOrigin.top);
+    const int left = twipsToPixels(kEditingAreaOrigin.left);
+    const int top = twipsToPixels(kEditingAreaOrigin.top);
     const int width = client.width() - left;
     const int height = client.height() - top;
     // A window too small for the editing area leaves it as it was.
@@ -231,14 +251,12 @@ void FrmTest::Form_Resize()
 
 void FrmTest::closeEvent(QCloseEvent *event)
 {
-    if (m_handlers.at(Index(Command::Exit))) {
-        // Exit decides for itself whether the program ends; the close itself is refused so
-        // that a "stay" answer leaves the window as it was.
+    // Exit decides for itself whether the program ends; the close itself is refused so that
+    // a "stay" answer leaves the window as it was.
+    if (m_commands.run(Command::Exit))
         event->ignore();
-        run(Command::Exit);
-        return;
-    }
-    QMainWindow::closeEvent(event);
+    else
+        QMainWindow::closeEvent(event);
 }
 
 bool FrmTest::eventFilter(QObject *watched, QEvent *event)
@@ -257,3 +275,5 @@ bool FrmTest::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace tagwright

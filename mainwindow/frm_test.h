@@ -1,22 +1,26 @@
 #pragma once
 
+#include "core/command.h"
 #include "core/document_state.h"
 #include "core/markup.h"
-#include "mainwindow/commands.h"
+#include "mainwindow/menus.h"
 #include "platform/text_box_area.h"
 
 #include <QMainWindow>
 
-#include <array>
 #include <functional>
 
-class Clipboard;
 class QMenu;
+
+namespace tagwright {
+
+class Clipboard;
 class TextBox;
 
 // The main window: the editing area, the toolbar strip, the heading bar and the menus. It
-// owns the document state; what its menu items and toolbar images run is set from outside
-// with setCommandHandler(), so this class stays a list of "this control runs that command".
+// owns the document state; its menu items, toolbar images and heading buttons each name a
+// command, which `commands` runs, so this class stays a list of "this control runs that
+// command".
 class FrmTest : public QMainWindow {
     Q_OBJECT
 public:
@@ -26,22 +30,20 @@ public:
         std::function<void()> showPalettes; // shows the palettes and checks their menu items
     };
 
-    explicit FrmTest(Clipboard &clipboard, QWidget *parent = nullptr);
+    FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent = nullptr);
     ~FrmTest() override;
 
     // Centres the window, loads the template and runs the other windows' start-up steps;
     // the caller shows the window afterwards.
-    void Load(const StartupSteps &steps);
+    void load(const StartupSteps &steps);
 
     TextBox &txtinput() { return *m_txtinput; }
     EditingArea &area() { return m_area; }
     DocumentState &document() { return m_document; }
     MarkupTarget markupTarget() { return {m_area, m_clipboard}; }
 
-    // Runs `handler` when the command's menu item or toolbar image is chosen; a command
-    // with no handler does nothing.
-    void setCommandHandler(Command command, std::function<void()> handler);
-    // The menu item that runs the command (the Window menu's toggles carry check marks).
+    // The menu item that runs the command (the Window menu's toggles carry check marks);
+    // nullptr for a command without one.
     QAction *action(Command command) const;
     QMenu &windowMenu() const { return *m_windowMenu; }
 
@@ -59,16 +61,18 @@ private:
     void buildToolbar();
     void buildHeadingBar();
     void connectMenus();
-    void run(Command command);
     void Form_Resize();
 
     Clipboard &m_clipboard;
+    CommandRunner &m_commands;
     QWidget *m_client = nullptr;
     QWidget *m_picture1 = nullptr;
     QWidget *m_picture2 = nullptr;
     TextBox *m_txtinput = nullptr;
     QMenu *m_windowMenu = nullptr;
+    MenuItems m_items{};
     TextBoxArea m_area;
     DocumentState m_document;
-    std::array<std::function<void()>, static_cast<std::size_t>(Command::Count)> m_handlers;
 };
+
+} // namespace tagwright

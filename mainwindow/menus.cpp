@@ -1,81 +1,102 @@
 #include "mainwindow/menus.h"
 
+#include "platform/block_text.h"
+#include "platform/translation.h"
+
 #include <QAction>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+namespace tagwright {
+
 namespace {
 
 using enum MenuRowKind;
 
 constexpr MenuRow kRows[] = {
-    {Menu, "mnufile", "&File", "", Command::None, ""},
-    {Item, "mnuNew", "&New", "Ctrl+N", Command::New, "mnufile"},
-    {Item, "mnuOpen", "&Open", "Ctrl+O", Command::Open, "mnufile"},
-    {Item, "mnuSave1", "&Save", "Ctrl+S", Command::Save, "mnufile"},
-    {Item, "mnuSave", "Save &As", "", Command::SaveAs, "mnufile"},
-    {Separator, "mnuSep1", "", "", Command::None, "mnufile"},
-    {Item, "mnuPrint", "&Print", "", Command::Print, "mnufile"},
-    {Separator, "mnuSep4", "", "", Command::None, "mnufile"},
-    {Item, "mnuExit", "E&xit", "", Command::Exit, "mnufile"},
+    {Menu, "mnufile", QT_TRANSLATE_NOOP("Tagwright", "&File"), "", {}, ""},
+    {Item, "mnuNew", QT_TRANSLATE_NOOP("Tagwright", "&New"), "Ctrl+N", Command::New, "mnufile"},
+    {Item, "mnuOpen", QT_TRANSLATE_NOOP("Tagwright", "&Open"), "Ctrl+O", Command::Open, "mnufile"},
+    {Item, "mnuSave1", QT_TRANSLATE_NOOP("Tagwright", "&Save"), "Ctrl+S", Command::Save, "mnufile"},
+    {Item, "mnuSave", QT_TRANSLATE_NOOP("Tagwright", "Save &As"), "", Command::SaveAs, "mnufile"},
+    {Separator, "mnuSep1", "", "", {}, "mnufile"},
+    {Item, "mnuPrint", QT_TRANSLATE_NOOP("Tagwright", "&Print"), "", Command::Print, "mnufile"},
+    {Separator, "mnuSep4", "", "", {}, "mnufile"},
+    {Item, "mnuExit", QT_TRANSLATE_NOOP("Tagwright", "E&xit"), "", Command::Exit, "mnufile"},
 
-    {Menu, "mnuEdit", "&Edit", "", Command::None, ""},
-    {Item, "mnuCut", "&Cut", "Ctrl+X", Command::Cut, "mnuEdit"},
-    {Item, "mnuCopy", "&Copy", "Ctrl+C", Command::Copy, "mnuEdit"},
-    {Item, "mnuPaste", "&Paste", "Ctrl+V", Command::Paste, "mnuEdit"},
+    {Menu, "mnuEdit", QT_TRANSLATE_NOOP("Tagwright", "&Edit"), "", {}, ""},
+    {Item, "mnuCut", QT_TRANSLATE_NOOP("Tagwright", "&Cut"), "Ctrl+X", Command::Cut, "mnuEdit"},
+    {Item, "mnuCopy", QT_TRANSLATE_NOOP("Tagwright", "&Copy"), "Ctrl+C", Command::Copy, "mnuEdit"},
+    {Item, "mnuPaste", QT_TRANSLATE_NOOP("Tagwright", "&Paste"), "Ctrl+V", Command::Paste,
+     "mnuEdit"},
+    {Separator, "mnuSepEdit", "", "", {}, "mnuEdit"},
+    {Item, "mnuUndo", QT_TRANSLATE_NOOP("Tagwright", "&Undo"), "Ctrl+Z", Command::Undo, "mnuEdit"},
+    {Item, "mnuRedo", QT_TRANSLATE_NOOP("Tagwright", "&Redo"), "Ctrl+Shift+Z", Command::Redo,
+     "mnuEdit"},
+    {Item, "mnuSelectAll", QT_TRANSLATE_NOOP("Tagwright", "Select &All"), "Ctrl+A",
+     Command::SelectAll, "mnuEdit"},
 
-    {Menu, "mnuFormatting", "Form&atting", "", Command::None, ""},
-    {Item, "mnuTemplate", "&Default Template", "", Command::DefaultTemplate, "mnuFormatting"},
-    {Item, "mnuEmbed", "&Embedding", "", Command::Embedding, "mnuFormatting"},
-    {Item, "mnuForm", "&Form", "", Command::Form, "mnuFormatting"},
+    {Menu, "mnuFormatting", QT_TRANSLATE_NOOP("Tagwright", "Form&atting"), "", {}, ""},
+    {Item, "mnuTemplate", QT_TRANSLATE_NOOP("Tagwright", "&Default Template"), "",
+     Command::Template, "mnuFormatting"},
+    {Item, "mnuEmbed", QT_TRANSLATE_NOOP("Tagwright", "&Embedding"), "", Command::Embedding,
+     "mnuFormatting"},
+    {Item, "mnuForm", QT_TRANSLATE_NOOP("Tagwright", "&Form"), "", Command::Form, "mnuFormatting"},
 
-    {Menu, "mnuDoc", "&Document", "", Command::None, ""},
-    {Item, "mnuBGColor", "&Body and Text Colors", "", Command::BodyColors, "mnuDoc"},
+    {Menu, "mnuDoc", QT_TRANSLATE_NOOP("Tagwright", "&Document"), "", {}, ""},
+    {Item, "mnuBGColor", QT_TRANSLATE_NOOP("Tagwright", "&Body and Text Colors"), "",
+     Command::BodyColors, "mnuDoc"},
 
-    {Menu, "mnuWindow", "&Window", "", Command::None, ""},
-    {Menu, "mnuFontOptions", "Fon&t Options", "", Command::None, "mnuWindow"},
-    {Item, "mnuFont", "&Font", "Ctrl+F", Command::Font, "mnuFontOptions"},
-    {Item, "mnuTextColor", "T&ext Color", "", Command::TextColor, "mnuFontOptions"},
-    {Item, "mnuFontBackground", "Text &Background", "", Command::TextBackground, "mnuFontOptions"},
-    {CheckItem, "mnuLinks", "Show &Links", "", Command::ShowLinks, "mnuWindow"},
-    {CheckItem, "mnuShowHeadings", "S&how Headings", "", Command::ShowHeadings, "mnuWindow"},
-    {CheckItem, "mnuShowFormat", "Sho&w Formatting", "", Command::ShowFormatting, "mnuWindow"},
+    {Menu, "mnuWindow", QT_TRANSLATE_NOOP("Tagwright", "&Window"), "", {}, ""},
+    {Menu, "mnuFontOptions", QT_TRANSLATE_NOOP("Tagwright", "Fon&t Options"), "", {}, "mnuWindow"},
+    {Item, "mnuFont", QT_TRANSLATE_NOOP("Tagwright", "&Font"), "Ctrl+F", Command::Font,
+     "mnuFontOptions"},
+    {Item, "mnuTextColor", QT_TRANSLATE_NOOP("Tagwright", "T&ext Color"), "", Command::TextColor,
+     "mnuFontOptions"},
+    {Item, "mnuFontBackground", QT_TRANSLATE_NOOP("Tagwright", "Text &Background"), "",
+     Command::TextBackground, "mnuFontOptions"},
+    {CheckItem, "mnuLinks", QT_TRANSLATE_NOOP("Tagwright", "Show &Links"), "", Command::ShowLinks,
+     "mnuWindow"},
+    {CheckItem, "mnuShowHeadings", QT_TRANSLATE_NOOP("Tagwright", "S&how Headings"), "",
+     Command::ShowHeadings, "mnuWindow"},
+    {CheckItem, "mnuShowFormat", QT_TRANSLATE_NOOP("Tagwright", "Sho&w Formatting"), "",
+     Command::ShowFormatting, "mnuWindow"},
 };
-
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
-std::span<const MenuRow> MainMenuRows()
+std::span<const MenuRow> mainMenuRows()
 {
     return kRows;
 }
 
-void BuildMenus(QMenuBar &menuBar)
+MenuItems buildMenus(QMenuBar &menuBar)
 {
+    MenuItems items{};
     QHash<QString, QMenu *> menus;
     for (const MenuRow &row : kRows) {
-        const QString name = ToQString(row.name);
-        QMenu *parent = row.parent.empty() ? nullptr : menus.value(ToQString(row.parent));
+        const QString name = fromUtf8Exact(row.name);
+        QMenu *parent = row.parent.empty() ? nullptr : menus.value(fromUtf8Exact(row.parent));
         if (row.kind == Menu) {
-            QMenu *menu = parent ? parent->addMenu(ToQString(row.caption))
-                                 : menuBar.addMenu(ToQString(row.caption));
+            QMenu *menu = parent ? parent->addMenu(translated(row.caption))
+                                 : menuBar.addMenu(translated(row.caption));
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name + QLatin1String("Action"));
             menus.insert(name, menu);
             continue;
         }
         QAction *action = row.kind == Separator ? parent->addSeparator()
-                                                : parent->addAction(ToQString(row.caption));
+                                                : parent->addAction(translated(row.caption));
         action->setObjectName(name);
-        action->setData(static_cast<int>(row.command));
         action->setCheckable(row.kind == CheckItem);
         if (!row.shortcut.empty())
-            action->setShortcut(QKeySequence(ToQString(row.shortcut)));
+            action->setShortcut(QKeySequence(fromUtf8Exact(row.shortcut)));
+        if (row.command)
+            items.at(static_cast<std::size_t>(*row.command)) = action;
     }
+    return items;
 }
+
+} // namespace tagwright

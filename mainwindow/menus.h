@@ -1,11 +1,16 @@
 #pragma once
 
-#include "mainwindow/commands.h"
+#include "core/command.h"
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
+class QAction;
 class QMenuBar;
+
+namespace tagwright {
 
 enum class MenuRowKind { Menu, Item, CheckItem, Separator };
 
@@ -16,11 +21,16 @@ struct MenuRow {
     std::string_view name; // objectName of the QMenu or QAction
     std::string_view caption;
     std::string_view shortcut;
-    Command command;
-    std::string_view parent; // empty for the menus of the menu bar
+    std::optional<Command> command; // what an item runs; none on menus and separators
+    std::string_view parent;        // empty for the menus of the menu bar
 };
 
-std::span<const MenuRow> MainMenuRows();
+std::span<const MenuRow> mainMenuRows();
 
-// Fills the menu bar from MainMenuRows(); each action carries its Command in data().
-void BuildMenus(QMenuBar &menuBar);
+// The item of each command; nullptr for the commands that have none.
+using MenuItems = std::array<QAction *, kCommandCount>;
+
+// Fills the menu bar from mainMenuRows().
+MenuItems buildMenus(QMenuBar &menuBar);
+
+} // namespace tagwright

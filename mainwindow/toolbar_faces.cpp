@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace tagwright {
+
 namespace {
 
 // The pictures are drawn on a 24 x 22 grid, the faces' design size, and scaled to the
@@ -13,7 +15,7 @@ constexpr QSizeF kGrid(24, 22);
 const QColor kInk(0x20, 0x20, 0x20);
 const QColor kPaper(Qt::white);
 
-void DrawPage(QPainter &p, QRectF r)
+void drawPage(QPainter &p, QRectF r)
 {
     QPainterPath page;
     const qreal fold = 4;
@@ -29,7 +31,7 @@ void DrawPage(QPainter &p, QRectF r)
     p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
 }
 
-void DrawTextLines(QPainter &p, QRectF r, int count)
+void drawTextLines(QPainter &p, QRectF r, int count)
 {
     p.save();
     p.setPen(QPen(QColor(0x40, 0x60, 0xA0), 1));
@@ -40,12 +42,12 @@ void DrawTextLines(QPainter &p, QRectF r, int count)
     p.restore();
 }
 
-void DrawPicture(QPainter &p, ToolbarFace face)
+void drawPicture(QPainter &p, ToolbarFace face)
 {
     p.setPen(QPen(kInk, 1));
     switch (face) {
     case ToolbarFace::New:
-        DrawPage(p, {7.5, 3.5, 10, 14});
+        drawPage(p, {7.5, 3.5, 10, 14});
         break;
     case ToolbarFace::Open: {
         p.setBrush(QColor(0xE8, 0xC0, 0x40));
@@ -70,7 +72,7 @@ void DrawPicture(QPainter &p, ToolbarFace face)
         p.drawRect(QRectF(8.5, 12.5, 7, 5));
         break;
     case ToolbarFace::Print:
-        DrawPage(p, {8.5, 2.5, 7, 6});
+        drawPage(p, {8.5, 2.5, 7, 6});
         p.setBrush(QColor(0xB0, 0xB0, 0xB0));
         p.drawRect(QRectF(4.5, 8.5, 15, 6));
         p.setBrush(kPaper);
@@ -87,23 +89,23 @@ void DrawPicture(QPainter &p, ToolbarFace face)
         p.drawEllipse(QPointF(15, 15.5), 2.5, 2.5);
         break;
     case ToolbarFace::Copy:
-        DrawPage(p, {4.5, 3.5, 9, 11});
-        DrawTextLines(p, {4.5, 3.5, 9, 11}, 3);
-        DrawPage(p, {10.5, 7.5, 9, 11});
-        DrawTextLines(p, {10.5, 7.5, 9, 11}, 3);
+        drawPage(p, {4.5, 3.5, 9, 11});
+        drawTextLines(p, {4.5, 3.5, 9, 11}, 3);
+        drawPage(p, {10.5, 7.5, 9, 11});
+        drawTextLines(p, {10.5, 7.5, 9, 11}, 3);
         break;
     case ToolbarFace::Paste:
         p.setBrush(QColor(0xB0, 0x80, 0x40));
         p.drawRect(QRectF(4.5, 4.5, 11, 14));
         p.setBrush(QColor(0xC0, 0xC0, 0xC0));
         p.drawRect(QRectF(7.5, 3.5, 5, 2));
-        DrawPage(p, {10.5, 8.5, 9, 10});
-        DrawTextLines(p, {10.5, 8.5, 9, 10}, 3);
+        drawPage(p, {10.5, 8.5, 9, 10});
+        drawTextLines(p, {10.5, 8.5, 9, 10}, 3);
         break;
     }
 }
 
-void DrawBevel(QPainter &p, QRectF r, bool pressed)
+void drawBevel(QPainter &p, QRectF r, bool pressed)
 {
     const QColor light(Qt::white);
     const QColor dark(0x80, 0x80, 0x80);
@@ -118,7 +120,7 @@ void DrawBevel(QPainter &p, QRectF r, bool pressed)
 
 } // namespace
 
-QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal devicePixelRatio)
+QPixmap drawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal devicePixelRatio)
 {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -126,19 +128,19 @@ QPixmap DrawToolbarFace(ToolbarFace face, bool pressed, QSize size, qreal device
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size.width() / kGrid.width(), size.height() / kGrid.height());
-    DrawBevel(p, QRectF(QPointF(0, 0), kGrid), pressed);
+    drawBevel(p, QRectF(QPointF(0, 0), kGrid), pressed);
     if (pressed)
         p.translate(1, 1);
-    DrawPicture(p, face);
+    drawPicture(p, face);
     return pixmap;
 }
 
-QIcon AppIcon()
+QIcon appIcon()
 {
-    return AppIcon(AppIconPictures());
+    return appIcon(appIconPictures());
 }
 
-QIcon AppIcon(const std::vector<QImage> &pictures)
+QIcon appIcon(const std::vector<QImage> &pictures)
 {
     QIcon icon;
     for (const QImage &picture : pictures)
@@ -146,7 +148,7 @@ QIcon AppIcon(const std::vector<QImage> &pictures)
     return icon;
 }
 
-std::vector<QImage> AppIconPictures()
+std::vector<QImage> appIconPictures()
 {
     // The pictures the desktop's icon theme gets too, rendered from one drawing at build time.
     std::vector<QImage> pictures;
@@ -158,3 +160,5 @@ std::vector<QImage> AppIconPictures()
     }
     return pictures;
 }
+
+} // namespace tagwright

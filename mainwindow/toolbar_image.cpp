@@ -1,5 +1,7 @@
 #include "mainwindow/toolbar_image.h"
 
+namespace tagwright {
+
 ToolbarImage::ToolbarImage(QLabel &pressedFace, QLabel &releasedFace, QWidget *parent)
     : PictureButton(parent)
     , m_pressedFace(pressedFace)
@@ -19,3 +21,5 @@ void ToolbarImage::mouseReleaseEvent(QMouseEvent *event)
     setPixmap(m_releasedFace.pixmap());
     PictureButton::mouseReleaseEvent(event);
 }
+
+} // namespace tagwright

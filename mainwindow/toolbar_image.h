@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 
+namespace tagwright {
+
 // A toolbar button drawn as a picture: any mouse button going down shows the pressed face,
 // coming up shows the released face, and an ordinary left click runs the command. The two
 // faces are pictures of their own, held by hidden image controls. Assistive technology sees
@@ -19,3 +21,5 @@ private:
     QLabel &m_pressedFace;
     QLabel &m_releasedFace;
 };
+
+} // namespace tagwright

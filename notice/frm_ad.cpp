@@ -2,22 +2,27 @@
 
 #include "platform/block_text.h"
 #include "platform/controls.h"
+#include "platform/display_values.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-const std::string_view BannerText = "\r\n"
-                                    "\r\n"
-                                    "Tagwright Beta v1.3\r\n"
-                                    "\r\n"
-                                    "Updates available at:\r\n"
-                                    "\r\n"
-                                    "https://tagwright.example.org\r\n"
-                                    "\r\n"
-                                    "\r\n"
-                                    "Free software, see the licence that came with it.";
+namespace tagwright {
+
+const std::string_view BannerText =
+    QT_TRANSLATE_NOOP("Tagwright", "\r\n"
+                                   "\r\n"
+                                   "Tagwright Beta v1.3\r\n"
+                                   "\r\n"
+                                   "Updates available at:\r\n"
+                                   "\r\n"
+                                   "https://tagwright.example.org\r\n"
+                                   "\r\n"
+                                   "\r\n"
+                                   "Free software, see the licence that came with it.");
 
 namespace {
 
@@ -25,27 +30,26 @@ constexpr TwipsSize kClientSize{5940, 4830};
 constexpr int kBorder = 1; // pixels: the thin fixed border around the client area
 const QColor kDarkPurple(0x40, 0x00, 0x40);
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlDesign kControls[] = {
     {"txtAd", ControlKind::MultiLineTextBox, "", {0, 0, 5955, 4095}, {"MS Sans Serif", 13.5}},
-    {"ssOK", ControlKind::CommandButton, "&OK", {2250, 4200, 1245, 525}, kLargeBoldFont},
+    {"ssOK",
+     ControlKind::CommandButton,
+     QT_TRANSLATE_NOOP("Tagwright", "&OK"),
+     {2250, 4200, 1245, 525},
+     kLargeBoldFont},
 };
 
-void SetUpText(QPlainTextEdit &txtAd)
+void setUpText(QPlainTextEdit &txtAd)
 {
     txtAd.setFrameShape(QFrame::NoFrame);
     txtAd.setEnabled(false);
     QTextOption centred = txtAd.document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     txtAd.document()->setDefaultTextOption(centred);
-    QPalette colours = txtAd.palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, Qt::white);
-        colours.setColor(group, QPalette::Text, kDarkPurple);
-    }
-    txtAd.setPalette(colours);
+    setPaletteColor(txtAd, QPalette::Base, Qt::white);
+    setPaletteColor(txtAd, QPalette::Text, kDarkPurple);
     QTextCursor cursor(txtAd.document());
-    InsertExact(cursor, BannerText);
+    insertExact(cursor, translated(BannerText).toStdString());
 }
 
 } // namespace
@@ -55,18 +59,15 @@ FrmAd::FrmAd(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAd"));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    setPaletteColor(*this, QPalette::Window, Qt::white);
 
     // The controls sit in a client area inside the border, as they would under a frame.
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmAdClient"));
-    client->setGeometry(QRect(QPoint(kBorder, kBorder), ToPixels(kClientSize)));
-    BuildControls(client, kControls);
+    client->setGeometry(QRect(QPoint(kBorder, kBorder), toPixels(kClientSize)));
+    buildControls(client, kControls);
     auto *txtAd = client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd"));
-    SetUpText(*txtAd);
+    setUpText(*txtAd);
     // Without a title the notice has no name for a screen reader to announce.
     setAccessibleName(tr("Tagwright"));
     txtAd->setAccessibleName(tr("Notice"));
@@ -76,7 +77,7 @@ FrmAd::FrmAd(QWidget *parent)
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    setFixedSize(ToPixels(kClientSize) + QSize(2 * kBorder, 2 * kBorder));
+    setFixedSize(toPixels(kClientSize) + QSize(2 * kBorder, 2 * kBorder));
     CenterOnScreen(*this);
 }
 
@@ -88,8 +89,10 @@ void FrmAd::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ShowNotice()
+void showNotice()
 {
     FrmAd notice;
     notice.exec();
 }
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace tagwright {
+
 // The banner's lines joined by CR LF, with no break after the last.
 extern const std::string_view BannerText;
 
@@ -20,4 +22,6 @@ protected:
 };
 
 // Shows the notice modally and returns once it is closed.
-void ShowNotice();
+void showNotice();
+
+} // namespace tagwright

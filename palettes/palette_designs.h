@@ -1,30 +1,18 @@
 #pragma once
 
+#include "core/command.h"
 #include "core/palette_placement.h"
-#include "core/prompted_commands.h"
-#include "mainwindow/commands.h"
 #include "platform/controls.h"
 
 #include <span>
 #include <string_view>
-#include <variant>
 
-// The dialogs that palette buttons open; shown by handlers set from outside.
-enum class PaletteDialog {
-    Link,  // frmLinks
-    Image, // frmGraphicLink
-    Rule,  // frmHRInput
-};
-inline constexpr std::size_t kPaletteDialogCount = 3;
+namespace tagwright {
 
-// A button that runs its row of the fixed-command table, found by window and button name.
-struct FixedCommandButton {};
-
-using ButtonRun = std::variant<FixedCommandButton, PromptedCommand, PaletteDialog>;
-
+// A palette button and the command it runs.
 struct PaletteButton {
-    ControlSpec control;
-    ButtonRun run;
+    ControlDesign control;
+    Command command;
 };
 
 struct PaletteDesign {
@@ -35,4 +23,6 @@ struct PaletteDesign {
     Command toggle; // the Window-menu item that shows and hides it
 };
 
-const PaletteDesign &DesignOf(Palette palette);
+const PaletteDesign &designOf(Palette palette);
+
+} // namespace tagwright

@@ -2,22 +2,25 @@
 
 #include "platform/block_text.h"
 #include "platform/topmost.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
 
+namespace tagwright {
+
 PaletteWindow::PaletteWindow(const PaletteDesign &design, ClickHandler onClick, QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
-    setObjectName(FromUtf8Exact(design.name));
-    setWindowTitle(FromUtf8Exact(design.title));
+    setObjectName(fromUtf8Exact(design.name));
+    setWindowTitle(translated(design.title));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(ToPixels(design.client));
-    MakeTopmost(*this);
+    resize(toPixels(design.client));
+    makeTopmost(*this);
 
     for (const PaletteButton &button : design.buttons) {
-        auto *widget = static_cast<QPushButton *>(BuildControl(this, button.control));
+        auto *widget = static_cast<QPushButton *>(buildControl(this, button.control));
         // A click leaves the keyboard focus, and with it the caret, where it was; the
         // buttons can still be reached with Tab.
         widget->setFocusPolicy(Qt::TabFocus);
@@ -31,3 +34,5 @@ void PaletteWindow::closeEvent(QCloseEvent *event)
     if (event->isAccepted())
         emit closing();
 }
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 // One palette: a fixed-size, always-on-top tool window holding its design's buttons.
 class PaletteWindow : public QWidget {
     Q_OBJECT
@@ -23,3 +25,5 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
 };
+
+} // namespace tagwright

@@ -1,41 +1,30 @@
 #include "palettes/palettes.h"
 
-#include "core/fixed_commands.h"
-#include "mainwindow/frm_test.h"
 #include "platform/twips.h"
 #include "platform/window_frame.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QShortcut>
 
 #include <algorithm>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
-std::size_t Index(Palette palette)
+std::size_t index(Palette palette)
 {
     return static_cast<std::size_t>(palette);
 }
 
-template<typename... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
-// Clang 14 does not deduce aggregate templates yet.
-template<typename... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
 } // namespace
 
-Palettes::Palettes(FrmTest &main, Prompts &prompts)
-    : m_main(main)
-    , m_prompts(prompts)
+Palettes::Palettes(PaletteHost &host, CommandRunner &commands)
+    : m_host(host)
+    , m_main(host.mainWindow())
+    , m_commands(commands)
 {
-    for (const Palette palette : {Palette::Headings, Palette::Link, Palette::Format})
-        m_main.setCommandHandler(DesignOf(palette).toggle, [this, palette] { Toggle(palette); });
-    connect(&m_main, &FrmTest::windowStateFollowed, this, &Palettes::follow);
     tagwright::WhenFramed(m_main, [this] { mainWindowFramed(); });
     // Tool windows are left out of the window system's own round through the windows.
     for (const bool forward : {true, false}) {
@@ -52,55 +41,49 @@ Palettes::~Palettes()
         delete window.data();
 }
 
-void Palettes::ShowAtStartup()
+void Palettes::showAtStartup()
 {
     for (const Palette palette : {Palette::Link, Palette::Format, Palette::Headings})
-        Show(palette);
+        show(palette);
 }
 
-void Palettes::Show(Palette palette)
+void Palettes::show(Palette palette)
 {
     if (!window(palette))
         load(palette);
     window(palette)->show();
-    m_main.action(DesignOf(palette).toggle)->setChecked(true);
+    m_host.checkWindowItem(designOf(palette).toggle, true);
 }
 
-void Palettes::Close(Palette palette)
+void Palettes::close(Palette palette)
 {
     if (PaletteWindow *open = window(palette))
         open->close();
 }
 
-void Palettes::Toggle(Palette palette)
+void Palettes::toggle(Palette palette)
 {
     // The item has already flipped its own check mark; Show and Close set it from what is
     // open, so it cannot drift from the palette.
     if (window(palette))
-        Close(palette);
+        close(palette);
     else
-        Show(palette);
+        show(palette);
 }
 
 PaletteWindow *Palettes::window(Palette palette) const
 {
-    return m_windows.at(Index(palette));
-}
-
-void Palettes::setDialogHandler(PaletteDialog dialog, std::function<void()> handler)
-{
-    m_dialogs.at(static_cast<std::size_t>(dialog)) = std::move(handler);
+    return m_windows.at(index(palette));
 }
 
 void Palettes::load(Palette palette)
 {
     // Over the main window, so that it stays with it and ends with it.
     auto *loaded = new PaletteWindow(
-        DesignOf(palette), [this, palette](const PaletteButton &button) { run(palette, button); },
-        &m_main);
+        designOf(palette), [this](const PaletteButton &button) { run(button); }, &m_main);
     connect(loaded, &PaletteWindow::closing, this, [this, palette] { forget(palette); });
-    m_windows.at(Index(palette)) = loaded;
-    m_placements.at(Index(palette)) = {ScreenSizeInTwips(), OuterSizeInTwips(m_main)};
+    m_windows.at(index(palette)) = loaded;
+    m_placements.at(index(palette)) = {screenSizeInTwips(), outerSizeInTwips(m_main)};
     place(palette);
     // Placed again if creating its native window told its frame; a window system that frames
     // it only once it is on screen has it placed again then.
@@ -114,19 +97,19 @@ void Palettes::place(Palette palette)
     // Every palette's height counts, open or closed, so the stack leaves room for all three.
     PaletteHeights heights{};
     for (std::size_t i = 0; i < kPaletteCount; ++i)
-        heights[i] = DesignOf(static_cast<Palette>(i)).client.height + m_frameHeight;
-    Placement &placement = m_placements.at(Index(palette));
+        heights[i] = designOf(static_cast<Palette>(i)).client.height + m_frameHeight;
+    Placement &placement = m_placements.at(index(palette));
     const TwipsPoint place = PlacePalette(palette, placement.screen, placement.mainWindow, heights);
     placement.frameHeight = m_frameHeight;
     tagwright::MoveFrameTo(*window(palette),
-                           QPoint(TwipsToPixels(place.left), TwipsToPixels(place.top)));
+                           QPoint(twipsToPixels(place.left), twipsToPixels(place.top)));
 }
 
 void Palettes::mainWindowFramed()
 {
     // A window system that frames windows only on showing them framed the main window after
     // the palettes stood beside it by its inner size: they move out to its real outer edge.
-    const TwipsSize outer = OuterSizeInTwips(m_main);
+    const TwipsSize outer = outerSizeInTwips(m_main);
     for (std::size_t i = 0; i < kPaletteCount; ++i) {
         Placement &placement = m_placements.at(i);
         if (window(static_cast<Palette>(i)) && placement.mainWindow != outer) {
@@ -138,15 +121,15 @@ void Palettes::mainWindowFramed()
 
 void Palettes::forget(Palette palette)
 {
-    m_windows.at(Index(palette)) = nullptr;
-    m_main.action(DesignOf(palette).toggle)->setChecked(false);
+    m_windows.at(index(palette)) = nullptr;
+    m_host.checkWindowItem(designOf(palette).toggle, false);
 }
 
 void Palettes::learnFrame(const QWidget &palette)
 {
     // The inner sizes are fixed by the designs; the frame is the same on all three. The
     // palettes placed by an older guess of it make room for it.
-    const int frame = OuterSizeInTwips(palette).height - ToTwips(palette.size()).height;
+    const int frame = outerSizeInTwips(palette).height - toTwips(palette.size()).height;
     if (frame <= 0 || frame == m_frameHeight)
         return;
     m_frameHeight = frame;
@@ -156,28 +139,14 @@ void Palettes::learnFrame(const QWidget &palette)
     }
 }
 
-void Palettes::run(Palette palette, const PaletteButton &button)
+void Palettes::run(const PaletteButton &button)
 {
-    const MarkupTarget target = m_main.markupTarget();
-    std::visit(Overloaded{
-                   [&](FixedCommandButton) {
-                       const PaletteDesign &design = DesignOf(palette);
-                       if (const FixedCommandRow *row =
-                               FixedCommandForButton(design.name, button.control.name))
-                           RunFixedCommand(target, row->command);
-                   },
-                   [&](PromptedCommand command) { RunPromptedCommand(target, m_prompts, command); },
-                   [&](PaletteDialog dialog) {
-                       if (const auto &handler = m_dialogs.at(static_cast<std::size_t>(dialog)))
-                           handler();
-                   },
-               },
-               button.run);
+    m_commands.run(button.command);
     // Typing goes on in the editing area, as after a click on the heading bar.
-    m_main.activateWindow();
+    m_host.activateMainWindow();
 }
 
-void Palettes::follow(Qt::WindowStates state)
+void Palettes::followMainWindow(Qt::WindowStates state)
 {
     // Each palette is handled on its own, so one that is closed or refuses the change leaves
     // the others following.
@@ -199,7 +168,7 @@ void Palettes::follow(Qt::WindowStates state)
     // A palette coming back takes the activation; the user restored the main window to work
     // in it.
     if (restored)
-        m_main.activateWindow();
+        m_host.activateMainWindow();
 }
 
 void Palettes::activateNext(bool forward)
@@ -219,3 +188,5 @@ void Palettes::activateNext(bool forward)
     round[static_cast<std::size_t>(next)]->raise();
     round[static_cast<std::size_t>(next)]->activateWindow();
 }
+
+} // namespace tagwright

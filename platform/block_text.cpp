@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 // Absent means CR LF, the break the program itself writes, so ordinary documents carry no
@@ -18,7 +20,7 @@ constexpr int kContinuation = 0xFF;
 // How far back from the limit a long line's cut looks for a space or a tag's end.
 constexpr std::size_t kCutSearch = 1024;
 
-std::size_t Utf8LengthOf(char16_t c, bool &pairStart)
+std::size_t utf8LengthOf(char16_t c, bool &pairStart)
 {
     pairStart = false;
     if (c < 0x80)
@@ -33,19 +35,19 @@ std::size_t Utf8LengthOf(char16_t c, bool &pairStart)
 }
 
 // Index in text of the character that starts at byte `offset` of its UTF-8 form.
-int IndexOfUtf8Offset(QStringView text, std::size_t offset)
+int indexOfUtf8Offset(QStringView text, std::size_t offset)
 {
     std::size_t bytes = 0;
     qsizetype i = 0;
     while (i < text.size() && bytes < offset) {
         bool pair = false;
-        bytes += Utf8LengthOf(text[i].unicode(), pair);
+        bytes += utf8LengthOf(text[i].unicode(), pair);
         i += pair && i + 1 < text.size() ? 2 : 1;
     }
     return static_cast<int>(i);
 }
 
-bool AppendEncoded(std::string &out, QStringView text, TextEncoding encoding)
+bool appendEncoded(std::string &out, QStringView text, TextEncoding encoding)
 {
     if (text.isEmpty())
         return true;
@@ -75,7 +77,7 @@ public:
         if (index >= m_known.size())
             m_known.resize(index + 1);
         if (!m_known[index])
-            m_known[index] = BytesBefore(block);
+            m_known[index] = bytesBefore(block);
         return *m_known[index];
     }
 
@@ -84,7 +86,7 @@ private:
 };
 
 // The characters of [from, to), block by block.
-std::optional<std::string> BlockByBlock(const QTextDocument &document, int from, int to,
+std::optional<std::string> blockByBlock(const QTextDocument &document, int from, int to,
                                         TextEncoding encoding)
 {
     std::string out;
@@ -97,7 +99,7 @@ std::optional<std::string> BlockByBlock(const QTextDocument &document, int from,
         const QString text = block.text();
         const qsizetype begin = std::max(from - start, 0);
         const qsizetype end = std::min<qsizetype>(to - start, text.size());
-        if (end > begin && !AppendEncoded(out, QStringView(text).mid(begin, end - begin), encoding))
+        if (end > begin && !appendEncoded(out, QStringView(text).mid(begin, end - begin), encoding))
             return std::nullopt;
     }
     return out;
@@ -106,7 +108,7 @@ std::optional<std::string> BlockByBlock(const QTextDocument &document, int from,
 // The whole document in one pass over its raw text, where every block separator stands
 // as U+2029. False when that does not hold or a character does not fit Latin-1: the caller
 // then goes block by block, which tells the two apart.
-bool WholeDocument(const QTextDocument &document, TextEncoding encoding, std::string &out)
+bool wholeDocument(const QTextDocument &document, TextEncoding encoding, std::string &out)
 {
     const QString raw = document.toRawText();
     BytesBeforeBlocks bytesBefore;
@@ -154,21 +156,21 @@ bool WholeDocument(const QTextDocument &document, TextEncoding encoding, std::st
     return !block.next().isValid();
 }
 
-int End(const QTextBlock &block)
+int end(const QTextBlock &block)
 {
     return block.position() + block.length() - 1;
 }
 
 // True when block continues the line of the block before it.
-bool Continues(const QTextBlock &block)
+bool continues(const QTextBlock &block)
 {
-    return block.isValid() && block.previous().isValid() && !BreakBefore(block);
+    return block.isValid() && block.previous().isValid() && !breakBefore(block);
 }
 
 // The next piece of block's line that holds text; invalid at the end of the line.
-QTextBlock NextPieceWithText(QTextBlock block)
+QTextBlock nextPieceWithText(QTextBlock block)
 {
-    for (block = block.next(); Continues(block); block = block.next()) {
+    for (block = block.next(); continues(block); block = block.next()) {
         if (block.length() > 1)
             return block;
     }
@@ -176,9 +178,9 @@ QTextBlock NextPieceWithText(QTextBlock block)
 }
 
 // The piece before block in its line that holds text; invalid at the start of the line.
-QTextBlock PreviousPieceWithText(QTextBlock block)
+QTextBlock previousPieceWithText(QTextBlock block)
 {
-    while (Continues(block)) {
+    while (continues(block)) {
         block = block.previous();
         if (block.length() > 1)
             return block;
@@ -186,13 +188,13 @@ QTextBlock PreviousPieceWithText(QTextBlock block)
     return {};
 }
 
-qsizetype LastCharacterLength(QStringView text)
+qsizetype lastCharacterLength(QStringView text)
 {
     const qsizetype size = text.size();
     return size >= 2 && text[size - 1].isLowSurrogate() && text[size - 2].isHighSurrogate() ? 2 : 1;
 }
 
-qsizetype FirstCharacterLength(QStringView text)
+qsizetype firstCharacterLength(QStringView text)
 {
     return text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
 }
@@ -202,7 +204,7 @@ qsizetype FirstCharacterLength(QStringView text)
 // last character before the cut: what a move does next depends only on that character's
 // kind (space, punctuation, part of a word or of a cluster), so that character carries the
 // move over the cut.
-int ForwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode)
+int forwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode)
 {
     QString text = block.text().mid(position - block.position());
     int start = position; // where text[carried] stands
@@ -211,20 +213,20 @@ int ForwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode
     for (;;) {
         const QTextLayout layout(text);
         const int landing = layout.nextCursorPosition(0, mode);
-        const QTextBlock next = landing == text.size() ? NextPieceWithText(block) : QTextBlock();
+        const QTextBlock next = landing == text.size() ? nextPieceWithText(block) : QTextBlock();
         if (!next.isValid()) {
             return carried > 0 && landing <= carried ? cut - static_cast<int>(carried - landing)
                                                      : start + landing - static_cast<int>(carried);
         }
-        carried = LastCharacterLength(text);
-        cut = End(block);
+        carried = lastCharacterLength(text);
+        cut = end(block);
         text = text.right(carried) + next.text();
         start = next.position();
         block = next;
     }
 }
 
-int BackwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode)
+int backwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mode)
 {
     QString text = block.text().left(position - block.position());
     qsizetype carried = 0;
@@ -232,12 +234,12 @@ int BackwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mod
     for (;;) {
         const QTextLayout layout(text);
         const int landing = layout.previousCursorPosition(static_cast<int>(text.size()), mode);
-        const QTextBlock previous = landing == 0 ? PreviousPieceWithText(block) : QTextBlock();
+        const QTextBlock previous = landing == 0 ? previousPieceWithText(block) : QTextBlock();
         if (!previous.isValid()) {
             const auto own = static_cast<int>(text.size() - carried);
             return carried > 0 && landing >= own ? cut + landing - own : block.position() + landing;
         }
-        carried = FirstCharacterLength(text);
+        carried = firstCharacterLength(text);
         cut = block.position();
         text = previous.text() + text.left(carried);
         block = previous;
@@ -246,7 +248,7 @@ int BackwardOverCuts(QTextBlock block, int position, QTextLayout::CursorMode mod
 
 } // namespace
 
-std::optional<BreakKind> BreakBefore(const QTextBlock &block)
+std::optional<BreakKind> breakBefore(const QTextBlock &block)
 {
     const QVariant kind = block.blockFormat().property(kBreakProperty);
     if (!kind.isValid())
@@ -256,13 +258,13 @@ std::optional<BreakKind> BreakBefore(const QTextBlock &block)
     return static_cast<BreakKind>(kind.toInt());
 }
 
-std::string_view BytesBefore(const QTextBlock &block)
+std::string_view bytesBefore(const QTextBlock &block)
 {
-    const std::optional<BreakKind> kind = BreakBefore(block);
-    return kind ? BreakBytes(*kind) : std::string_view();
+    const std::optional<BreakKind> kind = breakBefore(block);
+    return kind ? breakBytes(*kind) : std::string_view();
 }
 
-QTextBlockFormat WithBreakBefore(QTextBlockFormat format, BreakKind kind)
+QTextBlockFormat withBreakBefore(QTextBlockFormat format, BreakKind kind)
 {
     if (kind == BreakKind::CrLf)
         format.clearProperty(kBreakProperty);
@@ -271,13 +273,13 @@ QTextBlockFormat WithBreakBefore(QTextBlockFormat format, BreakKind kind)
     return format;
 }
 
-QTextBlockFormat AsContinuation(QTextBlockFormat format)
+QTextBlockFormat asContinuation(QTextBlockFormat format)
 {
     format.setProperty(kBreakProperty, kContinuation);
     return format;
 }
 
-std::size_t LongLineCut(std::string_view line, TextEncoding encoding, std::size_t limit)
+std::size_t longLineCut(std::string_view line, TextEncoding encoding, std::size_t limit)
 {
     limit = std::min(line.size(), limit);
     for (std::size_t cut = limit; cut + kCutSearch > limit && cut > 1; --cut) {
@@ -293,7 +295,7 @@ std::size_t LongLineCut(std::string_view line, TextEncoding encoding, std::size_
     return cut;
 }
 
-QString FromUtf8Exact(std::string_view utf8)
+QString fromUtf8Exact(std::string_view utf8)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     QString text;
@@ -306,110 +308,110 @@ QString FromUtf8Exact(std::string_view utf8)
     return text;
 }
 
-std::size_t Utf8Length(QStringView text)
+std::size_t utf8Length(QStringView text)
 {
     std::size_t bytes = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         bool pair = false;
-        bytes += Utf8LengthOf(text[i].unicode(), pair);
+        bytes += utf8LengthOf(text[i].unicode(), pair);
         if (pair && i + 1 < text.size())
             ++i;
     }
     return bytes;
 }
 
-void InsertExact(QTextCursor &cursor, std::string_view utf8)
+void insertExact(QTextCursor &cursor, std::string_view utf8)
 {
     cursor.beginEditBlock();
     // A removal that starts at a line start and ends in a later line leaves the document
     // with the later line's block format, and so with that line's break in front: put back
     // the break the first line had.
-    const std::optional<BreakKind> breakBefore =
-        BreakBefore(cursor.document()->findBlock(cursor.selectionStart()));
+    const std::optional<BreakKind> firstBreak =
+        breakBefore(cursor.document()->findBlock(cursor.selectionStart()));
     cursor.removeSelectedText();
-    if (BreakBefore(cursor.block()) != breakBefore) {
+    if (breakBefore(cursor.block()) != firstBreak) {
         const QTextBlockFormat format = cursor.blockFormat();
-        cursor.setBlockFormat(breakBefore ? WithBreakBefore(format, *breakBefore)
-                                          : AsContinuation(format));
+        cursor.setBlockFormat(firstBreak ? withBreakBefore(format, *firstBreak)
+                                         : asContinuation(format));
     }
     // The start of a piece of a long line and the end of the piece before are one place in
     // the text; insert at the end of the piece before. Split at the start of a piece, the
     // empty block left in front would keep the cut and the new block the break, and
     // Backspace there would then take away the cut instead of the break.
-    cursor.setPosition(PastCuts(*cursor.document(), cursor.position(), false));
+    cursor.setPosition(pastCuts(*cursor.document(), cursor.position(), false));
     const int start = cursor.position();
     // New blocks copy the format of the block they are split from; only the break property
     // is ours to set.
     const QTextBlockFormat base = cursor.blockFormat();
-    ForEachLine(
+    forEachLine(
         utf8, TextEncoding::Utf8,
         [&](std::string_view line) {
-            ForEachPiece(
+            forEachPiece(
                 line, TextEncoding::Utf8,
                 [&](std::string_view piece) {
                     if (!piece.empty())
-                        cursor.insertText(FromUtf8Exact(piece));
+                        cursor.insertText(fromUtf8Exact(piece));
                 },
-                [&] { cursor.insertBlock(AsContinuation(base)); });
+                [&] { cursor.insertBlock(asContinuation(base)); });
         },
-        [&](BreakKind kind) { cursor.insertBlock(WithBreakBefore(base, kind)); });
+        [&](BreakKind kind) { cursor.insertBlock(withBreakBefore(base, kind)); });
     // Only the blocks at the two ends hold text from before; the last first, so that cutting
     // it leaves the first where it was.
     QTextCursor cutter(cursor.document());
     const QTextBlock last = cursor.block();
-    if (IsOverLong(last))
-        CutOverLongBlock(cutter, last);
+    if (isOverLong(last))
+        cutOverLongBlock(cutter, last);
     const QTextBlock first = cursor.document()->findBlock(start);
-    if (first != last && IsOverLong(first))
-        CutOverLongBlock(cutter, first);
+    if (first != last && isOverLong(first))
+        cutOverLongBlock(cutter, first);
     cursor.endEditBlock();
 }
 
-int PastCuts(const QTextDocument &document, int position, bool forward)
+int pastCuts(const QTextDocument &document, int position, bool forward)
 {
     QTextBlock block = document.findBlock(position);
     if (forward) {
-        while (position == End(block) && Continues(block.next())) {
+        while (position == end(block) && continues(block.next())) {
             block = block.next();
             position = block.position();
         }
     } else {
-        while (position == block.position() && Continues(block)) {
+        while (position == block.position() && continues(block)) {
             block = block.previous();
-            position = End(block);
+            position = end(block);
         }
     }
     return position;
 }
 
-bool AtCut(const QTextDocument &document, int position)
+bool atCut(const QTextDocument &document, int position)
 {
-    return PastCuts(document, position, true) != position ||
-           PastCuts(document, position, false) != position;
+    return pastCuts(document, position, true) != position ||
+           pastCuts(document, position, false) != position;
 }
 
-int MoveOverCuts(const QTextDocument &document, int position, bool forward,
+int moveOverCuts(const QTextDocument &document, int position, bool forward,
                  QTextLayout::CursorMode mode)
 {
-    position = PastCuts(document, position, forward);
+    position = pastCuts(document, position, forward);
     const QTextBlock block = document.findBlock(position);
-    if (forward && position == End(block))
+    if (forward && position == end(block))
         return block.next().isValid() ? position + 1 : position;
     if (!forward && position == block.position())
         return std::max(position - 1, 0);
-    return forward ? ForwardOverCuts(block, position, mode)
-                   : BackwardOverCuts(block, position, mode);
+    return forward ? forwardOverCuts(block, position, mode)
+                   : backwardOverCuts(block, position, mode);
 }
 
-bool IsOverLong(const QTextBlock &block, std::size_t added)
+bool isOverLong(const QTextBlock &block, std::size_t added)
 {
     // Three bytes a unit at most, so most blocks need no count.
     const auto units = static_cast<std::size_t>(block.length() - 1);
     return 3 * units + added > kLongBlockLimit &&
-           Utf8Length(block.text()) + added > kLongBlockLimit;
+           utf8Length(block.text()) + added > kLongBlockLimit;
 }
 
-void CutOverLongBlock(QTextCursor &cursor, const QTextBlock &block)
+void cutOverLongBlock(QTextCursor &cursor, const QTextBlock &block)
 {
     const QString text = block.text();
     const QByteArray utf8 = text.toUtf8();
@@ -420,12 +422,12 @@ void CutOverLongBlock(QTextCursor &cursor, const QTextBlock &block)
     std::vector<int> cuts;
     std::size_t offset = 0;
     while (rest.size() > kLongLinePiece) {
-        const std::size_t cut = LongLineCut(rest, TextEncoding::Utf8, size);
+        const std::size_t cut = longLineCut(rest, TextEncoding::Utf8, size);
         offset += cut;
         rest.remove_prefix(cut);
-        cuts.push_back(IndexOfUtf8Offset(text, offset));
+        cuts.push_back(indexOfUtf8Offset(text, offset));
     }
-    const QTextBlockFormat continuation = AsContinuation(block.blockFormat());
+    const QTextBlockFormat continuation = asContinuation(block.blockFormat());
     const int start = block.position();
     // From the last, so that the places of the others stay as they were.
     for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
@@ -434,34 +436,34 @@ void CutOverLongBlock(QTextCursor &cursor, const QTextBlock &block)
     }
 }
 
-std::optional<std::string> ExactText(const QTextDocument &document, int from, int to,
+std::optional<std::string> exactText(const QTextDocument &document, int from, int to,
                                      TextEncoding encoding)
 {
-    return BlockByBlock(document, from, to, encoding);
+    return blockByBlock(document, from, to, encoding);
 }
 
-std::optional<std::string> ExactText(const QTextDocument &document, TextEncoding encoding)
+std::optional<std::string> exactText(const QTextDocument &document, TextEncoding encoding)
 {
     std::string out;
-    if (WholeDocument(document, encoding, out))
+    if (wholeDocument(document, encoding, out))
         return out;
     // The last position is the document's own closing separator, never part of the text.
-    return BlockByBlock(document, 0, document.characterCount() - 1, encoding);
+    return blockByBlock(document, 0, document.characterCount() - 1, encoding);
 }
 
-int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
+int positionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
 {
     QTextBlock block = document.begin();
     while (block.isValid()) {
         const QString text = block.text();
-        const std::size_t length = Utf8Length(text);
+        const std::size_t length = utf8Length(text);
         if (offset <= length)
-            return block.position() + IndexOfUtf8Offset(text, offset);
+            return block.position() + indexOfUtf8Offset(text, offset);
         offset -= length;
         const QTextBlock next = block.next();
         if (!next.isValid())
             return block.position() + static_cast<int>(text.size());
-        const std::size_t breakLength = BytesBefore(next).size();
+        const std::size_t breakLength = bytesBefore(next).size();
         if (offset < breakLength)
             return block.position() + static_cast<int>(text.size());
         offset -= breakLength;
@@ -470,15 +472,17 @@ int PositionOfUtf8Offset(const QTextDocument &document, std::size_t offset)
     return 0;
 }
 
-std::size_t Utf8OffsetOfPosition(const QTextDocument &document, int position)
+std::size_t utf8OffsetOfPosition(const QTextDocument &document, int position)
 {
     position = std::clamp(position, 0, document.characterCount() - 1);
     const QTextBlock target = document.findBlock(position);
     std::size_t offset = 0;
     for (QTextBlock block = document.begin(); block.isValid() && block != target;
          block = block.next()) {
-        offset += Utf8Length(block.text());
-        offset += BytesBefore(block.next()).size();
+        offset += utf8Length(block.text());
+        offset += bytesBefore(block.next()).size();
     }
-    return offset + Utf8Length(QStringView(target.text()).left(position - target.position()));
+    return offset + utf8Length(QStringView(target.text()).left(position - target.position()));
 }
+
+} // namespace tagwright

@@ -1,5 +1,8 @@
 #include "platform/controls.h"
 
+#include "platform/block_text.h"
+#include "platform/display_values.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QAccessibleWidget>
@@ -14,14 +17,11 @@
 
 #include <limits>
 
+namespace tagwright {
+
 namespace {
 
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString WithoutAccessKey(QString caption)
+QString withoutAccessKey(QString caption)
 {
     // "&&" stands for a literal ampersand.
     caption.replace(QLatin1String("&&"), QChar(0xE000));
@@ -32,12 +32,12 @@ QString WithoutAccessKey(QString caption)
 
 // A one-line field keeps only its first 32767 characters unless told otherwise, which would
 // cut a long pasted address or value short without a word.
-void SetNoLengthLimit(QLineEdit &line)
+void setNoLengthLimit(QLineEdit &line)
 {
     line.setMaxLength(std::numeric_limits<int>::max());
 }
 
-QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString &caption)
+QWidget *createWidget(QWidget *parent, const ControlDesign &design, const QString &caption)
 {
     switch (design.kind) {
     case ControlKind::Label: {
@@ -54,7 +54,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString 
         return new ClickLabel(parent);
     case ControlKind::TextBox: {
         auto *line = new QLineEdit(parent);
-        SetNoLengthLimit(*line);
+        setNoLengthLimit(*line);
         line->setText(caption);
         return line;
     }
@@ -71,7 +71,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString 
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        SetNoLengthLimit(*combo->lineEdit());
+        setNoLengthLimit(*combo->lineEdit());
         return combo;
     }
     case ControlKind::DropDownList:
@@ -84,7 +84,7 @@ QWidget *CreateWidget(QWidget *parent, const ControlSpec &design, const QString 
     return new QWidget(parent);
 }
 
-bool IsField(ControlKind kind)
+bool isField(ControlKind kind)
 {
     return kind == ControlKind::TextBox || kind == ControlKind::MultiLineTextBox ||
            kind == ControlKind::ComboBox || kind == ControlKind::DropDownList;
@@ -106,7 +106,7 @@ public:
 
 // Serves PictureButton and the classes derived from it, which Qt asks about under their
 // base classes' names when no factory knows their own.
-QAccessibleInterface *CreatePictureButtonAccessible(const QString &className, QObject *object)
+QAccessibleInterface *createPictureButtonAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String(PictureButton::staticMetaObject.className()))
         return new PictureButtonAccessible(static_cast<PictureButton *>(object));
@@ -119,7 +119,7 @@ PictureButton::PictureButton(QWidget *parent)
     : ClickLabel(parent)
 {
     static const bool factoryInstalled =
-        (QAccessible::installFactory(CreatePictureButtonAccessible), true);
+        (QAccessible::installFactory(createPictureButtonAccessible), true);
     Q_UNUSED(factoryInstalled);
 }
 
@@ -139,39 +139,31 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QFont MakeFont(const FontSpec &design)
+QWidget *buildControl(QWidget *parent, const ControlDesign &design)
 {
-    QFont font(ToQString(design.family));
-    font.setPointSizeF(design.pointSize);
-    font.setBold(design.bold);
-    font.setItalic(design.italic);
-    font.setUnderline(design.underline);
-    return font;
-}
-
-QWidget *BuildControl(QWidget *parent, const ControlSpec &design)
-{
-    const QString caption = ToQString(design.caption);
-    QWidget *widget = CreateWidget(parent, design, caption);
-    widget->setObjectName(ToQString(design.name));
-    widget->setGeometry(ToPixels(design.geometry));
-    widget->setFont(MakeFont(design.font));
+    const QString caption = translated(design.caption);
+    QWidget *widget = createWidget(parent, design, caption);
+    widget->setObjectName(fromUtf8Exact(design.name));
+    widget->setGeometry(toPixels(design.geometry));
+    widget->setFont(toQFont(design.font));
     const bool captioned =
         design.kind == ControlKind::Label || design.kind == ControlKind::CommandButton ||
         design.kind == ControlKind::OptionButton || design.kind == ControlKind::CheckBox;
     if (captioned && !caption.isEmpty())
-        widget->setAccessibleName(WithoutAccessKey(caption));
+        widget->setAccessibleName(withoutAccessKey(caption));
     if (auto *label = qobject_cast<QLabel *>(widget); label && design.kind == ControlKind::Label)
-        SetFittedCaption(*label, caption);
+        setFittedCaption(*label, caption);
     return widget;
 }
 
-void BuildControls(QWidget *parent, std::span<const ControlSpec> designs)
+std::vector<QWidget *> buildControls(QWidget *parent, std::span<const ControlDesign> designs)
 {
+    std::vector<QWidget *> built;
     QLabel *label = nullptr; // the label just built, waiting for its field
-    for (const ControlSpec &design : designs) {
-        QWidget *widget = BuildControl(parent, design);
-        if (label && IsField(design.kind)) {
+    for (const ControlDesign &design : designs) {
+        QWidget *widget = buildControl(parent, design);
+        built.push_back(widget);
+        if (label && isField(design.kind)) {
             label->setBuddy(widget);
             QString name = label->text();
             if (name.endsWith(QLatin1Char(':')))
@@ -183,9 +175,10 @@ void BuildControls(QWidget *parent, std::span<const ControlSpec> designs)
         }
         label = design.kind == ControlKind::Label ? static_cast<QLabel *>(widget) : nullptr;
     }
+    return built;
 }
 
-void SetFittedCaption(QLabel &label, const QString &caption)
+void setFittedCaption(QLabel &label, const QString &caption)
 {
     QFont font = label.font();
     font.setStretch(QFont::Unstretched);
@@ -199,3 +192,5 @@ void SetFittedCaption(QLabel &label, const QString &caption)
     label.setFont(font);
     label.setText(caption);
 }
+
+} // namespace tagwright

@@ -1,37 +1,39 @@
 #include "platform/display_values.h"
 
 #include <QFontInfo>
+#include <QWidget>
 
-QColor FromColorValue(std::uint32_t value)
+namespace tagwright {
+
+QColor fromColorValue(std::uint32_t value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-std::uint32_t ToColorValue(const QColor &color)
+std::uint32_t toColorValue(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     return static_cast<std::uint32_t>(rgb.red()) | static_cast<std::uint32_t>(rgb.green()) << 8 |
            static_cast<std::uint32_t>(rgb.blue()) << 16;
 }
 
-QFont ToQFont(const DisplayFont &font, QFont base)
+void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
 {
-    base.setFamily(QString::fromStdString(font.name));
-    base.setBold(font.bold);
-    base.setItalic(font.italic);
-    if (font.size > 0)
-        base.setPointSizeF(font.size);
-    base.setStrikeOut(font.strikethru);
-    base.setUnderline(font.underline);
-    return base;
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+    if (role == QPalette::Window)
+        widget.setAutoFillBackground(true);
 }
 
-DisplayFont ToDisplayFont(const QFont &font)
+FontSetting toFontSetting(const QFont &font)
 {
     return {QFontInfo(font).family().toStdString(),
             static_cast<float>(font.pointSizeF()),
             font.bold(),
             font.italic(),
-            font.strikeOut(),
-            font.underline()};
+            font.underline(),
+            font.strikeOut()};
 }
+
+} // namespace tagwright

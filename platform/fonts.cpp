@@ -5,7 +5,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-void InstallFontSubstitutes()
+namespace tagwright {
+
+void installFontSubstitutes()
 {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                QStringList{QStringLiteral("Liberation Sans"),
@@ -15,9 +17,11 @@ void InstallFontSubstitutes()
         QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Times")});
 }
 
-std::jthread PreloadFontConfiguration()
+std::jthread preloadFontConfiguration()
 {
     // Qt's font database starts by initialising fontconfig, which reads its configuration
     // files and font caches; once that is done, Qt's own FcInit() returns at once.
     return std::jthread([] { FcInit(); });
 }
+
+} // namespace tagwright

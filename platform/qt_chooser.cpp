@@ -3,11 +3,14 @@
 #include "platform/block_text.h"
 #include "platform/display_values.h"
 #include "platform/topmost.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+
+namespace tagwright {
 
 namespace {
 
@@ -16,9 +19,9 @@ struct NameFilter {
     QString qtFilter;
 };
 
-QList<NameFilter> ParseFilters(std::string_view filter)
+QList<NameFilter> parseFilters(std::string_view filter)
 {
-    const QStringList parts = FromUtf8Exact(filter).split(QLatin1Char('|'));
+    const QStringList parts = translated(filter).split(QLatin1Char('|'));
     QList<NameFilter> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -35,7 +38,7 @@ QList<NameFilter> ParseFilters(std::string_view filter)
     return filters;
 }
 
-bool ShowFileDialog(bool save, ChooserValues &values)
+bool showFileDialog(bool save, ChooserValues &values)
 {
     QFileDialog dialog(QApplication::activeWindow());
     // Qt's own dialog shows the filter descriptions exactly as given, on every desktop.
@@ -45,7 +48,7 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
 
-    const QList<NameFilter> parsed = ParseFilters(values.Filter);
+    const QList<NameFilter> parsed = parseFilters(values.Filter);
     QStringList filters;
     for (const NameFilter &filter : parsed)
         filters << filter.qtFilter;
@@ -72,52 +75,54 @@ bool ShowFileDialog(bool save, ChooserValues &values)
     return true;
 }
 
-bool ShowColorDialog(ChooserValues &values)
+bool showColorDialog(ChooserValues &values)
 {
-    QColorDialog dialog(FromColorValue(values.Color), QApplication::activeWindow());
+    QColorDialog dialog(fromColorValue(values.Color), QApplication::activeWindow());
     // A desktop's own chooser is a window of another toolkit that cannot be kept above the
     // palettes.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     tagwright::KeepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    values.Color = ToColorValue(dialog.selectedColor());
+    values.Color = toColorValue(dialog.selectedColor());
     return true;
 }
 
-bool ShowFontDialog(ChooserValues &values)
+bool showFontDialog(ChooserValues &values)
 {
     QFontDialog dialog(QApplication::activeWindow());
     if (!values.FontName.empty())
-        dialog.setCurrentFont(ToQFont(ChosenFont(values)));
+        dialog.setCurrentFont(toQFont(chosenFont(values)));
     dialog.setOption(QFontDialog::DontUseNativeDialog); // as the colour chooser
     tagwright::KeepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    OfferFont(values, ToDisplayFont(dialog.selectedFont()));
+    offerFont(values, toFontSetting(dialog.selectedFont()));
     return true;
 }
 
 } // namespace
 
-QStringList ToNameFilters(std::string_view filter)
+QStringList toNameFilters(std::string_view filter)
 {
     QStringList filters;
-    for (const NameFilter &parsed : ParseFilters(filter))
+    for (const NameFilter &parsed : parseFilters(filter))
         filters << parsed.qtFilter;
     return filters;
 }
 
-bool QtChooser::Show(ChooserAction action, ChooserValues &values)
+bool QtChooser::show(ChooserAction action, ChooserValues &values)
 {
     switch (action) {
     case ChooserAction::Open:
     case ChooserAction::Save:
-        return ShowFileDialog(action == ChooserAction::Save, values);
+        return showFileDialog(action == ChooserAction::Save, values);
     case ChooserAction::Color:
-        return ShowColorDialog(values);
+        return showColorDialog(values);
     case ChooserAction::Font:
-        return ShowFontDialog(values);
+        return showFontDialog(values);
     }
     return false;
 }
+
+} // namespace tagwright

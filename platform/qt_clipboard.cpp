@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+namespace tagwright {
+
 void QtClipboard::clear()
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -14,7 +16,7 @@ void QtClipboard::clear()
 void QtClipboard::setText(std::string_view utf8)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(FromUtf8Exact(utf8));
+        clipboard->setText(fromUtf8Exact(utf8));
 }
 
 std::string QtClipboard::text() const
@@ -25,3 +27,5 @@ std::string QtClipboard::text() const
     // Non-text data, or nothing at all, reads as an empty text.
     return clipboard->text().toStdString();
 }
+
+} // namespace tagwright

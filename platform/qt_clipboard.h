@@ -2,6 +2,8 @@
 
 #include "core/clipboard.h"
 
+namespace tagwright {
+
 // The system clipboard through Qt.
 class QtClipboard final : public Clipboard {
 public:
@@ -9,3 +11,5 @@ public:
     void setText(std::string_view utf8) override;
     std::string text() const override;
 };
+
+} // namespace tagwright

@@ -7,18 +7,20 @@
 #include <cerrno>
 #include <cstring>
 
+namespace tagwright {
+
 namespace {
 
-QString ToPath(const std::string &path)
+QString toPath(const std::string &path)
 {
     return QString::fromStdString(path);
 }
 
 } // namespace
 
-ReadResult QtFileStore::Read(const std::string &path)
+ReadResult QtFileStore::read(const std::string &path)
 {
-    QFile file(ToPath(path));
+    QFile file(toPath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {false, {}, file.errorString().toStdString()};
     const QByteArray bytes = file.readAll();
@@ -27,22 +29,22 @@ ReadResult QtFileStore::Read(const std::string &path)
     return {true, bytes.toStdString(), {}};
 }
 
-std::optional<std::uint64_t> QtFileStore::Size(const std::string &path)
+std::optional<std::uint64_t> QtFileStore::size(const std::string &path)
 {
-    const QFileInfo info(ToPath(path));
+    const QFileInfo info(toPath(path));
     if (!info.isFile())
         return std::nullopt;
     return static_cast<std::uint64_t>(info.size());
 }
 
-IoResult QtFileStore::Write(const std::string &path, std::string_view bytes)
+IoResult QtFileStore::write(const std::string &path, std::string_view bytes)
 {
     // Qt's own message for a folder depends on who may write into it.
-    if (QFileInfo(ToPath(path)).isDir())
-        return IoResult::Failed(std::strerror(EISDIR));
-    QSaveFile file(ToPath(path));
+    if (QFileInfo(toPath(path)).isDir())
+        return IoResult::failed(std::strerror(EISDIR));
+    QSaveFile file(toPath(path));
     if (!file.open(QIODevice::WriteOnly))
-        return IoResult::Failed(file.errorString().toStdString());
+        return IoResult::failed(file.errorString().toStdString());
     const auto size = static_cast<qint64>(bytes.size());
     // A short write carries no reason; the next one fails with it.
     for (qint64 done = 0; done < size;) {
@@ -50,11 +52,13 @@ IoResult QtFileStore::Write(const std::string &path, std::string_view bytes)
         if (written <= 0) {
             const QString reason = file.errorString();
             file.cancelWriting();
-            return IoResult::Failed(reason.toStdString());
+            return IoResult::failed(reason.toStdString());
         }
         done += written;
     }
     if (!file.commit())
-        return IoResult::Failed(file.errorString().toStdString());
-    return IoResult::Done();
+        return IoResult::failed(file.errorString().toStdString());
+    return IoResult::done();
 }
+
+} // namespace tagwright

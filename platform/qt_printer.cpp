@@ -9,31 +9,33 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+namespace tagwright {
+
 namespace {
 
 // The text with one '\n' for each of its breaks, whatever their bytes, so that a CR LF
 // makes one line end and not two.
-QString PrintedLines(std::string_view utf8)
+QString printedLines(std::string_view utf8)
 {
     QString lines;
-    ForEachLine(
-        utf8, TextEncoding::Utf8, [&](std::string_view line) { lines += FromUtf8Exact(line); },
+    forEachLine(
+        utf8, TextEncoding::Utf8, [&](std::string_view line) { lines += fromUtf8Exact(line); },
         [&](BreakKind) { lines += QLatin1Char('\n'); });
     return lines;
 }
 
 } // namespace
 
-IoResult PrintText(QPrinter &printer, std::string_view utf8)
+IoResult printText(QPrinter &printer, std::string_view utf8)
 {
     QPainter painter;
     if (!painter.begin(&printer))
-        return IoResult::Failed("The printer did not accept the job.");
+        return IoResult::failed("The printer did not accept the job.");
 
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
     document.setDefaultFont(painter.font());
-    document.setPlainText(PrintedLines(utf8));
+    document.setPlainText(printedLines(utf8));
     const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
     // A page size of our own also keeps Qt from adding page numbers.
     document.setPageSize(page.size());
@@ -41,7 +43,7 @@ IoResult PrintText(QPrinter &printer, std::string_view utf8)
     for (int number = 0; number < document.pageCount(); ++number) {
         if (number > 0 && !printer.newPage()) {
             painter.end();
-            return IoResult::Failed("The printer could not start a new page.");
+            return IoResult::failed("The printer could not start a new page.");
         }
         const QRectF shown = page.translated(0, number * page.height());
         painter.save();
@@ -50,15 +52,17 @@ IoResult PrintText(QPrinter &printer, std::string_view utf8)
         painter.restore();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return IoResult::Failed("The printer reported an error.");
-    return IoResult::Done();
+        return IoResult::failed("The printer reported an error.");
+    return IoResult::done();
 }
 
-IoResult QtPrinter::Print(std::string_view utf8)
+IoResult QtPrinter::print(std::string_view utf8)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return IoResult::Failed("No printer is available.");
+        return IoResult::failed("No printer is available.");
     QPrinter printer(info, QPrinter::HighResolution);
-    return PrintText(printer, utf8);
+    return printText(printer, utf8);
 }
+
+} // namespace tagwright

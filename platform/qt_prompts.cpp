@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/topmost.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -11,13 +12,15 @@
 
 #include <limits>
 
-Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
+namespace tagwright {
+
+Answer QtPrompts::ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
-    box.setText(FromUtf8Exact(text));
-    box.setWindowTitle(FromUtf8Exact(title));
+    box.setText(translated(text));
+    box.setWindowTitle(translated(title));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     // A Yes/No box shows no Cancel, but Escape or its close box must not count as a No that
@@ -36,11 +39,11 @@ Answer QtPrompts::Ask(std::string_view text, std::string_view title, QuestionBut
     }
 }
 
-std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
+std::string QtPrompts::input(std::string_view prompt, std::string_view title)
 {
     QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(FromUtf8Exact(title));
-    box.setLabelText(FromUtf8Exact(prompt));
+    box.setWindowTitle(translated(title));
+    box.setLabelText(translated(prompt));
     box.setInputMode(QInputDialog::TextInput);
     // Its field would keep only the first 32767 characters of a long text pasted into it.
     if (auto *field = box.findChild<QLineEdit *>())
@@ -51,14 +54,16 @@ std::string QtPrompts::Input(std::string_view prompt, std::string_view title)
     return box.textValue().toStdString();
 }
 
-void QtPrompts::Tell(std::string_view text, std::string_view title)
+void QtPrompts::tell(std::string_view text, std::string_view title)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
-    box.setText(FromUtf8Exact(text));
-    box.setWindowTitle(FromUtf8Exact(title));
+    box.setText(translated(text));
+    box.setWindowTitle(translated(title));
     box.setStandardButtons(QMessageBox::Ok);
     tagwright::KeepAboveTopmost(box);
     box.exec();
 }
+
+} // namespace tagwright

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace tagwright {
+
 namespace {
 
 // The keys that move the caret by a character or a word, with or without the selection.
@@ -36,7 +38,7 @@ constexpr CaretMove kCaretMoves[] = {
     {QKeySequence::SelectPreviousWord, QTextLayout::SkipWords, true},
 };
 
-const CaretMove *CaretMoveOf(const QKeyEvent *event)
+const CaretMove *caretMoveOf(const QKeyEvent *event)
 {
     for (const CaretMove &move : kCaretMoves) {
         if (event->matches(move.key))
@@ -144,8 +146,8 @@ bool TextBox::outgrows(const QString &typed) const
     const QTextCursor cursor = textCursor();
     const QTextBlock first = document()->findBlock(cursor.selectionStart());
     const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    const std::size_t joined = first == last ? 0 : Utf8Length(last.text());
-    return IsOverLong(first, Utf8Length(typed) + joined);
+    const std::size_t joined = first == last ? 0 : utf8Length(last.text());
+    return isOverLong(first, utf8Length(typed) + joined);
 }
 
 bool TextBox::deleteOverCut(const QKeyEvent *event)
@@ -161,7 +163,7 @@ bool TextBox::deleteOverCut(const QKeyEvent *event)
     int from = caret;
     int to = caret;
     if (event->key() == Qt::Key_Backspace && (modifiers & ~Qt::ShiftModifier) == 0) {
-        to = PastCuts(text, caret, false);
+        to = pastCuts(text, caret, false);
         if (to == caret)
             return false;
         // One code point, not a whole cluster, as the widget's own Backspace takes.
@@ -170,17 +172,17 @@ bool TextBox::deleteOverCut(const QKeyEvent *event)
             text.characterAt(from - 1).isHighSurrogate())
             --from;
     } else if (event->matches(QKeySequence::Delete)) {
-        from = PastCuts(text, caret, true);
+        from = pastCuts(text, caret, true);
         if (from == caret)
             return false;
-        to = MoveOverCuts(text, from, true, QTextLayout::SkipCharacters);
+        to = moveOverCuts(text, from, true, QTextLayout::SkipCharacters);
     } else if (event->matches(QKeySequence::DeleteStartOfWord) ||
                event->matches(QKeySequence::DeleteEndOfWord)) {
         const bool forward = event->matches(QKeySequence::DeleteEndOfWord);
         QTextCursor plain = cursor;
         plain.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord);
-        const int near = PastCuts(text, caret, forward);
-        const int far = MoveOverCuts(text, caret, forward, QTextLayout::SkipWords);
+        const int near = pastCuts(text, caret, forward);
+        const int far = moveOverCuts(text, caret, forward, QTextLayout::SkipWords);
         if (near == caret && far == plain.position())
             return false;
         from = forward ? near : far;
@@ -202,7 +204,7 @@ bool TextBox::deleteOverCut(const QKeyEvent *event)
 
 void TextBox::moveOverCut(const QKeyEvent *event, const QTextCursor &before)
 {
-    const CaretMove *move = CaretMoveOf(event);
+    const CaretMove *move = caretMoveOf(event);
     // A character move without Shift only takes a selection away.
     if (!move || (move->mode == QTextLayout::SkipCharacters && !move->extendsSelection &&
                   before.hasSelection()))
@@ -214,9 +216,9 @@ void TextBox::moveOverCut(const QKeyEvent *event, const QTextCursor &before)
     const bool forward = to > from;
     // The widget's move stops at the end of every piece, and from the near side of a cut it
     // only crosses the cut.
-    if (to == from || (PastCuts(text, from, forward) == from && !AtCut(text, to)))
+    if (to == from || (pastCuts(text, from, forward) == from && !atCut(text, to)))
         return;
-    const int landing = MoveOverCuts(text, from, forward, move->mode);
+    const int landing = moveOverCuts(text, from, forward, move->mode);
     if (landing == to)
         return;
     cursor.setPosition(landing,
@@ -231,8 +233,8 @@ void TextBox::moveOverCut(const QKeyEvent *event, const QTextCursor &before)
 void TextBox::keepBlockShort(QTextCursor &cursor)
 {
     const QTextBlock block = textCursor().block();
-    if (IsOverLong(block))
-        CutOverLongBlock(cursor, block);
+    if (isOverLong(block))
+        cutOverLongBlock(cursor, block);
 }
 
 bool TextBox::replaceSelection(QKeyEvent *event)
@@ -277,11 +279,11 @@ QMimeData *TextBox::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     const std::optional<std::string> text =
-        ExactText(*document(), cursor.selectionStart(), cursor.selectionEnd(), TextEncoding::Utf8);
-    auto *data = new QMimeData;
-    data->setText(FromUtf8Exact(text.value_or(std::string())));
-    m_offered = data;
-    return data;
+        exactText(*document(), cursor.selectionStart(), cursor.selectionEnd(), TextEncoding::Utf8);
+    auto *mime = new QMimeData;
+    mime->setText(fromUtf8Exact(text.value_or(std::string())));
+    m_offered = mime;
+    return mime;
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent *event)
@@ -340,7 +342,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     cursor.beginEditBlock();
-    InsertExact(cursor, {});
+    tagwright::insertExact(cursor, {});
     setTextCursor(cursor);
     typeIn();
     cursor.endEditBlock();
@@ -353,13 +355,13 @@ void TextBox::moveSelection(QTextCursor target)
     if (target.position() >= selection.selectionStart() &&
         target.position() <= selection.selectionEnd())
         return;
-    const std::string moved = ExactText(*document(), selection.selectionStart(),
+    const std::string moved = exactText(*document(), selection.selectionStart(),
                                         selection.selectionEnd(), TextEncoding::Utf8)
                                   .value_or(std::string());
     // The target moves with the text in front of it as that text is taken out.
     selection.beginEditBlock();
-    InsertExact(selection, {});
-    InsertExact(target, moved);
+    tagwright::insertExact(selection, {});
+    tagwright::insertExact(target, moved);
     selection.endEditBlock();
     setTextCursor(target);
     ensureCursorVisible();
@@ -368,7 +370,9 @@ void TextBox::moveSelection(QTextCursor target)
 void TextBox::insertExact(std::string_view utf8)
 {
     QTextCursor cursor = textCursor();
-    InsertExact(cursor, utf8);
+    tagwright::insertExact(cursor, utf8);
     setTextCursor(cursor);
     ensureCursorVisible();
 }
+
+} // namespace tagwright

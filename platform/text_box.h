@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 // The editing area's widget: a plain text box that shows its whole text in one font and one
 // pair of colours, wraps long lines at its width, and keeps every line break's bytes. Enter
 // puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; pasting, dropping, moving
@@ -51,3 +53,5 @@ private:
     // drag: a drag from anywhere else carries data of its own.
     mutable QPointer<QMimeData> m_offered;
 };
+
+} // namespace tagwright

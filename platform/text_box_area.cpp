@@ -9,13 +9,15 @@
 #include <utility>
 #include <vector>
 
+namespace tagwright {
+
 TextBoxArea::TextBoxArea(QPlainTextEdit &box)
     : m_box(box)
 {}
 
 std::string TextBoxArea::text() const
 {
-    return ExactText(*m_box.document(), TextEncoding::Utf8).value_or(std::string());
+    return exactText(*m_box.document(), TextEncoding::Utf8).value_or(std::string());
 }
 
 void TextBoxArea::setText(std::string_view utf8)
@@ -25,12 +27,12 @@ void TextBoxArea::setText(std::string_view utf8)
 
 std::optional<std::string> TextBoxArea::contents() const
 {
-    return ExactText(*m_box.document(), m_encoding);
+    return exactText(*m_box.document(), m_encoding);
 }
 
 void TextBoxArea::setContents(std::string_view bytes)
 {
-    load(bytes, DetectEncoding(bytes));
+    load(bytes, detectEncoding(bytes));
 }
 
 void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
@@ -46,13 +48,13 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
     // there too.
     std::vector<std::size_t> cuts;
     int blockCount = 1;
-    ForEachLine(
+    forEachLine(
         bytes, encoding,
         [&](std::string_view line) {
             if (line.size() <= kLongLinePiece)
                 return;
             const char *piece = line.data();
-            ForEachPiece(
+            forEachPiece(
                 line, encoding, [&](std::string_view text) { piece = text.data() + text.size(); },
                 [&] {
                     cuts.push_back(static_cast<std::size_t>(piece - bytes.data()));
@@ -67,7 +69,7 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
 
     const auto decode = [encoding](std::string_view part) {
         return encoding == TextEncoding::Utf8
-                   ? FromUtf8Exact(part)
+                   ? fromUtf8Exact(part)
                    : QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size()));
     };
     QString text;
@@ -92,8 +94,8 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
         // The widget split lines where we did not: rebuild the slow, exact way.
         document.clear();
         QTextCursor cursor(&document);
-        InsertExact(cursor,
-                    encoding == TextEncoding::Utf8 ? std::string(bytes) : Latin1ToUtf8(bytes));
+        insertExact(cursor,
+                    encoding == TextEncoding::Utf8 ? std::string(bytes) : latin1ToUtf8(bytes));
     } else if (!marks.empty()) {
         QTextCursor cursor(&document);
         // One edit for all the formats: the widget then lays out none of these blocks now,
@@ -105,8 +107,8 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
             for (; number < mark.block; ++number)
                 block = block.next();
             cursor.setPosition(block.position());
-            cursor.setBlockFormat(mark.kind ? WithBreakBefore(block.blockFormat(), *mark.kind)
-                                            : AsContinuation(block.blockFormat()));
+            cursor.setBlockFormat(mark.kind ? withBreakBefore(block.blockFormat(), *mark.kind)
+                                            : asContinuation(block.blockFormat()));
         }
         cursor.endEditBlock();
     }
@@ -119,7 +121,7 @@ void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)
 std::string TextBoxArea::selectedText() const
 {
     const QTextCursor cursor = m_box.textCursor();
-    return ExactText(*m_box.document(), cursor.selectionStart(), cursor.selectionEnd(),
+    return exactText(*m_box.document(), cursor.selectionStart(), cursor.selectionEnd(),
                      TextEncoding::Utf8)
         .value_or(std::string());
 }
@@ -127,7 +129,7 @@ std::string TextBoxArea::selectedText() const
 void TextBoxArea::setSelectedText(std::string_view utf8)
 {
     QTextCursor cursor = m_box.textCursor();
-    InsertExact(cursor, utf8);
+    insertExact(cursor, utf8);
     m_box.setTextCursor(cursor);
 }
 
@@ -147,21 +149,23 @@ bool TextBoxArea::isModified() const
 
 std::size_t TextBoxArea::selectionStart() const
 {
-    return Utf8OffsetOfPosition(*m_box.document(), m_box.textCursor().selectionStart());
+    return utf8OffsetOfPosition(*m_box.document(), m_box.textCursor().selectionStart());
 }
 
 std::size_t TextBoxArea::selectionLength() const
 {
     const QTextCursor cursor = m_box.textCursor();
-    return Utf8OffsetOfPosition(*m_box.document(), cursor.selectionEnd()) -
-           Utf8OffsetOfPosition(*m_box.document(), cursor.selectionStart());
+    return utf8OffsetOfPosition(*m_box.document(), cursor.selectionEnd()) -
+           utf8OffsetOfPosition(*m_box.document(), cursor.selectionStart());
 }
 
 void TextBoxArea::select(std::size_t start, std::size_t length)
 {
     const QTextDocument &document = *m_box.document();
     QTextCursor cursor(m_box.document());
-    cursor.setPosition(PositionOfUtf8Offset(document, start));
-    cursor.setPosition(PositionOfUtf8Offset(document, start + length), QTextCursor::KeepAnchor);
+    cursor.setPosition(positionOfUtf8Offset(document, start));
+    cursor.setPosition(positionOfUtf8Offset(document, start + length), QTextCursor::KeepAnchor);
     m_box.setTextCursor(cursor);
 }
+
+} // namespace tagwright

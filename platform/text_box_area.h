@@ -4,6 +4,8 @@
 
 class QPlainTextEdit;
 
+namespace tagwright {
+
 // Makes a plain text widget the editing area, giving back exactly the bytes it was given.
 class TextBoxArea final : public EditingArea {
 public:
@@ -28,3 +30,5 @@ private:
     QPlainTextEdit &m_box;
     TextEncoding m_encoding = TextEncoding::Utf8;
 };
+
+} // namespace tagwright

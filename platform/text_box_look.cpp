@@ -4,37 +4,30 @@
 
 #include <QPlainTextEdit>
 
-namespace {
-
-void SetColor(QPlainTextEdit &box, QPalette::ColorRole role, std::uint32_t color)
-{
-    QPalette palette = box.palette();
-    palette.setColor(role, FromColorValue(color)); // in every colour group
-    box.setPalette(palette);
-}
-
-} // namespace
+namespace tagwright {
 
 TextBoxLook::TextBoxLook(QPlainTextEdit &box)
     : m_box(box)
 {}
 
-DisplayFont TextBoxLook::font() const
+FontSetting TextBoxLook::font() const
 {
-    return ToDisplayFont(m_box.font());
+    return toFontSetting(m_box.font());
 }
 
-void TextBoxLook::setFont(const DisplayFont &font)
+void TextBoxLook::setFont(const FontSetting &font)
 {
-    m_box.setFont(ToQFont(font, m_box.font()));
+    m_box.setFont(toQFont(font, m_box.font()));
 }
 
 void TextBoxLook::setTextColor(std::uint32_t color)
 {
-    SetColor(m_box, QPalette::Text, color);
+    setPaletteColor(m_box, QPalette::Text, fromColorValue(color));
 }
 
 void TextBoxLook::setBackgroundColor(std::uint32_t color)
 {
-    SetColor(m_box, QPalette::Base, color);
+    setPaletteColor(m_box, QPalette::Base, fromColorValue(color));
 }
+
+} // namespace tagwright

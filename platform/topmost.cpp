@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <QWindow>
 
-void MakeTopmost(QWidget &window)
+namespace tagwright {
+
+void makeTopmost(QWidget &window)
 {
     // Tool windows are kept out of the task bar by the window system; the customised hints
     // leave out the minimize and maximize boxes.
@@ -13,8 +15,6 @@ void MakeTopmost(QWidget &window)
     window.move(place);
     window.setFixedSize(window.size());
 }
-
-namespace tagwright {
 
 void KeepAboveTopmost(QWidget &window)
 {

@@ -8,11 +8,13 @@
 
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-double LogicalDpi()
+double logicalDpi()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
@@ -20,52 +22,52 @@ double LogicalDpi()
 
 } // namespace
 
-int TwipsToPixels(int twips)
+int twipsToPixels(int twips)
 {
-    return static_cast<int>(std::lround(twips * LogicalDpi() / kTwipsPerInch));
+    return static_cast<int>(std::lround(twips * logicalDpi() / kTwipsPerInch));
 }
 
-int PixelsToTwips(int pixels)
+int pixelsToTwips(int pixels)
 {
-    return static_cast<int>(std::lround(pixels * kTwipsPerInch / LogicalDpi()));
+    return static_cast<int>(std::lround(pixels * kTwipsPerInch / logicalDpi()));
 }
 
-QRect ToPixels(const TwipsRect &rect)
+QRect toPixels(const TwipsRect &rect)
 {
-    return {TwipsToPixels(rect.left), TwipsToPixels(rect.top), TwipsToPixels(rect.width),
-            TwipsToPixels(rect.height)};
+    return {twipsToPixels(rect.left), twipsToPixels(rect.top), twipsToPixels(rect.width),
+            twipsToPixels(rect.height)};
 }
 
-QSize ToPixels(const TwipsSize &size)
+QSize toPixels(const TwipsSize &size)
 {
-    return {TwipsToPixels(size.width), TwipsToPixels(size.height)};
+    return {twipsToPixels(size.width), twipsToPixels(size.height)};
 }
 
-TwipsSize ToTwips(const QSize &size)
+TwipsSize toTwips(const QSize &size)
 {
-    return {PixelsToTwips(size.width()), PixelsToTwips(size.height())};
+    return {pixelsToTwips(size.width()), pixelsToTwips(size.height())};
 }
 
-TwipsSize ScreenSizeInTwips()
+TwipsSize screenSizeInTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? ToTwips(screen->geometry().size()) : TwipsSize{};
+    return screen ? toTwips(screen->geometry().size()) : TwipsSize{};
 }
 
-TwipsSize OuterSizeInTwips(const QWidget &window)
+TwipsSize outerSizeInTwips(const QWidget &window)
 {
     // Before the window system has framed a window the inner size is the best guess.
     const QMargins frame = tagwright::FrameMargins(window);
-    return ToTwips(window.size().grownBy(frame));
+    return toTwips(window.size().grownBy(frame));
 }
 
 void CenterOnScreen(QWidget &window)
 {
     // Returns the outer size it centred by.
     const auto centre = [&window] {
-        const TwipsSize outer = OuterSizeInTwips(window);
-        const TwipsPoint origin = CenteredOrigin(ScreenSizeInTwips(), outer);
-        tagwright::MoveFrameTo(window, {TwipsToPixels(origin.left), TwipsToPixels(origin.top)});
+        const TwipsSize outer = outerSizeInTwips(window);
+        const TwipsPoint origin = centeredOrigin(screenSizeInTwips(), outer);
+        tagwright::MoveFrameTo(window, {twipsToPixels(origin.left), twipsToPixels(origin.top)});
         return outer;
     };
     TwipsSize centredBy = centre();
@@ -73,10 +75,12 @@ void CenterOnScreen(QWidget &window)
     // it is on screen. A frame told on creating it is taken into the centring at once; one
     // told on showing it, as soon as it is told.
     window.winId();
-    if (OuterSizeInTwips(window) != centredBy)
+    if (outerSizeInTwips(window) != centredBy)
         centredBy = centre();
     tagwright::WhenFramed(window, [&window, centre, centredBy] {
-        if (OuterSizeInTwips(window) != centredBy)
+        if (outerSizeInTwips(window) != centredBy)
             centre();
     });
 }
+
+} // namespace tagwright

@@ -6,16 +6,18 @@
 
 #include <cmath>
 
+namespace tagwright {
+
 namespace {
 
 class RecordingLook final : public EditingAreaLook {
 public:
-    DisplayFont shown{"MS Sans Serif", 9.75f};
+    FontSetting shown{"MS Sans Serif", 9.75f};
     std::vector<std::uint32_t> textColors;
     std::vector<std::uint32_t> backgrounds;
 
-    DisplayFont font() const override { return shown; }
-    void setFont(const DisplayFont &font) override { shown = font; }
+    FontSetting font() const override { return shown; }
+    void setFont(const FontSetting &font) override { shown = font; }
     void setTextColor(std::uint32_t color) override { textColors.push_back(color); }
     void setBackgroundColor(std::uint32_t color) override { backgrounds.push_back(color); }
 };
@@ -23,9 +25,9 @@ public:
 class DisplayCommandsTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(chooser.choices.empty()); }
-    void chooseFont(DisplayFont font)
+    void chooseFont(FontSetting font)
     {
-        chooser.choices.emplace_back([font](ChooserValues &values) { OfferFont(values, font); });
+        chooser.choices.emplace_back([font](ChooserValues &values) { offerFont(values, font); });
     }
 
     ScriptedChooser chooser;
@@ -35,9 +37,9 @@ protected:
 
 TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
 {
-    const DisplayFont chosen{"Liberation Serif", 14, true, true, true, true};
+    const FontSetting chosen{"Liberation Serif", 14, true, true, true, true};
     chooseFont(chosen);
-    Font(commonDialog, look);
+    tagwright::chooseFont(commonDialog, look);
     ASSERT_EQ(chooser.shown.size(), 1u);
     const ChooserValues &offered = chooser.shown[0].values;
     EXPECT_EQ(chooser.shown[0].action, ChooserAction::Font);
@@ -53,20 +55,20 @@ TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
     chooseFont({"Liberation Sans", -3});
     chooseFont({"Liberation Sans", std::nanf("")});
     for (int i = 0; i < 5; ++i)
-        Font(commonDialog, look);
+        tagwright::chooseFont(commonDialog, look);
     EXPECT_EQ(look.shown, chosen);
 }
 
 TEST_F(DisplayCommandsTest, ColoursComeFromTheSameChooserAndACancelPaintsNothing)
 {
     chooser.chooseColor(0x00FF8000);
-    TextColor(commonDialog, look);
+    chooseTextColor(commonDialog, look);
     chooser.cancel();
-    TextBackground(commonDialog, look);
+    chooseTextBackground(commonDialog, look);
     chooser.chooseColor(0x00102030);
-    TextBackground(commonDialog, look);
+    chooseTextBackground(commonDialog, look);
     chooser.cancel();
-    TextColor(commonDialog, look);
+    chooseTextColor(commonDialog, look);
 
     EXPECT_EQ(look.textColors, std::vector<std::uint32_t>{0x00FF8000});
     EXPECT_EQ(look.backgrounds, std::vector<std::uint32_t>{0x00102030});
@@ -77,3 +79,5 @@ TEST_F(DisplayCommandsTest, ColoursComeFromTheSameChooserAndACancelPaintsNothing
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,10 +1,12 @@
 #include "core/document_state.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+namespace tagwright {
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST_F(DocumentStateTest, StartsUntitledAndEmpty)
     EXPECT_EQ(state.title(), "Tagwright ");
     EXPECT_EQ(state.DocumentPath(), "");
     EXPECT_FALSE(state.IsTitled());
-    EXPECT_FALSE(state.HoldsText());
+    EXPECT_FALSE(state.holdsText());
 }
 
 TEST_F(DocumentStateTest, FileNamesGoIntoTheTitle)
@@ -77,7 +79,7 @@ TEST_F(DocumentStateTest, ResetDocumentEmptiesTheTextAndTheTitle)
     area.setText("x");
     state.ResetDocument();
     EXPECT_EQ(area.text(), "");
-    EXPECT_FALSE(state.HoldsText());
+    EXPECT_FALSE(state.holdsText());
     EXPECT_EQ(state.title(), "Tagwright ");
     EXPECT_EQ(state.DocumentPath(), "");
 }
@@ -86,8 +88,10 @@ TEST_F(DocumentStateTest, ASingleSpaceOrLineBreakCountsAsText)
 {
     for (const char *text : {" ", "\r\n", "\n"}) {
         area.setText(text);
-        EXPECT_TRUE(state.HoldsText()) << text;
+        EXPECT_TRUE(state.holdsText()) << text;
     }
 }
 
 } // namespace
+
+} // namespace tagwright

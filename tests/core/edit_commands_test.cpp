@@ -1,10 +1,12 @@
-#include "core/clipboard.h"
 #include "core/edit_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+namespace tagwright {
 
 namespace {
 
@@ -57,13 +59,13 @@ TEST_P(EditCommands, MoveTextBetweenSelectionAndClipboard)
     const MarkupTarget target{area, clipboard};
     switch (row.edit) {
     case Edit::Cut:
-        Cut(target);
+        cut(target);
         break;
     case Edit::Copy:
-        Copy(target);
+        copy(target);
         break;
     case Edit::Paste:
-        Paste(target);
+        paste(target);
         break;
     }
     EXPECT_EQ(area.text(), row.textAfter);
@@ -77,6 +79,8 @@ TEST_P(EditCommands, MoveTextBetweenSelectionAndClipboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditCommands, ::testing::ValuesIn(kEdits),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace
+
+} // namespace tagwright

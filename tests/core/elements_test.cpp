@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 TEST(LinkStartTag, AddsTheAnchorOnlyWhenOneIsGiven)
@@ -21,9 +23,9 @@ TEST(LinkStartTag, AddsTheAnchorOnlyWhenOneIsGiven)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
-        EXPECT_EQ(LinkStartTag(c.fields), c.tag);
+        EXPECT_EQ(linkStartTag(c.fields), c.tag);
     }
-    EXPECT_EQ(LinkEndTag, "</A>");
+    EXPECT_EQ(kLinkEndTag, "</A>");
 }
 
 TEST(ImageElement, WritesTheFilledAttributesInOrderAndTheSourceAlways)
@@ -43,14 +45,14 @@ TEST(ImageElement, WritesTheFilledAttributesInOrderAndTheSourceAlways)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);
-        EXPECT_EQ(ImageElement(c.fields), c.element);
+        EXPECT_EQ(imageElement(c.fields), c.element);
     }
 }
 
 TEST(EmbedElement, QuotesTheFileName)
 {
-    EXPECT_EQ(EmbedElement("C:\\MEDIA\\CLIP.AVI"), R"(<EMBED SRC="C:\MEDIA\CLIP.AVI">)");
-    EXPECT_EQ(EmbedElement("/home/me/a b.mov"), R"(<EMBED SRC="/home/me/a b.mov">)");
+    EXPECT_EQ(embedElement("C:\\MEDIA\\CLIP.AVI"), R"(<EMBED SRC="C:\MEDIA\CLIP.AVI">)");
+    EXPECT_EQ(embedElement("/home/me/a b.mov"), R"(<EMBED SRC="/home/me/a b.mov">)");
 }
 
 TEST(RuleTag, PutsThePercentSignOnlyOnAWidth)
@@ -70,7 +72,7 @@ TEST(RuleTag, PutsThePercentSignOnlyOnAWidth)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
-        EXPECT_EQ(RuleTag(c.fields), c.tag);
+        EXPECT_EQ(ruleTag(c.fields), c.tag);
     }
 }
 
@@ -89,7 +91,7 @@ TEST(BodyTag, QuotesEveryFilledAttributeInOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
-        EXPECT_EQ(BodyTag(c.fields), c.tag);
+        EXPECT_EQ(bodyTag(c.fields), c.tag);
     }
 }
 
@@ -129,11 +131,11 @@ TEST(InputElement, QuotesTheTypeAndEveryFilledField)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);
-        EXPECT_EQ(InputElement(c.type, c.fields), c.element);
+        EXPECT_EQ(inputElement(c.type, c.fields), c.element);
     }
 }
 
-std::string Options(int count)
+std::string options(int count)
 {
     std::string lines;
     for (int i = 0; i < count; ++i)
@@ -156,20 +158,22 @@ TEST(SelectList, GivesTheRoundedNumberOfOptionsAndRefusesWhatIsNoCount)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("columns \"") + c.columns + "\"");
-        const std::optional<std::string> list = SelectList("c", c.columns);
+        const std::optional<std::string> list = selectList("c", c.columns);
         if (c.options < 0) {
             EXPECT_EQ(list, std::nullopt);
             continue;
         }
-        EXPECT_EQ(list, "<SELECT NAME=\"c\">" + Options(c.options) + "\r\n</SELECT>");
+        EXPECT_EQ(list, "<SELECT NAME=\"c\">" + options(c.options) + "\r\n</SELECT>");
     }
-    EXPECT_EQ(SelectList("", ""), "<SELECT NAME=\"\">\r\n</SELECT>");
+    EXPECT_EQ(selectList("", ""), "<SELECT NAME=\"\">\r\n</SELECT>");
 }
 
 TEST(FormTemplate, IsAnEmptyFormPostingToTheAction)
 {
-    EXPECT_EQ(FormTemplate("cgi/post"), "<FORM METHOD=POST ACTION=\"cgi/post\">\r\n</FORM>");
-    EXPECT_EQ(FormTemplate(" "), "<FORM METHOD=POST ACTION=\" \">\r\n</FORM>");
+    EXPECT_EQ(formTemplate("cgi/post"), "<FORM METHOD=POST ACTION=\"cgi/post\">\r\n</FORM>");
+    EXPECT_EQ(formTemplate(" "), "<FORM METHOD=POST ACTION=\" \">\r\n</FORM>");
 }
 
 } // namespace
+
+} // namespace tagwright

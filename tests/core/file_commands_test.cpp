@@ -1,7 +1,7 @@
 #include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+namespace tagwright {
 
 namespace {
 
@@ -33,16 +35,16 @@ protected:
         EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
     }
 
-    Asked Question(std::string_view text, std::string_view title, QuestionButtons buttons)
+    Asked question(std::string_view text, std::string_view title, QuestionButtons buttons)
     {
         return {"ask", std::string(text), std::string(title), buttons};
     }
-    Asked Told(std::string_view text, std::string_view title)
+    Asked told(std::string_view text, std::string_view title)
     {
         return {"tell", std::string(text), std::string(title)};
     }
     // A titled document the user has typed into.
-    void StartTitled(std::string_view path, std::string_view text)
+    void startTitled(std::string_view path, std::string_view text)
     {
         document.SetDocumentFile(std::string(path));
         area.setText(text);
@@ -194,25 +196,25 @@ TEST_P(FileCommandFlows, AskWhatTheyShouldAndLoseNothing)
     bool result = false;
     switch (row.flow) {
     case Flow::New:
-        result = commands.New();
+        result = commands.newDocument();
         break;
     case Flow::DefaultTemplate:
-        result = commands.DefaultTemplate();
+        result = commands.defaultTemplate();
         break;
     case Flow::Open:
-        result = commands.Open();
+        result = commands.open();
         break;
     case Flow::Exit:
-        result = commands.Exit();
+        result = commands.exit();
         break;
     }
     EXPECT_EQ(result, row.goesOn);
 
     std::vector<Asked> asked;
     if (!row.askedTitle.empty())
-        asked.push_back(Question("Do you want to save?", row.askedTitle, row.buttons));
+        asked.push_back(question("Do you want to save?", row.askedTitle, row.buttons));
     if (row.saveAs == SaveAsMeets::Fails)
-        asked.push_back(Told("Cannot save \"/docs/locked.htm\": Permission denied", "Save"));
+        asked.push_back(told("Cannot save \"/docs/locked.htm\": Permission denied", "Save"));
     EXPECT_EQ(prompts.asked, asked);
 
     if (row.saveAs == SaveAsMeets::Writes) {
@@ -248,7 +250,7 @@ TEST_P(FileCommandFlows, AskWhatTheyShouldAndLoseNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, FileCommandFlows, ::testing::ValuesIn(kFlows),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // --- Save and Save As ---
 
@@ -267,7 +269,7 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
     };
     for (const OverwriteRow &row : rows) {
         SCOPED_TRACE(row.existing ? "existing of " + std::to_string(row.existing->size()) : "new");
-        StartTitled("/docs/old.htm", "body");
+        startTitled("/docs/old.htm", "body");
         files.files.erase("/docs/target.htm");
         if (row.existing)
             files.files["/docs/target.htm"] = *row.existing;
@@ -276,10 +278,10 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
         prompts.asked.clear();
         chooser.chooseFile("/docs/target.htm");
 
-        EXPECT_EQ(commands.SaveAs(), row.written);
+        EXPECT_EQ(commands.saveAs(), row.written);
         std::vector<Asked> asked;
         if (row.answer)
-            asked.push_back(Question("Overwrite File?", "Overwrite", QuestionButtons::YesNo));
+            asked.push_back(question("Overwrite File?", "Overwrite", QuestionButtons::YesNo));
         EXPECT_EQ(prompts.asked, asked);
         EXPECT_EQ(chooser.shown.back().action, ChooserAction::Save);
         EXPECT_EQ(files.files["/docs/target.htm"], row.written ? "body!\r\n" : *row.existing);
@@ -290,8 +292,8 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
 
 TEST_F(FileCommandsTest, SaveWritesATitledDocumentInPlaceAndAnUntitledOneThroughSaveAs)
 {
-    StartTitled("/docs/a.htm", "text");
-    EXPECT_TRUE(commands.Save());
+    startTitled("/docs/a.htm", "text");
+    EXPECT_TRUE(commands.save());
     EXPECT_EQ(files.files["/docs/a.htm"], "text!\r\n");
     EXPECT_TRUE(chooser.shown.empty());
     EXPECT_EQ(document.title(), "Tagwright /docs/a.htm");
@@ -299,7 +301,7 @@ TEST_F(FileCommandsTest, SaveWritesATitledDocumentInPlaceAndAnUntitledOneThrough
     document.ResetDocument();
     area.setText("fresh");
     chooser.chooseFile("/docs/b.htm");
-    EXPECT_TRUE(commands.Save());
+    EXPECT_TRUE(commands.save());
     ASSERT_EQ(chooser.shown.size(), 1u);
     EXPECT_EQ(chooser.shown[0].action, ChooserAction::Save);
     EXPECT_EQ(files.files["/docs/b.htm"], "fresh\r\n");
@@ -309,15 +311,15 @@ TEST_F(FileCommandsTest, SaveWritesATitledDocumentInPlaceAndAnUntitledOneThrough
 
 TEST_F(FileCommandsTest, AFailedOrCancelledSaveTellsOnceAndChangesNothing)
 {
-    StartTitled("/docs/a.htm", "text");
+    startTitled("/docs/a.htm", "text");
     files.failures["/docs/a.htm"] = "Read-only file system";
-    EXPECT_FALSE(commands.Save());
-    EXPECT_EQ(prompts.asked, std::vector<Asked>{Told(
+    EXPECT_FALSE(commands.save());
+    EXPECT_EQ(prompts.asked, std::vector<Asked>{told(
                                  "Cannot save \"/docs/a.htm\": Read-only file system", "Save")});
 
     prompts.asked.clear();
     chooser.cancel();
-    EXPECT_FALSE(commands.SaveAs());
+    EXPECT_FALSE(commands.saveAs());
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(files.written.empty());
     EXPECT_EQ(area.text(), "text!");
@@ -332,10 +334,10 @@ TEST_F(FileCommandsTest, TheChooserStartsFromItsLastNameButAlwaysOnTheHtmlFilter
         values.FilterIndex = 3;
         values.FileName = "/docs/notes.txt";
     });
-    ASSERT_TRUE(commands.SaveAs());
+    ASSERT_TRUE(commands.saveAs());
     prompts.answers.push_back(Answer::No); // titled now, so Open asks first
     chooser.cancel();
-    EXPECT_FALSE(commands.Open());
+    EXPECT_FALSE(commands.open());
     ASSERT_EQ(chooser.shown.size(), 2u);
     EXPECT_EQ(chooser.shown[1].action, ChooserAction::Open);
     EXPECT_EQ(chooser.shown[1].values.FileName, "/docs/notes.txt");
@@ -349,10 +351,10 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadIsToldAndTheDocumentStays)
 {
     document.LoadTemplate();
     chooser.chooseFile("/docs/missing.htm");
-    EXPECT_FALSE(commands.Open());
+    EXPECT_FALSE(commands.open());
     EXPECT_EQ(prompts.asked,
               std::vector<Asked>{
-                  Told("Cannot open \"/docs/missing.htm\": No such file or directory", "Open")});
+                  told("Cannot open \"/docs/missing.htm\": No such file or directory", "Open")});
     EXPECT_EQ(area.text(), DefaultTemplate);
     EXPECT_EQ(document.title(), "Tagwright ");
 }
@@ -383,17 +385,17 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
         chooser.chooseFile("/docs/f.htm");
         if (document.IsTitled())
             prompts.answers.push_back(Answer::No);
-        ASSERT_TRUE(commands.Open());
+        ASSERT_TRUE(commands.open());
         EXPECT_EQ(area.text(), row.text);
         files.files.erase("/docs/f.htm");
-        ASSERT_TRUE(commands.Save());
+        ASSERT_TRUE(commands.save());
         EXPECT_EQ(files.files["/docs/f.htm"], row.file);
     }
     // A new document ends with CR LF.
     prompts.answers.push_back(Answer::No);
-    ASSERT_TRUE(commands.New());
+    ASSERT_TRUE(commands.newDocument());
     chooser.chooseFile("/docs/new.htm");
-    ASSERT_TRUE(commands.Save());
+    ASSERT_TRUE(commands.save());
     EXPECT_EQ(files.files["/docs/new.htm"], std::string(DefaultTemplate) + "\r\n");
 }
 
@@ -402,13 +404,13 @@ TEST_F(FileCommandsTest, ACharacterASingleByteFileCannotHoldStopsTheSave)
     const std::string file = "caf\xE9\r\nline two\rthree: \r\n";
     files.files["/docs/latin.htm"] = file;
     chooser.chooseFile("/docs/latin.htm");
-    ASSERT_TRUE(commands.Open());
+    ASSERT_TRUE(commands.open());
     area.select(area.text().size(), 0);
     area.setSelectedText("\xE2\x82\xAC"); // the euro sign, typed after "three: "
 
-    EXPECT_FALSE(commands.Save());
+    EXPECT_FALSE(commands.save());
     EXPECT_EQ(prompts.asked,
-              std::vector<Asked>{Told("Cannot save \"/docs/latin.htm\": the character "
+              std::vector<Asked>{told("Cannot save \"/docs/latin.htm\": the character "
                                       "\"\xE2\x82\xAC\" (U+20AC) on line 3 does not fit this "
                                       "document's one-byte-per-character encoding, kept from a "
                                       "file that was not UTF-8. Nothing was written; replace the "
@@ -421,13 +423,13 @@ TEST_F(FileCommandsTest, ACharacterASingleByteFileCannotHoldStopsTheSave)
     // Exit's "Yes, save" meets the same refusal and stays in the editor.
     prompts.answers.push_back(Answer::Yes);
     chooser.chooseFile("/docs/elsewhere.htm");
-    EXPECT_FALSE(commands.Exit());
+    EXPECT_FALSE(commands.exit());
     EXPECT_TRUE(files.written.empty());
 
     // With the character gone the bytes go back as they came, in the file's own encoding.
     area.select(area.text().size() - 3, 3);
     area.setSelectedText("\xC3\xA8");
-    ASSERT_TRUE(commands.Save());
+    ASSERT_TRUE(commands.save());
     EXPECT_EQ(files.files["/docs/latin.htm"], "caf\xE9\r\nline two\rthree: \xE8\r\n");
 }
 
@@ -436,15 +438,17 @@ TEST_F(FileCommandsTest, ACharacterASingleByteFileCannotHoldStopsTheSave)
 TEST_F(FileCommandsTest, PrintSendsTheWholeTextOrSaysWhyNot)
 {
     area.setText("one\r\ntwo");
-    EXPECT_TRUE(commands.Print());
+    EXPECT_TRUE(commands.print());
     EXPECT_EQ(printer.printed, std::vector<std::string>{"one\r\ntwo"});
     EXPECT_TRUE(prompts.asked.empty());
 
     printer.failure = "No printer is available.";
-    EXPECT_FALSE(commands.Print());
+    EXPECT_FALSE(commands.print());
     EXPECT_EQ(prompts.asked,
-              std::vector<Asked>{Told("Cannot print: No printer is available.", "Print")});
+              std::vector<Asked>{told("Cannot print: No printer is available.", "Print")});
     EXPECT_EQ(area.text(), "one\r\ntwo");
 }
 
 } // namespace
+
+} // namespace tagwright

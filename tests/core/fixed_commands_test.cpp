@@ -1,40 +1,45 @@
-#include "core/clipboard.h"
+#include "core/command_registry.h"
 #include "core/fixed_commands.h"
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
+
+namespace tagwright {
 
 namespace {
 
 struct Expected {
-    FixedCommand command;
+    Command command;
     const char *prefix;
     const char *suffix;
 };
 
 // The markup each command writes, spelt out independently of the table under test.
 const Expected kExpected[] = {
-    {FixedCommand::Heading1, "<H1>", "</H1>"},
-    {FixedCommand::Heading2, "<H2>", "</H2>"},
-    {FixedCommand::Heading3, "<H3>", "</H3>"},
-    {FixedCommand::Heading4, "<H4>", "</H4>"},
-    {FixedCommand::Heading5, "<H5>", "</H5>"},
-    {FixedCommand::Heading6, "<H6>", "</H6>"},
-    {FixedCommand::Bold, "<B>", "</B>"},
-    {FixedCommand::Italic, "<I>", "</I>"},
-    {FixedCommand::Underline, "<U>", "</U>"},
-    {FixedCommand::Preformatted, "<PRE>", "</PRE>"},
-    {FixedCommand::Blink, "<BLINK>", "</BLINK>"},
-    {FixedCommand::Centre, "<CENTER>", "</CENTER>"},
-    {FixedCommand::LineBreak, "<BR>", ""},
-    {FixedCommand::ListItem, "<LI>", ""},
-    {FixedCommand::DefinitionTerm, "<DT>", ""},
-    {FixedCommand::OrderedList, "<OL>\r\n<LI>", "\r\n</OL>"},
-    {FixedCommand::UnorderedList, "<UL>\r\n<LI>", "\r\n</UL>"},
-    {FixedCommand::DefinitionList, "<DL>\r\n<DT>", "\r\n</DL>"},
+    {Command::Heading1, "<H1>", "</H1>"},
+    {Command::Heading2, "<H2>", "</H2>"},
+    {Command::Heading3, "<H3>", "</H3>"},
+    {Command::Heading4, "<H4>", "</H4>"},
+    {Command::Heading5, "<H5>", "</H5>"},
+    {Command::Heading6, "<H6>", "</H6>"},
+    {Command::Bold, "<B>", "</B>"},
+    {Command::Italic, "<I>", "</I>"},
+    {Command::Underline, "<U>", "</U>"},
+    {Command::Preformatted, "<PRE>", "</PRE>"},
+    {Command::Blink, "<BLINK>", "</BLINK>"},
+    {Command::Centre, "<CENTER>", "</CENTER>"},
+    {Command::Break, "<BR>", ""},
+    {Command::ListItem, "<LI>", ""},
+    {Command::DefinitionTerm, "<DT>", ""},
+    {Command::OrderedList, "<OL>\r\n<LI>", "\r\n</OL>"},
+    {Command::UnorderedList, "<UL>\r\n<LI>", "\r\n</UL>"},
+    {Command::DefinitionList, "<DL>\r\n<DT>", "\r\n</DL>"},
 };
 
 class FixedCommandTest : public ::testing::TestWithParam<Expected> {
@@ -52,7 +57,7 @@ TEST_P(FixedCommandTest, WrapsTheSelectionAndKeepsItOnTheClipboard)
     for (const std::string selected : {"word", "two\r\nlines", "a < b && c > d <I>x</I>"}) {
         area.setText("before " + selected + " after");
         area.select(7, selected.size());
-        RunFixedCommand(target, e.command);
+        runFixedCommand(target, e.command);
         const std::string inserted = e.prefix + selected + e.suffix;
         EXPECT_EQ(area.text(), "before " + inserted + " after");
         EXPECT_EQ(area.selectionStart(), 7 + inserted.size());
@@ -67,8 +72,8 @@ TEST_P(FixedCommandTest, WithNothingSelectedInsertsAnEmptyPairTwiceInARow)
     clipboard.setText("old");
     area.setText("ab");
     area.select(1, 0);
-    RunFixedCommand(target, e.command);
-    RunFixedCommand(target, e.command);
+    runFixedCommand(target, e.command);
+    runFixedCommand(target, e.command);
     const std::string pair = std::string(e.prefix) + e.suffix;
     EXPECT_EQ(area.text(), "a" + pair + pair + "b");
     EXPECT_EQ(area.selectionStart(), 1 + 2 * pair.size());
@@ -78,16 +83,42 @@ TEST_P(FixedCommandTest, WithNothingSelectedInsertsAnEmptyPairTwiceInARow)
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, FixedCommandTest, ::testing::ValuesIn(kExpected));
 
-TEST(FixedCommandTable, NamesOneButtonForEveryCommand)
+TEST(CommandTable, HasOneRowPerCommandAndAFixedRowForEveryFixedMarkupCommand)
 {
-    std::set<std::pair<std::string_view, std::string_view>> buttons;
-    for (const FixedCommandRow &row : FixedCommands()) {
-        EXPECT_TRUE(buttons.emplace(row.window, row.button).second) << row.button;
-        EXPECT_EQ(FixedCommandForButton(row.window, row.button), &row);
+    std::set<Command> fixed;
+    for (const CommandRow &row : commandRows()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(&rowOf(row.command), &row);
+        if (row.kind == CommandKind::FixedMarkup) {
+            EXPECT_EQ(fixedCommandRowFor(row.command).command, row.command);
+            fixed.insert(row.command);
+        }
     }
-    EXPECT_EQ(buttons.size(), std::size(kExpected));
-    EXPECT_EQ(FixedCommandForButton("frmTest", "cmdBold"), nullptr);
-    EXPECT_EQ(FixedCommandForButton("frmHeadings", "SScmdFontSize"), nullptr);
+    std::set<Command> expected;
+    for (const Expected &e : kExpected)
+        expected.insert(e.command);
+    EXPECT_EQ(fixed, expected);
+    EXPECT_EQ(fixedCommands().size(), std::size(kExpected));
+}
+
+TEST(CommandRegistry, RunsWhatIsSetAndListsWhatIsMissing)
+{
+    CommandRegistry commands;
+    EXPECT_EQ(commands.missing().size(), kCommandCount);
+    EXPECT_FALSE(commands.run(Command::Bold));
+
+    std::vector<Command> ran;
+    for (const Command command : {Command::New, Command::Bold})
+        commands.set(command, [&ran, command] { ran.push_back(command); });
+    EXPECT_TRUE(commands.run(Command::Bold));
+    EXPECT_FALSE(commands.run(Command::Open));
+    EXPECT_EQ(ran, std::vector<Command>{Command::Bold});
+    const std::vector<Command> missing = commands.missing();
+    EXPECT_EQ(missing.size(), kCommandCount - 2);
+    EXPECT_EQ(missing.front(), Command::Open);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), Command::Bold), 0);
 }
 
 } // namespace
+
+} // namespace tagwright

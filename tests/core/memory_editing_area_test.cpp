@@ -1,5 +1,7 @@
-#include "core/memory_editing_area.h"
 #include "tests/support/editing_area_contract.h"
+#include "tests/support/memory_editing_area.h"
+
+namespace tagwright {
 
 namespace {
 struct MemoryAreaFixture {
@@ -8,3 +10,5 @@ struct MemoryAreaFixture {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, EditingAreaContract, MemoryAreaFixture);
+
+} // namespace tagwright

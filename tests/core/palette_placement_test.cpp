@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 namespace {
 
 struct PlacementCase {
@@ -46,13 +48,13 @@ TEST_P(PlacePaletteTest, StacksThePalettesDownTheCentredRightEdge)
               (TwipsPoint{c.left, c.formatTop}));
 
     // The same rule seen from the centred main window: its top, and its right edge.
-    const TwipsPoint centred = CenteredOrigin(c.screen, c.mainWindow);
+    const TwipsPoint centred = centeredOrigin(c.screen, c.mainWindow);
     EXPECT_EQ(c.headingsTop, centred.top);
     EXPECT_EQ(c.left, centred.left + c.mainWindow.width - c.mainWindow.width % 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlacePaletteTest, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST(PlacePalette, TheLowestPaletteHeightMovesNothing)
 {
@@ -65,3 +67,5 @@ TEST(PlacePalette, TheLowestPaletteHeightMovesNothing)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 TEST(IsValidUtf8, AcceptsOnlyStrictUtf8)
@@ -38,7 +40,7 @@ TEST(IsValidUtf8, AcceptsOnlyStrictUtf8)
         {"\xC3\x28", false}, // bad continuation
     };
     for (const Case &c : cases)
-        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << ::testing::PrintToString(c.bytes);
 }
 
 struct Split {
@@ -46,10 +48,10 @@ struct Split {
     std::vector<BreakKind> breaks;
 };
 
-Split SplitLines(std::string_view text, TextEncoding encoding)
+Split splitLines(std::string_view text, TextEncoding encoding)
 {
     Split split;
-    ForEachLine(
+    forEachLine(
         text, encoding, [&](std::string_view line) { split.lines.emplace_back(line); },
         [&](BreakKind kind) { split.breaks.push_back(kind); });
     return split;
@@ -58,7 +60,7 @@ Split SplitLines(std::string_view text, TextEncoding encoding)
 TEST(ForEachLine, FindsEveryKindOfBreak)
 {
     using enum BreakKind;
-    const Split utf8 = SplitLines("a\r\nb\nc\rd\r\r\n\xE2\x80\xA9"
+    const Split utf8 = splitLines("a\r\nb\nc\rd\r\r\n\xE2\x80\xA9"
                                   "e\xEF\xB7\x90\xEF\xB7\x91"
                                   "\xE2\x80\xA8",
                                   TextEncoding::Utf8);
@@ -68,11 +70,11 @@ TEST(ForEachLine, FindsEveryKindOfBreak)
                                                    FrameStart, FrameEnd}));
 
     // The same bytes read one character per byte hold only CR and LF breaks.
-    const Split latin1 = SplitLines("x\xE2\x80\xA9y\n", TextEncoding::Latin1);
+    const Split latin1 = splitLines("x\xE2\x80\xA9y\n", TextEncoding::Latin1);
     EXPECT_EQ(latin1.lines, (std::vector<std::string>{"x\xE2\x80\xA9y", ""}));
     EXPECT_EQ(latin1.breaks, (std::vector<BreakKind>{Lf}));
 
-    const Split empty = SplitLines("", TextEncoding::Utf8);
+    const Split empty = splitLines("", TextEncoding::Utf8);
     EXPECT_EQ(empty.lines, (std::vector<std::string>{""}));
     EXPECT_TRUE(empty.breaks.empty());
 }
@@ -82,18 +84,20 @@ TEST(Latin1, RoundTripsEveryByte)
     std::string bytes;
     for (int c = 0; c < 256; ++c)
         bytes.push_back(static_cast<char>(c));
-    const std::string utf8 = Latin1ToUtf8(bytes);
-    EXPECT_TRUE(IsValidUtf8(utf8));
-    EXPECT_EQ(Utf8ToLatin1(utf8), bytes);
-    EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC"), std::nullopt);
-    EXPECT_EQ(Utf8ToLatin1("\xC4\x80"), std::nullopt); // U+0100
+    const std::string utf8 = latin1ToUtf8(bytes);
+    EXPECT_TRUE(isValidUtf8(utf8));
+    EXPECT_EQ(utf8ToLatin1(utf8), bytes);
+    EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC"), std::nullopt);
+    EXPECT_EQ(utf8ToLatin1("\xC4\x80"), std::nullopt); // U+0100
 }
 
 TEST(CenteredOrigin, HalvesEachSizeDroppingTheRemainder)
 {
-    EXPECT_EQ(CenteredOrigin({19200, 14400}, {9090, 7020}), (TwipsPoint{5055, 3690}));
-    EXPECT_EQ(CenteredOrigin({19201, 14401}, {9091, 7021}), (TwipsPoint{5055, 3690}));
-    EXPECT_EQ(CenteredOrigin({1000, 1000}, {3001, 3001}), (TwipsPoint{-1000, -1000}));
+    EXPECT_EQ(centeredOrigin({19200, 14400}, {9090, 7020}), (TwipsPoint{5055, 3690}));
+    EXPECT_EQ(centeredOrigin({19201, 14401}, {9091, 7021}), (TwipsPoint{5055, 3690}));
+    EXPECT_EQ(centeredOrigin({1000, 1000}, {3001, 3001}), (TwipsPoint{-1000, -1000}));
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,4 +1,5 @@
-#include "core/clipboard.h"
+#include "app/program.h"
+#include "core/command_registry.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
 #include "dialogs/frm_graphic_link.h"
@@ -9,7 +10,10 @@
 #include "notice/frm_ad.h"
 #include "palettes/palettes.h"
 #include "platform/text_box.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <QAccessible>
@@ -30,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 struct Named {
@@ -49,7 +55,7 @@ struct AccessibleTree {
     std::vector<std::string> unnamed; // controls a screen reader would announce without a name
 };
 
-void Walk(QAccessibleInterface *node, AccessibleTree &tree)
+void walk(QAccessibleInterface *node, AccessibleTree &tree)
 {
     if (!node || node->state().invisible)
         return;
@@ -68,21 +74,22 @@ void Walk(QAccessibleInterface *node, AccessibleTree &tree)
     if (!objectName.empty())
         tree.byObjectName.emplace(objectName, named);
     for (int i = 0; i < node->childCount(); ++i)
-        Walk(node->child(i), tree);
+        walk(node->child(i), tree);
 }
 
 class MainWindowAccessibilityTest : public ::testing::Test {
 protected:
     MainWindowAccessibilityTest()
     {
-        window.Load({});
+        window.load({});
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        Walk(QAccessible::queryAccessibleInterface(&window), tree);
+        walk(QAccessible::queryAccessibleInterface(&window), tree);
     }
 
     MemoryClipboard clipboard;
-    FrmTest window{clipboard};
+    CommandRegistry commands;
+    FrmTest window{clipboard, commands};
     AccessibleTree tree;
 };
 
@@ -131,7 +138,7 @@ TEST_F(MainWindowAccessibilityTest, MenusAreNamedWithoutTheirAccessKeyMarks)
 TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnology)
 {
     int saves = 0;
-    window.setCommandHandler(Command::Save, [&saves] { ++saves; });
+    commands.set(Command::Save, [&saves] { ++saves; });
     QAccessibleInterface *save =
         QAccessible::queryAccessibleInterface(window.findChild<QWidget *>("ImgSave"));
     ASSERT_NE(save, nullptr);
@@ -144,7 +151,7 @@ TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnolo
 
 TEST(AppIconTest, CarriesTheRenderedSizes)
 {
-    const QIcon icon = AppIcon();
+    const QIcon icon = appIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     for (const int side : {16, 24, 32, 48, 64, 128, 256})
@@ -157,10 +164,10 @@ TEST(AppIconTest, CarriesTheRenderedSizes)
 
 // The program's windows, each opened as the user meets it: the main window and its palettes
 // as after start-up, the notice and the dialogs over them.
-struct Program {
-    Program()
+struct Opened : ScriptedProgram {
+    Opened()
     {
-        main.Load({{}, [this] { palettes.ShowAtStartup(); }});
+        main.load({{}, [this] { palettes.showAtStartup(); }});
         main.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
     }
@@ -183,16 +190,11 @@ struct Program {
         return activate(*windows.back());
     }
 
-    MemoryClipboard clipboard;
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    FrmTest main{clipboard};
-    Palettes palettes{main, prompts};
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 
 // The control that holds the focus (an editable combo box hands it to its unnamed line edit).
-QWidget *FocusedControl()
+QWidget *focusedControl()
 {
     QWidget *widget = QApplication::focusWidget();
     while (widget && widget->objectName().isEmpty())
@@ -202,10 +204,10 @@ QWidget *FocusedControl()
 
 // The controls that the keyboard visits, from the one with the focus, once round: Tab, or
 // Ctrl+Tab out of the editing area, which types Tab into the text; Shift goes backwards.
-std::vector<QWidget *> FocusRound(bool forward)
+std::vector<QWidget *> focusRound(bool forward)
 {
     std::vector<QWidget *> round;
-    QWidget *first = FocusedControl();
+    QWidget *first = focusedControl();
     for (QWidget *control = first; control && round.size() < 40;) {
         round.push_back(control);
         QWidget *focus = QApplication::focusWidget();
@@ -213,14 +215,14 @@ std::vector<QWidget *> FocusRound(bool forward)
         if (qobject_cast<TextBox *>(focus))
             modifiers |= Qt::ControlModifier;
         QTest::keyClick(focus, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
-        control = FocusedControl();
+        control = focusedControl();
         if (control == first)
             break;
     }
     return round;
 }
 
-std::string AccessibleName(QWidget *widget)
+std::string accessibleName(QWidget *widget)
 {
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(widget);
     return node ? node->text(QAccessible::Name).toStdString() : std::string();
@@ -230,7 +232,7 @@ using Stop = std::pair<std::string, std::string>; // objectName, accessible name
 
 struct WindowCase {
     const char *title; // for the trace: the window, and what was done in it
-    std::function<QWidget &(Program &)> open;
+    std::function<QWidget &(Opened &)> open;
     std::vector<Stop> round;   // from the control that has the focus
     const char *defaultButton; // the button Enter presses; nullptr for none
     std::vector<std::pair<Qt::Key, const char *>> accessKeys; // Alt+key clicks the button
@@ -238,7 +240,7 @@ struct WindowCase {
 
 const WindowCase kWindows[] = {
     {"frmTest",
-     [](Program &program) -> QWidget & { return Program::activate(program.main); },
+     [](Opened &program) -> QWidget & { return Opened::activate(program.main); },
      {{"txtinput", "Document text"},
       {"sscmdH1", "H1"},
       {"sscmdH2", "H2"},
@@ -249,7 +251,7 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmHeadings",
-     [](Program &program) -> QWidget & { return program.palette(Palette::Headings); },
+     [](Opened &program) -> QWidget & { return program.palette(Palette::Headings); },
      {{"cmdBold", "B"},
       {"Command1", "i"},
       {"cmdUnderline", "u"},
@@ -262,12 +264,12 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmLink",
-     [](Program &program) -> QWidget & { return program.palette(Palette::Link); },
+     [](Opened &program) -> QWidget & { return program.palette(Palette::Link); },
      {{"SScmdLink", "Link"}, {"SScmdImage", "Image"}, {"SScmdAnchor", "Anchor"}},
      nullptr,
      {}},
     {"frmFormat",
-     [](Program &program) -> QWidget & { return program.palette(Palette::Format); },
+     [](Opened &program) -> QWidget & { return program.palette(Palette::Format); },
      {{"SScmdDL", "Definition List"},
       {"SScmdUL", "Unordered List"},
       {"SScmdOL", "Ordered List"},
@@ -276,12 +278,12 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmAd",
-     [](Program &program) -> QWidget & { return program.open<FrmAd>(); },
+     [](Opened &program) -> QWidget & { return program.open<FrmAd>(); },
      {{"ssOK", "OK"}},
      "ssOK",
      {{Qt::Key_O, "ssOK"}}},
     {"frmLinks",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmLinks>(program.main.markupTarget(), program.chooser);
      },
      {{"txtURL", "URL OR FILE"},
@@ -292,7 +294,7 @@ const WindowCase kWindows[] = {
      "cmdOK",
      {}},
     {"frmGraphicLink",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmGraphicLink>(program.main.markupTarget(), program.chooser);
      },
      {{"txtURL", "Graphic File"},
@@ -311,7 +313,7 @@ const WindowCase kWindows[] = {
      "cmdOK",
      {}},
     {"frmHRInput",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmHRInput>(program.main.markupTarget());
      },
      {{"txtWidthInput", "Width"},
@@ -325,7 +327,7 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmBody",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmBody>(program.main.markupTarget(), program.chooser);
      },
      {{"txtLink", "Link"},
@@ -341,7 +343,7 @@ const WindowCase kWindows[] = {
      "cmdOK",
      {{Qt::Key_H, "cmdShow"}, {Qt::Key_O, "cmdOK"}, {Qt::Key_C, "cmdCancel"}}},
     {"frmForm",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          return program.open<FrmForm>(program.main.markupTarget(), program.prompts);
      },
      {{"txtName", "Name"},
@@ -365,7 +367,7 @@ const WindowCase kWindows[] = {
      {{Qt::Key_O, "ssOK"}, {Qt::Key_C, "ssCancel"}}},
     // The fields a kind does not use drop out of the round with their labels.
     {"frmForm, Hidden Box chosen with the space bar",
-     [](Program &program) -> QWidget & {
+     [](Opened &program) -> QWidget & {
          QWidget &window = program.open<FrmForm>(program.main.markupTarget(), program.prompts);
          auto *hidden = window.findChild<QWidget *>(QStringLiteral("ssHidden"));
          hidden->setFocus();
@@ -390,17 +392,17 @@ const WindowCase kWindows[] = {
      {}},
 };
 
-class WindowsTest : public ::testing::Test, public Program {};
+class WindowsTest : public ::testing::Test, public Opened {};
 
 TEST_F(WindowsTest, TheKeyboardGoesRoundEveryWindowThroughNamedShownControls)
 {
     for (const WindowCase &c : kWindows) {
         SCOPED_TRACE(c.title);
         QWidget &window = c.open(*this);
-        const std::vector<QWidget *> round = FocusRound(true);
+        const std::vector<QWidget *> round = focusRound(true);
         std::vector<Stop> stops;
         for (QWidget *control : round) {
-            stops.emplace_back(control->objectName().toStdString(), AccessibleName(control));
+            stops.emplace_back(control->objectName().toStdString(), accessibleName(control));
             EXPECT_TRUE(control->isVisible()) << stops.back().first;
         }
         EXPECT_EQ(stops, c.round);
@@ -408,10 +410,10 @@ TEST_F(WindowsTest, TheKeyboardGoesRoundEveryWindowThroughNamedShownControls)
         // Shift goes the same round the other way.
         std::vector<QWidget *> backwards(round.rbegin(), round.rend() - 1);
         backwards.insert(backwards.begin(), round.front());
-        EXPECT_EQ(FocusRound(false), backwards);
+        EXPECT_EQ(focusRound(false), backwards);
 
         AccessibleTree tree;
-        Walk(QAccessible::queryAccessibleInterface(&window), tree);
+        walk(QAccessible::queryAccessibleInterface(&window), tree);
         EXPECT_EQ(tree.unnamed, std::vector<std::string>{});
 
         for (const QPushButton *button : window.findChildren<QPushButton *>()) {
@@ -463,7 +465,7 @@ TEST_F(WindowsTest, AccessKeysClickTheirButtons)
 
 TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
 {
-    Program::activate(main);
+    Opened::activate(main);
     // The window that is active once the key has moved the activation on.
     const auto pressF6 = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const QWidget *before = QApplication::activeWindow();
@@ -478,7 +480,7 @@ TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
     EXPECT_EQ(pressF6(), "frmFormat");
     EXPECT_EQ(pressF6(), "frmTest");
     EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmFormat");
-    palettes.Close(Palette::Link);
+    palettes.close(Palette::Link);
     EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmHeadings");
     EXPECT_EQ(pressF6(Qt::ShiftModifier), "frmTest");
 
@@ -494,3 +496,5 @@ TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace tagwright {
+
 namespace {
 
 struct DialogCase {
@@ -94,7 +96,7 @@ TEST_F(AllDialogsTest, AreFixedToolWindowsWithTheirTitleAndSize)
         EXPECT_EQ(window->windowTitle(), dialog.title);
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
         EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
-        EXPECT_EQ(window->size(), ToPixels(dialog.clientSize));
+        EXPECT_EQ(window->size(), toPixels(dialog.clientSize));
         EXPECT_EQ(window->minimumSize(), window->maximumSize());
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), dialog.firstField);
     }
@@ -160,12 +162,12 @@ TEST_F(AllDialogsTest, AMegabytePastedIntoAFieldIsWrittenWhole)
         std::string text; // after OK, with the field holding `pasted` and "b" selected
     } cases[] = {
         {"frmLinks", "txtURL", "cmdOK",
-         "a " + LinkStartTag({pasted}) + "b" + std::string(LinkEndTag) + " c"},
-        {"frmGraphicLink", "txtURL", "cmdOK", "a " + ImageElement({pasted}) + " c"},
-        {"frmGraphicLink", "cboAlign", "cmdOK", "a " + ImageElement({.align = pasted}) + " c"},
-        {"frmHRInput", "txtWidthInput", "cmdOK", "a " + RuleTag({pasted}) + "b c"},
-        {"frmBody", "txtLink", "cmdOK", "a " + BodyTag({.link = pasted}) + " c"},
-        {"frmForm", "txtName", "ssOK", "a " + InputElement("", {pasted}) + "b c"},
+         "a " + linkStartTag({pasted}) + "b" + std::string(kLinkEndTag) + " c"},
+        {"frmGraphicLink", "txtURL", "cmdOK", "a " + imageElement({pasted}) + " c"},
+        {"frmGraphicLink", "cboAlign", "cmdOK", "a " + imageElement({.align = pasted}) + " c"},
+        {"frmHRInput", "txtWidthInput", "cmdOK", "a " + ruleTag({pasted}) + "b c"},
+        {"frmBody", "txtLink", "cmdOK", "a " + bodyTag({.link = pasted}) + " c"},
+        {"frmForm", "txtName", "ssOK", "a " + inputElement("", {pasted}) + "b c"},
     };
     QApplication::clipboard()->setText(QString::fromStdString(pasted));
     for (const auto &c : cases) {
@@ -189,3 +191,5 @@ TEST_F(AllDialogsTest, AMegabytePastedIntoAFieldIsWrittenWhole)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+namespace tagwright {
+
 void DialogTest::select(const std::string &before, const std::string &selected,
                         const std::string &after)
 {
@@ -38,3 +40,5 @@ void DialogTest::show(QWidget &window)
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
+
+} // namespace tagwright

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/clipboard.h"
 #include "core/markup.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace tagwright {
 
 // An editing area with a selection, a clipboard and scripted choosers and prompts for the
 // dialogs to work on; the dialog's fields are reached by objectName.
@@ -40,3 +42,5 @@ protected:
     ScriptedChooser chooser;
     ScriptedPrompts prompts;
 };
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+namespace tagwright {
+
 namespace {
 
 const char *const kSamples[] = {"lblText", "lblLink", "lblVlink", "lblAlink"};
@@ -15,7 +17,7 @@ class BodyDialogTest : public DialogTest {
 protected:
     static std::string field(const QWidget &dialog, const char *name)
     {
-        return FieldText(child(dialog, name));
+        return fieldText(child(dialog, name));
     }
     static QString slot(const QWidget &dialog) { return child<QLabel>(dialog, "lblUpdate").text(); }
     static QColor color(const QWidget &dialog, const char *label, QPalette::ColorRole role)
@@ -129,18 +131,18 @@ TEST_F(BodyDialogTest, BackgroundGraphicComesFromTheGraphicFilesChooser)
     click(dialog, "PicOpen2");
     EXPECT_EQ(field(dialog, "txtBackground"), "/img/paper.jpg");
     ASSERT_EQ(chooser.shown.size(), 2u);
-    EXPECT_EQ(chooser.shown[0].values.Filter, GraphicFilters);
+    EXPECT_EQ(chooser.shown[0].values.Filter, kGraphicFilters);
     EXPECT_EQ(chooser.shown[0].values.FilterIndex, 2);
 }
 
 TEST_F(BodyDialogTest, ModelessItActsOnTheSelectionAtTheMomentOfOk)
 {
     ModelessDialog<FrmBody> host([this] { return new FrmBody(target, chooser); });
-    FrmBody &dialog = host.Show();
+    FrmBody &dialog = host.show();
     EXPECT_FALSE(dialog.isModal());
     type(dialog, "txtBG", "red");
     // Shown again while open: the same window, with what was typed.
-    EXPECT_EQ(&host.Show(), &dialog);
+    EXPECT_EQ(&host.show(), &dialog);
     EXPECT_EQ(field(dialog, "txtBG"), "red");
 
     // The user selects in the editing area while the dialog is open.
@@ -149,7 +151,7 @@ TEST_F(BodyDialogTest, ModelessItActsOnTheSelectionAtTheMomentOfOk)
     EXPECT_EQ(area.text(), R"(<HTML><BODY BGCOLOR="red"></HTML>)");
     EXPECT_EQ(host.loaded(), nullptr);
 
-    FrmBody &again = host.Show();
+    FrmBody &again = host.show();
     EXPECT_EQ(field(again, "txtBG"), "");
     EXPECT_EQ(child<QLabel>(again, "lblUpdate").text(), "");
     again.close();
@@ -157,3 +159,5 @@ TEST_F(BodyDialogTest, ModelessItActsOnTheSelectionAtTheMomentOfOk)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace tagwright {
+
 namespace {
 
 const char *const kFields[] = {"txtName", "txtValue", "txtMaxLength", "txtRows", "txtColumn"};
@@ -173,6 +175,8 @@ TEST_F(FormDialogTest, AColumnsTextThatIsNoCountIsRefusedWithAMessage)
         EXPECT_EQ(prompts.asked[0].kind, "tell");
         EXPECT_EQ(prompts.asked[0].title, "Forms");
         EXPECT_NE(prompts.asked[0].text.find("Columns"), std::string::npos);
+        // The range it states is the one accepted.
+        EXPECT_NE(prompts.asked[0].text.find("from -32768 to 32767."), std::string::npos);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(caption(dialog), "List Box");
         EXPECT_EQ(child<QLineEdit>(dialog, "txtName").text(), "c");
@@ -190,15 +194,15 @@ TEST_F(FormDialogTest, AColumnsTextThatIsNoCountIsRefusedWithAMessage)
 TEST_F(FormDialogTest, ShownFromTheMenuOnlyOneIsOpenAndEveryCloseUnloadsIt)
 {
     ModelessDialog<FrmForm> host([this] { return new FrmForm(target, prompts); });
-    FrmForm &dialog = host.Show();
+    FrmForm &dialog = host.show();
     EXPECT_FALSE(dialog.isModal());
     click(dialog, "ssRadio");
-    EXPECT_EQ(&host.Show(), &dialog);
+    EXPECT_EQ(&host.show(), &dialog);
     EXPECT_EQ(dialog.ElementType(), "RADIO");
     click(dialog, "ssCancel");
     EXPECT_EQ(host.loaded(), nullptr);
 
-    FrmForm &fresh = host.Show();
+    FrmForm &fresh = host.show();
     EXPECT_EQ(fresh.ElementType(), "");
     EXPECT_EQ(caption(fresh), "");
     EXPECT_EQ(shownFields(fresh), "xxxxx");
@@ -207,3 +211,5 @@ TEST_F(FormDialogTest, ShownFromTheMenuOnlyOneIsOpenAndEveryCloseUnloadsIt)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace tagwright {
+
 namespace {
 
 using GraphicDialogTest = DialogTest;
@@ -91,7 +93,7 @@ TEST_F(GraphicDialogTest, EachFindFileFillsItsOwnFieldAndACancelChangesNothing)
         ASSERT_EQ(chooser.shown.size(), 2u);
         for (const ScriptedChooser::Shown &shown : chooser.shown) {
             EXPECT_EQ(shown.action, ChooserAction::Open);
-            EXPECT_EQ(shown.values.Filter, GraphicFilters);
+            EXPECT_EQ(shown.values.Filter, kGraphicFilters);
             EXPECT_EQ(shown.values.FilterIndex, 2);
         }
     }
@@ -104,7 +106,7 @@ TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingW
     Embedding embedding(chooser);
     select("a", "old", "b");
     chooser.chooseFile("C:\\MEDIA\\CLIP.AVI");
-    embedding.Run(target);
+    embedding.run(target);
     EXPECT_EQ(area.text(), R"(a<EMBED SRC="C:\MEDIA\CLIP.AVI">b)");
     EXPECT_EQ(clipboard.text(), "old");
 
@@ -114,7 +116,7 @@ TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingW
     for (int run = 0; run < 2; ++run) {
         select("a", "old", "b");
         clipboard.clear();
-        embedding.Run(target);
+        embedding.run(target);
         EXPECT_EQ(area.text(), "aoldb");
         EXPECT_FALSE(clipboard.holdsText());
     }
@@ -122,7 +124,7 @@ TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingW
     ASSERT_EQ(chooser.shown.size(), 3u);
     for (const ScriptedChooser::Shown &shown : chooser.shown) {
         EXPECT_EQ(shown.action, ChooserAction::Open);
-        EXPECT_EQ(shown.values.Filter, AllFilesFilter);
+        EXPECT_EQ(shown.values.Filter, kAllFilesFilter);
         EXPECT_EQ(shown.values.FilterIndex, 2);
     }
     // Its chooser lives on between runs, starting from the name it gave last.
@@ -130,3 +132,5 @@ TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingW
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace tagwright {
+
 namespace {
 
 class RuleDialogTest : public DialogTest {
@@ -42,7 +44,7 @@ protected:
             EXPECT_TRUE(dialog->isVisible() && dialog->isModal());
             act(*dialog);
         });
-        host.Show();
+        host.show();
     }
 };
 
@@ -141,3 +143,5 @@ TEST_F(RuleDialogTest, KeepsItsValuesAfterOkAndForgetsThemAfterCancel)
 }
 
 } // namespace
+
+} // namespace tagwright

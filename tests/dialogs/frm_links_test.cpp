@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace tagwright {
+
 namespace {
 
 using LinkDialogTest = DialogTest;
@@ -50,7 +52,7 @@ TEST_F(LinkDialogTest, FindFilePutsTheChosenPathInTheAddressAndACancelChangesNot
     click(dialog, "picOpen");
     ASSERT_EQ(chooser.shown.size(), 1u);
     EXPECT_EQ(chooser.shown[0].action, ChooserAction::Open);
-    EXPECT_EQ(chooser.shown[0].values.Filter, DocumentFilters);
+    EXPECT_EQ(chooser.shown[0].values.Filter, kDocumentFilters);
     EXPECT_EQ(chooser.shown[0].values.FilterIndex, 2);
     EXPECT_EQ(child<QLineEdit>(dialog, "txtURL").text(), "C:\\PAGES\\B.HTM");
 
@@ -79,9 +81,11 @@ TEST_F(LinkDialogTest, ShownModallyItIsUnloadedOnceClosed)
         type(*dialog, "txtURL", "u");
         click(*dialog, "cmdOK");
     });
-    ShowLinkDialog(target, chooser, &owner);
+    showLinkDialog(target, chooser, &owner);
     EXPECT_EQ(area.text(), R"(<A HREF="u">w</A>)");
     EXPECT_EQ(owner.findChild<FrmLinks *>(), nullptr);
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,8 +1,9 @@
-#include "core/clipboard.h"
+#include "core/command_registry.h"
 #include "core/document_state.h"
 #include "mainwindow/frm_test.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,13 +16,15 @@
 
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 class FrmTestTest : public ::testing::Test {
 protected:
     FrmTestTest()
     {
-        window.Load({});
+        window.load({});
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -34,7 +37,8 @@ protected:
     }
 
     MemoryClipboard clipboard;
-    FrmTest window{clipboard};
+    CommandRegistry commands;
+    FrmTest window{clipboard, commands};
 };
 
 TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
@@ -42,47 +46,31 @@ TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
     EXPECT_EQ(window.area().text(), DefaultTemplate);
     EXPECT_FALSE(window.document().IsTitled());
-    EXPECT_EQ(window.centralWidget()->size(), ToPixels(TwipsSize{9090, 7020}));
+    EXPECT_EQ(window.centralWidget()->size(), toPixels(TwipsSize{9090, 7020}));
     const QRect editor = child("txtinput").geometry();
-    EXPECT_EQ(editor.topLeft(), QPoint(TwipsToPixels(450), TwipsToPixels(420)));
-    EXPECT_EQ(editor.size(), ToPixels(TwipsSize{9090 - 450, 7020 - 420}));
-    EXPECT_EQ(child("Picture1").geometry(), ToPixels(TwipsRect{0, 0, 9090, 435}));
-    EXPECT_EQ(child("Picture2").geometry(), ToPixels(TwipsRect{0, 435, 465, 7020 - 435}));
-}
-
-TEST_F(FrmTestTest, HeadingButtonsWrapTheSelection)
-{
-    for (int level = 1; level <= 6; ++level) {
-        window.area().setText("a title b");
-        window.area().select(2, 5);
-        const std::string name = "sscmdH" + std::to_string(level);
-        auto &button = child<QPushButton>(name.c_str());
-        EXPECT_EQ(button.text().toStdString(), "H" + std::to_string(level));
-        EXPECT_EQ(button.geometry(), ToPixels(TwipsRect{0, 420 * (level - 1), 405, 405}));
-        QTest::mouseClick(&button, Qt::LeftButton);
-        const std::string tag = "H" + std::to_string(level);
-        EXPECT_EQ(window.area().text(), "a <" + tag + ">title</" + tag + "> b");
-        EXPECT_EQ(clipboard.text(), "title");
-    }
+    EXPECT_EQ(editor.topLeft(), QPoint(twipsToPixels(450), twipsToPixels(420)));
+    EXPECT_EQ(editor.size(), toPixels(TwipsSize{9090 - 450, 7020 - 420}));
+    EXPECT_EQ(child("Picture1").geometry(), toPixels(TwipsRect{0, 0, 9090, 435}));
+    EXPECT_EQ(child("Picture2").geometry(), toPixels(TwipsRect{0, 435, 465, 7020 - 435}));
 }
 
 TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
 {
-    window.resize(TwipsToPixels(3000), TwipsToPixels(3000));
+    window.resize(twipsToPixels(3000), twipsToPixels(3000));
     QApplication::processEvents();
     const QRect fitted = child("txtinput").geometry();
-    EXPECT_EQ(fitted.width(), window.centralWidget()->width() - TwipsToPixels(450));
+    EXPECT_EQ(fitted.width(), window.centralWidget()->width() - twipsToPixels(450));
 
-    window.resize(TwipsToPixels(300), TwipsToPixels(300));
+    window.resize(twipsToPixels(300), twipsToPixels(300));
     QApplication::processEvents();
-    ASSERT_LT(window.centralWidget()->height(), TwipsToPixels(420));
+    ASSERT_LT(window.centralWidget()->height(), twipsToPixels(420));
     EXPECT_EQ(child("txtinput").geometry(), fitted);
 }
 
 TEST_F(FrmTestTest, RightButtonOnTheBareHeadingBarPopsUpTheWindowMenu)
 {
     QWidget &bar = child("Picture2");
-    const QPoint bare(TwipsToPixels(200), TwipsToPixels(3000)); // below the last button
+    const QPoint bare(twipsToPixels(200), twipsToPixels(3000)); // below the last button
     QMenu &menu = window.windowMenu();
 
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, bare);
@@ -100,7 +88,7 @@ TEST_F(FrmTestTest, ToolbarImagesShowTheirFacesAndRunTheirCommand)
 {
     std::vector<Command> ran;
     for (const Command command : {Command::New, Command::Save, Command::Paste})
-        window.setCommandHandler(command, [&ran, command] { ran.push_back(command); });
+        commands.set(command, [&ran, command] { ran.push_back(command); });
 
     auto &image = child<QLabel>("ImgSave");
     const QImage pressed = child<QLabel>("imgSaveDn").pixmap().toImage();
@@ -143,7 +131,7 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     EXPECT_TRUE(window.action(Command::ShowLinks)->isCheckable());
 
     bool ran = false;
-    window.setCommandHandler(Command::Form, [&ran] { ran = true; });
+    commands.set(Command::Form, [&ran] { ran = true; });
     window.action(Command::Form)->trigger();
     EXPECT_TRUE(ran);
 }
@@ -151,9 +139,10 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
 TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
 {
     MemoryClipboard clipboard;
-    FrmTest window(clipboard);
+    CommandRegistry commands;
+    FrmTest window(clipboard, commands);
     std::vector<std::string> steps;
-    window.Load({[&] {
+    window.load({[&] {
                      steps.push_back("notice");
                      EXPECT_FALSE(window.isVisible());
                      EXPECT_EQ(window.area().text(), DefaultTemplate);
@@ -163,3 +152,5 @@ TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,7 +1,5 @@
 #include "core/clipboard.h"
-#include "mainwindow/frm_test.h"
 #include "notice/frm_ad.h"
-#include "palettes/palettes.h"
 #include "platform/block_text.h"
 #include "platform/twips.h"
 #include "tests/support/scripted_prompts.h"
@@ -19,9 +17,11 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
-std::vector<std::string> Lines(std::string_view text)
+std::vector<std::string> lines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -32,20 +32,9 @@ std::vector<std::string> Lines(std::string_view text)
     return lines;
 }
 
-std::vector<std::string> VisibleWindows()
-{
-    std::vector<std::string> names;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            names.push_back(window->objectName().toStdString());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(BannerText, HoldsTheTenLinesJoinedByCrLf)
 {
-    EXPECT_EQ(Lines(BannerText), (std::vector<std::string>{
+    EXPECT_EQ(lines(BannerText), (std::vector<std::string>{
                                      "",
                                      "",
                                      "Tagwright Beta v1.3",
@@ -85,20 +74,20 @@ TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
     EXPECT_TRUE(notice.windowTitle().isEmpty());
     EXPECT_TRUE(notice.isModal());
     EXPECT_EQ(notice.palette().color(QPalette::Window), Qt::white);
-    const QSize client = ToPixels(TwipsSize{5940, 4830});
+    const QSize client = toPixels(TwipsSize{5940, 4830});
     EXPECT_EQ(notice.size(), client + QSize(2, 2)); // within a one-pixel border
-    const TwipsPoint centred = CenteredOrigin(ScreenSizeInTwips(), ToTwips(notice.size()));
-    EXPECT_EQ(notice.pos(), QPoint(TwipsToPixels(centred.left), TwipsToPixels(centred.top)));
+    const TwipsPoint centred = centeredOrigin(screenSizeInTwips(), toTwips(notice.size()));
+    EXPECT_EQ(notice.pos(), QPoint(twipsToPixels(centred.left), twipsToPixels(centred.top)));
 
     auto &txtAd = child<QPlainTextEdit>("txtAd");
-    EXPECT_EQ(ExactText(*txtAd.document(), TextEncoding::Utf8), std::string(BannerText));
+    EXPECT_EQ(exactText(*txtAd.document(), TextEncoding::Utf8), std::string(BannerText));
     EXPECT_FALSE(txtAd.isEnabled());
     EXPECT_EQ(txtAd.frameShape(), QFrame::NoFrame);
     EXPECT_EQ(txtAd.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
     EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Text), QColor(0x40, 0, 0x40));
     EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Base), Qt::white);
     EXPECT_DOUBLE_EQ(txtAd.font().pointSizeF(), 13.5);
-    EXPECT_EQ(txtAd.geometry(), ToPixels(TwipsRect{0, 0, 5955, 4095}));
+    EXPECT_EQ(txtAd.geometry(), toPixels(TwipsRect{0, 0, 5955, 4095}));
 
     auto &ok = child<QPushButton>("ssOK");
     EXPECT_EQ(ok.text(), "&OK");
@@ -127,36 +116,6 @@ TEST_F(FrmAdTest, OkClosesItByClickEnterAndAltO)
     }
 }
 
-TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
-{
-    MemoryClipboard clipboard;
-    ScriptedPrompts prompts;
-    FrmTest main(clipboard);
-    Palettes palettes(main, prompts);
-
-    std::vector<std::string> whileNoticeOpen;
-    bool modal = false;
-    std::function<void()> pressOkOnceShown = [&] {
-        auto *notice = qobject_cast<FrmAd *>(QApplication::activeModalWidget());
-        if (!notice || !notice->isVisible()) {
-            QTimer::singleShot(10, pressOkOnceShown);
-            return;
-        }
-        whileNoticeOpen = VisibleWindows();
-        modal = notice->isModal();
-        QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
-    };
-    QTimer::singleShot(0, pressOkOnceShown);
-
-    main.Load({ShowNotice, [&] { palettes.ShowAtStartup(); }});
-    EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(VisibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
-    EXPECT_FALSE(main.isVisible());
-
-    main.show();
-    EXPECT_EQ(VisibleWindows(),
-              (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
-}
-
 } // namespace
+
+} // namespace tagwright

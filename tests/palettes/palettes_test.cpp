@@ -1,8 +1,12 @@
+#include "app/program.h"
 #include "core/clipboard.h"
 #include "mainwindow/frm_test.h"
 #include "palettes/palettes.h"
 #include "platform/text_box.h"
 #include "platform/twips.h"
+#include "tests/support/memory_file_store.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <QAction>
@@ -15,18 +19,20 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 namespace {
 
 constexpr Palette kAll[] = {Palette::Headings, Palette::Link, Palette::Format};
 
 // A started program: the main window with its palettes, as after the notice.
-class Started {
+class Started : public ScriptedProgram {
 public:
     Started()
     {
         // A main window of 9000 x 6750 twips, still without a frame when the palettes load.
-        main.resize(ToPixels(TwipsSize{9000, 6750}));
-        main.Load({{}, [this] { palettes.ShowAtStartup(); }});
+        main.resize(toPixels(TwipsSize{9000, 6750}));
+        main.load({{}, [this] { palettes.showAtStartup(); }});
         main.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
     }
@@ -37,20 +43,15 @@ public:
         EXPECT_NE(window, nullptr);
         return *window;
     }
-    QAction &item(Palette palette) { return *main.action(DesignOf(palette).toggle); }
+    QAction &item(Palette palette) { return *main.action(designOf(palette).toggle); }
     QPoint placeOf(Palette palette) { return open(palette).frameGeometry().topLeft(); }
-
-    MemoryClipboard clipboard;
-    ScriptedPrompts prompts;
-    FrmTest main{clipboard};
-    Palettes palettes{main, prompts};
 };
 
 class PalettesTest : public ::testing::Test, public Started {};
 
-QPoint Pixels(int leftTwips, int topTwips)
+QPoint pixels(int leftTwips, int topTwips)
 {
-    return {TwipsToPixels(leftTwips), TwipsToPixels(topTwips)};
+    return {twipsToPixels(leftTwips), twipsToPixels(topTwips)};
 }
 
 // The offscreen screen is 800 x 800 pixels, 12000 x 12000 twips, and frames every window
@@ -59,10 +60,10 @@ QPoint Pixels(int leftTwips, int topTwips)
 // are 765, 345 and 1155 plus 60.
 TEST_F(PalettesTest, StartUpStacksThemDownTheCentredMainWindowsRightEdge)
 {
-    ASSERT_EQ(ScreenSizeInTwips(), (TwipsSize{12000, 12000}));
-    EXPECT_EQ(placeOf(Palette::Headings), Pixels(10530, 2595));
-    EXPECT_EQ(placeOf(Palette::Link), Pixels(10530, 2595 + 825));
-    EXPECT_EQ(placeOf(Palette::Format), Pixels(10530, 2595 + 825 + 405));
+    ASSERT_EQ(screenSizeInTwips(), (TwipsSize{12000, 12000}));
+    EXPECT_EQ(placeOf(Palette::Headings), pixels(10530, 2595));
+    EXPECT_EQ(placeOf(Palette::Link), pixels(10530, 2595 + 825));
+    EXPECT_EQ(placeOf(Palette::Format), pixels(10530, 2595 + 825 + 405));
 
     // Edge to edge in outer sizes, along the main window's right edge from its top.
     const QRect mainFrame = main.frameGeometry();
@@ -94,7 +95,7 @@ TEST_F(PalettesTest, AreFixedSizeToolWindowsAboveTheOthers)
         PaletteWindow &window = open(e.palette);
         EXPECT_EQ(window.objectName(), e.name);
         EXPECT_EQ(window.windowTitle(), e.title);
-        EXPECT_EQ(window.size(), ToPixels(e.client));
+        EXPECT_EQ(window.size(), toPixels(e.client));
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
         const Qt::WindowFlags flags = window.windowFlags();
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << e.name;
@@ -116,15 +117,15 @@ TEST_F(PalettesTest, AReopenedPaletteIsPlacedAfreshLeavingRoomForClosedOnes)
     main.action(Command::ShowLinks)->trigger();
     // Where it stood at start-up, whatever the main window's place: the closed Formatting
     // palette still takes its 825.
-    EXPECT_EQ(placeOf(Palette::Link), Pixels(10530, 2595 + 825));
+    EXPECT_EQ(placeOf(Palette::Link), pixels(10530, 2595 + 825));
     EXPECT_TRUE(open(Palette::Link).isVisible());
     EXPECT_EQ(palettes.window(Palette::Headings), nullptr);
 
     // A resized main window counts with its new size: outer 7560 x 6060.
-    main.resize(ToPixels(TwipsSize{7500, 6000}));
+    main.resize(toPixels(TwipsSize{7500, 6000}));
     main.action(Command::ShowFormatting)->trigger();
     main.action(Command::ShowFormatting)->trigger();
-    EXPECT_EQ(placeOf(Palette::Format), Pixels(6000 + 3780, 6000 - 3030 + 825 + 405));
+    EXPECT_EQ(placeOf(Palette::Format), pixels(6000 + 3780, 6000 - 3030 + 825 + 405));
 }
 
 enum class CloseBy { MenuItem, CloseBox };
@@ -181,9 +182,9 @@ const ToggleCase kToggleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Toggles, PaletteToggleTest, ::testing::ValuesIn(kToggleCases),
-                         [](const auto &info) {
-                             return std::string(info.param.item) +
-                                    (info.param.closeBy == CloseBy::MenuItem ? "_ByMenuItem"
+                         [](const auto &test) {
+                             return std::string(test.param.item) +
+                                    (test.param.closeBy == CloseBy::MenuItem ? "_ByMenuItem"
                                                                              : "_ByCloseBox");
                          });
 
@@ -301,17 +302,17 @@ TEST_F(PalettesTest, PromptedButtonsWrapTheSelectionWithTheAnswerQuoted)
     }
 }
 
-TEST_F(PalettesTest, DialogButtonsRunTheirHandlerAndNothingWithoutOne)
+TEST_F(PalettesTest, DialogButtonsRunTheirCommandAndLeaveTheTextToIt)
 {
     struct DialogCase {
         Palette palette;
         const char *button;
-        PaletteDialog dialog;
+        Command command;
     };
     const DialogCase cases[] = {
-        {Palette::Link, "SScmdLink", PaletteDialog::Link},
-        {Palette::Link, "SScmdImage", PaletteDialog::Image},
-        {Palette::Headings, "SScmdHR", PaletteDialog::Rule},
+        {Palette::Link, "SScmdLink", Command::LinkDialog},
+        {Palette::Link, "SScmdImage", Command::ImageDialog},
+        {Palette::Headings, "SScmdHR", Command::RuleDialog},
     };
     main.area().setText("a sel b");
     main.area().select(2, 3);
@@ -319,15 +320,15 @@ TEST_F(PalettesTest, DialogButtonsRunTheirHandlerAndNothingWithoutOne)
         SCOPED_TRACE(c.button);
         auto *button = open(c.palette).findChild<QPushButton *>(c.button);
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(main.area().text(), "a sel b");
-
         int shown = 0;
-        palettes.setDialogHandler(c.dialog, [&shown] { ++shown; });
+        program.commands().set(c.command, [&shown] { ++shown; });
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(shown, 1);
+        EXPECT_EQ(main.area().text(), "a sel b");
     }
     EXPECT_TRUE(prompts.asked.empty());
 }
 
 } // namespace
+
+} // namespace tagwright

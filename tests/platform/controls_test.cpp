@@ -1,5 +1,9 @@
 #include "platform/controls.h"
+#include "platform/translation.h"
 #include "platform/twips.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -9,26 +13,76 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 namespace {
 
 TEST(Twips, FifteenToAPixelAtNinetySixDpi)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
-    EXPECT_EQ(TwipsToPixels(9090), 606);
-    EXPECT_EQ(TwipsToPixels(7), 0);
-    EXPECT_EQ(TwipsToPixels(8), 1);
-    EXPECT_EQ(PixelsToTwips(30), 450);
-    EXPECT_EQ(ToPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
+    EXPECT_EQ(twipsToPixels(9090), 606);
+    EXPECT_EQ(twipsToPixels(7), 0);
+    EXPECT_EQ(twipsToPixels(8), 1);
+    EXPECT_EQ(pixelsToTwips(30), 450);
+    EXPECT_EQ(toPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
+}
+
+// Brackets every text of the program's context, to show which texts go through translation.
+class BracketingTranslator final : public QTranslator {
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (QLatin1String(context) != QLatin1String(kTranslationContext))
+            return {};
+        return QLatin1Char('[') + QString::fromUtf8(sourceText) + QLatin1Char(']');
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(BuildControl, ShowsCaptionsTranslatedAndKeepsThemExactWithoutATranslation)
+{
+    EXPECT_EQ(translated("Caf\xC3\xA9 & <B>"), QString::fromUtf8("Caf\xC3\xA9 & <B>"));
+    QWidget window;
+    BracketingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QWidget *button = buildControl(&window, {"cmdOK", ControlKind::CommandButton, "&OK", {}});
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(static_cast<QPushButton *>(button)->text(), "[&OK]");
+    EXPECT_EQ(button->objectName(), "cmdOK");
+}
+
+// BuiltControls hands each control out as WidgetOf its kind, unchecked: it must be one.
+template<ControlKind Kind>
+void expectBuiltAsItsClass(QWidget &window)
+{
+    QWidget *widget = buildControl(&window, {"control", Kind, "caption", {0, 0, 300, 300}});
+    EXPECT_NE(dynamic_cast<WidgetOf<Kind> *>(widget), nullptr) << static_cast<int>(Kind);
+}
+
+TEST(BuildControl, MakesEveryKindAsTheClassItIsHandedOutAs)
+{
+    QWidget window;
+    using enum ControlKind;
+    expectBuiltAsItsClass<Label>(window);
+    expectBuiltAsItsClass<TextBox>(window);
+    expectBuiltAsItsClass<MultiLineTextBox>(window);
+    expectBuiltAsItsClass<CommandButton>(window);
+    expectBuiltAsItsClass<PictureBox>(window);
+    expectBuiltAsItsClass<Image>(window);
+    expectBuiltAsItsClass<ComboBox>(window);
+    expectBuiltAsItsClass<DropDownList>(window);
+    expectBuiltAsItsClass<OptionButton>(window);
+    expectBuiltAsItsClass<CheckBox>(window);
 }
 
 TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
 {
     QWidget window;
-    const ControlSpec designs[] = {
+    const ControlDesign designs[] = {
         {"cmdOK", ControlKind::CommandButton, "&OK", {3000, 870, 1245, 345}, kLargeBoldFont},
         {"txtURL", ControlKind::TextBox, "http://", {210, 270, 5385, 345}},
     };
-    BuildControls(&window, designs);
+    buildControls(&window, designs);
 
     auto *ok = window.findChild<QPushButton *>("cmdOK");
     ASSERT_NE(ok, nullptr);
@@ -49,13 +103,15 @@ TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
 TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
 {
     QWidget window;
-    window.resize(TwipsToPixels(9090), TwipsToPixels(7020));
+    window.resize(twipsToPixels(9090), twipsToPixels(7020));
     CenterOnScreen(window);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     // Centred by its outer size: the offscreen platform frames windows with 2 pixels (30
     // twips) on each side, and tells so before they are shown.
-    const TwipsPoint expected = CenteredOrigin(ToTwips(screen), {9090 + 60, 7020 + 60});
-    EXPECT_EQ(window.pos(), QPoint(TwipsToPixels(expected.left), TwipsToPixels(expected.top)));
+    const TwipsPoint expected = centeredOrigin(toTwips(screen), {9090 + 60, 7020 + 60});
+    EXPECT_EQ(window.pos(), QPoint(twipsToPixels(expected.left), twipsToPixels(expected.top)));
 }
 
 } // namespace
+
+} // namespace tagwright

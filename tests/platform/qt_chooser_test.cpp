@@ -16,12 +16,14 @@
 
 #include <functional>
 
+namespace tagwright {
+
 namespace {
 
 // Runs `act` on the modal dialog of type D once it shows. A modal box of any other kind (an
 // overwrite question, say) fails the test and is closed, so that no test can hang on one.
 template<typename D>
-void WhenShown(std::function<void(D &)> act)
+void whenShown(std::function<void(D &)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -41,7 +43,7 @@ void WhenShown(std::function<void(D &)> act)
     timer->start();
 }
 
-QStringList ComboItems(const QFileDialog &dialog)
+QStringList comboItems(const QFileDialog &dialog)
 {
     const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
     QStringList items;
@@ -50,7 +52,7 @@ QStringList ComboItems(const QFileDialog &dialog)
     return items;
 }
 
-QString NameEdit(const QFileDialog &dialog)
+QString nameEdit(const QFileDialog &dialog)
 {
     const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     return edit ? edit->text() : QString();
@@ -58,15 +60,15 @@ QString NameEdit(const QFileDialog &dialog)
 
 TEST(ToNameFilters, KeepsEveryDescriptionAndTakesEveryPattern)
 {
-    EXPECT_EQ(ToNameFilters(DocumentFilters),
+    EXPECT_EQ(toNameFilters(kDocumentFilters),
               QStringList({"All Files (*.*) (*)", "HTML Files (*.htm);(*.html) (*.htm *.html)",
                            "Text Files (*.txt) (*.txt)"}));
-    EXPECT_EQ(ToNameFilters(GraphicFilters),
+    EXPECT_EQ(toNameFilters(kGraphicFilters),
               QStringList({"All Files (*.*) (*)",
                            "Graphic Files (*.jpg);(*.gif);(*.bmp) (*.jpg *.jpeg *.gif *.bmp)"}));
-    EXPECT_EQ(ToNameFilters(AllFilesFilter), QStringList({"All Files (*.*) (*)"}));
-    EXPECT_EQ(ToNameFilters("No bar at the end|*.x"), QStringList({"No bar at the end (*.x)"}));
-    EXPECT_EQ(ToNameFilters(""), QStringList());
+    EXPECT_EQ(toNameFilters(kAllFilesFilter), QStringList({"All Files (*.*) (*)"}));
+    EXPECT_EQ(toNameFilters("No bar at the end|*.x"), QStringList({"No bar at the end (*.x)"}));
+    EXPECT_EQ(toNameFilters(""), QStringList());
 }
 
 class QtChooserTest : public ::testing::Test {
@@ -91,26 +93,26 @@ TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFil
         SCOPED_TRACE(static_cast<int>(action));
         // A name that the HTML filter would rename, were the filter chosen after it.
         const QString held = file("page.html");
-        values.Filter = DocumentFilters;
+        values.Filter = kDocumentFilters;
         values.FilterIndex = 2;
         values.FileName = held.toStdString();
-        WhenShown<QFileDialog>([&](QFileDialog &dialog) {
-            EXPECT_EQ(ComboItems(dialog),
+        whenShown<QFileDialog>([&](QFileDialog &dialog) {
+            EXPECT_EQ(comboItems(dialog),
                       QStringList({"All Files (*.*)", "HTML Files (*.htm);(*.html)",
                                    "Text Files (*.txt)"}));
             EXPECT_EQ(dialog.selectedNameFilter(), "HTML Files (*.htm);(*.html)");
             EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
-            EXPECT_EQ(NameEdit(dialog), "page.html");
+            EXPECT_EQ(nameEdit(dialog), "page.html");
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
             EXPECT_EQ(dialog.acceptMode(), action == ChooserAction::Save ? QFileDialog::AcceptSave
                                                                          : QFileDialog::AcceptOpen);
             // The user picks the text filter, then the existing file: a save chooser takes it
             // without Qt's own question.
-            dialog.selectNameFilter(ToNameFilters(DocumentFilters).at(2));
+            dialog.selectNameFilter(toNameFilters(kDocumentFilters).at(2));
             dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("page.html");
             static_cast<QDialog &>(dialog).accept(); // QFileDialog hides it
         });
-        ASSERT_TRUE(chooser.Show(action, values));
+        ASSERT_TRUE(chooser.show(action, values));
         EXPECT_EQ(values.FileName, held.toStdString());
         EXPECT_EQ(values.FilterIndex, 3);
     }
@@ -118,21 +120,21 @@ TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFil
 
 TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
 {
-    values.Filter = AllFilesFilter;
+    values.Filter = kAllFilesFilter;
     values.FilterIndex = 2; // one past the only filter: the chooser shows that one
     values.FileName = file("kept.htm").toStdString();
     values.Color = 0x00123456;
     const ChooserValues before = values;
-    WhenShown<QFileDialog>([](QFileDialog &dialog) {
-        EXPECT_EQ(ComboItems(dialog), QStringList({"All Files (*.*)"}));
+    whenShown<QFileDialog>([](QFileDialog &dialog) {
+        EXPECT_EQ(comboItems(dialog), QStringList({"All Files (*.*)"}));
         dialog.reject();
     });
-    EXPECT_FALSE(chooser.Show(ChooserAction::Open, values));
-    WhenShown<QColorDialog>([](QColorDialog &dialog) {
+    EXPECT_FALSE(chooser.show(ChooserAction::Open, values));
+    whenShown<QColorDialog>([](QColorDialog &dialog) {
         dialog.setCurrentColor(Qt::red);
         dialog.reject();
     });
-    EXPECT_FALSE(chooser.Show(ChooserAction::Color, values));
+    EXPECT_FALSE(chooser.show(ChooserAction::Color, values));
     EXPECT_EQ(values.FileName, before.FileName);
     EXPECT_EQ(values.FilterIndex, before.FilterIndex);
     EXPECT_EQ(values.Color, before.Color);
@@ -141,12 +143,12 @@ TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
 TEST_F(QtChooserTest, TheColourChooserSpeaksRedInTheLowestByte)
 {
     values.Color = 0x00563412;
-    WhenShown<QColorDialog>([](QColorDialog &dialog) {
+    whenShown<QColorDialog>([](QColorDialog &dialog) {
         EXPECT_EQ(dialog.currentColor(), QColor(0x12, 0x34, 0x56));
         dialog.setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
         dialog.accept();
     });
-    ASSERT_TRUE(chooser.Show(ChooserAction::Color, values));
+    ASSERT_TRUE(chooser.show(ChooserAction::Color, values));
     EXPECT_EQ(values.Color, 0x00EFCDABu);
 }
 
@@ -155,7 +157,7 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
     values.FontName = "Liberation Serif";
     values.FontSize = 14;
     values.FontBold = true;
-    WhenShown<QFontDialog>([](QFontDialog &dialog) {
+    whenShown<QFontDialog>([](QFontDialog &dialog) {
         const QFont offered = dialog.currentFont();
         EXPECT_EQ(offered.family(), "Liberation Serif");
         EXPECT_EQ(offered.pointSizeF(), 14);
@@ -168,7 +170,7 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
         dialog.setCurrentFont(chosen);
         dialog.accept();
     });
-    ASSERT_TRUE(chooser.Show(ChooserAction::Font, values));
+    ASSERT_TRUE(chooser.show(ChooserAction::Font, values));
     EXPECT_EQ(values.FontName, "Liberation Mono");
     EXPECT_FLOAT_EQ(values.FontSize, 11);
     EXPECT_FALSE(values.FontBold);
@@ -178,3 +180,5 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,8 +1,8 @@
 #include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"
-#include "core/memory_editing_area.h"
 #include "platform/qt_file_store.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
@@ -35,6 +35,8 @@
 #include <thread>
 #include <tuple>
 
+namespace tagwright {
+
 namespace {
 
 using namespace std::string_literals;
@@ -50,7 +52,7 @@ struct ChildResult {
 // as an unprivileged user, since root may write where the user could not, unless it is to
 // keep its privileges.
 enum class Privileges { Dropped, Kept };
-ChildResult InChild(const std::function<std::string()> &body,
+ChildResult inChild(const std::function<std::string()> &body,
                     Privileges privileges = Privileges::Dropped)
 {
     int pipeEnds[2];
@@ -86,7 +88,7 @@ ChildResult InChild(const std::function<std::string()> &body,
 // Gives the calling process a mount namespace of its own with a tmpfs of `bytes` at
 // `folder`, gone with the process. As root that takes the privilege to mount; otherwise a
 // user namespace of its own, where the kernel allows one. The reason when it cannot.
-std::optional<std::string> MountSmallDisk(const std::string &folder, std::size_t bytes)
+std::optional<std::string> mountSmallDisk(const std::string &folder, std::size_t bytes)
 {
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
@@ -117,7 +119,7 @@ std::optional<std::string> MountSmallDisk(const std::string &folder, std::size_t
 }
 
 // Fills the filesystem of `name` up with a file there, then frees `room` bytes of it.
-bool FillDisk(const std::string &name, std::size_t room)
+bool fillDisk(const std::string &name, std::size_t room)
 {
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
@@ -221,7 +223,7 @@ TEST_F(FileStoreTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
         chooser.chooseFile(path("target.htm"));
 
         const bool written = !row.answer || *row.answer == Answer::Yes;
-        EXPECT_EQ(commands.SaveAs(), written);
+        EXPECT_EQ(commands.saveAs(), written);
         EXPECT_EQ(prompts.asked.size(), row.answer ? 1u : 0u);
         if (row.answer) {
             EXPECT_EQ(prompts.asked[0].text, "Overwrite File?");
@@ -242,7 +244,7 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
     std::string allBytes;
     for (int c = 0; c < 256; ++c)
         allBytes.push_back(static_cast<char>(c));
-    const std::string files[] = {
+    const std::string awkward[] = {
         "",
         "no final break",
         "LF at the end\n",
@@ -257,17 +259,17 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         allBytes,
     };
     int number = 0;
-    for (const std::string &file : files) {
+    for (const std::string &file : awkward) {
         SCOPED_TRACE(::testing::PrintToString(file));
         const std::string name = "awkward" + std::to_string(number++) + ".htm";
         put(name, file);
         prompts.answers.push_back(Answer::No); // the document is titled
         chooser.chooseFile(path(name));
-        ASSERT_TRUE(commands.Open());
-        ASSERT_TRUE(commands.Save());
+        ASSERT_TRUE(commands.open());
+        ASSERT_TRUE(commands.save());
         EXPECT_EQ(bytesOf(name), file);
         chooser.chooseFile(path("copy-" + name));
-        ASSERT_TRUE(commands.SaveAs());
+        ASSERT_TRUE(commands.saveAs());
         EXPECT_EQ(bytesOf("copy-" + name), file);
     }
     EXPECT_TRUE(prompts.answers.empty());
@@ -296,11 +298,11 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
         SCOPED_TRACE(row.name);
         const QStringList before = listing();
         const QStringList lockedBefore = listing("locked");
-        const ChildResult child = InChild([&] {
+        const ChildResult child = inChild([&] {
             chooser.chooseFile(path(row.name));
             if (row.exists)
                 prompts.answers.push_back(Answer::Yes);
-            return Outcome(commands.SaveAs());
+            return Outcome(commands.saveAs());
         });
         ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
         const std::string prefix = "stopped|Tagwright " + path("old.htm") +
@@ -321,10 +323,10 @@ TEST_F(FileStoreTest, OpenFailuresAreToldAndChangeNothing)
     ASSERT_EQ(mkdir(path("folder").c_str(), 0777), 0);
     for (const std::string name : {"missing.htm", "folder", "unreadable.htm"}) {
         SCOPED_TRACE(name);
-        const ChildResult child = InChild([&] {
+        const ChildResult child = inChild([&] {
             prompts.answers.push_back(Answer::No);
             chooser.chooseFile(path(name));
-            return Outcome(commands.Open());
+            return Outcome(commands.open());
         });
         const std::string prefix = "stopped|Tagwright " + path("old.htm") +
                                    "|the text|Cannot open \"" + path(name) + "\": ";
@@ -345,11 +347,11 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
     put("gone/page.htm", "old bytes");
     prompts.answers.push_back(Answer::No);
     chooser.chooseFile(path("gone/page.htm"));
-    ASSERT_TRUE(commands.Open());
+    ASSERT_TRUE(commands.open());
     area.setText("the text");
     removeFolder();
     prompts.asked.clear();
-    EXPECT_EQ(Outcome(commands.Save()), "stopped|Tagwright " + path("gone/page.htm") +
+    EXPECT_EQ(Outcome(commands.save()), "stopped|Tagwright " + path("gone/page.htm") +
                                             "|the text|Cannot save \"" + path("gone/page.htm") +
                                             "\": No such file or directory / Save");
 
@@ -361,7 +363,7 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
         removeFolder();
     });
     prompts.asked.clear();
-    EXPECT_EQ(Outcome(commands.SaveAs()), "stopped|Tagwright " + path("old.htm") +
+    EXPECT_EQ(Outcome(commands.saveAs()), "stopped|Tagwright " + path("old.htm") +
                                               "|the text|Cannot save \"" + path("gone/new.htm") +
                                               "\": No such file or directory / Save");
     EXPECT_EQ(listing(), QStringList({}));
@@ -374,18 +376,18 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
     ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
     document.SetDocumentFile(path("disk/page.htm"));
     // A disk of its own, only in the child, so that the full disk is real yet harms no one.
-    const ChildResult child = InChild(
+    const ChildResult child = inChild(
         [&]() -> std::string {
-            if (const std::optional<std::string> reason = MountSmallDisk(path("disk"), 1 << 20))
+            if (const std::optional<std::string> reason = mountSmallDisk(path("disk"), 1 << 20))
                 return "skip|" + *reason;
             std::string outcomes;
             // No room at all, and room for a part of the new text.
             for (const std::size_t room : {std::size_t{0}, std::size_t{256 * 1024}}) {
                 put("disk/page.htm", old);
-                if (!FillDisk(path("disk/filler"), room))
+                if (!fillDisk(path("disk/filler"), room))
                     return "skip|cannot fill the disk";
                 prompts.asked.clear();
-                const bool saved = commands.Save();
+                const bool saved = commands.save();
                 outcomes += Outcome(saved) + "|" +
                             (bytesOf("disk/page.htm") == old ? "old file whole" : "old file hurt") +
                             "|" + listing("disk").join(QLatin1Char(' ')).toStdString() + "\n";
@@ -410,17 +412,17 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
     struct SignallingStore final : FileStore {
         QtFileStore real;
         int signal = -1;
-        ReadResult Read(const std::string &path) override { return real.Read(path); }
-        std::optional<std::uint64_t> Size(const std::string &path) override
+        ReadResult read(const std::string &path) override { return real.read(path); }
+        std::optional<std::uint64_t> size(const std::string &path) override
         {
-            return real.Size(path);
+            return real.size(path);
         }
-        IoResult Write(const std::string &path, std::string_view bytes) override
+        IoResult write(const std::string &path, std::string_view bytes) override
         {
             const char go = 'g';
-            if (write(signal, &go, 1) != 1)
+            if (::write(signal, &go, 1) != 1)
                 _exit(3);
-            return real.Write(path, bytes);
+            return real.write(path, bytes);
         }
     } store;
     FileCommands saving{document, area, prompts, commonDialog, store, printer};
@@ -444,7 +446,7 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
         if (child == 0) {
             close(ends[0]);
             store.signal = ends[1];
-            _exit(saving.Save() ? 0 : 1);
+            _exit(saving.save() ? 0 : 1);
         }
         close(ends[1]);
         char go = 0;
@@ -516,16 +518,16 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
     struct SizesOnly final : FileStore {
         QtFileStore real;
         int reads = 0;
-        ReadResult Read(const std::string &) override
+        ReadResult read(const std::string &) override
         {
             ++reads;
             return {false, {}, "read"};
         }
-        std::optional<std::uint64_t> Size(const std::string &path) override
+        std::optional<std::uint64_t> size(const std::string &path) override
         {
-            return real.Size(path);
+            return real.size(path);
         }
-        IoResult Write(const std::string &, std::string_view) override { return {}; }
+        IoResult write(const std::string &, std::string_view) override { return {}; }
     } sizesOnly;
     FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
 
@@ -544,7 +546,7 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
             size == kLargestFile ? "read"
                                  : "the file is too large (" + std::to_string(size) +
                                        " bytes); Tagwright opens files of up to 2146435072 bytes.";
-        EXPECT_EQ(Outcome(opening.Open()), "stopped|Tagwright " + path("old.htm") +
+        EXPECT_EQ(Outcome(opening.open()), "stopped|Tagwright " + path("old.htm") +
                                                "|the text|Cannot open \"" + path("huge.htm") +
                                                "\": " + reason + " / Open");
         EXPECT_EQ(sizesOnly.reads - readsBefore, size == kLargestFile ? 1 : 0);
@@ -557,13 +559,13 @@ TEST_F(FileStoreTest, ASaveKeepsTheFilePermissions)
     put("shared.htm", "old", 0664);
     for (const std::string name : {"private.htm", "shared.htm"}) {
         const mode_t before = modeOf(name);
-        ASSERT_TRUE(files.Write(path(name), "new").ok);
+        ASSERT_TRUE(files.write(path(name), "new").ok);
         EXPECT_EQ(bytesOf(name), "new");
         EXPECT_EQ(modeOf(name), before) << name;
     }
     const mode_t mask = umask(0);
     umask(mask);
-    ASSERT_TRUE(files.Write(path("new.htm"), "new").ok);
+    ASSERT_TRUE(files.write(path("new.htm"), "new").ok);
     EXPECT_EQ(modeOf("new.htm"), 0666 & ~mask);
 }
 
@@ -577,11 +579,11 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
     // sees, with it in place as a kill in the middle of the save.
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed" : "failing write");
-        const ChildResult child = InChild([&] {
+        const ChildResult child = inChild([&] {
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
             signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-            const bool saved = commands.Save();
+            const bool saved = commands.save();
             return std::string(saved ? "saved" : "stopped") + "|" + prompts.asked.at(0).text;
         });
         EXPECT_EQ(bytesOf("page.htm"), old);
@@ -598,3 +600,5 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
 }
 
 } // namespace
+
+} // namespace tagwright

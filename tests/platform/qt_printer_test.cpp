@@ -11,10 +11,12 @@
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 // Runs a poppler tool on a PDF and gives back what it printed.
-QString Poppler(const char *tool, const QStringList &arguments)
+QString poppler(const char *tool, const QStringList &arguments)
 {
     const QString program = QStandardPaths::findExecutable(QLatin1String(tool));
     if (program.isEmpty()) {
@@ -40,13 +42,13 @@ TEST(PrintText, PutsEveryLineOnThePagesAndEndsTheJob)
     for (int i = 1; i <= 150; ++i)
         text += "line " + std::to_string(i) + "\r\n";
     text += "caf\xC3\xA9 at the very end";
-    ASSERT_TRUE(PrintText(printer, text).ok);
+    ASSERT_TRUE(printText(printer, text).ok);
 
-    const QString info = Poppler("pdfinfo", {pdf});
+    const QString info = poppler("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+[2-9]"))))
         << info.toStdString();
     const QString printed =
-        Poppler("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        poppler("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QStringList lines = printed.split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = line.trimmed().remove(QLatin1Char('\f'));
@@ -65,9 +67,11 @@ TEST(QtPrinter, WithoutAPrinterSaysSo)
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer, and tests print on none";
     QtPrinter printer;
-    const IoResult result = printer.Print("text");
+    const IoResult result = printer.print("text");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "No printer is available.");
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -13,10 +13,12 @@
 
 #include <functional>
 
+namespace tagwright {
+
 namespace {
 
 // Acts on the message box once its modal loop runs.
-void WhenTheBoxShows(std::function<void(QMessageBox &)> act)
+void whenTheBoxShows(std::function<void(QMessageBox &)> act)
 {
     QTimer::singleShot(0, [act] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -29,7 +31,7 @@ TEST(QtPrompts, ShowsExactlyTheTextTitleAndButtons)
 {
     QtPrompts prompts;
     for (const QuestionButtons buttons : {QuestionButtons::YesNo, QuestionButtons::YesNoCancel}) {
-        WhenTheBoxShows([buttons](QMessageBox &box) {
+        whenTheBoxShows([buttons](QMessageBox &box) {
             EXPECT_EQ(box.text(), "Do you want to save?");
             EXPECT_EQ(box.windowTitle(), "Save?");
             EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
@@ -44,17 +46,17 @@ TEST(QtPrompts, ShowsExactlyTheTextTitleAndButtons)
                                  : QStringList({"Cancel", "No", "Yes"}));
             box.button(QMessageBox::No)->click();
         });
-        EXPECT_EQ(prompts.Ask("Do you want to save?", "Save?", buttons), Answer::No);
+        EXPECT_EQ(prompts.ask("Do you want to save?", "Save?", buttons), Answer::No);
     }
 }
 
 TEST(QtPrompts, EscapeOnAYesNoBoxIsNotANo)
 {
     QtPrompts prompts;
-    WhenTheBoxShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    EXPECT_EQ(prompts.Ask("Do you want to save?", "Save?", QuestionButtons::YesNo), Answer::Cancel);
-    WhenTheBoxShows([](QMessageBox &box) { box.close(); });
-    EXPECT_EQ(prompts.Ask("Overwrite File?", "Overwrite", QuestionButtons::YesNo), Answer::Cancel);
+    whenTheBoxShows([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(prompts.ask("Do you want to save?", "Save?", QuestionButtons::YesNo), Answer::Cancel);
+    whenTheBoxShows([](QMessageBox &box) { box.close(); });
+    EXPECT_EQ(prompts.ask("Overwrite File?", "Overwrite", QuestionButtons::YesNo), Answer::Cancel);
 }
 
 TEST(QtPrompts, AnInputBoxTakesAMegabytePastedIntoItWhole)
@@ -78,9 +80,11 @@ TEST(QtPrompts, AnInputBoxTakesAMegabytePastedIntoItWhole)
             else
                 box->reject();
         });
-        EXPECT_EQ(prompts.Input("Please Insert Action for POST", "Insert Action"),
+        EXPECT_EQ(prompts.input("Please Insert Action for POST", "Insert Action"),
                   accepted ? pasted : "");
     }
 }
 
 } // namespace
+
+} // namespace tagwright

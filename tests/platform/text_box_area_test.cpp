@@ -1,9 +1,9 @@
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
 #include "platform/block_text.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
 #include "tests/support/editing_area_contract.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+
+namespace tagwright {
 
 namespace {
 
@@ -38,7 +40,7 @@ protected:
     MarkupTarget target{area, clipboard};
 };
 
-std::string AllBytes()
+std::string allBytes()
 {
     std::string bytes;
     for (int round = 0; round < 2; ++round) {
@@ -60,14 +62,14 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         "\xEF\xBB\xBFHERE with a byte order mark\r\n",
         "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
         "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
-        "HERE" + AllBytes(),
+        "HERE" + allBytes(),
     };
     for (const std::string &file : files) {
         area.setContents(file);
         ASSERT_EQ(area.contents(), file) << ::testing::PrintToString(file);
         const std::size_t here = file.find("HERE");
         area.select(here, 4);
-        RunFixedCommand(target, FixedCommand::Bold);
+        runFixedCommand(target, Command::Bold);
         std::string expected = file;
         expected.replace(here, 4, "<B>HERE</B>");
         EXPECT_EQ(area.contents(), expected) << ::testing::PrintToString(file);
@@ -79,7 +81,7 @@ TEST_F(TextBoxAreaTest, AMarkupCommandIsOneUndoStep)
     const std::string text = "one\ntwo\rthree\r\nfour";
     area.setText(text);
     area.select(2, 10); // "e\ntwo\rthre"
-    RunFixedCommand(target, FixedCommand::UnorderedList);
+    runFixedCommand(target, Command::UnorderedList);
     EXPECT_EQ(area.text(), "on<UL>\r\n<LI>e\ntwo\rthre\r\n</UL>e\r\nfour");
 
     box.undo();
@@ -188,7 +190,7 @@ TEST_F(TextBoxAreaTest, TheEmptinessTestNeedsNoCopyOfTheText)
 
 // A minified page: one line a few pieces long. Without spaces or tags every cut must fall
 // back to a character boundary, so the runs hold characters of every UTF-8 length.
-std::string LongLine(bool withTags)
+std::string longLine(bool withTags)
 {
     const std::string run =
         withTags ? "<P>one <B>two</B> three\xC3\xA9 " : "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
@@ -199,29 +201,29 @@ std::string LongLine(bool withTags)
 }
 
 // Where the second block of the document starts in its bytes.
-std::size_t SecondBlockOffset(QPlainTextEdit &box)
+std::size_t secondBlockOffset(QPlainTextEdit &box)
 {
     const QTextBlock second = box.document()->begin().next();
-    return Utf8OffsetOfPosition(*box.document(), second.position());
+    return utf8OffsetOfPosition(*box.document(), second.position());
 }
 
 TEST_F(TextBoxAreaTest, AVeryLongLineIsHeldInPiecesAndComesBackWhole)
 {
     for (const bool withTags : {true, false}) {
-        const std::string line = LongLine(withTags);
+        const std::string line = longLine(withTags);
         const std::string file = line + "\n" + line + "\r\nlast";
         area.setContents(file);
         ASSERT_TRUE(area.contents() == file);
         EXPECT_GE(box.document()->blockCount(), 9);
         for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
-            EXPECT_LE(Utf8Length(block.text()), kLongLinePiece);
+            EXPECT_LE(utf8Length(block.text()), kLongLinePiece);
 
         // Bold across the first cut, which stands for no bytes at all: from two characters
         // before it to two after.
         const auto isCharacterStart = [&](std::size_t at) {
             return (static_cast<unsigned char>(file[at]) & 0xC0) != 0x80;
         };
-        std::size_t from = SecondBlockOffset(box);
+        std::size_t from = secondBlockOffset(box);
         std::size_t to = from;
         for (int characters = 0; characters < 2; ++characters) {
             do
@@ -234,7 +236,7 @@ TEST_F(TextBoxAreaTest, AVeryLongLineIsHeldInPiecesAndComesBackWhole)
         const std::string selected = file.substr(from, to - from);
         area.select(from, to - from);
         EXPECT_EQ(area.selectedText(), selected);
-        RunFixedCommand(target, FixedCommand::Bold);
+        runFixedCommand(target, Command::Bold);
         std::string expected = file;
         expected.replace(from, to - from, "<B>" + selected + "</B>");
         EXPECT_TRUE(area.contents() == expected);
@@ -255,7 +257,7 @@ TEST_F(TextBoxAreaTest, ALongLineFromAFileThatIsNotUtf8IsCutToo)
 
 TEST_F(TextBoxAreaTest, ALongLinePutInIsCutAndUndoneAsOneStep)
 {
-    const std::string line = LongLine(true);
+    const std::string line = longLine(true);
     area.setText("ab");
     area.select(1, 0);
     area.setSelectedText(line);
@@ -268,9 +270,9 @@ TEST_F(TextBoxAreaTest, ALongLinePutInIsCutAndUndoneAsOneStep)
 
 TEST_F(TextBoxAreaTest, TypingAtACutKeepsTheLineWhole)
 {
-    const std::string line = LongLine(true);
+    const std::string line = longLine(true);
     area.setText(line);
-    const std::size_t cut = SecondBlockOffset(box);
+    const std::size_t cut = secondBlockOffset(box);
     QTextCursor cursor(box.document()->begin().next());
     box.setTextCursor(cursor);
     QTest::keyClick(&box, Qt::Key_Return);
@@ -295,3 +297,5 @@ TEST_F(TextBoxAreaTest, KeepsTheSelectionShownWithoutTheFocus)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::size_t kFirstCut = 16384;  // after "ab ", before "cd"
@@ -21,7 +23,7 @@ const std::string kEmoji = "\xF0\x9F\x98\x80";
 // One line of three pieces. The first cut falls after a space, the second, with no space or
 // tag near it, at a character boundary inside a word; the first piece ends "x ab " and the
 // second starts "cd ef " and ends with the emoji.
-std::string ThreePieceLine()
+std::string threePieceLine()
 {
     std::string line(kFirstCut - 4, 'x');
     line += " ab ";
@@ -33,7 +35,7 @@ std::string ThreePieceLine()
     return line;
 }
 
-const std::string kLine = ThreePieceLine();
+const std::string kLine = threePieceLine();
 const std::size_t kWordStart = kFirstCut + 6; // the long word of y's
 const std::size_t kEnd = kLine.size() - 3;    // "end"
 
@@ -112,17 +114,17 @@ protected:
     TextBox box;
     TextBoxArea area{box};
 
-    std::size_t Offset(int position) const
+    std::size_t offset(int position) const
     {
-        return Utf8OffsetOfPosition(*box.document(), position);
+        return utf8OffsetOfPosition(*box.document(), position);
     }
     // Puts the caret at a byte offset; at a cut, on the given side of it.
-    void PlaceCaret(std::size_t offset, Side side)
+    void placeCaret(std::size_t offset, Side side)
     {
         const QTextDocument &document = *box.document();
-        int position = PositionOfUtf8Offset(document, offset);
+        int position = positionOfUtf8Offset(document, offset);
         if (side == Side::Far)
-            position = PastCuts(document, position, true);
+            position = pastCuts(document, position, true);
         QTextCursor cursor(box.document());
         cursor.setPosition(position);
         box.setTextCursor(cursor);
@@ -136,25 +138,25 @@ TEST(TextBoxCuts, TheLineIsCutWhereTheTableExpects)
     area.setContents(kLine);
     const QTextDocument &document = *box.document();
     ASSERT_EQ(document.blockCount(), 3);
-    EXPECT_EQ(Utf8OffsetOfPosition(document, document.findBlockByNumber(1).position()), kFirstCut);
-    EXPECT_EQ(Utf8OffsetOfPosition(document, document.findBlockByNumber(2).position()), kSecondCut);
-    EXPECT_TRUE(AtCut(document, PositionOfUtf8Offset(document, kFirstCut)));
-    EXPECT_FALSE(AtCut(document, PositionOfUtf8Offset(document, kFirstCut - 1)));
+    EXPECT_EQ(utf8OffsetOfPosition(document, document.findBlockByNumber(1).position()), kFirstCut);
+    EXPECT_EQ(utf8OffsetOfPosition(document, document.findBlockByNumber(2).position()), kSecondCut);
+    EXPECT_TRUE(atCut(document, positionOfUtf8Offset(document, kFirstCut)));
+    EXPECT_FALSE(atCut(document, positionOfUtf8Offset(document, kFirstCut - 1)));
 }
 
 TEST_P(TextBoxCutsTest, AKeyActsAsIfTheLineWereWhole)
 {
     const KeyAtCut &row = GetParam();
     area.setContents(kLine);
-    PlaceCaret(row.caret, row.side);
+    placeCaret(row.caret, row.side);
     QTest::keyClick(&box, row.key, row.modifiers);
 
     std::string expected = kLine;
     expected.erase(row.erasedFrom, row.erasedLength);
     EXPECT_TRUE(area.text() == expected);
     const QTextCursor cursor = box.textCursor();
-    EXPECT_EQ(Offset(cursor.position()), row.expectedCaret);
-    EXPECT_EQ(Offset(cursor.anchor()), row.expectedAnchor);
+    EXPECT_EQ(offset(cursor.position()), row.expectedCaret);
+    EXPECT_EQ(offset(cursor.anchor()), row.expectedAnchor);
     EXPECT_TRUE(area.contents() == expected);
     if (row.erasedLength > 0) {
         box.undo();
@@ -163,9 +165,9 @@ TEST_P(TextBoxCutsTest, AKeyActsAsIfTheLineWereWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAtCuts, TextBoxCutsTest, ::testing::ValuesIn(kKeysAtCuts),
-                         [](const ::testing::TestParamInfo<KeyAtCut> &info) {
+                         [](const ::testing::TestParamInfo<KeyAtCut> &test) {
                              std::string name;
-                             for (const char c : std::string(info.param.what)) {
+                             for (const char c : std::string(test.param.what)) {
                                  if (std::isalnum(static_cast<unsigned char>(c)))
                                      name += c;
                              }
@@ -182,11 +184,11 @@ TEST(TextBoxCuts, WalkingOverACutTakesOneKeyACharacter)
         for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
             const int step = key == Qt::Key_Right ? 1 : -1;
             std::size_t expected =
-                Utf8OffsetOfPosition(*box.document(), box.textCursor().position());
+                utf8OffsetOfPosition(*box.document(), box.textCursor().position());
             for (int press = 0; press < 6; ++press) {
                 QTest::keyClick(&box, key, modifiers);
                 expected += step;
-                EXPECT_EQ(Utf8OffsetOfPosition(*box.document(), box.textCursor().position()),
+                EXPECT_EQ(utf8OffsetOfPosition(*box.document(), box.textCursor().position()),
                           expected)
                     << "press " << press << " of " << (step > 0 ? "Right" : "Left");
             }
@@ -197,10 +199,10 @@ TEST(TextBoxCuts, WalkingOverACutTakesOneKeyACharacter)
     }
 }
 
-void ExpectNoOverlongBlock(const QTextDocument &document)
+void expectNoOverlongBlock(const QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        EXPECT_LE(Utf8Length(block.text()), kLongBlockLimit) << "block " << block.blockNumber();
+        EXPECT_LE(utf8Length(block.text()), kLongBlockLimit) << "block " << block.blockNumber();
 }
 
 TEST(TextBoxCuts, APieceGrownByCommandsOrTypingIsCutAgain)
@@ -217,7 +219,7 @@ TEST(TextBoxCuts, APieceGrownByCommandsOrTypingIsCutAgain)
         area.setSelectedText(chunk);
         expected.insert(100, chunk);
         EXPECT_TRUE(area.contents() == expected);
-        ExpectNoOverlongBlock(*box.document());
+        expectNoOverlongBlock(*box.document());
     }
     EXPECT_GT(box.document()->blockCount(), 4);
     box.undo();
@@ -225,19 +227,19 @@ TEST(TextBoxCuts, APieceGrownByCommandsOrTypingIsCutAgain)
     EXPECT_TRUE(area.contents() == expected) << "the cut belongs to the command's undo step";
 
     // Typing into a piece five bytes short of the limit.
-    const std::size_t piece = Utf8Length(box.document()->begin().text());
+    const std::size_t piece = utf8Length(box.document()->begin().text());
     const std::string filler(kLongBlockLimit - 5 - piece, 'z');
     area.select(100, 0);
     area.setSelectedText(filler);
     expected.insert(100, filler);
-    ASSERT_EQ(Utf8Length(box.document()->begin().text()), kLongBlockLimit - 5);
+    ASSERT_EQ(utf8Length(box.document()->begin().text()), kLongBlockLimit - 5);
     const std::string beforeTyping = expected;
     const std::string typed(10, 'q');
     area.select(200, 0);
     QTest::keyClicks(&box, QString::fromStdString(typed));
     expected.insert(200, typed);
     EXPECT_TRUE(area.contents() == expected);
-    ExpectNoOverlongBlock(*box.document());
+    expectNoOverlongBlock(*box.document());
 
     // No undo step is only a cut, which would look like nothing happening.
     std::string shown = area.text();
@@ -251,3 +253,5 @@ TEST(TextBoxCuts, APieceGrownByCommandsOrTypingIsCutAgain)
 }
 
 } // namespace
+
+} // namespace tagwright

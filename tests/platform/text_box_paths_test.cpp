@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+namespace tagwright {
+
 namespace {
 
 // A selection from the start of a line into the next: the widget's own removal of it would
@@ -207,7 +209,7 @@ TEST_F(TextBoxPathsTest, AClipboardWithoutTextPastesNothingOverTheSelection)
         // The program's Paste puts the clipboard's empty text in place of the selection.
         area.setText(kText);
         area.select(2, 5);
-        Paste(target);
+        paste(target);
         EXPECT_EQ(area.text(), "x\nz");
         EXPECT_EQ(area.selectionStart(), 2u);
         // The widget's own paste finds nothing it could insert and leaves the text alone.
@@ -220,3 +222,5 @@ TEST_F(TextBoxPathsTest, AClipboardWithoutTextPastesNothingOverTheSelection)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -2,9 +2,10 @@
 // away from its awkward bytes or right over them, and taken out again. Every byte that the
 // command did not change must come back as it was.
 
-#include "core/memory_editing_area.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_editing_area.h"
 #include "tests/support/reference_edit.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+namespace tagwright {
 
 namespace {
 
@@ -23,13 +26,13 @@ struct HostileFile {
     std::string bytes;
 };
 
-std::string OwnExecutable()
+std::string ownExecutable()
 {
     std::ifstream file("/proc/self/exe", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::vector<HostileFile> HostileFiles()
+std::vector<HostileFile> hostileFiles()
 {
     return {
         {"empty", ""},
@@ -56,7 +59,7 @@ std::vector<HostileFile> HostileFiles()
                                        "d\xE2\x80\xA8"
                                        "e\xC2\x85"
                                        "f\r\n"},
-        {"its own executable", OwnExecutable()},
+        {"its own executable", ownExecutable()},
     };
 }
 
@@ -67,14 +70,14 @@ struct HostileFileTest : ::testing::Test {
 
 TEST_F(HostileFileTest, EveryFileComesBackByteForByte)
 {
-    for (const HostileFile &file : HostileFiles()) {
+    for (const HostileFile &file : hostileFiles()) {
         SCOPED_TRACE(file.name);
         area.setContents(file.bytes);
         ASSERT_EQ(area.contents(), file.bytes);
 
         MemoryClipboard clipboard;
         area.select(area.text().size(), 0);
-        RunFixedCommand({area, clipboard}, FixedCommand::Bold);
+        runFixedCommand({area, clipboard}, Command::Bold);
         EXPECT_EQ(area.contents(), file.bytes + "<B></B>");
         box.undo();
         EXPECT_EQ(area.contents(), file.bytes);
@@ -85,17 +88,17 @@ TEST_F(HostileFileTest, ACommandOverAwkwardBytesChangesOnlyTheSelection)
 {
     // The middle third of each file, wrapped in a list; the in-memory reference says what
     // the result must be.
-    for (const HostileFile &file : HostileFiles()) {
+    for (const HostileFile &file : hostileFiles()) {
         SCOPED_TRACE(file.name);
         MemoryEditingArea reference;
         reference.setContents(file.bytes);
         const std::string text = reference.text();
-        const std::size_t start = SelectableOffset(text, text.size() / 3);
-        const std::size_t end = SelectableOffset(text, text.size() * 2 / 3);
+        const std::size_t start = selectableOffset(text, text.size() / 3);
+        const std::size_t end = selectableOffset(text, text.size() * 2 / 3);
         const EditOutcome expected =
-            EditFile(reference, file.bytes, start, end - start, FixedCommand::UnorderedList);
+            editFile(reference, file.bytes, start, end - start, Command::UnorderedList);
         const EditOutcome outcome =
-            EditFile(area, file.bytes, start, end - start, FixedCommand::UnorderedList);
+            editFile(area, file.bytes, start, end - start, Command::UnorderedList);
         EXPECT_EQ(outcome.contents, expected.contents);
         EXPECT_EQ(outcome.clipboard, expected.clipboard);
         EXPECT_EQ(outcome.caret, expected.caret);
@@ -105,3 +108,5 @@ TEST_F(HostileFileTest, ACommandOverAwkwardBytesChangesOnlyTheSelection)
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -1,20 +1,22 @@
 // Files far larger than any page: the widget takes them whole and gives back every byte
 // after a command elsewhere. A file of 500 MB takes about 4 GB of memory and a minute here.
 
-#include "core/clipboard.h"
 #include "core/fixed_commands.h"
 #include "platform/text_box.h"
 #include "platform/text_box_area.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+namespace tagwright {
+
 namespace {
 
 constexpr std::size_t kMegabyte = 1 << 20;
 
-std::string Repeated(std::string_view piece, std::size_t size)
+std::string repeated(std::string_view piece, std::size_t size)
 {
     std::string bytes;
     bytes.reserve(size + piece.size());
@@ -30,12 +32,12 @@ struct LargeFileTest : ::testing::Test {
 
     // Sets the file in, puts Bold around the word at `at` (ASCII, so the text's offsets are
     // the file's), and checks the file that comes out.
-    void BoldWordAndCompare(std::string file, std::size_t at, std::size_t length)
+    void boldWordAndCompare(std::string file, std::size_t at, std::size_t length)
     {
         area.setContents(file);
         ASSERT_EQ(area.contents(), file);
         area.select(at, length);
-        RunFixedCommand({area, clipboard}, FixedCommand::Bold);
+        runFixedCommand({area, clipboard}, Command::Bold);
         EXPECT_EQ(clipboard.text(), file.substr(at, length));
         file.insert(at + length, "</B>");
         file.insert(at, "<B>");
@@ -46,17 +48,19 @@ struct LargeFileTest : ::testing::Test {
 TEST_F(LargeFileTest, TakesASingleLineOf50Megabytes)
 {
     constexpr std::string_view kPiece = "<P>A page that never breaks its line.</P>";
-    const std::string file = Repeated(kPiece, 50 * kMegabyte);
+    const std::string file = repeated(kPiece, 50 * kMegabyte);
     // "A page" of the piece in the middle.
-    BoldWordAndCompare(file, file.size() / 2 / kPiece.size() * kPiece.size() + 3, 6);
+    boldWordAndCompare(file, file.size() / 2 / kPiece.size() * kPiece.size() + 3, 6);
 }
 
 TEST_F(LargeFileTest, TakesAFileOf500Megabytes)
 {
     const std::string file =
-        Repeated("<P>An ordinary line of a page, with a <A HREF=\"x.htm\">link</A>.</P>\r\n",
+        repeated("<P>An ordinary line of a page, with a <A HREF=\"x.htm\">link</A>.</P>\r\n",
                  500 * kMegabyte);
-    BoldWordAndCompare(file, 6, 8); // "ordinary" on the first line
+    boldWordAndCompare(file, 6, 8); // "ordinary" on the first line
 }
 
 } // namespace
+
+} // namespace tagwright

@@ -3,13 +3,15 @@
 // The editing-area contract as one typed suite, run on every implementation. A fixture type
 // F has a member `area` (an EditingArea) and is default-constructible.
 
-#include "core/clipboard.h"
 #include "core/editing_area.h"
 #include "core/fixed_commands.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace tagwright {
 
 template<typename F>
 class EditingAreaContract : public ::testing::Test {
@@ -99,7 +101,7 @@ TYPED_TEST_P(EditingAreaContract, WrappingKeepsTheBreaksOfTheSelection)
     const std::string text = "x\ny\rz\r\nw";
     area.setText(text);
     area.select(0, text.size());
-    RunFixedCommand({area, clipboard}, FixedCommand::OrderedList);
+    runFixedCommand({area, clipboard}, Command::OrderedList);
     EXPECT_EQ(area.text(), "<OL>\r\n<LI>" + text + "\r\n</OL>");
     EXPECT_EQ(clipboard.text(), text);
 }
@@ -131,3 +133,5 @@ REGISTER_TYPED_TEST_SUITE_P(EditingAreaContract, GivesBackTheTextItWasGiven,
                             ReplacingWholeLinesKeepsTheBreakInFrontOfThem,
                             WrappingKeepsTheBreaksOfTheSelection,
                             ReadsBytesThatAreNotUtf8OneCharacterPerByte);
+
+} // namespace tagwright

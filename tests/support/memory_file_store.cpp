@@ -1,6 +1,8 @@
 #include "tests/support/memory_file_store.h"
 
-ReadResult MemoryFileStore::Read(const std::string &path)
+namespace tagwright {
+
+ReadResult MemoryFileStore::read(const std::string &path)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
         return {false, {}, failure->second};
@@ -10,7 +12,7 @@ ReadResult MemoryFileStore::Read(const std::string &path)
     return {true, file->second, {}};
 }
 
-std::optional<std::uint64_t> MemoryFileStore::Size(const std::string &path)
+std::optional<std::uint64_t> MemoryFileStore::size(const std::string &path)
 {
     const auto file = files.find(path);
     if (file == files.end())
@@ -18,19 +20,21 @@ std::optional<std::uint64_t> MemoryFileStore::Size(const std::string &path)
     return file->second.size();
 }
 
-IoResult MemoryFileStore::Write(const std::string &path, std::string_view bytes)
+IoResult MemoryFileStore::write(const std::string &path, std::string_view bytes)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
-        return IoResult::Failed(failure->second);
+        return IoResult::failed(failure->second);
     files[path] = bytes;
     written.push_back(path);
-    return IoResult::Done();
+    return IoResult::done();
 }
 
-IoResult RecordingPrinter::Print(std::string_view utf8)
+IoResult RecordingPrinter::print(std::string_view utf8)
 {
     if (!failure.empty())
-        return IoResult::Failed(failure);
+        return IoResult::failed(failure);
     printed.emplace_back(utf8);
-    return IoResult::Done();
+    return IoResult::done();
 }
+
+} // namespace tagwright

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 // Files that live in a map, with failures set up by the test, and a record of every write.
 class MemoryFileStore final : public FileStore {
 public:
@@ -15,9 +17,9 @@ public:
     std::map<std::string, std::string> failures;
     std::vector<std::string> written; // paths, in order, of the writes that happened
 
-    ReadResult Read(const std::string &path) override;
-    std::optional<std::uint64_t> Size(const std::string &path) override;
-    IoResult Write(const std::string &path, std::string_view bytes) override;
+    ReadResult read(const std::string &path) override;
+    std::optional<std::uint64_t> size(const std::string &path) override;
+    IoResult write(const std::string &path, std::string_view bytes) override;
 };
 
 // A printer that keeps what it was given, or fails with `failure` when that is set.
@@ -26,5 +28,7 @@ public:
     std::vector<std::string> printed;
     std::string failure;
 
-    IoResult Print(std::string_view utf8) override;
+    IoResult print(std::string_view utf8) override;
 };
+
+} // namespace tagwright

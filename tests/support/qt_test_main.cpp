@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tagwright;
+
 int main(int argc, char **argv)
 {
     // Test discovery runs this too, outside ctest's environment.
@@ -11,6 +13,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     return RUN_ALL_TESTS();
 }

@@ -4,18 +4,20 @@
 // outcome can be compared with the in-memory reference's. Shared by the hostile-file tests
 // and the fuzz targets.
 
-#include "core/clipboard.h"
 #include "core/editing_area.h"
 #include "core/fixed_commands.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace tagwright {
+
 // The nearest offset at or before `offset` where a selection may start or end in the UTF-8
 // text: not inside a character, not between the CR and the LF of one break.
-inline std::size_t SelectableOffset(std::string_view utf8, std::size_t offset)
+inline std::size_t selectableOffset(std::string_view utf8, std::size_t offset)
 {
     if (offset >= utf8.size())
         return utf8.size();
@@ -35,12 +37,14 @@ struct EditOutcome {
 };
 
 // Puts the file into area, selects [start, start + length) of its text and runs command.
-inline EditOutcome EditFile(EditingArea &area, std::string_view file, std::size_t start,
-                            std::size_t length, FixedCommand command)
+inline EditOutcome editFile(EditingArea &area, std::string_view file, std::size_t start,
+                            std::size_t length, Command command)
 {
     area.setContents(file);
     area.select(start, length);
     MemoryClipboard clipboard;
-    RunFixedCommand({area, clipboard}, command);
+    runFixedCommand({area, clipboard}, command);
     return {area.contents(), area.text(), clipboard.text(), area.selectionStart()};
 }
+
+} // namespace tagwright

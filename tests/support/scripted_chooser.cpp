@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagwright {
+
 void ScriptedChooser::chooseFile(std::string fileName)
 {
     choices.emplace_back([fileName](ChooserValues &values) { values.FileName = fileName; });
@@ -12,7 +14,7 @@ void ScriptedChooser::chooseColor(std::uint32_t color)
     choices.emplace_back([color](ChooserValues &values) { values.Color = color; });
 }
 
-bool ScriptedChooser::Show(ChooserAction action, ChooserValues &values)
+bool ScriptedChooser::show(ChooserAction action, ChooserValues &values)
 {
     shown.push_back({action, values});
     if (choices.empty()) {
@@ -26,3 +28,5 @@ bool ScriptedChooser::Show(ChooserAction action, ChooserValues &values)
     choice(values);
     return true;
 }
+
+} // namespace tagwright

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+namespace tagwright {
+
 // A chooser that answers from a script and records every showing, so no test waits on a
 // modal dialog.
 class ScriptedChooser final : public ChooserService {
@@ -25,5 +27,7 @@ public:
     void cancel() { choices.emplace_back(); }
 
     // Takes the next choice; a showing with nothing queued fails the test and cancels.
-    bool Show(ChooserAction action, ChooserValues &values) override;
+    bool show(ChooserAction action, ChooserValues &values) override;
 };
+
+} // namespace tagwright

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title, QuestionButtons buttons)
+namespace tagwright {
+
+Answer ScriptedPrompts::ask(std::string_view text, std::string_view title, QuestionButtons buttons)
 {
     asked.push_back({"ask", std::string(text), std::string(title), buttons});
     if (answers.empty()) {
@@ -14,7 +16,7 @@ Answer ScriptedPrompts::Ask(std::string_view text, std::string_view title, Quest
     return answer;
 }
 
-std::string ScriptedPrompts::Input(std::string_view prompt, std::string_view title)
+std::string ScriptedPrompts::input(std::string_view prompt, std::string_view title)
 {
     asked.push_back({"input", std::string(prompt), std::string(title)});
     if (inputs.empty()) {
@@ -26,7 +28,9 @@ std::string ScriptedPrompts::Input(std::string_view prompt, std::string_view tit
     return input;
 }
 
-void ScriptedPrompts::Tell(std::string_view text, std::string_view title)
+void ScriptedPrompts::tell(std::string_view text, std::string_view title)
 {
     asked.push_back({"tell", std::string(text), std::string(title)});
 }
+
+} // namespace tagwright

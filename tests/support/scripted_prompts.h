@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tagwright {
+
 // Prompts that answer from a script and record what was asked, so no test waits on a box.
 class ScriptedPrompts final : public Prompts {
 public:
@@ -22,7 +24,9 @@ public:
     std::deque<std::string> inputs;
     std::vector<Asked> asked;
 
-    Answer Ask(std::string_view text, std::string_view title, QuestionButtons buttons) override;
-    std::string Input(std::string_view prompt, std::string_view title) override;
-    void Tell(std::string_view text, std::string_view title) override;
+    Answer ask(std::string_view text, std::string_view title, QuestionButtons buttons) override;
+    std::string input(std::string_view prompt, std::string_view title) override;
+    void tell(std::string_view text, std::string_view title) override;
 };
+
+} // namespace tagwright

@@ -1,4 +1,6 @@
-#include "core/clipboard.h"
+#include "tests/support/memory_clipboard.h"
+
+namespace tagwright {
 
 void MemoryClipboard::clear()
 {
@@ -16,3 +18,5 @@ std::string MemoryClipboard::text() const
 {
     return m_text;
 }
+
+} // namespace tagwright

@@ -1,6 +1,8 @@
-#include "core/memory_editing_area.h"
+#include "tests/support/memory_editing_area.h"
 
 #include <algorithm>
+
+namespace tagwright {
 
 void MemoryEditingArea::setText(std::string_view utf8)
 {
@@ -15,16 +17,16 @@ std::optional<std::string> MemoryEditingArea::contents() const
 {
     if (m_encoding == TextEncoding::Utf8)
         return m_text;
-    return Utf8ToLatin1(m_text);
+    return utf8ToLatin1(m_text);
 }
 
 void MemoryEditingArea::setContents(std::string_view bytes)
 {
-    const TextEncoding encoding = DetectEncoding(bytes);
+    const TextEncoding encoding = detectEncoding(bytes);
     if (encoding == TextEncoding::Utf8)
         setText(bytes);
     else
-        setText(Latin1ToUtf8(bytes));
+        setText(latin1ToUtf8(bytes));
     m_encoding = encoding;
 }
 
@@ -46,3 +48,5 @@ void MemoryEditingArea::select(std::size_t start, std::size_t length)
     m_start = std::min(start, m_text.size());
     m_length = std::min(length, m_text.size() - m_start);
 }
+
+} // namespace tagwright

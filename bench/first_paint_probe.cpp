@@ -1,4 +1,6 @@
-#include "platform/first_paint_probe.h"
+// Linked into a benchmark build of a program: the end of the first paint of any window prints
+// the steady clock's time in nanoseconds on standard output and ends the process at once.
+// It installs itself when the application object is made.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+namespace tagwright {
 
 namespace {
 
@@ -39,12 +43,14 @@ private:
     bool m_seen = false;
 };
 
-} // namespace
-
-void InstallFirstPaintProbe()
+void installFirstPaintProbe()
 {
-    if (qEnvironmentVariableIsEmpty("TAGWRIGHT_BENCH_FIRST_PAINT"))
-        return;
     QCoreApplication *application = QCoreApplication::instance();
     application->installEventFilter(new FirstPaintProbe(application));
 }
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installFirstPaintProbe)
+
+} // namespace tagwright

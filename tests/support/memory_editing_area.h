@@ -2,6 +2,8 @@
 
 #include "core/editing_area.h"
 
+namespace tagwright {
+
 // An editing area that is only a string and a selection, with no widget behind it: the
 // reference the real one is tested against, and what the core's own tests edit.
 class MemoryEditingArea final : public EditingArea {
@@ -26,3 +28,5 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
     bool m_modified = false;
 };
+
+} // namespace tagwright

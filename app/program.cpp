@@ -1,0 +1,139 @@
+#include "app/program.h"
+
+#include "core/display_commands.h"
+#include "core/edit_commands.h"
+#include "core/fixed_commands.h"
+#include "core/prompted_commands.h"
+#include "dialogs/frm_graphic_link.h"
+#include "dialogs/frm_links.h"
+#include "notice/frm_ad.h"
+#include "platform/text_box.h"
+
+#include <QAction>
+#include <QTextDocument>
+#include <QtGlobal>
+
+#include <string>
+#include <utility>
+
+namespace tagwright {
+
+QWidget &Program::MainWindowHost::mainWindow()
+{
+    return m_window;
+}
+
+void Program::MainWindowHost::checkWindowItem(Command toggle, bool checked)
+{
+    m_window.action(toggle)->setChecked(checked);
+}
+
+void Program::MainWindowHost::activateMainWindow()
+{
+    m_window.activateWindow();
+}
+
+Program::Program(const ProgramServices &services, std::function<void()> endProgram)
+    : CommonDialog1(services.chooser)
+    , m_services(services)
+    , m_endProgram(std::move(endProgram))
+    , m_frmTest(services.clipboard, m_commands)
+    , m_host(m_frmTest)
+    , m_palettes(m_host, m_commands)
+    , m_look(m_frmTest.txtinput())
+    , m_files(m_frmTest.document(), m_frmTest.area(), services.prompts, CommonDialog1,
+              services.files, services.printer)
+    , m_frmHRInput(m_frmTest.markupTarget(), &m_frmTest)
+    , m_frmForm(
+          [this] { return new FrmForm(m_frmTest.markupTarget(), m_services.prompts, &m_frmTest); })
+    , m_frmBody(
+          [this] { return new FrmBody(m_frmTest.markupTarget(), m_services.chooser, &m_frmTest); })
+    , m_embedding(services.chooser)
+{
+    QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
+                     &Palettes::followMainWindow);
+    registerHandlers();
+    requireEveryHandler(m_commands);
+}
+
+Program::~Program() = default;
+
+void Program::start()
+{
+    m_frmTest.load({showNotice, [this] { m_palettes.showAtStartup(); }});
+}
+
+void Program::registerHandlers()
+{
+    const MarkupTarget target = m_frmTest.markupTarget();
+    ChooserService &chooser = m_services.chooser;
+    QWidget *window = &m_frmTest;
+    const std::pair<Command, std::function<void()>> handlers[] = {
+        {Command::New, [this] { m_files.newDocument(); }},
+        {Command::Open, [this] { m_files.open(); }},
+        {Command::Save, [this] { m_files.save(); }},
+        {Command::SaveAs, [this] { m_files.saveAs(); }},
+        {Command::Print, [this] { m_files.print(); }},
+        {Command::Exit,
+         [this] {
+             if (m_files.exit())
+                 m_endProgram();
+         }},
+        {Command::Cut, [target] { cut(target); }},
+        {Command::Copy, [target] { copy(target); }},
+        {Command::Paste, [target] { paste(target); }},
+        {Command::Undo, [this] { m_frmTest.txtinput().undo(); }},
+        {Command::Redo, [this] { m_frmTest.txtinput().redo(); }},
+        {Command::SelectAll, [this] { m_frmTest.txtinput().selectAll(); }},
+        {Command::Template, [this] { m_files.defaultTemplate(); }},
+        {Command::Embedding, [this, target] { m_embedding.run(target); }},
+        {Command::Form, [this] { m_frmForm.show(); }},
+        {Command::BodyColors, [this] { m_frmBody.show(); }},
+        {Command::Font, [this] { chooseFont(CommonDialog1, m_look); }},
+        {Command::TextColor, [this] { chooseTextColor(CommonDialog1, m_look); }},
+        {Command::TextBackground, [this] { chooseTextBackground(CommonDialog1, m_look); }},
+        {Command::ShowLinks, [this] { m_palettes.toggle(Palette::Link); }},
+        {Command::ShowHeadings, [this] { m_palettes.toggle(Palette::Headings); }},
+        {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
+        {Command::LinkDialog,
+         [target, &chooser, window] { showLinkDialog(target, chooser, window); }},
+        {Command::ImageDialog,
+         [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
+        {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
+    };
+    for (const auto &[command, handler] : handlers)
+        m_commands.set(command, handler);
+    // Undo and Redo are greyed while there is nothing to undo or redo.
+    TextBox &box = m_frmTest.txtinput();
+    m_frmTest.action(Command::Undo)->setEnabled(box.document()->isUndoAvailable());
+    m_frmTest.action(Command::Redo)->setEnabled(box.document()->isRedoAvailable());
+    QObject::connect(&box, &QPlainTextEdit::undoAvailable, m_frmTest.action(Command::Undo),
+                     &QAction::setEnabled);
+    QObject::connect(&box, &QPlainTextEdit::redoAvailable, m_frmTest.action(Command::Redo),
+                     &QAction::setEnabled);
+
+    // The markup commands run the row of their own table that the command names.
+    Prompts &prompts = m_services.prompts;
+    for (const CommandRow &row : commandRows()) {
+        const Command command = row.command;
+        if (row.kind == CommandKind::FixedMarkup)
+            m_commands.set(command, [target, command] { runFixedCommand(target, command); });
+        else if (row.kind == CommandKind::PromptedMarkup)
+            m_commands.set(command, [target, &prompts, command] {
+                runPromptedCommand(target, prompts, command);
+            });
+    }
+}
+
+void requireEveryHandler(const CommandRegistry &commands)
+{
+    const std::vector<Command> missing = commands.missing();
+    if (missing.empty())
+        return;
+    std::string names;
+    for (const Command command : missing)
+        names.append(names.empty() ? "" : ", ").append(rowOf(command).name);
+    qFatal("Commands without a handler: %s", names.c_str());
+}
+
+} // namespace tagwright

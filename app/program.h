@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/command_registry.h"
+#include "core/common_dialog.h"
+#include "core/file_commands.h"
+#include "dialogs/embedding.h"
+#include "dialogs/frm_body.h"
+#include "dialogs/frm_form.h"
+#include "dialogs/frm_hr_input.h"
+#include "mainwindow/frm_test.h"
+#include "palettes/palettes.h"
+#include "platform/text_box_look.h"
+
+#include <functional>
+
+namespace tagwright {
+
+class Clipboard;
+class FileStore;
+class Printer;
+class Prompts;
+
+// What the program works through: the system's services in the program, scripted ones in
+// tests.
+struct ProgramServices {
+    Clipboard &clipboard;
+    Prompts &prompts;
+    ChooserService &chooser;
+    FileStore &files;
+    Printer &printer;
+};
+
+// The whole program: the main window, its palettes and dialogs, and the handler of every
+// command. Making it fills the command table; a command left without a handler ends the
+// program there, before any window shows. Exit, also run by closing the main window, calls
+// endProgram when the program is to end.
+class Program {
+public:
+    Program(const ProgramServices &services, std::function<void()> endProgram);
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+    ~Program();
+
+    // The start-up sequence up to showing the main window: centre it, load the template,
+    // show the notice modally, then the palettes. The caller shows the main window.
+    void start();
+
+    FrmTest &frmTest() { return m_frmTest; }
+    Palettes &palettes() { return m_palettes; }
+    CommandRegistry &commands() { return m_commands; }
+
+    // The main window's chooser: the document files, the font and the colours.
+    CommonDialog CommonDialog1;
+
+private:
+    // The Palettes' view of the main window.
+    class MainWindowHost final : public PaletteHost {
+    public:
+        explicit MainWindowHost(FrmTest &window)
+            : m_window(window)
+        {}
+        QWidget &mainWindow() override;
+        void checkWindowItem(Command toggle, bool checked) override;
+        void activateMainWindow() override;
+
+    private:
+        FrmTest &m_window;
+    };
+
+    void registerHandlers();
+
+    ProgramServices m_services;
+    std::function<void()> m_endProgram;
+    CommandRegistry m_commands;
+    FrmTest m_frmTest;
+    MainWindowHost m_host;
+    Palettes m_palettes;
+    TextBoxLook m_look;
+    FileCommands m_files;
+    HRInputDialog m_frmHRInput;
+    ModelessDialog<FrmForm> m_frmForm;
+    ModelessDialog<FrmBody> m_frmBody;
+    Embedding m_embedding;
+};
+
+// Ends the program with a message naming every command of `commands` that has no handler;
+// returns when all have one.
+void requireEveryHandler(const CommandRegistry &commands);
+
+} // namespace tagwright

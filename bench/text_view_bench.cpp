@@ -1,0 +1,328 @@
+// The text view on the offscreen platform: opening files through its loader to the first
+// picture, beside the bare QPlainTextEdit given the same text; a markup command, a typed key,
+// an undo and a page of scrolling in large documents; and the memory a document takes.
+
+#include "bench/document_generator.h"
+#include "tests/support/memory_clipboard.h"
+#include "core/markup.h"
+#include "platform/fonts.h"
+#include "platform/text_loader.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace tagwright {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Shape { Lines, SingleLine, EmptyLines };
+
+QTemporaryDir *theFolder = nullptr;
+
+// The document's file, written once per shape and size.
+QString documentFile(Shape shape, std::size_t megabytes)
+{
+    static std::map<std::pair<Shape, std::size_t>, QString> files;
+    QString &path = files[{shape, megabytes}];
+    if (path.isEmpty()) {
+        path = theFolder->filePath(QStringLiteral("%1-%2.htm").arg(int(shape)).arg(megabytes));
+        const std::size_t bytes = megabytes * kMegabyte;
+        std::string text;
+        if (shape == Shape::Lines) {
+            // Hand-written markup cut into lines of 50 bytes and a CR LF: a 20 MB page has
+            // 400,000 lines, as the page the slow opening was measured on.
+            const std::string markup = generateSingleLine(bytes);
+            text.reserve(bytes + 64);
+            for (std::size_t at = 0; text.size() < bytes; at += 50)
+                text.append(markup, at, 50).append("\r\n");
+            text.resize(bytes - 2);
+            text += "\r\n";
+        } else if (shape == Shape::SingleLine) {
+            text = generateSingleLine(bytes);
+        } else {
+            text.reserve(bytes);
+            for (std::size_t i = 0; i < bytes / 2; ++i)
+                text += "\r\n";
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size()))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+double seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The view as the main window will hold it, with its area.
+struct Editor {
+    TextView view;
+    TextViewArea area{view};
+    TextLoader loader{view};
+    MemoryClipboard clipboard;
+    std::pair<Shape, std::size_t> held{};
+
+    Editor()
+    {
+        view.resize(800, 600);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    // Opens the file through the loader and paints the first picture.
+    void open(const QString &path)
+    {
+        QEventLoop loop;
+        const auto connection =
+            QObject::connect(&loader, &TextLoader::finished, &loop, &QEventLoop::quit);
+        loader.start(path);
+        loop.exec();
+        QObject::disconnect(connection);
+        view.viewport()->repaint();
+    }
+    void hold(Shape shape, std::size_t megabytes)
+    {
+        if (held == std::pair(shape, megabytes))
+            return;
+        open(documentFile(shape, megabytes));
+        held = {shape, megabytes};
+    }
+    // Ten bytes in the middle of the document, on screen.
+    void selectMiddle()
+    {
+        const std::size_t middle = view.buffer().size() / 2;
+        view.select(middle, middle + 10);
+        view.viewport()->repaint();
+    }
+};
+
+Editor *theEditor = nullptr;
+QPlainTextEdit *theBareBox = nullptr;
+
+void BM_ViewOpen(benchmark::State &state)
+{
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->held = {};
+        const auto start = Clock::now();
+        theEditor->open(path);
+        state.SetIterationTime(seconds(start));
+    }
+    state.counters["lines"] = static_cast<double>(theEditor->view.buffer().lineCount());
+}
+
+// From the start of a load to the first picture of the document's start.
+void BM_ViewFirstPaint(benchmark::State &state)
+{
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->area.setText({});
+        theEditor->held = {};
+        const auto start = Clock::now();
+        theEditor->loader.start(path);
+        while (!theEditor->view.showsPreview() && theEditor->loader.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        theEditor->view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        theEditor->loader.cancel();
+    }
+}
+
+void BM_ViewOpenEmptyLines(benchmark::State &state)
+{
+    const QString path = documentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->held = {};
+        const auto start = Clock::now();
+        theEditor->open(path);
+        state.SetIterationTime(seconds(start));
+    }
+}
+
+// The bare widget's floor: the file read and decoded, then setPlainText and a paint.
+void BM_BareOpen(benchmark::State &state)
+{
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theBareBox->setPlainText(QStringLiteral("<HTML>"));
+        QCoreApplication::processEvents();
+        const auto start = Clock::now();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read");
+        theBareBox->setPlainText(QString::fromUtf8(file.readAll()));
+        theBareBox->viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+    }
+    theBareBox->setPlainText(QString());
+}
+
+void BM_Markup(benchmark::State &state, Shape shape)
+{
+    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
+    const MarkupTarget target{theEditor->area, theEditor->clipboard};
+    for (auto _ : state) {
+        theEditor->selectMiddle();
+        const auto start = Clock::now();
+        WrapSelection(target, "<B>", "</B>");
+        theEditor->view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        theEditor->view.undo();
+    }
+}
+
+void BM_TypedKey(benchmark::State &state, Shape shape)
+{
+    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->selectMiddle();
+        theEditor->view.select(theEditor->view.caret(), theEditor->view.caret());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        const auto start = Clock::now();
+        QApplication::sendEvent(&theEditor->view, &press);
+        theEditor->view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        theEditor->view.undo();
+    }
+}
+
+void BM_Undo(benchmark::State &state, Shape shape)
+{
+    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
+    const MarkupTarget target{theEditor->area, theEditor->clipboard};
+    for (auto _ : state) {
+        theEditor->selectMiddle();
+        WrapSelection(target, "<B>", "</B>");
+        theEditor->view.viewport()->repaint();
+        const auto start = Clock::now();
+        theEditor->view.undo();
+        theEditor->view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+    }
+}
+
+void BM_ScrollPage(benchmark::State &state)
+{
+    theEditor->hold(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    theEditor->selectMiddle();
+    QScrollBar *bar = theEditor->view.verticalScrollBar();
+    bool down = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                : QAbstractSlider::SliderPageStepSub);
+        theEditor->view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        down = !down;
+    }
+}
+
+// A field of /proc/self/status such as "VmRSS:", in kilobytes.
+double statusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field)));
+    }
+    return -1;
+}
+
+// What the resident size grows by when a document is opened and shown, against the budget
+// of one and a half times its bytes and 16 bytes a line. Run it first, or alone.
+void BM_MemoryAfterOpen(benchmark::State &state)
+{
+    const auto megabytes = static_cast<std::size_t>(state.range(0));
+    const QString path = documentFile(Shape::Lines, megabytes);
+    for (auto _ : state) {
+        theEditor->area.setText({});
+        theEditor->held = {};
+        const double before = statusKilobytes("VmRSS:");
+        theEditor->open(path);
+        const double after = statusKilobytes("VmRSS:");
+        state.counters["grown_MB"] = (after - before) / 1024;
+    }
+    const double lines = static_cast<double>(theEditor->view.buffer().lineCount());
+    state.counters["budget_MB"] =
+        (1.5 * static_cast<double>(megabytes * kMegabyte) + 16 * lines) / kMegabyte;
+}
+
+BENCHMARK(BM_MemoryAfterOpen)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFirstPaint)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpen)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOpen)
+    ->Arg(1)
+    ->Arg(20)
+    ->Arg(100)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpenEmptyLines)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Markup, Lines, Shape::Lines)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedKey, Lines, Shape::Lines)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Undo, Lines, Shape::Lines)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollPage)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Markup, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedKey, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Undo, SingleLine, Shape::SingleLine)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tagwright
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tagwright::installFontSubstitutes();
+    QTemporaryDir folder;
+    tagwright::Editor editor;
+    QPlainTextEdit bare;
+    bare.setFont(editor.view.font());
+    bare.resize(editor.view.size());
+    bare.show();
+    tagwright::theFolder = &folder;
+    tagwright::theEditor = &editor;
+    tagwright::theBareBox = &bare;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

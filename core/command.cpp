@@ -1,0 +1,81 @@
+#include "core/command.h"
+
+#include <array>
+
+namespace tagwright {
+
+namespace {
+
+using enum CommandKind;
+
+constexpr std::array<CommandRow, kCommandCount> kRows{{
+    {Command::New, File, "New"},
+    {Command::Open, File, "Open"},
+    {Command::Save, File, "Save"},
+    {Command::SaveAs, File, "SaveAs"},
+    {Command::Print, File, "Print"},
+    {Command::Exit, File, "Exit"},
+    {Command::Cut, Edit, "Cut"},
+    {Command::Copy, Edit, "Copy"},
+    {Command::Paste, Edit, "Paste"},
+    {Command::Undo, Edit, "Undo"},
+    {Command::Redo, Edit, "Redo"},
+    {Command::SelectAll, Edit, "SelectAll"},
+    {Command::Template, File, "Template"},
+    {Command::Embedding, ElementDialog, "Embedding"},
+    {Command::Form, ElementDialog, "Form"},
+    {Command::BodyColors, ElementDialog, "BodyColors"},
+    {Command::Font, Display, "Font"},
+    {Command::TextColor, Display, "TextColor"},
+    {Command::TextBackground, Display, "TextBackground"},
+    {Command::ShowLinks, WindowToggle, "ShowLinks"},
+    {Command::ShowHeadings, WindowToggle, "ShowHeadings"},
+    {Command::ShowFormatting, WindowToggle, "ShowFormatting"},
+    {Command::Heading1, FixedMarkup, "Heading1"},
+    {Command::Heading2, FixedMarkup, "Heading2"},
+    {Command::Heading3, FixedMarkup, "Heading3"},
+    {Command::Heading4, FixedMarkup, "Heading4"},
+    {Command::Heading5, FixedMarkup, "Heading5"},
+    {Command::Heading6, FixedMarkup, "Heading6"},
+    {Command::Bold, FixedMarkup, "Bold"},
+    {Command::Italic, FixedMarkup, "Italic"},
+    {Command::Underline, FixedMarkup, "Underline"},
+    {Command::Preformatted, FixedMarkup, "Preformatted"},
+    {Command::Blink, FixedMarkup, "Blink"},
+    {Command::Centre, FixedMarkup, "Centre"},
+    {Command::Break, FixedMarkup, "Break"},
+    {Command::ListItem, FixedMarkup, "ListItem"},
+    {Command::DefinitionTerm, FixedMarkup, "DefinitionTerm"},
+    {Command::OrderedList, FixedMarkup, "OrderedList"},
+    {Command::UnorderedList, FixedMarkup, "UnorderedList"},
+    {Command::DefinitionList, FixedMarkup, "DefinitionList"},
+    {Command::FontSize, PromptedMarkup, "FontSize"},
+    {Command::Anchor, PromptedMarkup, "Anchor"},
+    {Command::LinkDialog, ElementDialog, "LinkDialog"},
+    {Command::ImageDialog, ElementDialog, "ImageDialog"},
+    {Command::RuleDialog, ElementDialog, "RuleDialog"},
+}};
+
+constexpr bool rowsFollowTheEnum()
+{
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (static_cast<std::size_t>(kRows[i].command) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsFollowTheEnum(), "kRows must list the commands in the order of Command");
+
+} // namespace
+
+std::span<const CommandRow> commandRows()
+{
+    return kRows;
+}
+
+const CommandRow &rowOf(Command command)
+{
+    return kRows.at(static_cast<std::size_t>(command));
+}
+
+} // namespace tagwright

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace tagwright {
+
+// Every command of the program, whichever menu item, toolbar image or button starts it.
+enum class Command {
+    // File
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Print,
+    Exit,
+    // Edit
+    Cut,
+    Copy,
+    Paste,
+    Undo,
+    Redo,
+    SelectAll,
+    // Formatting and Document
+    Template,
+    Embedding,
+    Form,
+    BodyColors,
+    // Font Options
+    Font,
+    TextColor,
+    TextBackground,
+    // The Window menu's palette toggles
+    ShowLinks,
+    ShowHeadings,
+    ShowFormatting,
+    // The fixed markup commands (core/fixed_commands.h)
+    Heading1,
+    Heading2,
+    Heading3,
+    Heading4,
+    Heading5,
+    Heading6,
+    Bold,
+    Italic,
+    Underline,
+    Preformatted,
+    Blink,
+    Centre,
+    Break,
+    ListItem,
+    DefinitionTerm,
+    OrderedList,
+    UnorderedList,
+    DefinitionList,
+    // The prompted markup commands (core/prompted_commands.h)
+    FontSize,
+    Anchor,
+    // The dialogs the palettes open
+    LinkDialog,
+    ImageDialog,
+    RuleDialog,
+    Count
+};
+
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::Count);
+
+enum class CommandKind {
+    File,
+    Edit,
+    Display,
+    WindowToggle,
+    ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
+    FixedMarkup,
+    PromptedMarkup,
+};
+
+// What a command is. The markup commands of a kind share one handler, which looks the
+// command up in its kind's own table.
+struct CommandRow {
+    Command command;
+    CommandKind kind;
+    std::string_view name; // for messages about the table and for tests
+};
+
+// One row per command, in the order of Command.
+std::span<const CommandRow> commandRows();
+const CommandRow &rowOf(Command command);
+
+// What windows start commands through: they know a command by its id only.
+class CommandRunner {
+public:
+    CommandRunner() = default;
+    CommandRunner(const CommandRunner &) = delete;
+    CommandRunner &operator=(const CommandRunner &) = delete;
+    virtual ~CommandRunner() = default;
+
+    // Runs the command's handler; false when it has none.
+    virtual bool run(Command command) = 0;
+};
+
+} // namespace tagwright

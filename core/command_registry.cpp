@@ -1,0 +1,31 @@
+#include "core/command_registry.h"
+
+#include <utility>
+
+namespace tagwright {
+
+void CommandRegistry::set(Command command, std::function<void()> handler)
+{
+    m_handlers.at(static_cast<std::size_t>(command)) = std::move(handler);
+}
+
+bool CommandRegistry::run(Command command)
+{
+    const std::function<void()> &handler = m_handlers.at(static_cast<std::size_t>(command));
+    if (!handler)
+        return false;
+    handler();
+    return true;
+}
+
+std::vector<Command> CommandRegistry::missing() const
+{
+    std::vector<Command> commands;
+    for (const CommandRow &row : commandRows()) {
+        if (!m_handlers.at(static_cast<std::size_t>(row.command)))
+            commands.push_back(row.command);
+    }
+    return commands;
+}
+
+} // namespace tagwright

@@ -1,0 +1,379 @@
+#include "core/text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tagwright {
+namespace {
+
+// A loaded text's leaves hold this many bytes each, so texts longer than this have inner
+// boundaries where CR LF pairs can be torn.
+constexpr std::size_t kLeafBytes = 64 * 1024;
+
+std::string Text(const TextBuffer &buffer)
+{
+    std::string text;
+    buffer.forEachPiece([&](std::string_view piece) {
+        EXPECT_FALSE(piece.empty());
+        text.append(piece);
+    });
+    return text;
+}
+
+struct Line {
+    std::size_t start;
+    std::string bytes;
+    LineEnd end;
+};
+
+// The lines of text, found the slow, obvious way.
+std::vector<Line> NaiveLines(std::string_view text)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        LineEnd end = LineEnd::None;
+        std::size_t next = i + 1;
+        if (text.substr(i, 2) == "\r\n") {
+            end = LineEnd::CrLf;
+            next = i + 2;
+        } else if (text[i] == '\n') {
+            end = LineEnd::Lf;
+        } else if (text[i] == '\r') {
+            end = LineEnd::Cr;
+        } else {
+            continue;
+        }
+        lines.push_back({start, std::string(text.substr(start, i - start)), end});
+        start = next;
+        i = next - 1;
+    }
+    lines.push_back({start, std::string(text.substr(start)), LineEnd::None});
+    return lines;
+}
+
+// The buffer's bytes and its whole line index agree with the text.
+void ExpectHolds(const TextBuffer &buffer, std::string_view text)
+{
+    ASSERT_EQ(Text(buffer), text);
+    ASSERT_EQ(buffer.size(), text.size());
+    const std::vector<Line> lines = NaiveLines(text);
+    ASSERT_EQ(buffer.lineCount(), lines.size());
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "line " << i);
+        ASSERT_EQ(buffer.lineStart(i), lines[i].start);
+        ASSERT_EQ(buffer.lineLength(i), lines[i].bytes.size());
+        ASSERT_EQ(buffer.lineEnd(i), lines[i].end);
+        ASSERT_EQ(buffer.line(i), lines[i].bytes);
+        const std::size_t next = i + 1 < lines.size() ? lines[i + 1].start : text.size() + 1;
+        for (; offset < next; ++offset)
+            ASSERT_EQ(buffer.lineOf(offset), i) << "offset " << offset;
+    }
+}
+
+std::string Joined(const std::vector<std::string> &pieces)
+{
+    std::string text;
+    for (const std::string &piece : pieces)
+        text += piece;
+    return text;
+}
+
+TEST(TextBuffer, IndexesAwkwardTextsLoadedInPieces)
+{
+    const std::string leaf(kLeafBytes - 1, 'a');
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {"\r\n"},
+        {"\r\n\r\n\r\n"},
+        {"\r"},
+        {"\r\r\n\n\r"},
+        {"a\r", "\nb"},               // CR LF split between two appends
+        {"a\r", "", "\n", "\r", "b"}, // and by an empty one
+        {"\n\n", "\r", "\r"},
+        {"line\xE2\x80\xA8same line\xE2\x80\xA9still\r\n"}, // U+2028 and U+2029 are characters
+        {std::string("nul\0byte\n\0", 10)},
+        {leaf + "\r", "\n" + leaf + "\r\n"}, // the CR ends a full leaf, its LF starts the next
+        {leaf + "\r\n" + leaf},              // one append across the leaf boundary
+        {leaf + "\r", "x\r", "\n"},          // a lone CR ends a full leaf
+        {std::string(3 * kLeafBytes, '\n')},
+        {std::string(kLeafBytes + 7, '\r')},
+    };
+    for (const auto &pieces : cases) {
+        SCOPED_TRACE(::testing::PrintToString(Joined(pieces).substr(0, 40)));
+        TextBuffer buffer;
+        for (const std::string &piece : pieces)
+            buffer.append(piece);
+        ExpectHolds(buffer, Joined(pieces));
+    }
+}
+
+TEST(TextBuffer, ClipsLinesAndOffsetsPastTheEnd)
+{
+    const TextBuffer buffer("ab\r\ncd");
+    EXPECT_EQ(buffer.lineStart(9), 4u);
+    EXPECT_EQ(buffer.line(9), "cd");
+    EXPECT_EQ(buffer.lineEnd(9), LineEnd::None);
+    EXPECT_EQ(buffer.lineOf(99), 1u);
+    EXPECT_EQ(buffer.bytes(5, 100), "d");
+    EXPECT_EQ(buffer.bytes(99, 3), "");
+}
+
+TEST(TextBuffer, ReplacesAndRebuildsTheLineIndex)
+{
+    struct Case {
+        std::string text;
+        std::size_t offset;
+        std::size_t length;
+        std::string bytes;
+        std::string expected;
+    };
+    // A CR LF across the first leaf boundary of a loaded text.
+    const std::string big =
+        std::string(kLeafBytes - 1, 'x') + "\r\n" + "yy\r\n" + std::string(kLeafBytes, 'z');
+    auto edited = [&](std::size_t offset, std::size_t length, const std::string &bytes) {
+        return Case{big, offset, length, bytes, std::string(big).replace(offset, length, bytes)};
+    };
+    const Case cases[] = {
+        {"abc\ndef", 0, 0, "<b>", "<b>abc\ndef"},  // start
+        {"abc\ndef", 2, 1, "\r\n", "ab\r\n\ndef"}, // middle
+        {"abc\ndef", 7, 0, "\n", "abc\ndef\n"},    // end
+        {"abc\ndef", 99, 5, "!", "abc\ndef!"},     // past the end, clipped
+        {"ab\r\ncd\ref\ngh", 1, 9, "-", "a-gh"},   // across lines
+        {"one\ntwo\n", 0, 8, "", ""},              // everything
+        {"a\r\nb", 2, 0, "x", "a\rx\nb"},          // splits a CR LF
+        {"a\r\nb", 2, 0, "\r", "a\r\r\nb"},        // a CR before its LF
+        {"a\rx\nb", 2, 1, "", "a\r\nb"},           // brings CR and LF together
+        {"a\r", 2, 0, "\nb", "a\r\nb"},            // an LF after a final CR
+        {"\nb", 0, 0, "a\r", "a\r\nb"},            // a CR before a first LF
+        edited(kLeafBytes, 0, "x"),                // splits the CR LF at the boundary
+        edited(kLeafBytes - 1, 0, "#"),
+        edited(kLeafBytes - 3, 4, ""),
+        edited(10, kLeafBytes, "\r"),
+        edited(kLeafBytes + 1, 0, std::string(3 * kLeafBytes, '\r')),
+        edited(0, big.size(), "\n"),
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.expected.substr(0, 40)));
+        TextBuffer buffer(c.text);
+        buffer.replace(c.offset, c.length, c.bytes);
+        ExpectHolds(buffer, c.expected);
+    }
+}
+
+TEST(TextBuffer, KeepsCrLfTogetherAcrossLeavesThroughEdits)
+{
+    // A CR that ends a loaded leaf, whose LF went to the next one, then edits that separate
+    // and rejoin them byte by byte.
+    const std::string head(kLeafBytes - 1, 'h');
+    TextBuffer buffer;
+    buffer.append(head + "\r");
+    buffer.append("\n" + std::string(kLeafBytes, 't'));
+    std::string expected = head + "\r\n" + std::string(kLeafBytes, 't');
+    ExpectHolds(buffer, expected);
+
+    const struct {
+        std::size_t offset;
+        std::size_t length;
+        std::string bytes;
+    } edits[] = {
+        {kLeafBytes, 0, "x"},      {kLeafBytes, 1, ""},       {kLeafBytes - 1, 1, ""},
+        {kLeafBytes - 1, 0, "\r"}, {kLeafBytes - 5, 5, "\r"}, {kLeafBytes - 5, 6, "\n\r"},
+    };
+    for (const auto &edit : edits) {
+        buffer.replace(edit.offset, edit.length, edit.bytes);
+        expected.replace(edit.offset, edit.length, edit.bytes);
+        ExpectHolds(buffer, expected);
+    }
+}
+
+TEST(TextBuffer, UndoAndRedoRestoreExactBytesAndTheModifiedMark)
+{
+    const std::string original = "a\r\nb\rc\n";
+    TextBuffer buffer(original);
+    EXPECT_FALSE(buffer.isModified());
+    EXPECT_FALSE(buffer.canUndo());
+
+    buffer.replace(1, 2, "\n");   // CR LF -> LF
+    buffer.replace(3, 1, "\r\n"); // lone CR -> CR LF
+    buffer.replace(0, 0, "<p>");
+    const std::string edited = "<p>a\nb\r\nc\n";
+    ExpectHolds(buffer, edited);
+    buffer.markUnmodified();
+
+    EXPECT_EQ(buffer.undo().offset, 0u);
+    EXPECT_TRUE(buffer.isModified());
+    buffer.undo();
+    const TextBuffer::Range range = buffer.undo();
+    EXPECT_EQ(range.offset, 1u);
+    EXPECT_EQ(range.length, 2u);
+    ExpectHolds(buffer, original);
+    EXPECT_FALSE(buffer.canUndo());
+    EXPECT_TRUE(buffer.isModified());
+
+    while (buffer.canRedo())
+        buffer.redo();
+    ExpectHolds(buffer, edited);
+    EXPECT_FALSE(buffer.isModified()); // back at the save point
+
+    // A new edit after undoing past the save point leaves no way back to it.
+    buffer.undo();
+    buffer.replace(0, 0, "x");
+    EXPECT_FALSE(buffer.canRedo());
+    EXPECT_TRUE(buffer.isModified());
+    buffer.undo();
+    EXPECT_TRUE(buffer.isModified());
+}
+
+TEST(TextBuffer, GroupsAreOneStep)
+{
+    TextBuffer buffer("word");
+    buffer.beginGroup();
+    buffer.replace(0, 0, "<b>");
+    buffer.beginGroup();
+    buffer.replace(7, 0, "</b>");
+    buffer.endGroup();
+    buffer.endGroup();
+    buffer.replace(0, 0, "!");
+    EXPECT_EQ(Text(buffer), "!<b>word</b>");
+    buffer.undo();
+    const TextBuffer::Range range = buffer.undo();
+    EXPECT_EQ(Text(buffer), "word");
+    EXPECT_EQ(range.offset, 0u);
+    EXPECT_EQ(range.length, 4u);
+    EXPECT_FALSE(buffer.canUndo());
+    EXPECT_EQ(buffer.redo().length, 11u);
+    EXPECT_EQ(Text(buffer), "<b>word</b>");
+}
+
+TEST(TextBuffer, GroupsTypingAsUsersExpect)
+{
+    struct Key {
+        std::size_t offset;
+        std::size_t length;
+        std::string bytes;
+        bool breakBefore = false;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Key> keys;
+        std::vector<std::string> undone; // the text after each undo, last to first
+    };
+    const Case cases[] = {
+        {"a word", {{0, 0, "h"}, {1, 0, "i"}, {2, 0, "!"}}, {""}},
+        {"backspaces join", {{0, 0, "a"}, {1, 0, "b"}, {1, 1, ""}, {0, 1, ""}, {0, 0, "c"}}, {""}},
+        {"a caret move breaks", {{0, 0, "a"}, {1, 0, "b", true}}, {"a", ""}},
+        {"elsewhere starts anew", {{0, 0, "a"}, {0, 0, "b"}}, {"a", ""}},
+        {"a break is its own step",
+         {{0, 0, "a"}, {1, 0, "\r\n"}, {3, 0, "b"}, {4, 0, "c"}},
+         {"a\r\n", "a", ""}},
+        {"overwriting joins", {{0, 0, "ab"}, {0, 1, "x"}, {1, 1, "y"}}, {"ab", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBuffer buffer;
+        for (const Key &key : c.keys) {
+            if (key.breakBefore)
+                buffer.breakTyping();
+            buffer.type(key.offset, key.length, key.bytes);
+        }
+        for (const std::string &text : c.undone) {
+            ASSERT_TRUE(buffer.canUndo());
+            buffer.undo();
+            EXPECT_EQ(Text(buffer), text);
+        }
+        EXPECT_FALSE(buffer.canUndo());
+    }
+}
+
+TEST(TextBuffer, SavingEndsTheTypingStep)
+{
+    TextBuffer buffer;
+    buffer.type(0, 0, "a");
+    buffer.markUnmodified();
+    buffer.type(1, 0, "b");
+    buffer.undo();
+    EXPECT_EQ(Text(buffer), "a");
+    EXPECT_FALSE(buffer.isModified());
+}
+
+TEST(TextBuffer, ListenersSeeEveryChangeInOrder)
+{
+    TextBuffer buffer("abc");
+    std::string followed = "abc";
+    std::vector<std::string> seen;
+    buffer.addChangeListener([&](const TextChange &change) {
+        followed.replace(change.offset, change.removed, change.inserted);
+        seen.push_back(std::to_string(change.offset) + "-" + std::to_string(change.removed) + "+" +
+                       std::string(change.inserted));
+    });
+    int calls = 0;
+    buffer.addChangeListener([&](const TextChange &) {
+        ++calls;
+        EXPECT_EQ(Text(buffer), followed); // called after the change, after the first listener
+    });
+    buffer.append("d"); // loading is not a change
+    followed += "d";
+    buffer.replace(1, 1, "XY");
+    buffer.beginGroup();
+    buffer.replace(0, 0, "<");
+    buffer.replace(6, 0, ">");
+    buffer.endGroup();
+    buffer.undo();
+    buffer.redo();
+    buffer.undo();
+    buffer.undo();
+    buffer.replace(9, 0, ""); // no change, nothing to tell
+    EXPECT_EQ(followed, "abcd");
+    EXPECT_EQ(seen, (std::vector<std::string>{"1-1+XY", "0-0+<", "6-0+>", "6-1+", "0-1+", "0-0+<",
+                                              "6-0+>", "6-1+", "0-1+", "1-2+b"}));
+    EXPECT_EQ(calls, 10);
+}
+
+TEST(TextBuffer, ClearDropsTextHistoryAndTheModifiedMark)
+{
+    TextBuffer buffer("x");
+    buffer.replace(0, 1, "y");
+    buffer.clear();
+    ExpectHolds(buffer, "");
+    EXPECT_FALSE(buffer.canUndo());
+    EXPECT_FALSE(buffer.isModified());
+
+    buffer.append("new");
+    buffer.replace(0, 0, "a");
+    buffer.clearHistory();
+    EXPECT_FALSE(buffer.canUndo());
+    EXPECT_TRUE(buffer.isModified()); // still differs from what was loaded
+}
+
+TEST(TextBuffer, PiecesAndRangesFollowManyEdits)
+{
+    // Enough text and edits to split, join and drop leaves.
+    std::string expected;
+    for (int i = 0; i < 40000; ++i)
+        expected += i % 7 == 0 ? "\r\n" : i % 11 == 0 ? "\r" : "line\n";
+    TextBuffer buffer;
+    for (std::size_t at = 0; at < expected.size(); at += 1000)
+        buffer.append(std::string_view(expected).substr(at, 1000));
+    std::size_t seed = 1;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const std::size_t offset = (seed >> 20) % (expected.size() + 1);
+        const std::size_t length = i % 3 == 0 ? (seed >> 8) % 20000 : (seed >> 8) % 3;
+        const std::string bytes = i % 50 == 0 ? std::string((seed >> 40) % 70000, '\r') : "\n\r";
+        buffer.replace(offset, length, bytes);
+        expected.replace(offset, std::min(length, expected.size() - offset), bytes);
+        ASSERT_EQ(buffer.bytes(offset, 100), expected.substr(offset, 100));
+    }
+    ExpectHolds(buffer, expected);
+    while (buffer.canUndo())
+        buffer.undo();
+    EXPECT_FALSE(buffer.isModified());
+}
+
+} // namespace
+} // namespace tagwright

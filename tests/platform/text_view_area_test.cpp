@@ -1,0 +1,129 @@
+#include "tests/support/memory_clipboard.h"
+#include "core/fixed_commands.h"
+#include "core/markup.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
+#include "tests/support/editing_area_contract.h"
+
+#include <gtest/gtest.h>
+
+namespace tagwright {
+namespace {
+
+struct TextViewFixture {
+    TextView view;
+    TextViewArea area{view};
+};
+
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(TextView, EditingAreaContract, TextViewFixture);
+
+namespace {
+
+using namespace std::string_literals;
+
+class TextViewAreaTest : public ::testing::Test {
+protected:
+    TextView view;
+    TextViewArea area{view};
+    MemoryClipboard clipboard;
+    MarkupTarget target{area, clipboard};
+};
+
+std::string allBytes()
+{
+    std::string bytes;
+    for (int round = 0; round < 2; ++round) {
+        for (int c = 0; c < 256; ++c)
+            bytes.push_back(static_cast<char>(c));
+    }
+    return bytes;
+}
+
+TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
+{
+    // Each file holds the marker word "HERE"; a wrap goes around it and the rest of the file
+    // must come back exactly.
+    const std::string files[] = {
+        "HERE",
+        "HERE\r\nsecond\nthird\rfourth\r\r\n\n\r",
+        "HERE nul\0 eof\x1A nbsp\xC2\xA0 ls\xE2\x80\xA8 ps\xE2\x80\xA9 "
+        "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n"s,
+        "\xEF\xBB\xBFHERE with a byte order mark\r\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBF\r\nHERE after two byte order marks",
+        "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
+        "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
+        "HERE" + allBytes(),
+        "CR LF cut apart\r"
+        "HERE\n",
+    };
+    for (const std::string &file : files) {
+        area.setContents(file);
+        ASSERT_EQ(area.contents(), file) << ::testing::PrintToString(file);
+        const std::size_t here = area.text().find("HERE");
+        area.select(here, 4);
+        WrapSelection(target, "<B>", "</B>\r\n");
+        EXPECT_EQ(clipboard.text(), "HERE");
+        std::string expected = file;
+        expected.replace(file.find("HERE"), 4, "<B>HERE</B>\r\n");
+        EXPECT_EQ(area.contents(), expected) << ::testing::PrintToString(file);
+        EXPECT_EQ(area.selectionStart(), here + 13);
+        view.undo();
+        EXPECT_EQ(area.contents(), file) << ::testing::PrintToString(file);
+        EXPECT_FALSE(area.isModified());
+    }
+}
+
+TEST_F(TextViewAreaTest, AMarkupCommandIsOneUndoStep)
+{
+    const std::string text = "one\ntwo\rthree\r\nfour";
+    area.setText(text);
+    area.select(2, 10); // "e\ntwo\rthre"
+    runFixedCommand(target, Command::UnorderedList);
+    const std::string wrapped = "on<UL>\r\n<LI>e\ntwo\rthre\r\n</UL>e\r\nfour";
+    EXPECT_EQ(area.text(), wrapped);
+    view.undo();
+    EXPECT_EQ(area.text(), text);
+    view.redo();
+    EXPECT_EQ(area.text(), wrapped);
+    view.undo();
+    EXPECT_FALSE(area.isModified());
+}
+
+TEST_F(TextViewAreaTest, ACharacterALatin1FileCannotHoldIsKeptAndCanBeUndone)
+{
+    area.setContents("caf\xE9");
+    area.select(5, 0);
+    area.setSelectedText("\xE2\x82\xAC"); // the euro sign is beyond one byte per character
+    EXPECT_EQ(area.text(), "caf\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(area.encoding(), TextEncoding::Latin1);
+    EXPECT_EQ(area.contents(), std::nullopt);
+    EXPECT_TRUE(area.isModified());
+    EXPECT_EQ(area.selectionStart(), 8u);
+    view.undo();
+    EXPECT_EQ(area.contents(), "caf\xE9");
+    EXPECT_FALSE(area.isModified());
+}
+
+TEST_F(TextViewAreaTest, OffsetsOfALatin1FileCountUtf8Bytes)
+{
+    area.setContents("\xE9t\xE9\r\n\xFF!");
+    area.select(3, 6); // "\xC3\xA9\r\n\xC3\xBF"
+    EXPECT_EQ(area.selectedText(), "\xC3\xA9\r\n\xC3\xBF");
+    EXPECT_EQ(area.selectionStart(), 3u);
+    EXPECT_EQ(area.selectionLength(), 6u);
+    EXPECT_EQ(view.selectionStart(), 2u);
+    EXPECT_EQ(view.selectionEnd(), 6u);
+}
+
+TEST_F(TextViewAreaTest, TheEmptinessTestNeedsNoCopyOfTheText)
+{
+    for (const auto &[text, holds] : {std::pair("", false), {"\r\n", true}, {" ", true}}) {
+        area.setText(text);
+        EXPECT_EQ(area.holdsText(), holds) << text;
+    }
+}
+
+} // namespace
+} // namespace tagwright

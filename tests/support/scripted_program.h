@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/program.h"
+#include "tests/support/memory_clipboard.h"
+#include "tests/support/memory_file_store.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_prompts.h"
+
+namespace tagwright {
+
+// The whole program over scripted services, not yet started; for tests that link
+// tagwright_app. Exit, when it ends the program, sets `ended`.
+struct ScriptedProgram {
+    MemoryClipboard clipboard;
+    ScriptedPrompts prompts;
+    ScriptedChooser chooser;
+    MemoryFileStore files;
+    RecordingPrinter printer;
+    bool ended = false;
+    Program program{{clipboard, prompts, chooser, files, printer}, [this] { ended = true; }};
+    FrmTest &main = program.frmTest();
+    Palettes &palettes = program.palettes();
+};
+
+} // namespace tagwright
