@@ -66,7 +66,7 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     setWindowTitle(translated(title));
     setFixedSize(toPixels(clientSize));
     CenterOnScreen(*this);
-    tagwright::KeepAboveTopmost(*this);
+    keepAboveTopmost(*this);
 }
 
 void ToolDialog::onClick(QPushButton &button, std::function<void()> handler)

@@ -25,7 +25,7 @@ Palettes::Palettes(PaletteHost &host, CommandRunner &commands)
     , m_main(host.mainWindow())
     , m_commands(commands)
 {
-    tagwright::WhenFramed(m_main, [this] { mainWindowFramed(); });
+    whenFramed(m_main, [this] { mainWindowFramed(); });
     // Tool windows are left out of the window system's own round through the windows.
     for (const bool forward : {true, false}) {
         auto *key =
@@ -89,7 +89,7 @@ void Palettes::load(Palette palette)
     // it only once it is on screen has it placed again then.
     loaded->winId();
     learnFrame(*loaded);
-    tagwright::WhenFramed(*loaded, [this, loaded] { learnFrame(*loaded); });
+    whenFramed(*loaded, [this, loaded] { learnFrame(*loaded); });
 }
 
 void Palettes::place(Palette palette)
@@ -101,8 +101,7 @@ void Palettes::place(Palette palette)
     Placement &placement = m_placements.at(index(palette));
     const TwipsPoint place = PlacePalette(palette, placement.screen, placement.mainWindow, heights);
     placement.frameHeight = m_frameHeight;
-    tagwright::MoveFrameTo(*window(palette),
-                           QPoint(twipsToPixels(place.left), twipsToPixels(place.top)));
+    moveFrameTo(*window(palette), QPoint(twipsToPixels(place.left), twipsToPixels(place.top)));
 }
 
 void Palettes::mainWindowFramed()

@@ -59,7 +59,7 @@ bool showFileDialog(bool save, ChooserValues &values)
     if (!values.FileName.empty())
         dialog.selectFile(QString::fromStdString(values.FileName));
 
-    tagwright::KeepAboveTopmost(dialog);
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     values.FileName = dialog.selectedFiles().constFirst().toStdString();
@@ -81,7 +81,7 @@ bool showColorDialog(ChooserValues &values)
     // A desktop's own chooser is a window of another toolkit that cannot be kept above the
     // palettes.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    tagwright::KeepAboveTopmost(dialog);
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     values.Color = toColorValue(dialog.selectedColor());
@@ -94,7 +94,7 @@ bool showFontDialog(ChooserValues &values)
     if (!values.FontName.empty())
         dialog.setCurrentFont(toQFont(chosenFont(values)));
     dialog.setOption(QFontDialog::DontUseNativeDialog); // as the colour chooser
-    tagwright::KeepAboveTopmost(dialog);
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     offerFont(values, toFontSetting(dialog.selectedFont()));

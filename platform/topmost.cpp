@@ -16,7 +16,7 @@ void makeTopmost(QWidget &window)
     window.setFixedSize(window.size());
 }
 
-void KeepAboveTopmost(QWidget &window)
+void keepAboveTopmost(QWidget &window)
 {
     window.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Our modal boxes block every window of the program, so they are declared modal for all

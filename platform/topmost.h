@@ -11,6 +11,6 @@ void makeTopmost(QWidget &window);
 
 // Keeps a window the program opens (a dialog, chooser or message box) above the topmost
 // windows, the palettes among them, as long as it is open. Call before it is first shown.
-void KeepAboveTopmost(QWidget &window);
+void keepAboveTopmost(QWidget &window);
 
 } // namespace tagwright

@@ -57,7 +57,7 @@ TwipsSize screenSizeInTwips()
 TwipsSize outerSizeInTwips(const QWidget &window)
 {
     // Before the window system has framed a window the inner size is the best guess.
-    const QMargins frame = tagwright::FrameMargins(window);
+    const QMargins frame = frameMargins(window);
     return toTwips(window.size().grownBy(frame));
 }
 
@@ -67,7 +67,7 @@ void CenterOnScreen(QWidget &window)
     const auto centre = [&window] {
         const TwipsSize outer = outerSizeInTwips(window);
         const TwipsPoint origin = centeredOrigin(screenSizeInTwips(), outer);
-        tagwright::MoveFrameTo(window, {twipsToPixels(origin.left), twipsToPixels(origin.top)});
+        moveFrameTo(window, {twipsToPixels(origin.left), twipsToPixels(origin.top)});
         return outer;
     };
     TwipsSize centredBy = centre();
@@ -77,7 +77,7 @@ void CenterOnScreen(QWidget &window)
     window.winId();
     if (outerSizeInTwips(window) != centredBy)
         centredBy = centre();
-    tagwright::WhenFramed(window, [&window, centre, centredBy] {
+    whenFramed(window, [&window, centre, centredBy] {
         if (outerSizeInTwips(window) != centredBy)
             centre();
     });

@@ -29,7 +29,7 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Paint:
-            if (m_window.isVisible() && !FrameMargins(m_window).isNull()) {
+            if (m_window.isVisible() && !frameMargins(m_window).isNull()) {
                 m_window.removeEventFilter(this);
                 // Not from inside the event (a paint, say): the window may be moved.
                 QMetaObject::invokeMethod(
@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-QMargins FrameMargins(const QWidget &window)
+QMargins frameMargins(const QWidget &window)
 {
     // The window's own account, not the widget's copy of it: the copy is refreshed only when
     // the window moves or changes size, which framing need not do.
@@ -62,7 +62,7 @@ QMargins FrameMargins(const QWidget &window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void MoveFrameTo(QWidget &window, QPoint place)
+void moveFrameTo(QWidget &window, QPoint place)
 {
     QWindow *handle = window.windowHandle();
     if (!handle) {
@@ -80,7 +80,7 @@ void MoveFrameTo(QWidget &window, QPoint place)
     handle->setFramePosition(place);
 }
 
-void WhenFramed(QWidget &window, std::function<void()> framed)
+void whenFramed(QWidget &window, std::function<void()> framed)
 {
     new FrameWatch(window, std::move(framed));
 }

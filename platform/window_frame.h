@@ -11,14 +11,14 @@ namespace tagwright {
 
 // The frame the window system drew around a top-level window, as it tells it now; empty
 // before the window is framed, and where the window system draws none.
-QMargins FrameMargins(const QWidget &window);
+QMargins frameMargins(const QWidget &window);
 
 // Puts the top-left corner of a top-level window's outer frame at `place` (device-independent
 // pixels), whether or not the window system has framed it yet.
-void MoveFrameTo(QWidget &window, QPoint place);
+void moveFrameTo(QWidget &window, QPoint place);
 
 // Runs `framed` once, soon after the window system first tells a frame for the shown window;
 // never for a window it does not frame. Forgotten with the window.
-void WhenFramed(QWidget &window, std::function<void()> framed);
+void whenFramed(QWidget &window, std::function<void()> framed);
 
 } // namespace tagwright

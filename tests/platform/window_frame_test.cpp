@@ -28,7 +28,7 @@ TEST_P(MoveFrameToTest, PutsTheFramesCornerAtThePlace)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    MoveFrameTo(window, {120, 80});
+    moveFrameTo(window, {120, 80});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(
@@ -46,9 +46,9 @@ TEST(WhenFramed, RunsOnceForAFramedWindowAndNeverForAFramelessOne)
     QWidget frameless(nullptr, Qt::FramelessWindowHint);
     int framedRuns = 0;
     int framelessRuns = 0;
-    WhenFramed(framed, [&framedRuns] { ++framedRuns; });
-    WhenFramed(frameless, [&framelessRuns] { ++framelessRuns; });
-    EXPECT_EQ(FrameMargins(framed), QMargins()); // no native window yet
+    whenFramed(framed, [&framedRuns] { ++framedRuns; });
+    whenFramed(frameless, [&framelessRuns] { ++framelessRuns; });
+    EXPECT_EQ(frameMargins(framed), QMargins()); // no native window yet
     for (QWidget *window : {&framed, &frameless}) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -58,7 +58,7 @@ TEST(WhenFramed, RunsOnceForAFramedWindowAndNeverForAFramelessOne)
     framed.resize(300, 200);
     QTest::qWait(50);
     EXPECT_EQ(framedRuns, 1);
-    EXPECT_EQ(FrameMargins(framed), QMargins(2, 2, 2, 2));
+    EXPECT_EQ(frameMargins(framed), QMargins(2, 2, 2, 2));
     EXPECT_EQ(framelessRuns, 0);
 }
 
@@ -67,7 +67,7 @@ TEST(KeepAboveTopmost, StaysOnTopAndBelongsToTheWholeProgram)
     QWidget main;
     main.winId();
     QDialog box(&main);
-    KeepAboveTopmost(box);
+    keepAboveTopmost(box);
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(box.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
     ASSERT_NE(box.windowHandle(), nullptr);
