@@ -35,21 +35,4 @@ void PaletteWindow::closeEvent(QCloseEvent *event)
         emit closing();
 }
 
-void PaletteWindow::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    emit moved();
-}
-
-void PaletteWindow::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    // Some window systems tell the frame without moving the window; by the first drawing on
-    // screen it is known. Told after the paint, so that nothing moves while it draws.
-    if (!m_drawn) {
-        m_drawn = true;
-        QMetaObject::invokeMethod(this, &PaletteWindow::moved, Qt::QueuedConnection);
-    }
-}
-
 } // namespace tagwright

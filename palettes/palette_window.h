@@ -21,16 +21,9 @@ public:
 signals:
     // The window is closing by its close box or by close(); it is deleted afterwards.
     void closing();
-    // The window moved, the window system framed it, or it was first drawn on screen.
-    void moved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_drawn = false;
 };
 
 } // namespace tagwright

@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/topmost.h"
 #include "platform/translation.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ bool showFileDialog(bool save, ChooserValues &values)
     if (!values.FileName.empty())
         dialog.selectFile(QString::fromStdString(values.FileName));
 
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     values.FileName = dialog.selectedFiles().constFirst().toStdString();
@@ -76,6 +78,10 @@ bool showFileDialog(bool save, ChooserValues &values)
 bool showColorDialog(ChooserValues &values)
 {
     QColorDialog dialog(fromColorValue(values.Color), QApplication::activeWindow());
+    // A desktop's own chooser is a window of another toolkit that cannot be kept above the
+    // palettes.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     values.Color = toColorValue(dialog.selectedColor());
@@ -87,6 +93,8 @@ bool showFontDialog(ChooserValues &values)
     QFontDialog dialog(QApplication::activeWindow());
     if (!values.FontName.empty())
         dialog.setCurrentFont(toQFont(chosenFont(values)));
+    dialog.setOption(QFontDialog::DontUseNativeDialog); // as the colour chooser
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     offerFont(values, toFontSetting(dialog.selectedFont()));
