@@ -52,6 +52,9 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
+    // Another program's change to the file is told as soon as the user comes back.
+    QObject::connect(&m_frmTest, &FrmTest::activated, &m_frmTest,
+                     [this] { m_files.offerReload(); });
     registerHandlers();
     requireEveryHandler(m_commands);
 }

@@ -6,6 +6,12 @@
 // "tagwright" opens the file in the main window as the program builds it, through its File
 // menu's Open; "bare" gives a bare QPlainTextEdit of the same size and font the same decoded
 // text. Both paint once and print the peak and the current resident size in kilobytes.
+//
+//     memory_probe save FILE
+//
+// opens the file as "tagwright" does, then saves it back through the File menu's Save and
+// prints the resident size before the save and the peak during it, in kilobytes, and the
+// save's time in milliseconds. FILE is written over.
 
 #include "bench/file_routes.h"
 #include "core/command_registry.h"
@@ -18,6 +24,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -39,6 +46,12 @@ long statusKilobytes(const char *field)
     return -1;
 }
 
+// Starts the peak resident size afresh from the present size.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void openBare(QPlainTextEdit &box, const QString &path)
 {
     QFile file(path);
@@ -55,8 +68,10 @@ using namespace tagwright;
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "tagwright") != 0 && std::strcmp(argv[1], "bare"))) {
-        std::fprintf(stderr, "usage: %s tagwright|bare FILE\n", argv[0]);
+    const bool save = argc == 3 && std::strcmp(argv[1], "save") == 0;
+    if (argc != 3 ||
+        (std::strcmp(argv[1], "tagwright") != 0 && std::strcmp(argv[1], "bare") != 0 && !save)) {
+        std::fprintf(stderr, "usage: %s tagwright|bare|save FILE\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -88,6 +103,20 @@ int main(int argc, char **argv)
     }
     painted->viewport()->repaint();
     QCoreApplication::processEvents();
+    if (save) {
+        resetPeak();
+        const long before = statusKilobytes("VmRSS:");
+        const auto start = std::chrono::steady_clock::now();
+        if (!files.save()) {
+            std::fprintf(stderr, "%s\n", files.message().c_str());
+            return 1;
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        std::printf("%ld %ld %lld\n", before, statusKilobytes("VmHWM:"),
+                    static_cast<long long>(took.count()));
+        return 0;
+    }
     std::printf("%ld %ld\n", statusKilobytes("VmHWM:"), statusKilobytes("VmRSS:"));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "bench/document_generator.h"
 #include "core/recovery_journal.h"
+#include "platform/posix_file.h"
 #include "platform/recovery_store.h"
 
 #include <benchmark/benchmark.h>

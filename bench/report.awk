@@ -65,6 +65,11 @@ END {
             sprintf("bare widget %.0f MB", value["memory/bare"] / 1024), sprintf("%.2fx", ratio),
             "<= 1.10x", verdict(ratio <= 1.1))
     }
+    # A save streams the text: at most one copy of the file's 200 MB may be held besides it.
+    if (has("memory/save-extra"))
+        row("Extra resident memory during Save, 200 MB", sprintf("%.1f MB",
+            value["memory/save-extra"] / 1024), "", "", "<= 200 MB",
+            verdict(value["memory/save-extra"] <= 200 * 1024))
     versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
            "BM_CoreMarkupCommand/1", "1 MB", 0)
     k = "BM_JournalKeystroke/"

@@ -59,6 +59,7 @@ void DocumentState::ResetDocument()
 void DocumentState::SetDocumentFile(std::string path)
 {
     m_path = std::move(path);
+    m_fileIdentity.reset();
     m_title = std::string(DefaultTitle) + m_path;
     if (m_titleListener)
         m_titleListener(m_title);

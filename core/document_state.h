@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/file_store.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,12 +53,18 @@ public:
     const std::string &finalBreak() const { return m_finalBreak; }
     void setFinalBreak(std::string_view lineBreak) { m_finalBreak = lineBreak; }
 
+    // What the document's file was when it was last read or written here; nullopt when the
+    // document has no file, or it was never read or written.
+    const std::optional<FileIdentity> &fileIdentity() const { return m_fileIdentity; }
+    void setFileIdentity(std::optional<FileIdentity> identity) { m_fileIdentity = identity; }
+
 private:
     EditingArea &m_area;
     std::string m_path;
     std::string m_title{DefaultTitle};
     std::string m_finalBreak;
     TitleListener m_titleListener;
+    std::optional<FileIdentity> m_fileIdentity;
 };
 
 } // namespace tagwright

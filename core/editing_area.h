@@ -3,6 +3,7 @@
 #include "core/text_encoding.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,19 @@ public:
     // The file's bytes: what text() holds, in the encoding the document was read in;
     // nullopt when the text holds a character that encoding cannot store.
     virtual std::optional<std::string> contents() const = 0;
-    // Replaces the whole text, as setText() does, with a file's bytes: UTF-8 when they are
-    // valid UTF-8, one character per byte otherwise. contents() then gives them back.
+    // Replaces the whole text, as setText() does, with a file's bytes, in the encoding
+    // detectEncoding() finds for them. contents() then gives them back.
     virtual void setContents(std::string_view bytes) = 0;
     // The encoding of contents(): UTF-8 after setText().
     virtual TextEncoding encoding() const = 0;
+    // Hands contents() to put piece by piece, so that a save need not hold a whole copy.
+    // False when put returned false, or when the text does not fit the encoding (then
+    // before any piece).
+    virtual bool writeContents(const std::function<bool(std::string_view)> &put) const
+    {
+        const std::optional<std::string> whole = contents();
+        return whole && put(*whole);
+    }
 
     // The selected text; empty when only a caret is set.
     virtual std::string selectedText() const = 0;

@@ -7,10 +7,12 @@
 #include "core/file_store.h"
 #include "core/printer.h"
 #include "core/prompts.h"
+#include "core/translation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace tagwright {
@@ -22,6 +24,10 @@ constexpr std::string_view kSaveTitle = "Save?";
 constexpr std::string_view kOpeningTitle = "Opening New Document";
 constexpr std::string_view kOverwriteQuestion = "Overwrite File?";
 constexpr std::string_view kOverwriteTitle = "Overwrite";
+constexpr std::string_view kOutOfMemory =
+    QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to finish this. Nothing was "
+                                   "changed: the text, the title and the file are as they were.");
+constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload");
 
 // A character of a one-byte-per-character document that has no byte.
 struct Unstorable {
@@ -84,8 +90,32 @@ std::string unstorableReason(const Unstorable &found)
 
 } // namespace
 
+std::string tooLargeReason(std::uint64_t size)
+{
+    return "the file is too large (" + std::to_string(size) +
+           " bytes); Tagwright opens files of up to " + std::to_string(kLargestFile) + " bytes.";
+}
+
 SplitFile splitFinalBreak(std::string_view bytes)
 {
+    // A UTF-16 file's break is in UTF-16 too, and is written back in it. (Only bytes with
+    // the mark are worth the look: a UTF-8 check of a whole file here would cost a pass.)
+    const TextEncoding encoding = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
+                                      ? detectEncoding(bytes)
+                                      : TextEncoding::Utf8;
+    if (isUtf16(encoding)) {
+        std::string crLf, lf, cr;
+        appendUtf16(crLf, "\r\n", encoding);
+        appendUtf16(lf, "\n", encoding);
+        appendUtf16(cr, "\r", encoding);
+        const std::string_view text = bytes.substr(2);
+        std::size_t length = 0;
+        if (text.ends_with(crLf))
+            length = 4;
+        else if (text.ends_with(lf) || text.ends_with(cr))
+            length = 2;
+        return {bytes.substr(0, bytes.size() - length), bytes.substr(bytes.size() - length)};
+    }
     std::size_t breakLength = 0;
     if (bytes.ends_with("\r\n"))
         breakLength = 2;
@@ -104,6 +134,19 @@ FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &
     , m_files(files)
     , m_printer(printer)
 {}
+
+template<typename Command>
+bool FileCommands::guarded(std::string_view title, Command &&command)
+{
+    // The text lives on in the editing area; only the copy being made for the command is
+    // given up.
+    try {
+        return command();
+    } catch (const std::bad_alloc &) {
+        m_prompts.tell(kOutOfMemory, title);
+        return false;
+    }
+}
 
 bool FileCommands::saveFirst(std::string_view title, bool offerCancel)
 {
@@ -143,6 +186,11 @@ bool FileCommands::defaultTemplate()
 
 bool FileCommands::open()
 {
+    return guarded("Open", [this] { return openChosenFile(); });
+}
+
+bool FileCommands::openChosenFile()
+{
     // An untitled document the user has typed into is as much work as a titled one.
     const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
     if (worthAsking && !saveFirst(kOpeningTitle, true))
@@ -155,12 +203,14 @@ bool FileCommands::open()
     // would take gigabytes of memory for nothing.
     if (const std::optional<std::uint64_t> size = m_files.size(path);
         size && *size > kLargestFile) {
-        m_prompts.tell("Cannot open " + quoted(path) + ": the file is too large (" +
-                           std::to_string(*size) + " bytes); Tagwright opens files of up to " +
-                           std::to_string(kLargestFile) + " bytes.",
-                       "Open");
+        m_prompts.tell("Cannot open " + quoted(path) + ": " + tooLargeReason(*size), "Open");
         return false;
     }
+    return readDocument(path);
+}
+
+bool FileCommands::readDocument(const std::string &path)
+{
     const ReadResult read = m_files.read(path);
     if (!read.ok) {
         m_prompts.tell("Cannot open " + quoted(path) + ": " + read.error, "Open");
@@ -170,6 +220,7 @@ bool FileCommands::open()
     m_area.setContents(file.text);
     m_document.setFinalBreak(file.finalBreak);
     m_document.SetDocumentFile(path);
+    m_document.setFileIdentity(read.identity);
     return true;
 }
 
@@ -177,10 +228,65 @@ bool FileCommands::save()
 {
     if (!m_document.IsTitled())
         return saveAs();
-    return writeDocument(m_document.DocumentPath());
+    return guarded("Save", [this] { return saveToDocumentFile(); });
+}
+
+bool FileCommands::saveToDocumentFile()
+{
+    const std::string path = m_document.DocumentPath();
+    if (!stillTheFileRead(path))
+        return false;
+    std::optional<FileIdentity> written;
+    if (!writeDocument(path, written))
+        return false;
+    m_document.setFileIdentity(written);
+    return true;
+}
+
+bool FileCommands::stillTheFileRead(const std::string &path)
+{
+    const std::optional<FileIdentity> &known = m_document.fileIdentity();
+    if (!known)
+        return true;
+    const std::optional<FileIdentity> now = m_files.identity(path);
+    if (now == known)
+        return true;
+    m_askedAbout = now;
+    const std::string question =
+        now ? quoted(path) + " has been changed by another program since Tagwright last read "
+                             "or saved it. Save anyway, replacing the other program's changes?"
+            : quoted(path) + " has been deleted or moved by another program since Tagwright "
+                             "last read or saved it. Save it there again?";
+    return m_prompts.ask(question, "Save", QuestionButtons::YesNo) == Answer::Yes;
+}
+
+bool FileCommands::offerReload()
+{
+    return guarded("Open", [this] {
+        const std::optional<FileIdentity> &known = m_document.fileIdentity();
+        if (!m_document.IsTitled() || !known)
+            return false;
+        const std::string path = m_document.DocumentPath();
+        const std::optional<FileIdentity> now = m_files.identity(path);
+        // A file that is gone has nothing to read; Save asks about it.
+        if (!now || now == known || now == m_askedAbout)
+            return false;
+        m_askedAbout = now;
+        const std::string question =
+            quoted(path) + " has been changed by another program. Read it again? " +
+            (m_area.isModified() ? "The changes made here since it was read or saved are lost."
+                                 : "The text here is replaced by the file's.");
+        return m_prompts.ask(question, kReloadTitle, QuestionButtons::YesNo) == Answer::Yes &&
+               readDocument(path);
+    });
 }
 
 bool FileCommands::saveAs()
+{
+    return guarded("Save", [this] { return saveToChosenFile(); });
+}
+
+bool FileCommands::saveToChosenFile()
 {
     if (!showFileChooser(true))
         return false;
@@ -189,13 +295,20 @@ bool FileCommands::saveAs()
     if (m_files.size(path).value_or(0) > 1 &&
         m_prompts.ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
         return false;
-    if (!writeDocument(path))
+    std::optional<FileIdentity> written;
+    if (!writeDocument(path, written))
         return false;
     m_document.SetDocumentFile(path);
+    m_document.setFileIdentity(written);
     return true;
 }
 
 bool FileCommands::print()
+{
+    return guarded("Print", [this] { return printText(); });
+}
+
+bool FileCommands::printText()
 {
     const IoResult printed = m_printer.print(m_area.text());
     if (!printed.ok)
@@ -222,10 +335,15 @@ bool FileCommands::showFileChooser(bool save)
            !values.FileName.empty();
 }
 
-bool FileCommands::writeDocument(const std::string &path)
+bool FileCommands::writeDocument(const std::string &path, std::optional<FileIdentity> &written)
 {
-    const std::optional<std::string> contents = m_area.contents();
-    if (!contents) {
+    // A one-byte-per-character text may hold a character it cannot store, which must be
+    // found before anything is written; the other encodings store every character, so
+    // their bytes go to the file as the area makes them, never whole in memory.
+    std::optional<std::string> whole;
+    if (m_area.encoding() == TextEncoding::Latin1)
+        whole = m_area.contents();
+    if (m_area.encoding() == TextEncoding::Latin1 && !whole) {
         const std::optional<Unstorable> found = firstUnstorable(m_area.text());
         m_prompts.tell("Cannot save " + quoted(path) + ": " +
                            (found ? unstorableReason(*found)
@@ -234,10 +352,16 @@ bool FileCommands::writeDocument(const std::string &path)
                        "Save");
         return false;
     }
-    const IoResult written = m_files.write(path, *contents + m_document.finalBreak());
-    if (!written.ok)
-        m_prompts.tell("Cannot save " + quoted(path) + ": " + written.error, "Save");
-    return written.ok;
+    const std::string &finalBreak = m_document.finalBreak();
+    const WriteResult result = m_files.write(path, [&](const ByteSink &put) {
+        return (whole ? put(*whole) : m_area.writeContents(put)) && put(finalBreak);
+    });
+    if (!result.ok) {
+        m_prompts.tell("Cannot save " + quoted(path) + ": " + result.error, "Save");
+        return false;
+    }
+    written = result.identity;
+    return true;
 }
 
 } // namespace tagwright

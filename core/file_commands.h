@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/file_store.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +12,6 @@ namespace tagwright {
 class CommonDialog;
 class DocumentState;
 class EditingArea;
-class FileStore;
 class Printer;
 class Prompts;
 
@@ -17,6 +19,9 @@ class Prompts;
 // a file's bytes become at most as many characters, and a long line gains one more for every
 // piece it is held in (one each 15 KiB at the most), so 1 MiB below 2 GiB leaves room.
 inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
+
+// Why Open refuses a file of `size` bytes, more than kLargestFile.
+std::string tooLargeReason(std::uint64_t size);
 
 // The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
 struct SplitFile {
@@ -27,8 +32,9 @@ SplitFile splitFinalBreak(std::string_view bytes);
 
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
-// failure to read, write or print is told in a message box naming the file and the reason,
-// and leaves the text and the title as they were.
+// failure to read, write or print, running out of memory included, is told in a message box
+// naming the file and the reason, and leaves the text and the title as they were. Save asks
+// before it writes over a file that another program changed, replaced or removed.
 class FileCommands {
 public:
     FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
@@ -46,12 +52,27 @@ public:
     bool print();
     // True when the program is to end: the text was saved, or the user chose not to.
     bool exit();
+    // When another program changed the document's file since it was read or saved here,
+    // asks once for that change whether to read the file again; true when it was read.
+    bool offerReload();
 
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool saveFirst(std::string_view title, bool offerCancel);
+    bool openChosenFile();
+    // Reads the file at path into the document, or tells why it cannot.
+    bool readDocument(const std::string &path);
+    bool saveToDocumentFile();
+    bool saveToChosenFile();
+    bool printText();
+    // Runs a command, telling the user instead when memory runs out on the way.
+    template<typename Command>
+    bool guarded(std::string_view title, Command &&command);
+    // True when the document's file is still what was last read or written, or the user
+    // chose to write over what is there now.
+    bool stillTheFileRead(const std::string &path);
     bool showFileChooser(bool save);
-    bool writeDocument(const std::string &path);
+    bool writeDocument(const std::string &path, std::optional<FileIdentity> &written);
 
     DocumentState &m_document;
     EditingArea &m_area;
@@ -59,6 +80,8 @@ private:
     CommonDialog &m_chooser;
     FileStore &m_files;
     Printer &m_printer;
+    // The file as it was when the user was last asked about a change to it.
+    std::optional<FileIdentity> m_askedAbout;
 };
 
 } // namespace tagwright

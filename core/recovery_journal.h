@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_store.h"
 #include "core/io_result.h"
 #include "core/text_buffer.h"
 
@@ -14,14 +15,6 @@
 namespace tagwright {
 
 // Who a file on disk is, as fstat tells it: enough to see that it is still the one we read.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
-};
-
 // The consecutive pieces that make a text, in order, as TextBuffer::forEachPiece gives them.
 using PieceVisitor = std::function<void(std::string_view)>;
 struct TextSource {

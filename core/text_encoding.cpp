@@ -76,9 +76,121 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+std::string_view utf16Mark(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16Be ? std::string_view("\xFE\xFF")
+                                             : std::string_view("\xFF\xFE");
+}
+
+namespace {
+
+// Calls onCodePoint for each character of valid UTF-16; false at an odd count or a lone
+// surrogate.
+template<typename OnCodePoint>
+bool forEachUtf16CodePoint(std::string_view utf16, TextEncoding encoding, OnCodePoint &&onCodePoint)
+{
+    if (utf16.size() % 2 != 0)
+        return false;
+    const bool big = encoding == TextEncoding::Utf16Be;
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(utf16[i]);
+        const auto second = static_cast<unsigned char>(utf16[i + 1]);
+        return static_cast<char32_t>(big ? (first << 8) | second : (second << 8) | first);
+    };
+    for (std::size_t i = 0; i < utf16.size(); i += 2) {
+        const char32_t high = unit(i);
+        if (high >= 0xDC00 && high <= 0xDFFF)
+            return false;
+        if (high < 0xD800 || high > 0xDBFF) {
+            onCodePoint(high);
+            continue;
+        }
+        if (i + 2 >= utf16.size())
+            return false;
+        const char32_t low = unit(i + 2);
+        if (low < 0xDC00 || low > 0xDFFF)
+            return false;
+        onCodePoint(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+    }
+    return true;
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::optional<TextEncoding> utf16MarkOf(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return TextEncoding::Utf16Le;
+    if (bytes.starts_with("\xFE\xFF"))
+        return TextEncoding::Utf16Be;
+    return std::nullopt;
+}
+
+} // namespace
+
 TextEncoding detectEncoding(std::string_view bytes)
 {
+    if (const std::optional<TextEncoding> utf16 = utf16MarkOf(bytes);
+        utf16 && forEachUtf16CodePoint(bytes.substr(2), *utf16, [](char32_t) {}))
+        return *utf16;
     return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+}
+
+std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding encoding)
+{
+    std::string utf8;
+    utf8.reserve(utf16.size() / 2);
+    if (!forEachUtf16CodePoint(utf16, encoding, [&utf8](char32_t c) { appendUtf8(utf8, c); }))
+        return std::nullopt;
+    return utf8;
+}
+
+void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding)
+{
+    const bool big = encoding == TextEncoding::Utf16Be;
+    const auto appendUnit = [&](char32_t unit) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        out.push_back(big ? high : low);
+        out.push_back(big ? low : high);
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x10000) {
+            appendUnit(c);
+        } else {
+            appendUnit(0xD800 + ((c - 0x10000) >> 10));
+            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
 }
 
 std::string latin1ToUtf8(std::string_view latin1)

@@ -10,8 +10,12 @@ namespace tagwright {
 // How a document's bytes map to characters.
 enum class TextEncoding {
     Utf8,
-    Latin1, // one character per byte, for files that are not valid UTF-8
+    Latin1,  // one character per byte, for files that are not valid UTF-8 or UTF-16
+    Utf16Le, // UTF-16 after its byte order mark FF FE, which is not part of the text
+    Utf16Be, // likewise after FE FF
 };
+
+bool isUtf16(TextEncoding encoding);
 
 // The ways a line can end. The widget that shows the text keeps only "a line ends here",
 // so the kind of every break is recorded beside it and written back unchanged.
@@ -30,8 +34,16 @@ std::string_view breakBytes(BreakKind kind);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
 
-// The encoding a file's bytes are read in.
+// The encoding a file's bytes are read in: UTF-16 when they start with its byte order mark
+// and are whole, valid UTF-16 after it; else UTF-8 when valid; else Latin-1.
 TextEncoding detectEncoding(std::string_view bytes);
+
+// The byte order mark a UTF-16 file starts with.
+std::string_view utf16Mark(TextEncoding encoding);
+// UTF-16 bytes (without the mark) as UTF-8; nullopt for an odd count or a lone surrogate.
+std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding encoding);
+// Appends valid UTF-8 to out as UTF-16 in the encoding's byte order, without the mark.
+void appendUtf16(std::string &out, std::string_view utf8, TextEncoding encoding);
 
 // Latin-1 bytes as UTF-8.
 std::string latin1ToUtf8(std::string_view latin1);

@@ -114,7 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     char32_t maximum = 0;
     const bool valid = isValidUtf8(bytes);
     FUZZ_CHECK(valid == decodesAsUtf8(bytes, &maximum));
-    FUZZ_CHECK(detectEncoding(bytes) == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+    const TextEncoding detected = detectEncoding(bytes);
+    if (isUtf16(detected)) {
+        // Whole UTF-16 after its mark, and the same bytes again once encoded back.
+        FUZZ_CHECK(bytes.substr(0, 2) == utf16Mark(detected));
+        const std::optional<std::string> decoded = utf16ToUtf8(bytes.substr(2), detected);
+        FUZZ_CHECK(decoded && isValidUtf8(*decoded));
+        std::string encoded(utf16Mark(detected));
+        appendUtf16(encoded, *decoded, detected);
+        FUZZ_CHECK(encoded == bytes);
+    } else {
+        FUZZ_CHECK(detected == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+    }
 
     checkLines(bytes, TextEncoding::Latin1);
     checkLines(bytes, TextEncoding::Utf8);

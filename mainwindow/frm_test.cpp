@@ -4,17 +4,20 @@
 #include "mainwindow/toolbar_image.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
+#include "platform/path_names.h"
 #include "platform/text_box.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tagwright {
 
@@ -122,8 +125,10 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     , m_document(m_area)
 {
     setObjectName(QStringLiteral("frmTest"));
-    m_document.setTitleListener(
-        [this](const std::string &title) { setWindowTitle(QString::fromStdString(title)); });
+    m_document.setTitleListener([this](const std::string &title) {
+        // The title holds the path as it is, in bytes that need not be UTF-8.
+        setWindowTitle(exactWindowTitle(pathToQt(title)));
+    });
     setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));
@@ -228,6 +233,13 @@ void FrmTest::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // After the event, so that what is connected may open a box of its own.
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && !QApplication::activeModalWidget())
+                emit activated();
+        });
+    }
 }
 
 void FrmTest::Form_Resize()

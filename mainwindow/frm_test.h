@@ -50,6 +50,8 @@ public:
 signals:
     // After every change of size or state, once the editing area is fitted.
     void windowStateFollowed(Qt::WindowStates state);
+    // When the window has become the active one, once no modal box is open.
+    void activated();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,6 @@
 #include "platform/block_text.h"
 
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -449,6 +450,59 @@ std::optional<std::string> exactText(const QTextDocument &document, TextEncoding
         return out;
     // The last position is the document's own closing separator, never part of the text.
     return blockByBlock(document, 0, document.characterCount() - 1, encoding);
+}
+
+bool forEachExactPiece(const QTextDocument &document,
+                       const std::function<bool(std::string_view)> &put, std::size_t pieceSize)
+{
+    // The raw text a stretch at a time, where every block separator stands as U+2029: one
+    // string a stretch is far cheaper than one a block, and no copy of the whole is made.
+    const qsizetype stretch = static_cast<qsizetype>(pieceSize / 2);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    std::string piece;
+    std::size_t used = 0;
+    const auto room = [&](std::size_t bytes) {
+        if (used + bytes > piece.size())
+            piece.resize(used + bytes);
+    };
+    BytesBeforeBlocks bytesBefore;
+    QTextBlock block = document.begin();
+    // The cursor only reads; QTextCursor takes no const document.
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    const int end = document.characterCount() - 1; // the closing separator is not text
+    for (int from = 0; from < end;) {
+        int to = std::min<int>(from + stretch, end);
+        // A surrogate pair stays in one stretch.
+        if (to < end && QChar::isHighSurrogate(document.characterAt(to - 1).unicode()))
+            ++to;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        const QString raw = cursor.selectedText();
+        QStringView rest(raw);
+        for (;;) {
+            const qsizetype mark = rest.indexOf(QChar(QChar::ParagraphSeparator));
+            const QStringView text = mark < 0 ? rest : rest.left(mark);
+            room(3 * static_cast<std::size_t>(text.size()));
+            char *const start = piece.data() + used;
+            used += static_cast<std::size_t>(encoder.appendToBuffer(start, text) - start);
+            if (mark < 0)
+                break;
+            block = block.next();
+            if (!block.isValid())
+                return false; // a separator that ends no block: never in a plain text document
+            // A block that continues a line has no bytes in front of it, and no pointer to them.
+            const std::string_view before = bytesBefore.of(block);
+            room(before.size());
+            std::copy(before.begin(), before.end(), piece.data() + used);
+            used += before.size();
+            rest = rest.mid(mark + 1);
+        }
+        if (!put(std::string_view(piece.data(), used)))
+            return false;
+        used = 0;
+        from = to;
+    }
+    return true;
 }
 
 int positionOfUtf8Offset(const QTextDocument &document, std::size_t offset)

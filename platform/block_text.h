@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextLayout>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,13 @@ std::optional<std::string> exactText(const QTextDocument &document, int from, in
                                      TextEncoding encoding);
 // The whole document, likewise.
 std::optional<std::string> exactText(const QTextDocument &document, TextEncoding encoding);
+
+// Hands the whole document's UTF-8, as exactText() gives it, to put in pieces of about
+// `pieceSize` bytes that end on block boundaries, so that no whole copy of the text is made.
+// False when put returned false.
+bool forEachExactPiece(const QTextDocument &document,
+                       const std::function<bool(std::string_view)> &put,
+                       std::size_t pieceSize = 1 << 20);
 
 // Position in the document of a byte offset into its UTF-8 text, and back.
 int positionOfUtf8Offset(const QTextDocument &document, std::size_t offset);

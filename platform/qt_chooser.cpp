@@ -2,6 +2,7 @@
 
 #include "platform/block_text.h"
 #include "platform/display_values.h"
+#include "platform/path_names.h"
 #include "platform/topmost.h"
 #include "platform/translation.h"
 
@@ -9,6 +10,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMessageBox>
 
 namespace tagwright {
 
@@ -46,7 +48,9 @@ bool showFileDialog(bool save, ChooserValues &values)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Any name, for Open too: Qt looks a name up as its text, in which a file whose name is
+    // not UTF-8 does not exist; pathFromQt finds it, and Open says so when nothing is there.
+    dialog.setFileMode(QFileDialog::AnyFile);
 
     const QList<NameFilter> parsed = parseFilters(values.Filter);
     QStringList filters;
@@ -57,12 +61,28 @@ bool showFileDialog(bool save, ChooserValues &values)
         dialog.selectNameFilter(filters.at(values.FilterIndex - 1));
     // After the filter: choosing a filter in a save dialog rewrites the name's extension.
     if (!values.FileName.empty())
-        dialog.selectFile(QString::fromStdString(values.FileName));
+        dialog.selectFile(pathToQt(values.FileName));
 
     keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    values.FileName = dialog.selectedFiles().constFirst().toStdString();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const std::optional<std::string> path = pathFromQt(chosen);
+    if (!path) {
+        // Taking the name as Qt shows it would open, or save to, another file.
+        QMessageBox told(
+            QMessageBox::NoIcon, QStringLiteral("Tagwright"),
+            translated(QT_TRANSLATE_NOOP("Tagwright", "Tagwright cannot tell which file \"%1\" "
+                                                      "is: its name is not UTF-8, and no single "
+                                                      "file in its folder matches it. Nothing "
+                                                      "was opened or saved."))
+                .arg(chosen),
+            QMessageBox::Ok, QApplication::activeWindow());
+        keepAboveTopmost(told);
+        told.exec();
+        return false;
+    }
+    values.FileName = *path;
     // With the details hidden, Qt reports the filter by its description alone.
     const QString chosenFilter = dialog.selectedNameFilter();
     for (qsizetype i = 0; i < filters.size(); ++i) {

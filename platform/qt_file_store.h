@@ -4,14 +4,17 @@
 
 namespace tagwright {
 
-// Files through Qt. A write goes to a new file in the same folder that takes the old one's
-// place, with its permissions, only once it is whole; reasons are Qt's wording of the
-// system's error.
+// The real file system. Reads take only regular files; a write keeps the file's owner,
+// mode, attributes and other names, and leaves the old bytes whole if it fails (see
+// platform/posix_file.h). Reasons are the system's wording of its errors.
 class QtFileStore final : public FileStore {
 public:
+    using FileStore::write;
+
     ReadResult read(const std::string &path) override;
     std::optional<std::uint64_t> size(const std::string &path) override;
-    IoResult write(const std::string &path, std::string_view bytes) override;
+    std::optional<FileIdentity> identity(const std::string &path) override;
+    WriteResult write(const std::string &path, const ByteSource &source) override;
 };
 
 } // namespace tagwright

@@ -1,5 +1,7 @@
 #include "platform/recovery_store.h"
 
+#include "platform/posix_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -30,13 +32,6 @@ constexpr std::size_t kHeadRead = 8192;
 IoResult systemFailure()
 {
     return IoResult::failed(std::strerror(errno));
-}
-
-FileIdentity identityFrom(const struct stat &info)
-{
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::uint64_t>(info.st_size),
-            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 IoResult writeAll(int fd, std::string_view bytes)
@@ -226,14 +221,6 @@ bool hasJournalOf(const std::vector<std::string> &names, std::string_view run)
 
 } // namespace
 
-std::optional<FileIdentity> identityOf(const std::string &path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return identityFrom(info);
-}
-
 PosixJournalStorage::PosixJournalStorage(std::string path)
     : m_path(std::move(path))
 {}
@@ -418,7 +405,7 @@ std::vector<ShelvedJournal> RecoveryStore::list()
             continue;
         head.resize(static_cast<std::size_t>(size));
         if (std::optional<JournalHead> parsed = parseJournalHead(head)) {
-            found.push_back({name, std::move(parsed->header), identityFrom(info).modifiedNs});
+            found.push_back({name, std::move(parsed->header), identityFrom(info).modifiedNanoseconds});
         }
     }
     // Lock files of finished runs that left no journal.

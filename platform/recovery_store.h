@@ -11,9 +11,6 @@
 
 namespace tagwright {
 
-// The identity of the file at path (stat follows symbolic links); nullopt when there is none.
-std::optional<FileIdentity> identityOf(const std::string &path);
-
 // One journal file, written with POSIX calls. Nothing exists on disk before the first
 // replace(). A new snapshot goes to "<path>.new", is fdatasync'ed and renamed over the old
 // one, and the folder is fsync'ed, so the file in place is always whole.

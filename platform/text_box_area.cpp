@@ -27,12 +27,42 @@ void TextBoxArea::setText(std::string_view utf8)
 
 std::optional<std::string> TextBoxArea::contents() const
 {
-    return exactText(*m_box.document(), m_encoding);
+    if (!isUtf16(m_encoding))
+        return exactText(*m_box.document(), m_encoding);
+    std::string bytes;
+    writeContents([&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
+}
+
+bool TextBoxArea::writeContents(const std::function<bool(std::string_view)> &put) const
+{
+    if (m_encoding == TextEncoding::Latin1)
+        return EditingArea::writeContents(put);
+    if (m_encoding == TextEncoding::Utf8)
+        return forEachExactPiece(*m_box.document(), put);
+    // The pieces end on block boundaries, so each is whole characters.
+    std::string utf16;
+    return put(utf16Mark(m_encoding)) &&
+           forEachExactPiece(*m_box.document(), [&](std::string_view utf8) {
+               utf16.clear();
+               appendUtf16(utf16, utf8, m_encoding);
+               return put(utf16);
+           });
 }
 
 void TextBoxArea::setContents(std::string_view bytes)
 {
-    load(bytes, detectEncoding(bytes));
+    const TextEncoding encoding = detectEncoding(bytes);
+    if (isUtf16(encoding)) {
+        // Shown and edited as UTF-8 like any other text; only the file is UTF-16.
+        load(*utf16ToUtf8(bytes.substr(2), encoding), TextEncoding::Utf8);
+        m_encoding = encoding;
+        return;
+    }
+    load(bytes, encoding);
 }
 
 void TextBoxArea::load(std::string_view bytes, TextEncoding encoding)

@@ -16,6 +16,7 @@ public:
     std::optional<std::string> contents() const override;
     void setContents(std::string_view bytes) override;
     TextEncoding encoding() const override { return m_encoding; }
+    bool writeContents(const std::function<bool(std::string_view)> &put) const override;
     std::string selectedText() const override;
     void setSelectedText(std::string_view utf8) override;
     bool holdsText() const override;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,61 @@ protected:
 
     FrmTest &window = main;
 };
+
+TEST_F(ProgramTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
+{
+    files.files["/docs/a.htm"] = "mine\n";
+    chooser.chooseFile("/docs/a.htm");
+    click("imgOpen");
+    QWidget elsewhere;
+    const auto comeBack = [&] {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+    };
+    const std::string question = "\"/docs/a.htm\" has been changed by another program. Read it "
+                                 "again? The text here is replaced by the file's.";
+    struct Row {
+        const char *what;
+        std::string onDisk;           // nothing: the file is left as it is
+        std::optional<Answer> answer; // nullopt: nothing is asked
+        std::string text;             // in the window afterwards
+    };
+    const Row rows[] = {
+        {"unchanged", "", std::nullopt, "mine"},
+        {"changed, kept", "theirs\n", Answer::No, "mine"},
+        {"asked once for one change", "", std::nullopt, "mine"},
+        {"changed again, read", "theirs again\n", Answer::Yes, "theirs again"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.onDisk.empty())
+            files.files["/docs/a.htm"] = row.onDisk;
+        prompts.asked.clear();
+        if (row.answer)
+            prompts.answers.push_back(*row.answer);
+        comeBack();
+        // The offer comes just after the activation; a question that is not to come is
+        // given the same time to show that it does not.
+        const std::size_t expected = row.answer ? 1u : 0u;
+        EXPECT_FALSE(QTest::qWaitFor([&] { return prompts.asked.size() > expected; }, 100));
+        ASSERT_EQ(prompts.asked.size(), expected);
+        if (row.answer) {
+            EXPECT_EQ(prompts.asked[0],
+                      (ScriptedPrompts::Asked{"ask", question, "Reload", QuestionButtons::YesNo}));
+        }
+        EXPECT_EQ(window.area().text(), row.text);
+    }
+    // What was read again is what Save writes over without a question.
+    QTest::keyClicks(&window.txtinput(), "X");
+    prompts.asked.clear();
+    click("ImgSave");
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(files.files["/docs/a.htm"], "Xtheirs again\n");
+}
 
 TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)
 {

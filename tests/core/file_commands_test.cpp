@@ -14,6 +14,8 @@ namespace tagwright {
 
 namespace {
 
+using namespace std::string_literals;
+
 using Asked = ScriptedPrompts::Asked;
 
 // Spelt out here rather than taken from the program, so that a change to them shows.
@@ -378,6 +380,10 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
         {"a\rb\nc\r\n\n", "a\rb\nc\r\n"},
         {std::string("nul\0\x1A\r\n", 7), std::string("nul\0\x1A", 5)},
         {"caf\xE9\n", "caf\xC3\xA9"},
+        // UTF-16, whose breaks are two bytes each.
+        {"\xFF\xFEx\0\r\0\n\0"s, "x"},
+        {"\xFE\xFF\0x\0\n\0\n"s, "x\n"},
+        {"\xFF\xFEy\0\r\0"s, "y"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.file));
@@ -387,8 +393,9 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
             prompts.answers.push_back(Answer::No);
         ASSERT_TRUE(commands.open());
         EXPECT_EQ(area.text(), row.text);
-        files.files.erase("/docs/f.htm");
+        files.written.clear();
         ASSERT_TRUE(commands.save());
+        EXPECT_EQ(files.written, std::vector<std::string>{"/docs/f.htm"});
         EXPECT_EQ(files.files["/docs/f.htm"], row.file);
     }
     // A new document ends with CR LF.

@@ -186,7 +186,7 @@ TEST(RecoveryJournal, FirstSnapshotIsACopyOfTheUnchangedFile)
         doc.storage.disk["/doc.html"] = {read, "on disk"};
         doc.journal.reset({"/doc.html", "UTF-8"}, read);
         if (fileChanged)
-            doc.storage.disk["/doc.html"] = {{3, 42, 9, read.modifiedNs + 1}, "rewritten"};
+            doc.storage.disk["/doc.html"] = {{3, 42, 9, read.modifiedNanoseconds + 1}, "rewritten"};
         doc.buffer.replace(0, 2, "ON");
         doc.buffer.replace(7, 0, "!");
         ASSERT_TRUE(doc.journal.flush().ok);

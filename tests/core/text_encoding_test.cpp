@@ -10,6 +10,8 @@ namespace tagwright {
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(IsValidUtf8, AcceptsOnlyStrictUtf8)
 {
     struct Case {
@@ -89,6 +91,43 @@ TEST(Latin1, RoundTripsEveryByte)
     EXPECT_EQ(utf8ToLatin1(utf8), bytes);
     EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC"), std::nullopt);
     EXPECT_EQ(utf8ToLatin1("\xC4\x80"), std::nullopt); // U+0100
+}
+
+TEST(DetectEncoding, TakesUtf16OnlyWithItsMarkAndWhole)
+{
+    using enum TextEncoding;
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE"s, Utf16Le},
+        {"\xFF\xFEH\0i\0"s, Utf16Le},
+        {"\xFE\xFF\0H\0i"s, Utf16Be},
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, Utf16Le}, // U+1F600 as a surrogate pair
+        {"\xFF\xFE\x3D\xD8"s, Latin1},          // the pair cut short
+        {"\xFF\xFE\x00\xDE"s, Latin1},          // a low surrogate alone
+        {"\xFF\xFEH"s, Latin1},                 // an odd count
+        {"H\0i\0"s, Utf8},                      // no mark: UTF-8, NULs and all
+        {"\xEF\xBB\xBFhi", Utf8},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << ::testing::PrintToString(c.bytes);
+}
+
+TEST(Utf16, RoundTripsEveryKindOfCharacter)
+{
+    const std::string utf8 = "A\0\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80"
+                             "\xF4\x8F\xBF\xBF\xEF\xBB\xBF"s;
+    for (const TextEncoding encoding : {TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        std::string utf16;
+        appendUtf16(utf16, utf8, encoding);
+        EXPECT_EQ(utf16.size(), 2u * 12); // ten characters, two of them pairs
+        EXPECT_EQ(utf16ToUtf8(utf16, encoding), utf8);
+    }
+    std::string big;
+    appendUtf16(big, "\xF0\x9F\x98\x80", TextEncoding::Utf16Be);
+    EXPECT_EQ(big, "\xD8\x3D\xDE\x00"s);
 }
 
 TEST(CenteredOrigin, HalvesEachSizeDroppingTheRemainder)

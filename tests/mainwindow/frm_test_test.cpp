@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,27 @@ TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
     EXPECT_EQ(editor.size(), toPixels(TwipsSize{9090 - 450, 7020 - 420}));
     EXPECT_EQ(child("Picture1").geometry(), toPixels(TwipsRect{0, 0, 9090, 435}));
     EXPECT_EQ(child("Picture2").geometry(), toPixels(TwipsRect{0, 435, 465, 7020 - 435}));
+}
+
+TEST_F(FrmTestTest, TheTitleShowsThePathAsItIs)
+{
+    struct Row {
+        std::string path;
+        QString shown; // after "Tagwright "
+    };
+    const Row rows[] = {
+        {"/docs/a[*]b.htm", QStringLiteral("/docs/a[*]b.htm")},
+        {"/docs/[*][*][*].htm", QStringLiteral("/docs/[*][*][*].htm")},
+        {"/[*]", QStringLiteral("/[*]")},
+        {"/docs/caf\xC3\xA9.htm", QStringLiteral("/docs/caf\u00E9.htm")},
+        // Not UTF-8: the byte shows as the replacement character, the rest as it is.
+        {"/docs/caf\xE9 [*].htm", QStringLiteral("/docs/caf\uFFFD [*].htm")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path);
+        window.document().SetDocumentFile(row.path);
+        EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Tagwright ") + row.shown);
+    }
 }
 
 TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)

@@ -1,4 +1,5 @@
 #include "core/file_filters.h"
+#include "platform/path_names.h"
 #include "platform/qt_chooser.h"
 
 #include <QApplication>
@@ -15,6 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tagwright {
 
@@ -116,6 +123,57 @@ TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFil
         EXPECT_EQ(values.FileName, held.toStdString());
         EXPECT_EQ(values.FilterIndex, 3);
     }
+}
+
+// Makes an empty file or, for a name ending in "/", a folder.
+void Make(const std::string &path)
+{
+    if (path.ends_with('/')) {
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    } else {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+    }
+}
+
+TEST_F(QtChooserTest, NamesThatAreNotUtf8ComeBackAsTheirBytes)
+{
+    const std::string root = QFile::encodeName(folder.path()).toStdString();
+    for (const char *name :
+         {"caf\xE9.html", "d\xFF/", "d\xFF/page.htm", "twin\xE9", "twin\xE8", "caf\xC3\xA9.htm"})
+        Make(root + "/" + name);
+    struct Row {
+        std::string shown; // the path's bytes below the folder, as Qt decodes them
+        std::optional<std::string> bytes;
+    };
+    const Row rows[] = {
+        {"caf\xE9.html", "caf\xE9.html"},
+        {"d\xFF/page.htm", "d\xFF/page.htm"},
+        {"d\xFF/new.htm", "d\xFF/new.htm"},
+        {"caf\xC3\xA9.htm", "caf\xC3\xA9.htm"},
+        {"new caf\xC3\xA9.htm", "new caf\xC3\xA9.htm"},
+        // Two files show as the same text, and a name that is gone shows as no file's.
+        {"twin\xE9", std::nullopt},
+        {"gone\xE9.htm", std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.shown);
+        const QString shown = tagwright::pathToQt(root + "/" + row.shown);
+        const std::optional<std::string> bytes = tagwright::pathFromQt(shown);
+        EXPECT_EQ(bytes, row.bytes ? std::optional(root + "/" + *row.bytes) : std::nullopt);
+    }
+
+    // Through the chooser: it starts on such a name, and the user takes it.
+    values.Filter = kDocumentFilters;
+    values.FilterIndex = 1;
+    values.FileName = root + "/caf\xE9.html";
+    whenShown<QFileDialog>([&](QFileDialog &dialog) {
+        EXPECT_EQ(nameEdit(dialog), QStringLiteral("caf\uFFFD.html"));
+        static_cast<QDialog &>(dialog).accept();
+    });
+    ASSERT_TRUE(chooser.show(ChooserAction::Open, values));
+    EXPECT_EQ(values.FileName, root + "/caf\xE9.html");
 }
 
 TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)

@@ -13,14 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,11 +34,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
 #include <thread>
 #include <tuple>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAGWRIGHT_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAGWRIGHT_ADDRESS_SANITIZER
+#endif
+#endif
 
 namespace tagwright {
 
@@ -257,6 +271,10 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
         "not UTF-8: caf\xE9 \x80\xFF \xC0\xAF\r\n",
         "valid UTF-8: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
         allBytes,
+        "\xFF\xFE<\0P\0>\0\xE9\0=\xD8\0\xDE\r\0\n\0"s, // UTF-16 LE ending in CR LF
+        "\xFE\xFF\0<\0P\0>\0\xE9\0\r\0\n\0\n"s,        // UTF-16 BE, two breaks
+        "\xFE\xFF\0\r"s,                               // only a break
+        "\xFF\xFE\0\xD8\r\0\n\0"s,                     // not UTF-16: a lone surrogate
     };
     int number = 0;
     for (const std::string &file : awkward) {
@@ -275,12 +293,43 @@ TEST_F(FileStoreTest, AwkwardFilesComeBackByteForByte)
     EXPECT_TRUE(prompts.answers.empty());
 }
 
+TEST_F(FileStoreTest, ANameThatIsNotUtf8OpensAndSavesBackToItself)
+{
+    const std::string name = "caf\xE9 d\xFF.html";
+    const int fd = open(path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "old\r\n", 5), 5);
+    close(fd);
+    prompts.answers.push_back(Answer::No); // the document is titled
+    chooser.chooseFile(path(name));
+    ASSERT_TRUE(commands.open());
+    EXPECT_EQ(area.text(), "old");
+    area.setText("new");
+    ASSERT_TRUE(commands.save());
+    EXPECT_EQ(document.DocumentPath(), path(name));
+    // The folder's names as bytes: only this one, no other spelling of it beside.
+    std::vector<std::string> names;
+    DIR *folderListing = opendir(root().c_str());
+    ASSERT_NE(folderListing, nullptr);
+    while (const dirent *entry = readdir(folderListing)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    closedir(folderListing);
+    EXPECT_EQ(names, std::vector<std::string>{name});
+    const int reading = open(path(name).c_str(), O_RDONLY);
+    char bytes[16] = {};
+    EXPECT_EQ(read(reading, bytes, sizeof bytes), 5);
+    close(reading);
+    EXPECT_EQ(std::string(bytes), "new\r\n");
+}
+
 TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
 {
     put("read-only.htm", "old bytes", 0444);
     ASSERT_EQ(mkdir(path("folder").c_str(), 0777), 0);
     ASSERT_EQ(mkdir(path("locked").c_str(), 0777), 0);
-    put("locked/page.htm", "old bytes", 0666);
+    put("locked/page.htm", "old bytes", 0644);
     chmod(path("locked").c_str(), 0555);
 
     struct Row {
@@ -291,8 +340,9 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
     const Row rows[] = {
         {"missing/page.htm", "No such file or directory", false},
         {"folder", "Is a directory", false},
-        {"read-only.htm", "not writable", true},
+        {"read-only.htm", "the file is read-only", true},
         {"locked/page.htm", "Permission denied", true},
+        {"locked/new.htm", "Permission denied", false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -351,6 +401,7 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
     area.setText("the text");
     removeFolder();
     prompts.asked.clear();
+    prompts.answers.push_back(Answer::Yes); // to save again where the file was
     EXPECT_EQ(Outcome(commands.save()), "stopped|Tagwright " + path("gone/page.htm") +
                                             "|the text|Cannot save \"" + path("gone/page.htm") +
                                             "\": No such file or directory / Save");
@@ -406,6 +457,18 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
     EXPECT_EQ(child.output, outcome + outcome);
 }
 
+// Kills the child after `killAfter` unless that is nullopt, and waits for its end; its status.
+int endChild(pid_t child, std::optional<std::chrono::microseconds> killAfter)
+{
+    if (killAfter) {
+        std::this_thread::sleep_for(*killAfter);
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
 TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
 {
     // Tells the test, through a pipe, the moment the file store is asked to write.
@@ -417,12 +480,16 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
         {
             return real.size(path);
         }
-        IoResult write(const std::string &path, std::string_view bytes) override
+        std::optional<FileIdentity> identity(const std::string &path) override
+        {
+            return real.identity(path);
+        }
+        WriteResult write(const std::string &path, const ByteSource &source) override
         {
             const char go = 'g';
             if (::write(signal, &go, 1) != 1)
                 _exit(3);
-            return real.write(path, bytes);
+            return real.write(path, source);
         }
     } store;
     FileCommands saving{document, area, prompts, commonDialog, store, printer};
@@ -453,12 +520,7 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
         EXPECT_EQ(read(ends[0], &go, 1), 1);
         const auto writing = std::chrono::steady_clock::now();
         close(ends[0]);
-        if (killAfter) {
-            std::this_thread::sleep_for(*killAfter);
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
+        const int status = endChild(child, killAfter);
         const auto ran =
             std::chrono::duration_cast<Microseconds>(std::chrono::steady_clock::now() - writing);
         const std::optional<std::string> bytes = bytesOf("page.htm");
@@ -511,6 +573,69 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
     EXPECT_GT(killedOld, 0);
 }
 
+TEST_F(FileStoreTest, ASaveInPlaceKilledAtAnyMomentLeavesTheOldBytesSomewhere)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs another owner's writable file, which root sets up";
+    // Root's shared file, saved by nobody, who cannot give a new file root as its owner: the
+    // save writes the file in place.
+    const std::string texts[] = {std::string(3 << 20, 'a') + "end of a",
+                                 std::string(5 << 20, 'b') + "end of b"};
+    const auto bytesFor = [&](int version) { return texts[version] + "\r\n"; };
+    put("page.htm", bytesFor(0), 0666);
+    document.SetDocumentFile(path("page.htm"));
+    int held = 0;
+
+    using Microseconds = std::chrono::microseconds;
+    // Saves the other version as nobody, killed after `killAfter` unless that is nullopt.
+    const auto saveInChild = [&](std::optional<Microseconds> killAfter) {
+        area.setText(texts[1 - held]);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(99);
+            _exit(commands.save() ? 0 : 1);
+        }
+        const int status = endChild(child, killAfter);
+        const auto ran =
+            std::chrono::duration_cast<Microseconds>(std::chrono::steady_clock::now() - start);
+        // The page holds a whole version, or the old bytes are whole in a copy beside it.
+        const std::optional<std::string> bytes = bytesOf("page.htm");
+        bool kept = false;
+        for (const QString &name : listing()) {
+            if (name == "page.htm")
+                continue;
+            kept = kept || bytesOf(name.toStdString()) == bytesFor(held);
+            EXPECT_TRUE(QFile::remove(QString::fromStdString(path(name.toStdString()))));
+        }
+        const bool isNew = bytes == bytesFor(1 - held);
+        EXPECT_TRUE(bytes == bytesFor(held) || isNew || kept)
+            << (bytes ? bytes->size() : 0) << " bytes of a mix, and no copy of the old";
+        if (!isNew)
+            put("page.htm", bytesFor(held), 0666);
+        else
+            held = 1 - held;
+        return std::tuple{status, ran};
+    };
+
+    Microseconds saveTime = Microseconds::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto [status, ran] = saveInChild(std::nullopt);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        saveTime = std::min(saveTime, ran);
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(path("page.htm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << "the save replaced the file instead of writing it in place";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<long long> delay(0, saveTime.count() * 11 / 10);
+    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        saveInChild(Microseconds(delay(random)));
+    }
+}
+
 TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
 {
     // The real sizes of sparse files, which cost no disk; a read would be a fault, and is
@@ -521,13 +646,14 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
         ReadResult read(const std::string &) override
         {
             ++reads;
-            return {false, {}, "read"};
+            return {false, {}, "read", {}};
         }
         std::optional<std::uint64_t> size(const std::string &path) override
         {
             return real.size(path);
         }
-        IoResult write(const std::string &, std::string_view) override { return {}; }
+        std::optional<FileIdentity> identity(const std::string &) override { return {}; }
+        WriteResult write(const std::string &, const ByteSource &) override { return {}; }
     } sizesOnly;
     FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
 
@@ -597,6 +723,350 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
             EXPECT_EQ(listing(), QStringList({"page.htm"}));
         }
     }
+}
+
+// An access list of user::rw- user:nobody:rw- group::r-- mask::rw- other::r--, in the form the
+// kernel keeps it as the attribute system.posix_acl_access.
+std::string accessList()
+{
+    const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &tag, 2);
+        std::memcpy(bytes.data() + 2, &permissions, 2);
+        std::memcpy(bytes.data() + 4, &id, 4);
+        return bytes;
+    };
+    const std::uint32_t version = 2;
+    std::string list(4, '\0');
+    std::memcpy(list.data(), &version, 4);
+    return list + entry(0x01, 6, ~0u) + entry(0x02, 6, kNobody) + entry(0x04, 4, ~0u) +
+           entry(0x10, 6, ~0u) + entry(0x20, 4, ~0u);
+}
+
+std::optional<std::string> attribute(const std::string &file, const char *name)
+{
+    char value[256];
+    const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST_F(FileStoreTest, ASaveKeepsWhatTheFileIs)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "other owners and set-user bits need root to set up";
+    const std::string longName = std::string(251, 'l') + ".htm"; // 255 bytes, the most
+    ASSERT_EQ(mkdir(path("locked").c_str(), 0777), 0);
+    struct Row {
+        const char *what;
+        std::string name;
+        mode_t mode;
+        uid_t owner;
+        Privileges saver; // Dropped: saved by nobody
+        std::function<void(const std::string &)> setUp = {};
+    };
+    const Row rows[] = {
+        {"another owner's private file", "private.htm", 0640, kNobody, Privileges::Kept},
+        {"set-group-ID", "setgid.htm", 02664, 0, Privileges::Kept},
+        {"set-user-ID and set-group-ID", "setuid.htm", 06755, 0, Privileges::Kept},
+        {"an access list", "acl.htm", 0664, 0, Privileges::Kept,
+         [](const std::string &file) {
+             const std::string list = accessList();
+             ASSERT_EQ(
+                 setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+         }},
+        {"an extended attribute", "xattr.htm", 0644, 0, Privileges::Kept,
+         [](const std::string &file) {
+             ASSERT_EQ(setxattr(file.c_str(), "user.origin", "kept", 4, 0), 0);
+         }},
+        {"a hard link", "linked.htm", 0644, 0, Privileges::Kept,
+         [this](const std::string &file) {
+             ASSERT_EQ(link(file.c_str(), path("other-name.htm").c_str()), 0);
+         }},
+        {"a name of 255 bytes", longName, 0644, 0, Privileges::Kept},
+        {"root's shared file saved by nobody", "shared.htm", 0666, 0, Privileges::Dropped},
+        {"a writable file in a folder nobody may add to", "locked/page.htm", 0666, 0,
+         Privileges::Dropped},
+    };
+    chmod(path("locked").c_str(), 0777);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        put(row.name, "old bytes", 0644);
+        const std::string file = path(row.name);
+        ASSERT_EQ(chown(file.c_str(), row.owner, row.owner == 0 ? 0 : kNobody), 0);
+        ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+        if (row.setUp)
+            row.setUp(file);
+        if (row.name.starts_with("locked/"))
+            chmod(path("locked").c_str(), 0555);
+        struct stat before {};
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        const auto acl = attribute(file, "system.posix_acl_access");
+        const auto user = attribute(file, "user.origin");
+        const QStringList listingBefore = listing();
+
+        document.SetDocumentFile(file);
+        const ChildResult child = inChild([&] { return Outcome(commands.save()); }, row.saver);
+        EXPECT_EQ(child.output, "done|Tagwright " + file + "|the text|");
+        EXPECT_EQ(bytesOf(row.name), "the text\r\n");
+        struct stat after {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl);
+        EXPECT_EQ(attribute(file, "user.origin"), user);
+        EXPECT_EQ(listing(), listingBefore);
+        if (row.name == "linked.htm") {
+            EXPECT_EQ(bytesOf("other-name.htm"), "the text\r\n");
+        }
+        chmod(path("locked").c_str(), 0777);
+    }
+}
+
+TEST_F(FileStoreTest, ASaveThroughASymbolicLinkWritesItsTarget)
+{
+    ASSERT_EQ(mkdir(path("real").c_str(), 0777), 0);
+    put("real/page.htm", "old bytes");
+    ASSERT_EQ(symlink("real/page.htm", path("link.htm").c_str()), 0);
+    ASSERT_EQ(symlink("link.htm", path("link-to-link.htm").c_str()), 0);
+    for (const std::string name : {"link.htm", "link-to-link.htm"}) {
+        SCOPED_TRACE(name);
+        document.SetDocumentFile(path(name));
+        area.setText("through " + name);
+        ASSERT_TRUE(commands.save());
+        struct stat info {};
+        ASSERT_EQ(lstat(path(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        EXPECT_EQ(bytesOf("real/page.htm"), "through " + name + "\r\n");
+    }
+    EXPECT_EQ(listing("real"), QStringList({"page.htm"}));
+}
+
+TEST_F(FileStoreTest, ReadOnlyFilesAreNeverWrittenNorMadeWritable)
+{
+    for (const mode_t mode : {mode_t{0444}, mode_t{0000}, mode_t{0400}, mode_t{04555}}) {
+        SCOPED_TRACE(mode);
+        put("read-only.htm", "old bytes", mode);
+        document.SetDocumentFile(path("read-only.htm"));
+        prompts.asked.clear();
+        // As root too, who could write it.
+        EXPECT_EQ(Outcome(commands.save()),
+                  "stopped|Tagwright " + path("read-only.htm") + "|the text|Cannot save \"" +
+                      path("read-only.htm") +
+                      "\": the file is read-only. Tagwright leaves it so and wrote nothing; save "
+                      "under another name, or make the file writable first. / Save");
+        EXPECT_EQ(modeOf("read-only.htm"), mode);
+        chmod(path("read-only.htm").c_str(), 0644);
+        EXPECT_EQ(bytesOf("read-only.htm"), "old bytes");
+    }
+}
+
+// Makes a named pipe, a character device (as root), a socket and a folder, and links to the
+// system's /dev/null and /dev/zero; gives back their names and what each is called.
+std::vector<std::pair<std::string, std::string>> makeSpecialFiles(const std::string &folder)
+{
+    std::vector<std::pair<std::string, std::string>> made;
+    if (mkfifo((folder + "/pipe.htm").c_str(), 0666) == 0)
+        made.emplace_back("pipe.htm", "it is a named pipe, not a regular file");
+    if (geteuid() == 0 && mknod((folder + "/null.htm").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        made.emplace_back("null.htm", "it is a character device, not a regular file");
+    if (symlink("/dev/null", (folder + "/dev-null.htm").c_str()) == 0)
+        made.emplace_back("dev-null.htm", "it is a character device, not a regular file");
+    if (symlink("/dev/zero", (folder + "/dev-zero.htm").c_str()) == 0)
+        made.emplace_back("dev-zero.htm", "it is a character device, not a regular file");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = folder + "/socket.htm";
+    if (socketName.size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, socketName.c_str(), socketName.size() + 1);
+        if (bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            made.emplace_back("socket.htm", "it is a socket, not a regular file");
+    }
+    close(listener);
+    return made;
+}
+
+TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
+{
+    const auto special = makeSpecialFiles(root());
+    ASSERT_GE(special.size(), 4u);
+    const std::string leaves = "; Tagwright reads and writes only regular files, and leaves it "
+                               "as it is.";
+    for (const auto &[name, reason] : special) {
+        SCOPED_TRACE(name);
+        struct stat before {};
+        ASSERT_EQ(lstat(path(name).c_str(), &before), 0);
+        // In a child with an alarm, so that a blocking open fails the test instead of
+        // hanging it.
+        const ChildResult child = inChild(
+            [&, name = name] {
+                alarm(10);
+                std::string outcome;
+                prompts.answers.push_back(Answer::No); // the document is titled
+                chooser.chooseFile(path(name));
+                outcome += Outcome(commands.open()) + "\n";
+                prompts.asked.clear();
+                chooser.chooseFile(path(name));
+                outcome += Outcome(commands.saveAs()) + "\n";
+                prompts.asked.clear();
+                document.SetDocumentFile(path(name));
+                outcome += Outcome(commands.save());
+                return outcome;
+            },
+            Privileges::Kept);
+        ASSERT_TRUE(WIFEXITED(child.status)) << "killed by its alarm: the open blocked";
+        const std::string stays = "|the text|Cannot ";
+        const std::string told = " \"" + path(name) + "\": " + reason + leaves;
+        EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") + stays + "open" + told +
+                                    " / Open\n" + "stopped|Tagwright " + path("old.htm") + stays +
+                                    "save" + told + " / Save\n" + "stopped|Tagwright " +
+                                    path(name) + stays + "save" + told + " / Save");
+        struct stat after {};
+        ASSERT_EQ(lstat(path(name).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(FileStoreTest, AReadOnlyMountIsToldAsSuch)
+{
+    ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
+    const ChildResult child = inChild(
+        [&]() -> std::string {
+            if (const std::optional<std::string> reason = mountSmallDisk(path("disk"), 1 << 20))
+                return "skip|" + *reason;
+            put("disk/page.htm", "old bytes");
+            if (mount(nullptr, path("disk").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr))
+                return "skip|cannot remount read-only: " + std::string(std::strerror(errno));
+            std::string outcome;
+            for (const std::string name : {"disk/page.htm", "disk/new.htm"}) {
+                document.SetDocumentFile(path(name));
+                prompts.asked.clear();
+                outcome += Outcome(commands.save()) + "\n";
+            }
+            return outcome + (bytesOf("disk/page.htm") == "old bytes" ? "whole" : "hurt");
+        },
+        Privileges::Kept);
+    if (child.output.starts_with("skip|"))
+        GTEST_SKIP() << child.output.substr(5);
+    const auto told = [&](const std::string &name) {
+        return "stopped|Tagwright " + path(name) + "|the text|Cannot save \"" + path(name) +
+               "\": Read-only file system / Save\n";
+    };
+    EXPECT_EQ(child.output, told("disk/page.htm") + told("disk/new.htm") + "whole");
+}
+
+TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
+{
+    enum class Change { None, Rewritten, SameSizeLater, Replaced, Deleted };
+    struct Row {
+        const char *what;
+        Change change;
+        std::optional<Answer> answer; // nullopt: nothing is asked
+    };
+    const Row rows[] = {
+        {"unchanged", Change::None, std::nullopt},
+        {"rewritten, overwrite", Change::Rewritten, Answer::Yes},
+        {"rewritten, keep", Change::Rewritten, Answer::No},
+        {"rewritten, Escape", Change::Rewritten, Answer::Cancel},
+        {"same size, later time", Change::SameSizeLater, Answer::No},
+        {"replaced by rename", Change::Replaced, Answer::No},
+        {"replaced, overwrite", Change::Replaced, Answer::Yes},
+        {"deleted, keep away", Change::Deleted, Answer::No},
+        {"deleted, save again", Change::Deleted, Answer::Yes},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        put("page.htm", "read bytes\r\n");
+        prompts.asked.clear();
+        prompts.answers.push_back(Answer::No); // the document is titled
+        chooser.chooseFile(path("page.htm"));
+        ASSERT_TRUE(commands.open());
+        area.setText("the text");
+        std::optional<std::string> theirs;
+        switch (row.change) {
+        case Change::None:
+            break;
+        case Change::Rewritten:
+            put("page.htm", "their new bytes");
+            theirs = "their new bytes";
+            break;
+        case Change::SameSizeLater: {
+            put("page.htm", "their bytes");
+            const timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 5, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path("page.htm").c_str(), later, 0), 0);
+            theirs = "their bytes";
+            break;
+        }
+        case Change::Replaced:
+            put("their.htm", "read bytes");
+            ASSERT_EQ(rename(path("their.htm").c_str(), path("page.htm").c_str()), 0);
+            theirs = "read bytes";
+            break;
+        case Change::Deleted:
+            ASSERT_EQ(unlink(path("page.htm").c_str()), 0);
+            break;
+        }
+        prompts.asked.clear();
+        if (row.answer)
+            prompts.answers.push_back(*row.answer);
+        const bool writes = !row.answer || *row.answer == Answer::Yes;
+        EXPECT_EQ(commands.save(), writes);
+        ASSERT_EQ(prompts.asked.size(), row.answer ? 1u : 0u);
+        if (row.answer) {
+            const std::string question =
+                row.change == Change::Deleted
+                    ? "\"" + path("page.htm") +
+                          "\" has been deleted or moved by another program since Tagwright last "
+                          "read or saved it. Save it there again?"
+                    : "\"" + path("page.htm") +
+                          "\" has been changed by another program since Tagwright last read or "
+                          "saved it. Save anyway, replacing the other program's changes?";
+            EXPECT_EQ(prompts.asked[0],
+                      (ScriptedPrompts::Asked{"ask", question, "Save", QuestionButtons::YesNo}));
+        }
+        EXPECT_EQ(bytesOf("page.htm"),
+                  writes ? std::optional<std::string>("the text\r\n") : theirs);
+        // What was written is what is known now: the next save asks nothing.
+        if (writes) {
+            prompts.asked.clear();
+            EXPECT_TRUE(commands.save());
+            EXPECT_TRUE(prompts.asked.empty());
+        }
+    }
+}
+
+TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
+{
+#if defined(TAGWRIGHT_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+    // A file of 256 MiB, sparse, which a process limited to its present size and 64 MiB more
+    // cannot read.
+    put("big.htm", "");
+    ASSERT_EQ(truncate(path("big.htm").c_str(), 256 << 20), 0);
+    const ChildResult child = inChild([&] {
+        std::ifstream status("/proc/self/status");
+        long size = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmSize:"))
+                size = std::stol(line.substr(7)) * 1024;
+        }
+        const rlimit limit{static_cast<rlim_t>(size + (64 << 20)),
+                           static_cast<rlim_t>(size + (64 << 20))};
+        setrlimit(RLIMIT_AS, &limit);
+        prompts.answers.push_back(Answer::No); // the document is titled
+        chooser.chooseFile(path("big.htm"));
+        return Outcome(commands.open());
+    });
+    EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") +
+                                "|the text|There is not enough memory to finish this. Nothing "
+                                "was changed: the text, the title and the file are as they "
+                                "were. / Open");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/recovery_journal.h"
+#include "platform/posix_file.h"
 #include "platform/recovery_store.h"
 #include "tests/support/string_text_buffer.h"
 

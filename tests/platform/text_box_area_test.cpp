@@ -76,6 +76,104 @@ TEST_F(TextBoxAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
     }
 }
 
+// UTF-8 text as UTF-16 bytes with the byte order mark, little-endian or big-endian.
+std::string utf16File(std::string_view utf8, bool big)
+{
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    appendUtf16(bytes, utf8, big ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+    return bytes;
+}
+
+// What a save writes: writeContents()'s pieces, joined.
+std::string streamed(const EditingArea &area)
+{
+    std::string bytes;
+    EXPECT_TRUE(area.writeContents([&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    }));
+    return bytes;
+}
+
+TEST_F(TextBoxAreaTest, ASaveStreamsExactlyTheFileItRead)
+{
+    // Megabytes, so that the stretches a save reads end everywhere: inside lines, at every
+    // kind of break, next to surrogate pairs, in long lines held in pieces.
+    const std::string lines[] = {
+        "<P>caf\xC3\xA9 nbsp\xC2\xA0 ls\xE2\x80\xA8 \xF0\x9F\x98\x80\xF0\x9F\x98\x80</P>\r\n",
+        "plain\n",
+        "\r",
+        "ps\xE2\x80\xA9",
+        "fs\xEF\xB7\x90"
+        "fe\xEF\xB7\x91",
+        "\r\n",
+        std::string(40000, 'w') + "\n",
+        "\xF0\x9F\x98\x80"};
+    std::string file;
+    for (int i = 0; file.size() < (3u << 20); ++i)
+        file += lines[static_cast<std::size_t>(i * 7 + i / 5) % std::size(lines)];
+    area.setContents(file);
+    ASSERT_EQ(area.contents(), file);
+    EXPECT_EQ(streamed(area), file);
+    for (const bool big : {false, true}) {
+        const std::string utf16 = utf16File(file, big);
+        area.setContents(utf16);
+        EXPECT_EQ(streamed(area), utf16) << (big ? "BE" : "LE");
+    }
+    area.setContents("caf\xE9\r\n"); // one character per byte
+    EXPECT_EQ(streamed(area), "caf\xE9\r\n");
+    area.setContents("");
+    EXPECT_EQ(streamed(area), "");
+}
+
+TEST_F(TextBoxAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
+{
+    const std::string texts[] = {
+        "",
+        "HERE",
+        "<P>HERE caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80</P>\r\nsecond\nthird\rend\r\n",
+        "HERE nul\0 ps\xE2\x80\xA9 fs\xEF\xB7\x90 ls\xE2\x80\xA8"s,
+        std::string(40000, 'x') + " HERE " + std::string(40000, 'y'), // a line held in pieces
+    };
+    for (const bool big : {false, true}) {
+        for (const std::string &text : texts) {
+            SCOPED_TRACE(::testing::PrintToString(text.substr(0, 40)) + (big ? " BE" : " LE"));
+            const std::string file = utf16File(text, big);
+            area.setContents(file);
+            EXPECT_EQ(area.encoding(), big ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+            EXPECT_EQ(area.text(), text);
+            ASSERT_EQ(area.contents(), file);
+            if (text.find("HERE") == std::string::npos)
+                continue;
+            // A command, and a character typed as the user types it.
+            area.select(text.find("HERE"), 4);
+            runFixedCommand(target, Command::Bold);
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier,
+                            QStringLiteral("\u00E9"));
+            QApplication::sendEvent(&box, &typed);
+            std::string edited = text;
+            edited.replace(text.find("HERE"), 4, "<B>HERE</B>\xC3\xA9");
+            EXPECT_EQ(area.contents(), utf16File(edited, big));
+        }
+    }
+}
+
+TEST_F(TextBoxAreaTest, BrokenUtf16IsKeptAsOneCharacterPerByte)
+{
+    const std::string files[] = {
+        "\xFF\xFEH\0\0\xD8"s, // a high surrogate alone at the end
+        "\xFF\xFE\0\xDCH\0"s, // a low surrogate alone
+        "\xFE\xFF\xD8\0\0H"s, // a high surrogate before a plain unit
+        "\xFF\xFEH\0o"s,      // an odd count of bytes
+    };
+    for (const std::string &file : files) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        area.setContents(file);
+        EXPECT_EQ(area.encoding(), TextEncoding::Latin1);
+        EXPECT_EQ(area.contents(), file);
+    }
+}
+
 TEST_F(TextBoxAreaTest, AMarkupCommandIsOneUndoStep)
 {
     const std::string text = "one\ntwo\rthree\r\nfour";

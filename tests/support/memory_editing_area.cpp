@@ -17,6 +17,11 @@ std::optional<std::string> MemoryEditingArea::contents() const
 {
     if (m_encoding == TextEncoding::Utf8)
         return m_text;
+    if (isUtf16(m_encoding)) {
+        std::string bytes(utf16Mark(m_encoding));
+        appendUtf16(bytes, m_text, m_encoding);
+        return bytes;
+    }
     return utf8ToLatin1(m_text);
 }
 
@@ -25,6 +30,8 @@ void MemoryEditingArea::setContents(std::string_view bytes)
     const TextEncoding encoding = detectEncoding(bytes);
     if (encoding == TextEncoding::Utf8)
         setText(bytes);
+    else if (isUtf16(encoding))
+        setText(utf16ToUtf8(bytes.substr(2), encoding).value_or(std::string()));
     else
         setText(latin1ToUtf8(bytes));
     m_encoding = encoding;

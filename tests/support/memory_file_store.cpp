@@ -1,15 +1,17 @@
 #include "tests/support/memory_file_store.h"
 
+#include <functional>
+
 namespace tagwright {
 
 ReadResult MemoryFileStore::read(const std::string &path)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
-        return {false, {}, failure->second};
+        return {false, {}, failure->second, {}};
     const auto file = files.find(path);
     if (file == files.end())
-        return {false, {}, "No such file or directory"};
-    return {true, file->second, {}};
+        return {false, {}, "No such file or directory", {}};
+    return {true, file->second, {}, identity(path)};
 }
 
 std::optional<std::uint64_t> MemoryFileStore::size(const std::string &path)
@@ -20,13 +22,31 @@ std::optional<std::uint64_t> MemoryFileStore::size(const std::string &path)
     return file->second.size();
 }
 
-IoResult MemoryFileStore::write(const std::string &path, std::string_view bytes)
+std::optional<FileIdentity> MemoryFileStore::identity(const std::string &path)
+{
+    const auto file = files.find(path);
+    if (file == files.end())
+        return std::nullopt;
+    // Files the test put in the map directly count as version 0 until they are written; a
+    // change the test makes in the map shows in the hash that stands for the time.
+    return FileIdentity{0, m_versions[path], file->second.size(),
+                        static_cast<std::int64_t>(std::hash<std::string>{}(file->second))};
+}
+
+WriteResult MemoryFileStore::write(const std::string &path, const ByteSource &source)
 {
     if (const auto failure = failures.find(path); failure != failures.end())
-        return IoResult::failed(failure->second);
-    files[path] = bytes;
+        return {false, failure->second, {}};
+    std::string bytes;
+    if (!source([&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        }))
+        return {false, "the text could not be made", {}};
+    files[path] = std::move(bytes);
+    m_versions[path] = ++m_writes;
     written.push_back(path);
-    return IoResult::done();
+    return {true, {}, identity(path)};
 }
 
 IoResult RecordingPrinter::print(std::string_view utf8)

@@ -12,6 +12,8 @@ namespace tagwright {
 // Files that live in a map, with failures set up by the test, and a record of every write.
 class MemoryFileStore final : public FileStore {
 public:
+    using FileStore::write;
+
     std::map<std::string, std::string> files;
     // Reads and writes of these paths fail with the given reason.
     std::map<std::string, std::string> failures;
@@ -19,7 +21,13 @@ public:
 
     ReadResult read(const std::string &path) override;
     std::optional<std::uint64_t> size(const std::string &path) override;
-    IoResult write(const std::string &path, std::string_view bytes) override;
+    // A file's inode counts the writes to the map, so every write makes a new identity.
+    std::optional<FileIdentity> identity(const std::string &path) override;
+    WriteResult write(const std::string &path, const ByteSource &source) override;
+
+private:
+    std::map<std::string, std::uint64_t> m_versions;
+    std::uint64_t m_writes = 0;
 };
 
 // A printer that keeps what it was given, or fails with `failure` when that is set.

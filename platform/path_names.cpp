@@ -1,0 +1,76 @@
+#include "platform/path_names.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace tagwright {
+
+namespace {
+
+constexpr QChar kReplacement(0xFFFD);
+
+// The one entry of folder that Qt shows as `shown`; nullopt for none or several.
+std::optional<std::string> entryShownAs(const std::string &folder, const QString &shown)
+{
+    DIR *listing = opendir(folder.empty() ? "/" : folder.c_str());
+    if (!listing)
+        return std::nullopt;
+    std::optional<std::string> found;
+    int matches = 0;
+    while (const dirent *entry = readdir(listing)) {
+        if (QFile::decodeName(entry->d_name) == shown) {
+            found = entry->d_name;
+            ++matches;
+        }
+    }
+    closedir(listing);
+    if (matches != 1)
+        return std::nullopt;
+    return found;
+}
+
+} // namespace
+
+QString pathToQt(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::optional<std::string> pathFromQt(const QString &path)
+{
+    if (!path.contains(kReplacement))
+        return QFile::encodeName(path).toStdString();
+    const QStringList parts = path.split(QLatin1Char('/'));
+    std::string bytes;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        const std::string folder = bytes;
+        if (i > 0)
+            bytes += '/';
+        const std::string literal = QFile::encodeName(part).toStdString();
+        struct stat info {};
+        if (!part.contains(kReplacement) || lstat((bytes + literal).c_str(), &info) == 0) {
+            bytes += literal;
+            continue;
+        }
+        const std::optional<std::string> entry =
+            entryShownAs(i == 0 ? std::string(".") : folder, part);
+        if (!entry)
+            return std::nullopt;
+        bytes += *entry;
+    }
+    return bytes;
+}
+
+QString exactWindowTitle(const QString &title)
+{
+    // Qt shows a doubled placeholder as one, and one alone not at all.
+    QString escaped = title;
+    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return escaped;
+}
+
+} // namespace tagwright
