@@ -55,9 +55,9 @@ QString markupOf(Command command)
         return translated(QT_TRANSLATE_NOOP(
             "Tagwright", "Link: <A HREF=\"…\">…</A>, asking for the address in a dialog"));
     case Command::ImageDialog:
-        return translated(
-            QT_TRANSLATE_NOOP("Tagwright", "Image: <IMG SRC=\"…\"> in place of the selection, "
-                                           "asking for the picture in a dialog"));
+        return translated(QT_TRANSLATE_NOOP("Tagwright",
+                                            "Image: <IMG SRC=\"…\"> in place of the selection, "
+                                            "asking for the picture in a dialog"));
     case Command::RuleDialog:
         return translated(QT_TRANSLATE_NOOP(
             "Tagwright",
@@ -84,8 +84,9 @@ QString withKey(const QString &name, const QKeySequence &key)
 
 void setTip(QWidget &widget, const QString &tip)
 {
-    // A tip that starts with a tag would be taken for rich text and its tags hidden.
-    widget.setToolTip(Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal));
+    // A tip that starts with a tag would be taken for rich text and its tags hidden; kept on
+    // its lines, so that no markup breaks in two.
+    widget.setToolTip(Qt::convertFromPlainText(tip, Qt::WhiteSpacePre));
     widget.setAccessibleDescription(tip);
 }
 

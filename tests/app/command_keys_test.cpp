@@ -310,7 +310,7 @@ TEST_F(CommandKeysTest, ButtonsTellWhatTheyInsert)
             continue; // a toolbar face
         EXPECT_FALSE(control->accessibleDescription().isEmpty()) << name.toStdString();
         EXPECT_EQ(control->toolTip(),
-                  Qt::convertFromPlainText(control->accessibleDescription(), Qt::WhiteSpaceNormal))
+                  Qt::convertFromPlainText(control->accessibleDescription(), Qt::WhiteSpacePre))
             << name.toStdString();
     }
 }
