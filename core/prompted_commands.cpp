@@ -47,7 +47,7 @@ PromptedMarkup promptedMarkupFor(Command command, std::string_view value)
     const PromptedRow row = rowFor(command);
     std::string prefix(row.opening);
     prefix.append(1, Quote).append(value).append(1, Quote).append(">");
-    return {std::move(prefix), row.suffix, row.title};
+    return {std::move(prefix), row.suffix};
 }
 
 } // namespace tagwright

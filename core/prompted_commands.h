@@ -17,12 +17,10 @@ class Prompts;
 // must be one of the two.
 void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command);
 
-// What a prompted command puts around the selection when the answer is `value`, and the
-// title of its input box, which names it.
+// What a prompted command puts around the selection when the answer is `value`.
 struct PromptedMarkup {
     std::string prefix;
     std::string_view suffix;
-    std::string_view title; // marked for translation
 };
 PromptedMarkup promptedMarkupFor(Command command, std::string_view value);
 

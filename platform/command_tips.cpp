@@ -1,5 +1,6 @@
 #include "platform/command_tips.h"
 
+#include "core/elements.h"
 #include "core/fixed_commands.h"
 #include "core/prompted_commands.h"
 #include "platform/block_text.h"
@@ -28,41 +29,52 @@ QString around(std::string_view prefix, std::string_view suffix)
     return readable(prefix) + QString::fromUtf8(kEllipsis) + readable(suffix);
 }
 
-QString described(std::string_view title, const QString &what)
+// A command that asks before it inserts: the format names it and says what it asks.
+QString asking(const char *format, std::string_view prefix, std::string_view suffix)
 {
-    return translated(QT_TRANSLATE_NOOP("Tagwright", "%1: %2")).arg(translated(title), what);
+    return translated(format).arg(around(prefix, suffix));
+}
+
+// The markup a prompted command writes with a word standing for the answer.
+QString askingFor(Command command, const char *format, const char *answer)
+{
+    const PromptedMarkup markup = promptedMarkupFor(command, translated(answer).toStdString());
+    return asking(format, markup.prefix, markup.suffix);
 }
 
 QString markupOf(Command command)
 {
-    switch (rowOf(command).kind) {
-    case CommandKind::FixedMarkup: {
+    if (rowOf(command).kind == CommandKind::FixedMarkup) {
         const FixedCommandRow &row = fixedCommandRowFor(command);
-        return described(row.title, around(row.prefix, row.suffix));
-    }
-    case CommandKind::PromptedMarkup: {
-        // V stands for the answer to the input box.
-        const PromptedMarkup markup = promptedMarkupFor(command, "V");
-        return described(markup.title,
-                         translated(QT_TRANSLATE_NOOP("Tagwright", "%1, asking for V"))
-                             .arg(around(markup.prefix, markup.suffix)));
-    }
-    default:
-        break;
+        return translated(QT_TRANSLATE_NOOP("Tagwright", "%1: %2"))
+            .arg(translated(row.title), around(row.prefix, row.suffix));
     }
     switch (command) {
+    case Command::FontSize:
+        return askingFor(command,
+                         QT_TRANSLATE_NOOP("Tagwright", "Font Size: %1, asking for the size"),
+                         QT_TRANSLATE_NOOP("Tagwright", "size"));
+    case Command::Anchor:
+        return askingFor(command, QT_TRANSLATE_NOOP("Tagwright", "Anchor: %1, asking for the name"),
+                         QT_TRANSLATE_NOOP("Tagwright", "name"));
     case Command::LinkDialog:
-        return translated(QT_TRANSLATE_NOOP(
-            "Tagwright", "Link: <A HREF=\"…\">…</A>, asking for the address in a dialog"));
-    case Command::ImageDialog:
-        return translated(QT_TRANSLATE_NOOP("Tagwright",
-                                            "Image: <IMG SRC=\"…\"> in place of the selection, "
-                                            "asking for the picture in a dialog"));
+        return asking(
+            QT_TRANSLATE_NOOP("Tagwright", "Link: %1, asking for the address in a dialog"),
+            linkStartTag({translated(QT_TRANSLATE_NOOP("Tagwright", "address")).toStdString()}),
+            kLinkEndTag);
+    case Command::ImageDialog: {
+        ImageFields fields;
+        fields.source = translated(QT_TRANSLATE_NOOP("Tagwright", "picture")).toStdString();
+        return asking(QT_TRANSLATE_NOOP("Tagwright", "Image: %1 in place of the selection, "
+                                                     "asking for the picture in a dialog"),
+                      imageElement(fields), "");
+    }
     case Command::RuleDialog:
-        return translated(QT_TRANSLATE_NOOP(
-            "Tagwright",
-            "Horizontal rule: <HR>, asking for its width, size and alignment in a dialog"));
+        return asking(QT_TRANSLATE_NOOP("Tagwright", "Horizontal rule: %1, asking for its "
+                                                     "width, size and alignment in a dialog"),
+                      ruleTag({}), "");
     default:
+        // Not a markup command; no button of one shows a tip.
         return fromUtf8Exact(rowOf(command).name);
     }
 }

@@ -11,7 +11,8 @@ namespace tagwright {
 
 // What a button tells about the markup command it runs: the command's name, what it puts
 // around the selection, with "…" for the selection and a line break where one goes in, and
-// its key, e.g. "Bold: <B>…</B> (Ctrl+B)". In the user's language.
+// its key, e.g. "Bold: <B>…</B> (Ctrl+B)". A command that asks first shows a word for the
+// answer and says what it asks for. In the user's language.
 QString commandTip(Command command);
 // A name followed by its key, when there is one: "Save (Ctrl+S)".
 QString withKey(const QString &name, const QKeySequence &key);
