@@ -145,10 +145,10 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     m_picture2->installEventFilter(this);
     m_txtinput->raise();
 
-    m_items = buildMenus(*menuBar());
-    connectMenus();
     buildToolbar();
     buildHeadingBar();
+    m_items = buildMenus(*menuBar());
+    connectMenus();
     buildKeys();
 
     resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
@@ -179,7 +179,8 @@ void FrmTest::buildToolbar()
             toPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
         image->setAccessibleName(translated(button.accessibleName));
         const Command command = button.command;
-        setTip(*image, withKey(translated(button.accessibleName), action(command)->shortcut()));
+        setTip(*image, withKey(translated(button.accessibleName),
+                               QKeySequence(fromUtf8Exact(menuShortcutOf(command)))));
         connect(image, &ClickLabel::clicked, this, [this, command] { m_commands.run(command); });
     }
 }
