@@ -1,6 +1,7 @@
 #include "core/command.h"
 
 #include <array>
+#include <iterator>
 
 namespace tagwright {
 
@@ -66,6 +67,27 @@ constexpr bool rowsFollowTheEnum()
 }
 static_assert(rowsFollowTheEnum(), "kRows must list the commands in the order of Command");
 
+// The tags used most, on the keys other editors use for them; Ctrl+Return as Return puts in a
+// line break.
+constexpr CommandKey kKeys[] = {
+    {Command::Heading1, "Ctrl+1"},       {Command::Heading2, "Ctrl+2"},
+    {Command::Heading3, "Ctrl+3"},       {Command::Heading4, "Ctrl+4"},
+    {Command::Heading5, "Ctrl+5"},       {Command::Heading6, "Ctrl+6"},
+    {Command::Bold, "Ctrl+B"},           {Command::Italic, "Ctrl+I"},
+    {Command::Underline, "Ctrl+U"},      {Command::Break, "Ctrl+Return"},
+    {Command::ListItem, "Ctrl+Shift+L"},
+};
+
+constexpr bool keysFollowTheEnum()
+{
+    for (std::size_t i = 1; i < std::size(kKeys); ++i) {
+        if (kKeys[i - 1].command >= kKeys[i].command)
+            return false;
+    }
+    return true;
+}
+static_assert(keysFollowTheEnum(), "kKeys must list the commands in the order of Command");
+
 } // namespace
 
 std::span<const CommandRow> commandRows()
@@ -76,6 +98,20 @@ std::span<const CommandRow> commandRows()
 const CommandRow &rowOf(Command command)
 {
     return kRows.at(static_cast<std::size_t>(command));
+}
+
+std::span<const CommandKey> commandKeys()
+{
+    return kKeys;
+}
+
+std::string_view keyOf(Command command)
+{
+    for (const CommandKey &key : kKeys) {
+        if (key.command == command)
+            return key.key;
+    }
+    return {};
 }
 
 } // namespace tagwright

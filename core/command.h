@@ -88,6 +88,18 @@ struct CommandRow {
 std::span<const CommandRow> commandRows();
 const CommandRow &rowOf(Command command);
 
+// A key that runs a command while the main window or a palette is the active window, beside
+// the menu items' own shortcuts (mainwindow/menus.cpp), which no key here may repeat.
+struct CommandKey {
+    Command command;
+    std::string_view key; // in QKeySequence's portable text, e.g. "Ctrl+B"
+};
+
+// One row per command with a key, in the order of Command.
+std::span<const CommandKey> commandKeys();
+// The command's key; empty when it has none.
+std::string_view keyOf(Command command);
+
 // What windows start commands through: they know a command by its id only.
 class CommandRunner {
 public:

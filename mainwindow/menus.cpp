@@ -72,6 +72,15 @@ std::span<const MenuRow> mainMenuRows()
     return kRows;
 }
 
+std::string_view menuShortcutOf(Command command)
+{
+    for (const MenuRow &row : kRows) {
+        if (row.command == command)
+            return row.shortcut;
+    }
+    return {};
+}
+
 MenuItems buildMenus(QMenuBar &menuBar)
 {
     MenuItems items{};

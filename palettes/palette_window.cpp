@@ -1,6 +1,7 @@
 #include "palettes/palette_window.h"
 
 #include "platform/block_text.h"
+#include "platform/command_tips.h"
 #include "platform/topmost.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
@@ -18,12 +19,16 @@ PaletteWindow::PaletteWindow(const PaletteDesign &design, ClickHandler onClick, 
     setAttribute(Qt::WA_DeleteOnClose);
     resize(toPixels(design.client));
     makeTopmost(*this);
+    // The main window's keys run their commands while a palette is active too.
+    if (parent)
+        addActions(parent->actions());
 
     for (const PaletteButton &button : design.buttons) {
         auto *widget = static_cast<QPushButton *>(buildControl(this, button.control));
         // A click leaves the keyboard focus, and with it the caret, where it was; the
         // buttons can still be reached with Tab.
         widget->setFocusPolicy(Qt::TabFocus);
+        setTip(*widget, commandTip(button.command));
         connect(widget, &QPushButton::clicked, this, [onClick, &button] { onClick(button); });
     }
 }

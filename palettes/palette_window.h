@@ -14,8 +14,9 @@ class PaletteWindow : public QWidget {
 public:
     using ClickHandler = std::function<void(const PaletteButton &)>;
 
-    // A top-level window over parent (it stays with it but is not inside it); onClick runs
-    // with the button's row when a button is clicked.
+    // A top-level window over parent (it stays with it but is not inside it), whose keys
+    // (parent's actions) work here too; onClick runs with the button's row when a button is
+    // clicked.
     PaletteWindow(const PaletteDesign &design, ClickHandler onClick, QWidget *parent);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "core/markup.h"
 #include "platform/block_text.h"
+#include "platform/window_shortcuts.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -71,6 +72,11 @@ bool TextBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // The window's keys win over the widget's own, such as the X11 binding of Ctrl+U.
+        if (windowHasShortcutFor(*this, *key)) {
+            event->ignore();
+            return false;
+        }
         // Left unclaimed, these keys run a matching menu command; with none, they come back
         // here as ordinary key presses.
         if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||

@@ -1,6 +1,7 @@
 #include "platform/text_view.h"
 
 #include "platform/text_view_accessible.h"
+#include "platform/window_shortcuts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1112,6 +1113,11 @@ bool TextView::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // The window's keys win over the widget's own, such as the X11 binding of Ctrl+U.
+        if (windowHasShortcutFor(*this, *key)) {
+            event->ignore();
+            return false;
+        }
         // Left unclaimed, these keys run a matching menu command; with none, they come back
         // here as ordinary key presses.
         if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||

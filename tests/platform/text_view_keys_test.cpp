@@ -4,8 +4,10 @@
 // Ctrl+U are bound.
 
 #include "core/text_encoding.h"
+#include "platform/text_box.h"
 #include "platform/text_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -234,6 +236,56 @@ TEST_F(TextViewKeys, TheWindowsClipboardShortcutsComeFirst)
         const bool clipboard = standard == QKeySequence::Copy || standard == QKeySequence::Cut ||
                                standard == QKeySequence::Paste;
         EXPECT_EQ(override.isAccepted(), !clipboard) << standard;
+    }
+}
+
+// A key the window has a shortcut for runs the shortcut, in the view and in the text box
+// alike, even where the widget binds the key itself (Ctrl+U deletes the line on X11, Ctrl+Z
+// undoes, Ctrl+1 types a 1 where the platform gives the key its text).
+TEST(WindowShortcuts, WinOverTheEditingWidgetsOwnKeys)
+{
+    for (const bool view : {true, false}) {
+        SCOPED_TRACE(view ? "text view" : "text box");
+        QWidget window;
+        QWidget *editor = view ? static_cast<QWidget *>(new TextView(&window))
+                               : static_cast<QWidget *>(new TextBox(&window));
+        auto text = [&] {
+            return view ? Bytes(*static_cast<TextView *>(editor))
+                        : static_cast<TextBox *>(editor)->toPlainText().toStdString();
+        };
+        auto reset = [&] {
+            if (view) {
+                auto *textView = static_cast<TextView *>(editor);
+                textView->setBuffer(std::make_unique<TextBuffer>("ab"), TextEncoding::Utf8);
+                textView->select(2, 2);
+            } else {
+                static_cast<TextBox *>(editor)->setPlainText(QStringLiteral("ab"));
+                static_cast<TextBox *>(editor)->moveCursor(QTextCursor::End);
+            }
+        };
+        editor->resize(300, 200);
+        window.show();
+        window.activateWindow();
+        editor->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const QKeyCombination key :
+             {Qt::CTRL | Qt::Key_U, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_1,
+              Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::SHIFT | Qt::Key_L}) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            reset();
+            QAction shortcut(&window);
+            shortcut.setShortcut(QKeySequence(key));
+            window.addAction(&shortcut);
+            int triggered = 0;
+            QObject::connect(&shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+            QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(triggered, 1);
+            EXPECT_EQ(text(), "ab");
+            // Disabled, the shortcut leaves the key to the widget again.
+            shortcut.setEnabled(false);
+            QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(triggered, 1);
+        }
     }
 }
 
