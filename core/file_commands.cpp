@@ -7,6 +7,7 @@
 #include "core/file_store.h"
 #include "core/printer.h"
 #include "core/prompts.h"
+#include "core/recent_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -141,16 +142,35 @@ bool FileCommands::defaultTemplate()
     return true;
 }
 
-bool FileCommands::open()
+bool FileCommands::mayReplaceText()
 {
     // An untitled document the user has typed into is as much work as a titled one.
     const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
-    if (worthAsking && !saveFirst(kOpeningTitle, true))
-        return false;
-    if (!showFileChooser(false))
-        return false;
+    return !worthAsking || saveFirst(kOpeningTitle, true);
+}
 
-    const std::string path = m_chooser.values.FileName;
+bool FileCommands::open()
+{
+    if (!mayReplaceText() || !showFileChooser(false))
+        return false;
+    return openFile(m_chooser.values.FileName);
+}
+
+bool FileCommands::openRecent(const std::string &path)
+{
+    if (!m_files.size(path)) {
+        m_prompts.tell("Cannot open " + quoted(path) +
+                           ": the file is no longer there. It leaves the recent files.",
+                       "Open Recent");
+        if (m_recent)
+            m_recent->remove(path);
+        return false;
+    }
+    return mayReplaceText() && openFile(path);
+}
+
+bool FileCommands::openFile(const std::string &path)
+{
     // Told before reading: the editing widget could not hold the text, and reading it first
     // would take gigabytes of memory for nothing.
     if (const std::optional<std::uint64_t> size = m_files.size(path);
@@ -170,6 +190,8 @@ bool FileCommands::open()
     m_area.setContents(file.text);
     m_document.setFinalBreak(file.finalBreak);
     m_document.SetDocumentFile(path);
+    if (m_recent)
+        m_recent->add(path);
     return true;
 }
 
@@ -177,7 +199,12 @@ bool FileCommands::save()
 {
     if (!m_document.IsTitled())
         return saveAs();
-    return writeDocument(m_document.DocumentPath());
+    const std::string path = m_document.DocumentPath();
+    if (!writeDocument(path))
+        return false;
+    if (m_recent)
+        m_recent->add(path);
+    return true;
 }
 
 bool FileCommands::saveAs()
@@ -192,6 +219,8 @@ bool FileCommands::saveAs()
     if (!writeDocument(path))
         return false;
     m_document.SetDocumentFile(path);
+    if (m_recent)
+        m_recent->add(path);
     return true;
 }
 

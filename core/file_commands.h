@@ -12,6 +12,7 @@ class EditingArea;
 class FileStore;
 class Printer;
 class Prompts;
+class RecentFiles;
 
 // The largest file Open takes. The editing widget counts its characters in 32-bit integers;
 // a file's bytes become at most as many characters, and a long line gains one more for every
@@ -41,15 +42,26 @@ public:
     bool newDocument();
     bool defaultTemplate();
     bool open();
+    // Open with `path` in place of the chooser's. A file that is no longer there is told,
+    // asks nothing, and leaves the recent files.
+    bool openRecent(const std::string &path);
+    // Open's reading of the file at `path`, without its question: the file given on the
+    // command line.
+    bool openFile(const std::string &path);
     bool save();
     bool saveAs();
     bool print();
     // True when the program is to end: the text was saved, or the user chose not to.
     bool exit();
 
+    // The list that every file opened or saved joins from now on.
+    void keepRecentFiles(RecentFiles &recent) { m_recent = &recent; }
+
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool saveFirst(std::string_view title, bool offerCancel);
+    // Open's question, when the text is worth one; true when Open may go on.
+    bool mayReplaceText();
     bool showFileChooser(bool save);
     bool writeDocument(const std::string &path);
 
@@ -59,6 +71,7 @@ private:
     CommonDialog &m_chooser;
     FileStore &m_files;
     Printer &m_printer;
+    RecentFiles *m_recent = nullptr;
 };
 
 } // namespace tagwright
