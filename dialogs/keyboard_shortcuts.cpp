@@ -1,5 +1,7 @@
 #include "dialogs/keyboard_shortcuts.h"
 
+#include "platform/twips.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -9,7 +11,9 @@ namespace tagwright {
 
 KeyboardShortcutsWindow::KeyboardShortcutsWindow(const std::vector<ShortcutEntry> &entries,
                                                  QWidget *parent)
-    : QDialog(parent)
+    // Staying on top keeps it above the palettes, which stay on top themselves.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmShortcuts"));
     setWindowTitle(tr("Keyboard Shortcuts"));
@@ -27,8 +31,9 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(const std::vector<ShortcutEntry
         list->setItem(row, 0, new QTableWidgetItem(entry.keys));
         list->setItem(row, 1, new QTableWidgetItem(entry.does));
     }
-    list->resizeColumnsToContents();
+    list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     list->horizontalHeader()->setStretchLastSection(true);
+    list->resizeColumnsToContents();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -37,6 +42,7 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(const std::vector<ShortcutEntry
     layout->addWidget(list);
     layout->addWidget(buttons);
     resize(list->horizontalHeader()->length() + 60, 480);
+    CenterOnScreen(*this);
 }
 
 } // namespace tagwright

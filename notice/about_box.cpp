@@ -4,6 +4,7 @@
 #include "notice/frm_ad.h"
 #include "platform/block_text.h"
 #include "platform/translation.h"
+#include "platform/twips.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -24,7 +25,9 @@ QString aboutText()
 }
 
 AboutBox::AboutBox(QWidget *parent)
-    : QDialog(parent)
+    // Staying on top keeps it above the palettes, which stay on top themselves.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(tr("About Tagwright"));
@@ -42,6 +45,8 @@ AboutBox::AboutBox(QWidget *parent)
     layout->addWidget(text);
     layout->addWidget(buttons);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
+    adjustSize();
+    CenterOnScreen(*this);
 }
 
 } // namespace tagwright
