@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
         print(stdout, translated(usageText()));
         return 0;
     case CommandLine::Action::Version:
-        print(stdout, translated(versionText()) + QLatin1Char('\n'));
+        print(stdout, QString::fromStdString(versionText()) + QLatin1Char('\n'));
         return 0;
     case CommandLine::Action::Misuse:
         print(stderr, QLatin1String("tagwright: ") +

@@ -35,7 +35,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
                 optionsEnded = true;
                 continue;
             }
-            // The first of --help and --version wins, as long as nothing before was wrong.
+            // The first of --help and --version wins; an unknown option anywhere is a misuse.
             if (argument == "--help" || argument == "--version") {
                 if (line.action == Run)
                     line.action = argument == "--help" ? Help : Version;

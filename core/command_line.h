@@ -24,9 +24,9 @@ struct CommandLine {
 // with "-"; a lone "-" is a file name.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
-// The texts the command line prints, marked for translation: the usage for --help and after
-// a misuse, "Tagwright " and the version for --version, and why a start without any display
-// stops.
+// What the command line prints: the usage for --help and after a misuse, and why a start
+// without any display stops, both marked for translation; "Tagwright " and the version for
+// --version.
 std::string_view usageText();
 std::string versionText();
 std::string_view noDisplayText();
