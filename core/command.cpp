@@ -1,5 +1,7 @@
 #include "core/command.h"
 
+#include "core/recent_files.h"
+
 #include <array>
 #include <iterator>
 
@@ -55,6 +57,19 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::LinkDialog, ElementDialog, "LinkDialog"},
     {Command::ImageDialog, ElementDialog, "ImageDialog"},
     {Command::RuleDialog, ElementDialog, "RuleDialog"},
+    {Command::OpenRecent1, File, "OpenRecent1"},
+    {Command::OpenRecent2, File, "OpenRecent2"},
+    {Command::OpenRecent3, File, "OpenRecent3"},
+    {Command::OpenRecent4, File, "OpenRecent4"},
+    {Command::OpenRecent5, File, "OpenRecent5"},
+    {Command::OpenRecent6, File, "OpenRecent6"},
+    {Command::OpenRecent7, File, "OpenRecent7"},
+    {Command::OpenRecent8, File, "OpenRecent8"},
+    {Command::OpenRecent9, File, "OpenRecent9"},
+    {Command::OpenRecent10, File, "OpenRecent10"},
+    {Command::ClearRecent, File, "ClearRecent"},
+    {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
+    {Command::About, Help, "About"},
 }};
 
 constexpr bool rowsFollowTheEnum()
@@ -88,6 +103,11 @@ constexpr bool keysFollowTheEnum()
 }
 static_assert(keysFollowTheEnum(), "kKeys must list the commands in the order of Command");
 
+constexpr auto kFirstRecent = static_cast<std::size_t>(Command::OpenRecent1);
+static_assert(static_cast<std::size_t>(Command::OpenRecent10) - kFirstRecent + 1 ==
+                  kMaximumRecentFiles,
+              "one Open Recent command for each entry the list holds");
+
 } // namespace
 
 std::span<const CommandRow> commandRows()
@@ -112,6 +132,19 @@ std::string_view keyOf(Command command)
             return key.key;
     }
     return {};
+}
+
+Command openRecentCommand(std::size_t index)
+{
+    return kRows.at(kFirstRecent + index).command;
+}
+
+std::optional<std::size_t> openRecentIndex(Command command)
+{
+    const auto index = static_cast<std::size_t>(command) - kFirstRecent;
+    if (static_cast<std::size_t>(command) < kFirstRecent || index >= kMaximumRecentFiles)
+        return std::nullopt;
+    return index;
 }
 
 } // namespace tagwright

@@ -1,5 +1,7 @@
 #include "palettes/palettes.h"
 
+#include "platform/block_text.h"
+#include "platform/fixed_keys.h"
 #include "platform/twips.h"
 #include "platform/window_frame.h"
 
@@ -28,9 +30,9 @@ Palettes::Palettes(PaletteHost &host, CommandRunner &commands)
     whenFramed(m_main, [this] { mainWindowFramed(); });
     // Tool windows are left out of the window system's own round through the windows.
     for (const bool forward : {true, false}) {
-        auto *key =
-            new QShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6),
-                          &m_main, nullptr, nullptr, Qt::ApplicationShortcut);
+        const FixedKey &round = forward ? kNextWindowKey : kPreviousWindowKey;
+        auto *key = new QShortcut(QKeySequence(fromUtf8Exact(round.keys)), &m_main, nullptr,
+                                  nullptr, Qt::ApplicationShortcut);
         connect(key, &QShortcut::activated, this, [this, forward] { activateNext(forward); });
     }
 }
