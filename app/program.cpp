@@ -209,6 +209,10 @@ std::vector<ShortcutEntry> programKeys()
                 {QKeySequence(fromUtf8Exact(row.shortcut)).toString(QKeySequence::NativeText),
                  name});
     }
+    // The markup keys, named as their buttons' tips name them.
+    for (const CommandKey &key : commandKeys())
+        keys.push_back({QKeySequence(fromUtf8Exact(key.key)).toString(QKeySequence::NativeText),
+                        translated(fixedCommandRowFor(key.command).title)});
     for (const FixedKey &key : fixedKeys())
         keys.push_back({QKeySequence(fromUtf8Exact(key.keys)).toString(QKeySequence::NativeText),
                         translated(key.does)});

@@ -1,5 +1,6 @@
 #include "dialogs/keyboard_shortcuts.h"
 
+#include "platform/topmost.h"
 #include "platform/twips.h"
 
 #include <QDialogButtonBox>
@@ -11,11 +12,11 @@ namespace tagwright {
 
 KeyboardShortcutsWindow::KeyboardShortcutsWindow(const std::vector<ShortcutEntry> &entries,
                                                  QWidget *parent)
-    // Staying on top keeps it above the palettes, which stay on top themselves.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmShortcuts"));
+    keepAboveTopmost(*this);
     setWindowTitle(tr("Keyboard Shortcuts"));
 
     auto *list = new QTableWidget(static_cast<int>(entries.size()), 2, this);

@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "notice/frm_ad.h"
 #include "platform/block_text.h"
+#include "platform/topmost.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 
@@ -25,11 +26,11 @@ QString aboutText()
 }
 
 AboutBox::AboutBox(QWidget *parent)
-    // Staying on top keeps it above the palettes, which stay on top themselves.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    keepAboveTopmost(*this);
     setWindowTitle(tr("About Tagwright"));
 
     auto *text = new QLabel(aboutText(), this);
