@@ -28,6 +28,8 @@ expected=(
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    ./usr/share/doc/tagwright/copyright
+    ./usr/share/doc/tagwright/changelog.gz
 )
 for side in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${side}x${side}/apps/$id.png")
