@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "core/command_line.h"
 #include "mainwindow/toolbar_faces.h"
 #include "platform/fonts.h"
 #include "platform/qt_chooser.h"
@@ -6,20 +7,93 @@
 #include "platform/qt_file_store.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
+#include "platform/recent_files_store.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
 using namespace tagwright;
+
+namespace {
+
+std::string_view environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The working folder's bytes; empty when it cannot be read.
+std::string workingFolder()
+{
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Read before Qt starts: --help and --version need no display, and a file's name is
+    // taken as its bytes, which need not be UTF-8.
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        print(stdout, translated(usageText()));
+        return 0;
+    case CommandLine::Action::Version:
+        print(stdout, QString::fromStdString(versionText()) + QLatin1Char('\n'));
+        return 0;
+    case CommandLine::Action::Misuse:
+        print(stderr, QLatin1String("tagwright: ") +
+                          translated(line.error).arg(QString::fromLocal8Bit(line.culprit)) +
+                          QLatin1String("\n\n") + translated(usageText()));
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    // Qt would say only that its platform plugin could not be loaded, and offer reinstalling.
+    if (!hasDisplay(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
+                    environment("QT_QPA_PLATFORM"))) {
+        print(stderr, translated(noDisplayText()) + QLatin1Char('\n'));
+        return 1;
+    }
+    // The path is made whole now: a relative one would mean another file once the program's
+    // folder changed, and the title shows the full path.
+    std::optional<std::string> file;
+    if (line.file)
+        file = absolutePath(*line.file, workingFolder());
+
     // Loads while the application object connects to the display, which is mostly waiting.
     std::jthread fontConfiguration = preloadFontConfiguration();
-    QApplication app(argc, argv);
+    // Qt sees none of the arguments: a FILE named like one of its options must stay a file.
+    int qtArgumentCount = 1;
+    QApplication app(qtArgumentCount, argv);
     // Decoded while the main window is built, which is mostly loading fonts.
     std::vector<QImage> iconPictures;
     std::jthread iconLoading([&iconPictures] { iconPictures = appIconPictures(); });
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
+    QApplication::setApplicationVersion(QString::fromUtf8(kVersion.data(), kVersion.size()));
     // Ties the windows to the installed desktop entry, so the desktop shows its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("org.tagwright.Tagwright"));
     installFontSubstitutes();
@@ -29,13 +103,17 @@ int main(int argc, char *argv[])
     QtChooser chooser;
     QtFileStore files;
     QtPrinter printer;
+    QtRecentFileStore recentFiles;
 
     fontConfiguration.join();
-    Program program({clipboard, prompts, chooser, files, printer}, [] { QApplication::exit(0); });
+    Program program({clipboard, prompts, chooser, files, printer, recentFiles},
+                    [] { QApplication::exit(0); });
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.
     QApplication::setWindowIcon(appIcon(iconPictures));
     program.start();
     program.frmTest().show();
+    if (file)
+        program.openGivenFile(*file);
     return QApplication::exec();
 }

@@ -7,15 +7,44 @@
 #include "dialogs/frm_graphic_link.h"
 #include "dialogs/frm_links.h"
 #include "notice/frm_ad.h"
+#include "platform/fixed_keys.h"
+#include "platform/qt_text.h"
 #include "platform/text_view.h"
+#include "platform/translation.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHash>
+#include <QKeySequence>
 #include <QtGlobal>
 
 #include <string>
 #include <utility>
 
 namespace tagwright {
+
+namespace {
+
+// A path's bytes as a menu shows them; bytes that are not UTF-8 show as the system decodes
+// file names.
+QString fromPathBytes(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// "&Open" as "Open", "A&&B" as "A&B".
+QString withoutAccessKey(const QString &caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+} // namespace
 
 QWidget &Program::MainWindowHost::mainWindow()
 {
@@ -48,6 +77,9 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_frmBody(
           [this] { return new FrmBody(m_frmTest.markupTarget(), m_services.chooser, &m_frmTest); })
     , m_embedding(services.chooser)
+    , m_recent(services.recentFiles.load())
+    , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
+    , m_about([this] { return new AboutBox(&m_frmTest); })
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
@@ -56,6 +88,12 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
                      [this] { m_files.offerReload(); });
     registerHandlers();
     requireEveryHandler(m_commands);
+    m_files.keepRecentFiles(m_recent);
+    m_recent.setListener([this](const std::vector<std::string> &paths) {
+        m_services.recentFiles.store(paths);
+        showRecentFiles();
+    });
+    showRecentFiles();
 }
 
 Program::~Program() = default;
@@ -63,6 +101,23 @@ Program::~Program() = default;
 void Program::start()
 {
     m_frmTest.load({showNotice, [this] { m_palettes.showAtStartup(); }});
+}
+
+void Program::openGivenFile(const std::string &path)
+{
+    m_files.openFile(path);
+}
+
+void Program::showRecentFiles()
+{
+    const std::vector<std::string> &paths = m_recent.paths();
+    for (std::size_t i = 0; i < kMaximumRecentFiles; ++i) {
+        QAction *entry = m_frmTest.action(openRecentCommand(i));
+        entry->setVisible(i < paths.size());
+        if (i < paths.size())
+            entry->setText(fromPathBytes(recentEntryCaption(i, paths[i])));
+    }
+    m_frmTest.action(Command::ClearRecent)->setEnabled(!paths.empty());
 }
 
 void Program::registerHandlers()
@@ -102,6 +157,9 @@ void Program::registerHandlers()
         {Command::ImageDialog,
          [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
         {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
+        {Command::ClearRecent, [this] { m_recent.clear(); }},
+        {Command::KeyboardShortcuts, [this] { m_shortcuts.show(); }},
+        {Command::About, [this] { m_about.show(); }},
     };
     for (const auto &[command, handler] : handlers)
         m_commands.set(command, handler);
@@ -114,6 +172,14 @@ void Program::registerHandlers()
     QObject::connect(&view, &TextView::redoAvailable, m_frmTest.action(Command::Redo),
                      &QAction::setEnabled);
 
+    for (std::size_t i = 0; i < kMaximumRecentFiles; ++i) {
+        m_commands.set(openRecentCommand(i), [this, i] {
+            // A copy: opening the file moves it to the front of the list.
+            if (i < m_recent.paths().size())
+                m_files.openRecent(std::string(m_recent.paths()[i]));
+        });
+    }
+
     // The markup commands run the row of their own table that the command names.
     Prompts &prompts = m_services.prompts;
     for (const CommandRow &row : commandRows()) {
@@ -125,6 +191,31 @@ void Program::registerHandlers()
                 runPromptedCommand(target, prompts, command);
             });
     }
+}
+
+std::vector<ShortcutEntry> programKeys()
+{
+    std::vector<ShortcutEntry> keys;
+    // An item is named by its menus' captions and its own, without their access keys.
+    QHash<QString, QString> names;
+    for (const MenuRow &row : mainMenuRows()) {
+        const QString caption = withoutAccessKey(translated(row.caption));
+        const QString parent = names.value(fromUtf8Exact(row.parent));
+        const QString name = parent.isEmpty() ? caption : parent + QLatin1String(" > ") + caption;
+        names.insert(fromUtf8Exact(row.name), name);
+        if (!row.shortcut.empty())
+            keys.push_back(
+                {QKeySequence(fromUtf8Exact(row.shortcut)).toString(QKeySequence::NativeText),
+                 name});
+    }
+    // The markup keys, named as their buttons' tips name them.
+    for (const CommandKey &key : commandKeys())
+        keys.push_back({QKeySequence(fromUtf8Exact(key.key)).toString(QKeySequence::NativeText),
+                        translated(fixedCommandRowFor(key.command).title)});
+    for (const FixedKey &key : fixedKeys())
+        keys.push_back({QKeySequence(fromUtf8Exact(key.keys)).toString(QKeySequence::NativeText),
+                        translated(key.does)});
+    return keys;
 }
 
 void requireEveryHandler(const CommandRegistry &commands)

@@ -3,11 +3,14 @@
 #include "core/command_registry.h"
 #include "core/common_dialog.h"
 #include "core/file_commands.h"
+#include "core/recent_files.h"
 #include "dialogs/embedding.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
 #include "dialogs/frm_hr_input.h"
+#include "dialogs/keyboard_shortcuts.h"
 #include "mainwindow/frm_test.h"
+#include "notice/about_box.h"
 #include "palettes/palettes.h"
 #include "platform/text_view_look.h"
 
@@ -28,6 +31,7 @@ struct ProgramServices {
     ChooserService &chooser;
     FileStore &files;
     Printer &printer;
+    RecentFileStore &recentFiles;
 };
 
 // The whole program: the main window, its palettes and dialogs, and the handler of every
@@ -44,6 +48,9 @@ public:
     // The start-up sequence up to showing the main window: centre it, load the template,
     // show the notice modally, then the palettes. The caller shows the main window.
     void start();
+    // Opens the file given on the command line as Open would, without its chooser: the
+    // template stays, with a message, when it cannot be read.
+    void openGivenFile(const std::string &path);
 
     FrmTest &frmTest() { return m_frmTest; }
     Palettes &palettes() { return m_palettes; }
@@ -68,6 +75,8 @@ private:
     };
 
     void registerHandlers();
+    // Puts the recent files into File > Open Recent's entries.
+    void showRecentFiles();
 
     ProgramServices m_services;
     std::function<void()> m_endProgram;
@@ -81,7 +90,14 @@ private:
     ModelessDialog<FrmForm> m_frmForm;
     ModelessDialog<FrmBody> m_frmBody;
     Embedding m_embedding;
+    RecentFiles m_recent;
+    ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
+    ModelessDialog<AboutBox> m_about;
 };
+
+// Every key of the program, in the order of the menus, then the editing area's and the
+// windows' own keys: what Help > Keyboard Shortcuts lists.
+std::vector<ShortcutEntry> programKeys();
 
 // Ends the program with a message naming every command of `commands` that has no handler;
 // returns when all have one.

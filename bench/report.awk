@@ -74,6 +74,25 @@ END {
             verdict(value["memory/save-extra"] <= 200 * 1024))
     versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
            "BM_CoreMarkupCommand/1", "1 MB", 0)
+    k = "BM_JournalKeystroke/"
+    if (has(k "1/iterations:1048576"))
+        row("Recovery journal: one keystroke recorded, 1 MB", time(value[k "1/iterations:1048576"]),
+            "", "", "", "")
+    versus("Recovery journal: one keystroke recorded, 100 MB", k "100/iterations:1048576",
+           k "1/iterations:1048576", "1 MB", 1.5)
+    versus("Recovery journal: one keystroke recorded and written, 100 MB",
+           "BM_JournalKeystrokeWritten/100", "BM_JournalKeystrokeWritten/1", "1 MB", 1.5)
+    if (has("BM_JournalSnapshot/100/iterations:5"))
+        row("Recovery journal: first snapshot, 100 MB, synced",
+            time(value["BM_JournalSnapshot/100/iterations:5"]), "", "", "", "")
+    if (has("BM_JournalSnapshotCopy/100/iterations:5"))
+        row("Recovery journal: first snapshot copied from the file, 100 MB, synced",
+            time(value["BM_JournalSnapshotCopy/100/iterations:5"]), "", "", "", "")
+    if (has("BM_JournalReplay/100/iterations:3"))
+        row("Recovery journal: replay at start, 100 MB + 10,000 records",
+            time(value["BM_JournalReplay/100/iterations:3"]), "", "", "", "")
+    if (has("BM_RecoveryStart"))
+        row("Recovery files at start-up, none left", time(value["BM_RecoveryStart"]), "", "", "", "")
     if (has("BM_DetectEncodingAndBreaks/20"))
         row("Core only: encoding and break scan, 20 MB", time(value["BM_DetectEncodingAndBreaks/20"]),
             "", "", "", "")

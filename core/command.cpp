@@ -1,6 +1,9 @@
 #include "core/command.h"
 
+#include "core/recent_files.h"
+
 #include <array>
+#include <iterator>
 
 namespace tagwright {
 
@@ -54,6 +57,19 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::LinkDialog, ElementDialog, "LinkDialog"},
     {Command::ImageDialog, ElementDialog, "ImageDialog"},
     {Command::RuleDialog, ElementDialog, "RuleDialog"},
+    {Command::OpenRecent1, File, "OpenRecent1"},
+    {Command::OpenRecent2, File, "OpenRecent2"},
+    {Command::OpenRecent3, File, "OpenRecent3"},
+    {Command::OpenRecent4, File, "OpenRecent4"},
+    {Command::OpenRecent5, File, "OpenRecent5"},
+    {Command::OpenRecent6, File, "OpenRecent6"},
+    {Command::OpenRecent7, File, "OpenRecent7"},
+    {Command::OpenRecent8, File, "OpenRecent8"},
+    {Command::OpenRecent9, File, "OpenRecent9"},
+    {Command::OpenRecent10, File, "OpenRecent10"},
+    {Command::ClearRecent, File, "ClearRecent"},
+    {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
+    {Command::About, Help, "About"},
 }};
 
 constexpr bool rowsFollowTheEnum()
@@ -66,6 +82,32 @@ constexpr bool rowsFollowTheEnum()
 }
 static_assert(rowsFollowTheEnum(), "kRows must list the commands in the order of Command");
 
+// The tags used most, on the keys other editors use for them; Ctrl+Return as Return puts in a
+// line break.
+constexpr CommandKey kKeys[] = {
+    {Command::Heading1, "Ctrl+1"},       {Command::Heading2, "Ctrl+2"},
+    {Command::Heading3, "Ctrl+3"},       {Command::Heading4, "Ctrl+4"},
+    {Command::Heading5, "Ctrl+5"},       {Command::Heading6, "Ctrl+6"},
+    {Command::Bold, "Ctrl+B"},           {Command::Italic, "Ctrl+I"},
+    {Command::Underline, "Ctrl+U"},      {Command::Break, "Ctrl+Return"},
+    {Command::ListItem, "Ctrl+Shift+L"},
+};
+
+constexpr bool keysFollowTheEnum()
+{
+    for (std::size_t i = 1; i < std::size(kKeys); ++i) {
+        if (kKeys[i - 1].command >= kKeys[i].command)
+            return false;
+    }
+    return true;
+}
+static_assert(keysFollowTheEnum(), "kKeys must list the commands in the order of Command");
+
+constexpr auto kFirstRecent = static_cast<std::size_t>(Command::OpenRecent1);
+static_assert(static_cast<std::size_t>(Command::OpenRecent10) - kFirstRecent + 1 ==
+                  kMaximumRecentFiles,
+              "one Open Recent command for each entry the list holds");
+
 } // namespace
 
 std::span<const CommandRow> commandRows()
@@ -76,6 +118,33 @@ std::span<const CommandRow> commandRows()
 const CommandRow &rowOf(Command command)
 {
     return kRows.at(static_cast<std::size_t>(command));
+}
+
+std::span<const CommandKey> commandKeys()
+{
+    return kKeys;
+}
+
+std::string_view keyOf(Command command)
+{
+    for (const CommandKey &key : kKeys) {
+        if (key.command == command)
+            return key.key;
+    }
+    return {};
+}
+
+Command openRecentCommand(std::size_t index)
+{
+    return kRows.at(kFirstRecent + index).command;
+}
+
+std::optional<std::size_t> openRecentIndex(Command command)
+{
+    const auto index = static_cast<std::size_t>(command) - kFirstRecent;
+    if (static_cast<std::size_t>(command) < kFirstRecent || index >= kMaximumRecentFiles)
+        return std::nullopt;
+    return index;
 }
 
 } // namespace tagwright

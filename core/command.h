@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -61,6 +62,21 @@ enum class Command {
     LinkDialog,
     ImageDialog,
     RuleDialog,
+    // File > Open Recent: its ten entries, in their order, and Clear List
+    OpenRecent1,
+    OpenRecent2,
+    OpenRecent3,
+    OpenRecent4,
+    OpenRecent5,
+    OpenRecent6,
+    OpenRecent7,
+    OpenRecent8,
+    OpenRecent9,
+    OpenRecent10,
+    ClearRecent,
+    // Help
+    KeyboardShortcuts,
+    About,
     Count
 };
 
@@ -74,6 +90,7 @@ enum class CommandKind {
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
     FixedMarkup,
     PromptedMarkup,
+    Help,
 };
 
 // What a command is. The markup commands of a kind share one handler, which looks the
@@ -87,6 +104,22 @@ struct CommandRow {
 // One row per command, in the order of Command.
 std::span<const CommandRow> commandRows();
 const CommandRow &rowOf(Command command);
+
+// A key that runs a command while the main window or a palette is the active window, beside
+// the menu items' own shortcuts (mainwindow/menus.cpp), which no key here may repeat.
+struct CommandKey {
+    Command command;
+    std::string_view key; // in QKeySequence's portable text, e.g. "Ctrl+B"
+};
+
+// One row per command with a key, in the order of Command.
+std::span<const CommandKey> commandKeys();
+// The command's key; empty when it has none.
+std::string_view keyOf(Command command);
+
+// The Open Recent entry at `index` (from 0, below kMaximumRecentFiles), and back.
+Command openRecentCommand(std::size_t index);
+std::optional<std::size_t> openRecentIndex(Command command);
 
 // What windows start commands through: they know a command by its id only.
 class CommandRunner {

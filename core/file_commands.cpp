@@ -7,6 +7,7 @@
 #include "core/file_store.h"
 #include "core/printer.h"
 #include "core/prompts.h"
+#include "core/recent_files.h"
 #include "core/translation.h"
 
 #include <algorithm>
@@ -155,21 +156,39 @@ bool FileCommands::defaultTemplate()
     return true;
 }
 
-bool FileCommands::open()
-{
-    return guarded("Open", [this] { return openChosenFile(); });
-}
-
-bool FileCommands::openChosenFile()
+bool FileCommands::mayReplaceText()
 {
     // An untitled document the user has typed into is as much work as a titled one.
     const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
-    if (worthAsking && !saveFirst(kOpeningTitle, true))
-        return false;
-    if (!showFileChooser(false))
-        return false;
+    return !worthAsking || saveFirst(kOpeningTitle, true);
+}
 
-    const std::string path = m_chooser.values.FileName;
+bool FileCommands::open()
+{
+    return guarded("Open", [this] {
+        if (!mayReplaceText() || !showFileChooser(false))
+            return false;
+        return openFile(m_chooser.values.FileName);
+    });
+}
+
+bool FileCommands::openRecent(const std::string &path)
+{
+    return guarded("Open", [this, &path] {
+        if (!m_files.identity(path)) {
+            m_prompts.tell("Cannot open " + quoted(path) +
+                               ": the file is no longer there. It leaves the recent files.",
+                           "Open Recent");
+            if (m_recent)
+                m_recent->remove(path);
+            return false;
+        }
+        return mayReplaceText() && openFile(path);
+    });
+}
+
+bool FileCommands::openFile(const std::string &path)
+{
     // Told before reading: the editing widget could not hold the text, and reading it first
     // would take gigabytes of memory for nothing.
     if (const std::optional<std::uint64_t> size = m_files.size(path);
@@ -216,6 +235,8 @@ bool FileCommands::readDocument(const std::string &path)
     m_document.setFinalBreak(*finalBreak);
     m_document.SetDocumentFile(path);
     m_document.setFileIdentity(read.identity);
+    if (m_recent)
+        m_recent->add(path);
     return true;
 }
 
@@ -235,6 +256,8 @@ bool FileCommands::saveToDocumentFile()
     if (!writeDocument(path, written))
         return false;
     m_document.setFileIdentity(written);
+    if (m_recent)
+        m_recent->add(path);
     return true;
 }
 
@@ -296,6 +319,8 @@ bool FileCommands::saveToChosenFile()
         return false;
     m_document.SetDocumentFile(path);
     m_document.setFileIdentity(written);
+    if (m_recent)
+        m_recent->add(path);
     return true;
 }
 

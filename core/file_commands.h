@@ -14,6 +14,7 @@ class DocumentState;
 class EditingArea;
 class Printer;
 class Prompts;
+class RecentFiles;
 
 // The largest file Open takes. The editing widget counts its characters in 32-bit integers;
 // a file's bytes become at most as many characters, and a long line gains one more for every
@@ -40,6 +41,12 @@ public:
     bool newDocument();
     bool defaultTemplate();
     bool open();
+    // Open with `path` in place of the chooser's. A file that is no longer there is told,
+    // asks nothing, and leaves the recent files.
+    bool openRecent(const std::string &path);
+    // Open's reading of the file at `path`, without its question: the file given on the
+    // command line.
+    bool openFile(const std::string &path);
     bool save();
     bool saveAs();
     bool print();
@@ -49,10 +56,12 @@ public:
     // asks once for that change whether to read the file again; true when it was read.
     bool offerReload();
 
+    // The list that every file opened or saved joins from now on.
+    void keepRecentFiles(RecentFiles &recent) { m_recent = &recent; }
+
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool saveFirst(std::string_view title, bool offerCancel);
-    bool openChosenFile();
     // Reads the file at path into the document, or tells why it cannot.
     bool readDocument(const std::string &path);
     bool saveToDocumentFile();
@@ -64,6 +73,8 @@ private:
     // True when the document's file is still what was last read or written, or the user
     // chose to write over what is there now.
     bool stillTheFileRead(const std::string &path);
+    // Open's question, when the text is worth one; true when Open may go on.
+    bool mayReplaceText();
     bool showFileChooser(bool save);
     bool writeDocument(const std::string &path, std::optional<FileIdentity> &written);
 
@@ -76,6 +87,7 @@ private:
     // The file as it was when the user was last asked about a change to it.
     std::optional<FileIdentity> m_askedAbout;
     bool m_reading = false;
+    RecentFiles *m_recent = nullptr;
 };
 
 } // namespace tagwright

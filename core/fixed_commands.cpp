@@ -1,5 +1,7 @@
 #include "core/fixed_commands.h"
 
+#include "core/translation.h"
+
 #include <array>
 
 namespace tagwright {
@@ -18,24 +20,27 @@ constexpr std::size_t index(Command command)
 // The list commands open their first item on a line of its own; CR LF spelt out because the
 // rows are compile-time data.
 constexpr std::array<FixedCommandRow, kCount> kRows{{
-    {Command::Heading1, "<H1>", "</H1>"},
-    {Command::Heading2, "<H2>", "</H2>"},
-    {Command::Heading3, "<H3>", "</H3>"},
-    {Command::Heading4, "<H4>", "</H4>"},
-    {Command::Heading5, "<H5>", "</H5>"},
-    {Command::Heading6, "<H6>", "</H6>"},
-    {Command::Bold, "<B>", "</B>"},
-    {Command::Italic, "<I>", "</I>"},
-    {Command::Underline, "<U>", "</U>"},
-    {Command::Preformatted, "<PRE>", "</PRE>"},
-    {Command::Blink, "<BLINK>", "</BLINK>"},
-    {Command::Centre, "<CENTER>", "</CENTER>"},
-    {Command::Break, "<BR>", ""},
-    {Command::ListItem, "<LI>", ""},
-    {Command::DefinitionTerm, "<DT>", ""},
-    {Command::OrderedList, "<OL>\r\n<LI>", "\r\n</OL>"},
-    {Command::UnorderedList, "<UL>\r\n<LI>", "\r\n</UL>"},
-    {Command::DefinitionList, "<DL>\r\n<DT>", "\r\n</DL>"},
+    {Command::Heading1, "<H1>", "</H1>", QT_TRANSLATE_NOOP("Tagwright", "Heading 1")},
+    {Command::Heading2, "<H2>", "</H2>", QT_TRANSLATE_NOOP("Tagwright", "Heading 2")},
+    {Command::Heading3, "<H3>", "</H3>", QT_TRANSLATE_NOOP("Tagwright", "Heading 3")},
+    {Command::Heading4, "<H4>", "</H4>", QT_TRANSLATE_NOOP("Tagwright", "Heading 4")},
+    {Command::Heading5, "<H5>", "</H5>", QT_TRANSLATE_NOOP("Tagwright", "Heading 5")},
+    {Command::Heading6, "<H6>", "</H6>", QT_TRANSLATE_NOOP("Tagwright", "Heading 6")},
+    {Command::Bold, "<B>", "</B>", QT_TRANSLATE_NOOP("Tagwright", "Bold")},
+    {Command::Italic, "<I>", "</I>", QT_TRANSLATE_NOOP("Tagwright", "Italic")},
+    {Command::Underline, "<U>", "</U>", QT_TRANSLATE_NOOP("Tagwright", "Underline")},
+    {Command::Preformatted, "<PRE>", "</PRE>", QT_TRANSLATE_NOOP("Tagwright", "Preformatted")},
+    {Command::Blink, "<BLINK>", "</BLINK>", QT_TRANSLATE_NOOP("Tagwright", "Blink")},
+    {Command::Centre, "<CENTER>", "</CENTER>", QT_TRANSLATE_NOOP("Tagwright", "Center")},
+    {Command::Break, "<BR>", "", QT_TRANSLATE_NOOP("Tagwright", "Line break")},
+    {Command::ListItem, "<LI>", "", QT_TRANSLATE_NOOP("Tagwright", "List item")},
+    {Command::DefinitionTerm, "<DT>", "", QT_TRANSLATE_NOOP("Tagwright", "Definition term")},
+    {Command::OrderedList, "<OL>\r\n<LI>", "\r\n</OL>",
+     QT_TRANSLATE_NOOP("Tagwright", "Ordered list")},
+    {Command::UnorderedList, "<UL>\r\n<LI>", "\r\n</UL>",
+     QT_TRANSLATE_NOOP("Tagwright", "Unordered list")},
+    {Command::DefinitionList, "<DL>\r\n<DT>", "\r\n</DL>",
+     QT_TRANSLATE_NOOP("Tagwright", "Definition list")},
 }};
 
 constexpr bool rowsFollowTheEnum()

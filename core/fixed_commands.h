@@ -15,6 +15,7 @@ struct FixedCommandRow {
     Command command;
     std::string_view prefix;
     std::string_view suffix; // empty for the commands that only put a tag in front
+    std::string_view title;  // what the user knows it by, marked for translation
 };
 
 // One row per fixed markup command, in the order of Command.

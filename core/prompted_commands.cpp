@@ -4,6 +4,7 @@
 #include "core/translation.h"
 
 #include <string>
+#include <utility>
 
 namespace tagwright {
 
@@ -37,10 +38,16 @@ PromptedRow rowFor(Command command)
 void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command)
 {
     const PromptedRow row = rowFor(command);
-    const std::string value = prompts.input(row.prompt, row.title);
+    const PromptedMarkup markup = promptedMarkupFor(command, prompts.input(row.prompt, row.title));
+    WrapSelection(target, markup.prefix, markup.suffix);
+}
+
+PromptedMarkup promptedMarkupFor(Command command, std::string_view value)
+{
+    const PromptedRow row = rowFor(command);
     std::string prefix(row.opening);
     prefix.append(1, Quote).append(value).append(1, Quote).append(">");
-    WrapSelection(target, prefix, row.suffix);
+    return {std::move(prefix), row.suffix};
 }
 
 } // namespace tagwright

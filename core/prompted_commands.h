@@ -3,6 +3,9 @@
 #include "core/command.h"
 #include "core/markup.h"
 
+#include <string>
+#include <string_view>
+
 namespace tagwright {
 
 class Prompts;
@@ -13,5 +16,12 @@ class Prompts;
 // typed and unchecked; a cancelled box gives an empty value between the quotes. The command
 // must be one of the two.
 void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command command);
+
+// What a prompted command puts around the selection when the answer is `value`.
+struct PromptedMarkup {
+    std::string prefix;
+    std::string_view suffix;
+};
+PromptedMarkup promptedMarkupFor(Command command, std::string_view value);
 
 } // namespace tagwright

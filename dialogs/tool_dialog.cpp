@@ -2,6 +2,7 @@
 
 #include "dialogs/file_choice.h"
 #include "platform/qt_text.h"
+#include "platform/topmost.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 
@@ -64,6 +65,7 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
     setWindowTitle(translated(title));
     setFixedSize(toPixels(clientSize));
     CenterOnScreen(*this);
+    keepAboveTopmost(*this);
 }
 
 void ToolDialog::onClick(QPushButton &button, std::function<void()> handler)

@@ -25,7 +25,7 @@ constexpr std::size_t kLeafBytes = 64 * 1024;
 
 class Input {
 public:
-    explicit input(std::string_view bytes)
+    explicit Input(std::string_view bytes)
         : m_bytes(bytes)
     {}
     bool done() const { return m_position >= m_bytes.size(); }
@@ -218,14 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 1:
         case 2: {
             const bool typing = input.byte() % 2 == 0;
-            const std::size_t offset = offset(input, model.text().size());
+            const std::size_t at = offset(input, model.text().size());
             const std::size_t length = input.byte() % 4 == 0 ? input.word() * 8 : input.byte() % 4;
             const std::string bytes = Bytes(input);
             if (typing)
-                buffer.type(offset, length, bytes);
+                buffer.type(at, length, bytes);
             else
-                buffer.replace(offset, length, bytes);
-            model.edit(offset, length, bytes, typing);
+                buffer.replace(at, length, bytes);
+            model.edit(at, length, bytes, typing);
             break;
         }
         case 3:

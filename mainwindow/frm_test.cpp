@@ -2,6 +2,8 @@
 
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
+#include "platform/qt_text.h"
+#include "platform/command_tips.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
 #include "platform/path_names.h"
@@ -152,6 +154,7 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     buildHeadingBar();
     m_items = buildMenus(*menuBar());
     connectMenus();
+    buildKeys();
 
     resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
     m_txtinput->setFocus();
@@ -181,6 +184,8 @@ void FrmTest::buildToolbar()
             toPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
         image->setAccessibleName(translated(button.accessibleName));
         const Command command = button.command;
+        setTip(*image, withKey(translated(button.accessibleName),
+                               QKeySequence(fromUtf8Exact(menuShortcutOf(command)))));
         connect(image, &ClickLabel::clicked, this, [this, command] { m_commands.run(command); });
     }
 }
@@ -192,7 +197,19 @@ void FrmTest::buildHeadingBar()
         // A click must leave the caret, and the selection, in the editing area.
         button->setFocusPolicy(Qt::TabFocus);
         const Command command = heading.command;
+        setTip(*button, commandTip(command));
         connect(button, &QPushButton::clicked, this, [this, command] { m_commands.run(command); });
+    }
+}
+
+void FrmTest::buildKeys()
+{
+    for (const CommandKey &key : commandKeys()) {
+        auto *shortcut = new QAction(this);
+        shortcut->setShortcut(QKeySequence(fromUtf8Exact(key.key)));
+        addAction(shortcut);
+        const Command command = key.command;
+        connect(shortcut, &QAction::triggered, this, [this, command] { m_commands.run(command); });
     }
 }
 

@@ -18,9 +18,10 @@ class Clipboard;
 class TextView;
 
 // The main window: the editing area, the toolbar strip, the heading bar and the menus. It
-// owns the document state; its menu items, toolbar images and heading buttons each name a
-// command, which `commands` runs, so this class stays a list of "this control runs that
-// command".
+// owns the document state; its menu items, toolbar images, heading buttons and the keys of
+// commandKeys() each name a command, which `commands` runs, so this class stays a list of
+// "this control runs that command". Those keys are the window's own actions (actions()), for
+// its palettes to take on.
 class FrmTest : public QMainWindow {
     Q_OBJECT
 public:
@@ -62,6 +63,7 @@ protected:
 private:
     void buildToolbar();
     void buildHeadingBar();
+    void buildKeys();
     void connectMenus();
     void Form_Resize();
 

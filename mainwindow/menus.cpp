@@ -19,6 +19,20 @@ constexpr MenuRow kRows[] = {
     {Menu, "mnufile", QT_TRANSLATE_NOOP("Tagwright", "&File"), "", {}, ""},
     {Item, "mnuNew", QT_TRANSLATE_NOOP("Tagwright", "&New"), "Ctrl+N", Command::New, "mnufile"},
     {Item, "mnuOpen", QT_TRANSLATE_NOOP("Tagwright", "&Open"), "Ctrl+O", Command::Open, "mnufile"},
+    {Menu, "mnuRecent", QT_TRANSLATE_NOOP("Tagwright", "Open &Recent"), "", {}, "mnufile"},
+    {Item, "mnuRecent1", "", "", Command::OpenRecent1, "mnuRecent"},
+    {Item, "mnuRecent2", "", "", Command::OpenRecent2, "mnuRecent"},
+    {Item, "mnuRecent3", "", "", Command::OpenRecent3, "mnuRecent"},
+    {Item, "mnuRecent4", "", "", Command::OpenRecent4, "mnuRecent"},
+    {Item, "mnuRecent5", "", "", Command::OpenRecent5, "mnuRecent"},
+    {Item, "mnuRecent6", "", "", Command::OpenRecent6, "mnuRecent"},
+    {Item, "mnuRecent7", "", "", Command::OpenRecent7, "mnuRecent"},
+    {Item, "mnuRecent8", "", "", Command::OpenRecent8, "mnuRecent"},
+    {Item, "mnuRecent9", "", "", Command::OpenRecent9, "mnuRecent"},
+    {Item, "mnuRecent10", "", "", Command::OpenRecent10, "mnuRecent"},
+    {Separator, "mnuSepRecent", "", "", {}, "mnuRecent"},
+    {Item, "mnuClearRecent", QT_TRANSLATE_NOOP("Tagwright", "&Clear List"), "",
+     Command::ClearRecent, "mnuRecent"},
     {Item, "mnuSave1", QT_TRANSLATE_NOOP("Tagwright", "&Save"), "Ctrl+S", Command::Save, "mnufile"},
     {Item, "mnuSave", QT_TRANSLATE_NOOP("Tagwright", "Save &As"), "", Command::SaveAs, "mnufile"},
     {Separator, "mnuSep1", "", "", {}, "mnufile"},
@@ -63,6 +77,12 @@ constexpr MenuRow kRows[] = {
      Command::ShowHeadings, "mnuWindow"},
     {CheckItem, "mnuShowFormat", QT_TRANSLATE_NOOP("Tagwright", "Sho&w Formatting"), "",
      Command::ShowFormatting, "mnuWindow"},
+
+    {Menu, "mnuHelp", QT_TRANSLATE_NOOP("Tagwright", "&Help"), "", {}, ""},
+    {Item, "mnuShortcuts", QT_TRANSLATE_NOOP("Tagwright", "&Keyboard Shortcuts"), "",
+     Command::KeyboardShortcuts, "mnuHelp"},
+    {Item, "mnuAbout", QT_TRANSLATE_NOOP("Tagwright", "&About Tagwright"), "", Command::About,
+     "mnuHelp"},
 };
 
 } // namespace
@@ -70,6 +90,15 @@ constexpr MenuRow kRows[] = {
 std::span<const MenuRow> mainMenuRows()
 {
     return kRows;
+}
+
+std::string_view menuShortcutOf(Command command)
+{
+    for (const MenuRow &row : kRows) {
+        if (row.command == command)
+            return row.shortcut;
+    }
+    return {};
 }
 
 MenuItems buildMenus(QMenuBar &menuBar)

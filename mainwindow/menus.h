@@ -26,6 +26,8 @@ struct MenuRow {
 };
 
 std::span<const MenuRow> mainMenuRows();
+// The shortcut of the menu item that runs the command; empty when none has one.
+std::string_view menuShortcutOf(Command command);
 
 // The item of each command; nullptr for the commands that have none.
 using MenuItems = std::array<QAction *, kCommandCount>;

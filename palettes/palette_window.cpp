@@ -1,5 +1,6 @@
 #include "palettes/palette_window.h"
 
+#include "platform/command_tips.h"
 #include "platform/qt_text.h"
 #include "platform/topmost.h"
 #include "platform/translation.h"
@@ -18,12 +19,16 @@ PaletteWindow::PaletteWindow(const PaletteDesign &design, ClickHandler onClick, 
     setAttribute(Qt::WA_DeleteOnClose);
     resize(toPixels(design.client));
     makeTopmost(*this);
+    // The main window's keys run their commands while a palette is active too.
+    if (parent)
+        addActions(parent->actions());
 
     for (const PaletteButton &button : design.buttons) {
         auto *widget = static_cast<QPushButton *>(buildControl(this, button.control));
         // A click leaves the keyboard focus, and with it the caret, where it was; the
         // buttons can still be reached with Tab.
         widget->setFocusPolicy(Qt::TabFocus);
+        setTip(*widget, commandTip(button.command));
         connect(widget, &QPushButton::clicked, this, [onClick, &button] { onClick(button); });
     }
 }
@@ -33,23 +38,6 @@ void PaletteWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closing();
-}
-
-void PaletteWindow::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    emit moved();
-}
-
-void PaletteWindow::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    // Some window systems tell the frame without moving the window; by the first drawing on
-    // screen it is known. Told after the paint, so that nothing moves while it draws.
-    if (!m_drawn) {
-        m_drawn = true;
-        QMetaObject::invokeMethod(this, &PaletteWindow::moved, Qt::QueuedConnection);
-    }
 }
 
 } // namespace tagwright

@@ -14,23 +14,17 @@ class PaletteWindow : public QWidget {
 public:
     using ClickHandler = std::function<void(const PaletteButton &)>;
 
-    // A top-level window over parent (it stays with it but is not inside it); onClick runs
-    // with the button's row when a button is clicked.
+    // A top-level window over parent (it stays with it but is not inside it), whose keys
+    // (parent's actions) work here too; onClick runs with the button's row when a button is
+    // clicked.
     PaletteWindow(const PaletteDesign &design, ClickHandler onClick, QWidget *parent);
 
 signals:
     // The window is closing by its close box or by close(); it is deleted afterwards.
     void closing();
-    // The window moved, the window system framed it, or it was first drawn on screen.
-    void moved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_drawn = false;
 };
 
 } // namespace tagwright

@@ -1,6 +1,9 @@
 #include "palettes/palettes.h"
 
+#include "platform/qt_text.h"
+#include "platform/fixed_keys.h"
 #include "platform/twips.h"
+#include "platform/window_frame.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -24,11 +27,12 @@ Palettes::Palettes(PaletteHost &host, CommandRunner &commands)
     , m_main(host.mainWindow())
     , m_commands(commands)
 {
+    whenFramed(m_main, [this] { mainWindowFramed(); });
     // Tool windows are left out of the window system's own round through the windows.
     for (const bool forward : {true, false}) {
-        auto *key =
-            new QShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6),
-                          &m_main, nullptr, nullptr, Qt::ApplicationShortcut);
+        const FixedKey &round = forward ? kNextWindowKey : kPreviousWindowKey;
+        auto *key = new QShortcut(QKeySequence(fromUtf8Exact(round.keys)), &m_main, nullptr,
+                                  nullptr, Qt::ApplicationShortcut);
         connect(key, &QShortcut::activated, this, [this, forward] { activateNext(forward); });
     }
 }
@@ -80,17 +84,14 @@ void Palettes::load(Palette palette)
     auto *loaded = new PaletteWindow(
         designOf(palette), [this](const PaletteButton &button) { run(button); }, &m_main);
     connect(loaded, &PaletteWindow::closing, this, [this, palette] { forget(palette); });
-    connect(loaded, &PaletteWindow::moved, this, [this, palette] { refit(palette); });
     m_windows.at(index(palette)) = loaded;
-    m_placements.at(index(palette)) = {screenSizeInTwips(), centredMainWindowSize(), {}};
+    m_placements.at(index(palette)) = {screenSizeInTwips(), outerSizeInTwips(m_main)};
     place(palette);
-    // As with the main window: placed before its native window exists, so that the place is
-    // its frame's, and placed again if creating that window told its frame.
-    const int assumed = m_frameHeight;
+    // Placed again if creating its native window told its frame; a window system that frames
+    // it only once it is on screen has it placed again then.
     loaded->winId();
     learnFrame(*loaded);
-    if (m_frameHeight != assumed)
-        place(palette);
+    whenFramed(*loaded, [this, loaded] { learnFrame(*loaded); });
 }
 
 void Palettes::place(Palette palette)
@@ -101,59 +102,42 @@ void Palettes::place(Palette palette)
         heights[i] = designOf(static_cast<Palette>(i)).client.height + m_frameHeight;
     Placement &placement = m_placements.at(index(palette));
     const TwipsPoint place = PlacePalette(palette, placement.screen, placement.mainWindow, heights);
-    placement.at = QPoint(twipsToPixels(place.left), twipsToPixels(place.top));
     placement.frameHeight = m_frameHeight;
-    window(palette)->move(placement.at);
+    moveFrameTo(*window(palette), QPoint(twipsToPixels(place.left), twipsToPixels(place.top)));
 }
 
-TwipsSize Palettes::centredMainWindowSize()
+void Palettes::mainWindowFramed()
 {
-    // A window system that frames the main window only once it is on screen centred it
-    // without its frame; while it keeps that size, the palettes go by the size it was centred
-    // with, so that a reopened one lines up with the others.
-    if (m_main.size() != m_centred.inner)
-        m_centred = {m_main.size(), outerSizeInTwips(m_main)};
-    return m_centred.outer;
-}
-
-void Palettes::refit(Palette palette)
-{
-    // Some window systems frame a window only once it is on screen, after its place was
-    // computed without that frame. Every palette placed by the old guess of the frame's
-    // height moves to make room for it, and a palette placed before its own frame existed
-    // is placed once more, since such a window system may have put its inside, not its
-    // frame, at the place. Both happen before a user can drag it.
-    if (!window(palette))
-        return; // closed, and told only on its way out
-    learnFrame(*window(palette));
+    // A window system that frames windows only on showing them framed the main window after
+    // the palettes stood beside it by its inner size: they move out to its real outer edge.
+    const TwipsSize outer = outerSizeInTwips(m_main);
     for (std::size_t i = 0; i < kPaletteCount; ++i) {
-        const auto other = static_cast<Palette>(i);
-        if (window(other) && m_placements.at(i).frameHeight != m_frameHeight)
-            place(other);
-    }
-    PaletteWindow &moved = *window(palette);
-    Placement &placement = m_placements.at(index(palette));
-    if (!placement.framed && moved.frameGeometry() != moved.geometry()) {
-        placement.framed = true;
-        if (moved.pos() != placement.at)
-            place(palette);
+        Placement &placement = m_placements.at(i);
+        if (window(static_cast<Palette>(i)) && placement.mainWindow != outer) {
+            placement.mainWindow = outer;
+            place(static_cast<Palette>(i));
+        }
     }
 }
 
 void Palettes::forget(Palette palette)
 {
-    // By now the window system has framed it, even where it only does so on showing.
-    learnFrame(*window(palette));
     m_windows.at(index(palette)) = nullptr;
     m_host.checkWindowItem(designOf(palette).toggle, false);
 }
 
 void Palettes::learnFrame(const QWidget &palette)
 {
-    // The inner sizes are fixed by the designs; the frame is the same on all three.
+    // The inner sizes are fixed by the designs; the frame is the same on all three. The
+    // palettes placed by an older guess of it make room for it.
     const int frame = outerSizeInTwips(palette).height - toTwips(palette.size()).height;
-    if (frame > 0)
-        m_frameHeight = frame;
+    if (frame <= 0 || frame == m_frameHeight)
+        return;
+    m_frameHeight = frame;
+    for (std::size_t i = 0; i < kPaletteCount; ++i) {
+        if (window(static_cast<Palette>(i)) && m_placements.at(i).frameHeight != m_frameHeight)
+            place(static_cast<Palette>(i));
+    }
 }
 
 void Palettes::run(const PaletteButton &button)

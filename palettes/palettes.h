@@ -6,9 +6,7 @@
 #include "palettes/palette_window.h"
 
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
-#include <QSize>
 
 #include <array>
 
@@ -42,25 +40,17 @@ public:
     PaletteWindow *window(Palette palette) const;
 
 private:
-    // What a palette was placed by when it loaded, and where that put it.
+    // What a palette was placed by: the sizes when it loaded (the main window's outer size
+    // as it became once framed), and the palettes' frame height, in twips.
     struct Placement {
         TwipsSize screen;
         TwipsSize mainWindow;
-        QPoint at;
-        int frameHeight = 0; // the frame height, in twips, the place was computed with
-        bool framed = false; // whether its own frame was known when it was last placed
-    };
-    // The main window's inner size when the palettes were first placed beside it, and the
-    // outer size they were placed by.
-    struct CentredSize {
-        QSize inner;
-        TwipsSize outer;
+        int frameHeight = 0;
     };
 
     void load(Palette palette);
     void place(Palette palette);
-    void refit(Palette palette);
-    TwipsSize centredMainWindowSize();
+    void mainWindowFramed();
     void learnFrame(const QWidget &palette);
     void forget(Palette palette);
     void run(const PaletteButton &button);
@@ -71,7 +61,6 @@ private:
     CommandRunner &m_commands;
     std::array<QPointer<PaletteWindow>, kPaletteCount> m_windows;
     std::array<Placement, kPaletteCount> m_placements{};
-    CentredSize m_centred;
     // The height of a palette's frame in twips, once the window system has told it; none
     // until then.
     int m_frameHeight = 0;

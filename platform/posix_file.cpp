@@ -67,13 +67,6 @@ private:
     int m_fd;
 };
 
-FileIdentity identityFrom(const struct stat &info)
-{
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::uint64_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
 // Why a file of this kind is not read or written; empty for a regular file.
 std::string kindReason(mode_t mode)
 {
@@ -554,6 +547,13 @@ std::optional<std::uint64_t> regularFileSize(const std::string &path)
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+FileIdentity identityFrom(const struct stat &info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 std::optional<FileIdentity> identityOf(const std::string &path)

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace tagwright {
 
 // The file work of the file store, on the system's own calls. Paths are bytes; reasons name
@@ -22,6 +24,8 @@ inline constexpr std::size_t kReadPiece = 1024 * 1024;
 std::optional<std::uint64_t> regularFileSize(const std::string &path);
 // What path names now, through symbolic links; nullopt when nothing is there.
 std::optional<FileIdentity> identityOf(const std::string &path);
+// The identity of what a stat call described.
+FileIdentity identityFrom(const struct stat &info);
 
 // Writes source's bytes to the regular file at path (a symbolic link's target), or makes it.
 // An existing file keeps its owner, group, mode, extended attributes and access lists, and

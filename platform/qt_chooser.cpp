@@ -2,6 +2,7 @@
 
 #include "platform/display_values.h"
 #include "platform/path_names.h"
+#include "platform/topmost.h"
 #include "platform/translation.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ bool showFileDialog(bool save, ChooserValues &values)
     if (!values.FileName.empty())
         dialog.selectFile(pathToQt(values.FileName));
 
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString chosen = dialog.selectedFiles().constFirst();
@@ -75,6 +77,7 @@ bool showFileDialog(bool save, ChooserValues &values)
                                                       "was opened or saved."))
                 .arg(chosen),
             QMessageBox::Ok, QApplication::activeWindow());
+        keepAboveTopmost(told);
         told.exec();
         return false;
     }
@@ -94,6 +97,10 @@ bool showFileDialog(bool save, ChooserValues &values)
 bool showColorDialog(ChooserValues &values)
 {
     QColorDialog dialog(fromColorValue(values.Color), QApplication::activeWindow());
+    // A desktop's own chooser is a window of another toolkit that cannot be kept above the
+    // palettes.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     values.Color = toColorValue(dialog.selectedColor());
@@ -105,6 +112,8 @@ bool showFontDialog(ChooserValues &values)
     QFontDialog dialog(QApplication::activeWindow());
     if (!values.FontName.empty())
         dialog.setCurrentFont(toQFont(chosenFont(values)));
+    dialog.setOption(QFontDialog::DontUseNativeDialog); // as the colour chooser
+    keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     offerFont(values, toFontSetting(dialog.selectedFont()));

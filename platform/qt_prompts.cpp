@@ -1,5 +1,6 @@
 #include "platform/qt_prompts.h"
 
+#include "platform/topmost.h"
 #include "platform/translation.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ Answer QtPrompts::ask(std::string_view text, std::string_view title, QuestionBut
     box.setEscapeButton(QMessageBox::Cancel);
     if (buttons == QuestionButtons::YesNo)
         box.button(QMessageBox::Cancel)->hide();
+    keepAboveTopmost(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -45,6 +47,7 @@ std::string QtPrompts::input(std::string_view prompt, std::string_view title)
     // Its field would keep only the first 32767 characters of a long text pasted into it.
     if (auto *field = box.findChild<QLineEdit *>())
         field->setMaxLength(std::numeric_limits<int>::max());
+    keepAboveTopmost(box);
     if (box.exec() != QDialog::Accepted)
         return {};
     return box.textValue().toStdString();
@@ -58,6 +61,7 @@ void QtPrompts::tell(std::string_view text, std::string_view title)
     box.setText(translated(text));
     box.setWindowTitle(translated(title));
     box.setStandardButtons(QMessageBox::Ok);
+    keepAboveTopmost(box);
     box.exec();
 }
 

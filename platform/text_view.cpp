@@ -1,6 +1,7 @@
 #include "platform/text_view.h"
 
 #include "platform/text_view_accessible.h"
+#include "platform/window_shortcuts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1112,6 +1113,11 @@ bool TextView::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // The window's keys win over the widget's own, such as the X11 binding of Ctrl+U.
+        if (windowHasShortcutFor(*this, *key)) {
+            event->ignore();
+            return false;
+        }
         // Left unclaimed, these keys run a matching menu command; with none, they come back
         // here as ordinary key presses.
         if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
@@ -1120,7 +1126,11 @@ bool TextView::event(QEvent *event)
             return false;
         }
         // The keys that edit or move are this view's, as a text widget's are.
-        const bool ours = CaretKeyOf(key) || IsBackspace(key) || IsTyping(key) ||
+        // Typed text is claimed only without Ctrl, Alt or Meta: Alt and a letter opens a menu.
+        const bool plainTyping =
+            IsTyping(key) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool ours = CaretKeyOf(key) || IsBackspace(key) || plainTyping ||
                           key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
                           key->matches(QKeySequence::SelectAll) ||
                           std::any_of(std::begin(kDeletionKeys), std::end(kDeletionKeys),

@@ -1,6 +1,7 @@
 #include "platform/topmost.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace tagwright {
 
@@ -13,6 +14,19 @@ void makeTopmost(QWidget &window)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window.move(place);
     window.setFixedSize(window.size());
+}
+
+void keepAboveTopmost(QWidget &window)
+{
+    window.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Our modal boxes block every window of the program, so they are declared modal for all
+    // of them (transient for the program) rather than for the one they are over. A window
+    // manager keeps such a box above the whole program; one modal for a single window is
+    // raised with that window only (openbox does so), which leaves it under a palette, and
+    // under the very palette whose button opened it. The parent still owns and places it.
+    window.winId();
+    if (QWindow *handle = window.windowHandle())
+        handle->setTransientParent(nullptr);
 }
 
 } // namespace tagwright

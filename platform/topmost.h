@@ -9,4 +9,8 @@ namespace tagwright {
 // window keeps its place; call before it is first shown.
 void makeTopmost(QWidget &window);
 
+// Keeps a window the program opens (a dialog, chooser or message box) above the topmost
+// windows, the palettes among them, as long as it is open. Call before it is first shown.
+void keepAboveTopmost(QWidget &window);
+
 } // namespace tagwright

@@ -1,5 +1,7 @@
 #include "platform/twips.h"
 
+#include "platform/window_frame.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -54,26 +56,31 @@ TwipsSize screenSizeInTwips()
 
 TwipsSize outerSizeInTwips(const QWidget &window)
 {
-    // Before a window is first shown the window system has not told us its frame yet; the
-    // inner size is the best guess then.
-    const QSize outer = window.frameGeometry().size();
-    return toTwips(outer.isValid() ? outer.expandedTo(window.size()) : window.size());
+    // Before the window system has framed a window the inner size is the best guess.
+    const QMargins frame = frameMargins(window);
+    return toTwips(window.size().grownBy(frame));
 }
 
 void CenterOnScreen(QWidget &window)
 {
+    // Returns the outer size it centred by.
     const auto centre = [&window] {
-        const TwipsPoint origin = centeredOrigin(screenSizeInTwips(), outerSizeInTwips(window));
-        window.move(twipsToPixels(origin.left), twipsToPixels(origin.top));
+        const TwipsSize outer = outerSizeInTwips(window);
+        const TwipsPoint origin = centeredOrigin(screenSizeInTwips(), outer);
+        moveFrameTo(window, {twipsToPixels(origin.left), twipsToPixels(origin.top)});
+        return outer;
     };
-    centre();
+    TwipsSize centredBy = centre();
     // Some window systems tell a window's frame as soon as it is created, others only once
-    // it is on screen. Creating it after the move keeps the move placing the frame; a frame
-    // told now is then taken into the centring.
-    const TwipsSize before = outerSizeInTwips(window);
+    // it is on screen. A frame told on creating it is taken into the centring at once; one
+    // told on showing it, as soon as it is told.
     window.winId();
-    if (outerSizeInTwips(window) != before)
-        centre();
+    if (outerSizeInTwips(window) != centredBy)
+        centredBy = centre();
+    whenFramed(window, [&window, centre, centredBy] {
+        if (outerSizeInTwips(window) != centredBy)
+            centre();
+    });
 }
 
 } // namespace tagwright

@@ -22,7 +22,9 @@ TwipsSize screenSizeInTwips();
 // A window's outer size (with its frame, once the window system has given it one).
 TwipsSize outerSizeInTwips(const QWidget &window);
 
-// Moves a top-level window so that its outer frame stands in the middle of the screen.
+// Moves a top-level window so that its outer frame stands in the middle of the screen, and
+// again by its real outer size when a window system that frames windows only on showing them
+// frames it.
 void CenterOnScreen(QWidget &window);
 
 } // namespace tagwright

@@ -5,7 +5,9 @@
 #include "notice/frm_ad.h"
 #include "platform/text_view.h"
 #include "platform/twips.h"
+#include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
+#include "tests/support/memory_recent_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
@@ -13,10 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -407,6 +412,205 @@ TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEveryControlACommand)
         Qt::LeftButton);
     EXPECT_EQ(ran, (std::vector<Command>{Command::Save, Command::Cut, Command::Heading3,
                                          Command::OrderedList}));
+}
+
+QStringList captions(const QMenu &menu)
+{
+    QStringList items;
+    for (QAction *item : menu.actions()) {
+        if (item->isVisible())
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return items;
+}
+
+TEST_F(ProgramTest, AFileGivenOnTheCommandLineOpensAsOpenWould)
+{
+    files.files["/docs/given.htm"] = "<P>given</P>\r\n";
+    program.openGivenFile("/docs/given.htm");
+    EXPECT_EQ(window.area().text(), "<P>given</P>");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/given.htm");
+    EXPECT_EQ(recentFiles.stored, std::vector<std::string>{"/docs/given.htm"});
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(ProgramTest, AGivenFileThatCannotBeReadIsToldAndTheTemplateStays)
+{
+    files.failures["/docs/locked.htm"] = "Permission denied";
+    for (const char *path : {"/docs/missing.htm", "/docs/locked.htm"})
+        program.openGivenFile(path);
+    EXPECT_EQ(prompts.asked,
+              (std::vector<ScriptedPrompts::Asked>{
+                  {"tell", "Cannot open \"/docs/missing.htm\": No such file or directory", "Open"},
+                  {"tell", "Cannot open \"/docs/locked.htm\": Permission denied", "Open"}}));
+    EXPECT_EQ(window.area().text(), DefaultTemplate);
+    EXPECT_EQ(window.windowTitle(), "Tagwright ");
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_TRUE(recentFiles.stored.empty());
+}
+
+TEST_F(ProgramTest, OpenRecentListsTheFilesOpenedAndSavedLatestFirstAndOpensThem)
+{
+    const QMenu &recent = *window.findChild<QMenu *>("mnuRecent");
+    EXPECT_EQ(captions(recent), QStringList({"-", "&Clear List"}));
+    EXPECT_FALSE(window.action(Command::ClearRecent)->isEnabled());
+
+    files.files["/docs/a.htm"] = "a\r\n";
+    files.files["/docs/R&D.htm"] = "rd\r\n";
+    chooser.chooseFile("/docs/a.htm");
+    trigger(Command::Open);
+    chooser.chooseFile("/docs/R&D.htm");
+    prompts.answers = {Answer::No}; // a titled document is asked about
+    trigger(Command::Open);
+    chooser.chooseFile("/docs/b.htm");
+    trigger(Command::SaveAs);
+    EXPECT_EQ(captions(recent), QStringList({"&1 /docs/b.htm", "&2 /docs/R&&D.htm",
+                                             "&3 /docs/a.htm", "-", "&Clear List"}));
+    EXPECT_TRUE(window.action(Command::ClearRecent)->isEnabled());
+
+    // Choosing an entry is Open with that file, its question included.
+    prompts.answers = {Answer::No};
+    window.findChild<QAction *>("mnuRecent3")->trigger();
+    EXPECT_EQ(window.area().text(), "a");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1],
+              (ScriptedPrompts::Asked{"ask", "Do you want to save?", "Opening New Document",
+                                      QuestionButtons::YesNoCancel}));
+    const std::vector<std::string> order{"/docs/a.htm", "/docs/b.htm", "/docs/R&D.htm"};
+    EXPECT_EQ(recentFiles.stored, order);
+
+    // Cancel keeps everything as it was.
+    prompts.answers = {Answer::Cancel};
+    window.findChild<QAction *>("mnuRecent2")->trigger();
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
+    EXPECT_EQ(recentFiles.stored, order);
+
+    window.action(Command::ClearRecent)->trigger();
+    EXPECT_EQ(captions(recent), QStringList({"-", "&Clear List"}));
+    EXPECT_TRUE(recentFiles.stored.empty());
+}
+
+TEST_F(ProgramTest, ARecentFileThatIsGoneIsToldAndLeavesTheList)
+{
+    files.files["/docs/a.htm"] = "a";
+    files.files["/docs/gone.htm"] = "gone";
+    for (const char *path : {"/docs/gone.htm", "/docs/a.htm"})
+        program.openGivenFile(path);
+    files.files.erase("/docs/gone.htm");
+
+    window.findChild<QAction *>("mnuRecent2")->trigger(); // asks nothing: nothing to open
+    EXPECT_EQ(prompts.asked,
+              (std::vector<ScriptedPrompts::Asked>{
+                  {"tell",
+                   "Cannot open \"/docs/gone.htm\": the file is no longer there. It leaves the "
+                   "recent files.",
+                   "Open Recent"}}));
+    EXPECT_EQ(window.area().text(), "a");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
+    EXPECT_EQ(recentFiles.stored, std::vector<std::string>{"/docs/a.htm"});
+    EXPECT_EQ(captions(*window.findChild<QMenu *>("mnuRecent")),
+              QStringList({"&1 /docs/a.htm", "-", "&Clear List"}));
+}
+
+TEST_F(ProgramTest, TheTenthRecentFileAnswersZeroAndTheEleventhDropsOff)
+{
+    for (int i = 0; i <= 10; ++i) {
+        const std::string path = "/f" + std::to_string(i);
+        files.files[path] = "x";
+        program.openGivenFile(path);
+    }
+    const QStringList entries = captions(*window.findChild<QMenu *>("mnuRecent"));
+    ASSERT_EQ(entries.size(), 12);
+    EXPECT_EQ(entries[0], "&1 /f10");
+    EXPECT_EQ(entries[8], "&9 /f2");
+    EXPECT_EQ(entries[9], "1&0 /f1");
+    EXPECT_EQ(recentFiles.stored.size(), 10u);
+}
+
+TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
+{
+    struct NextRun {
+        MemoryClipboard clipboard;
+        ScriptedPrompts prompts;
+        ScriptedChooser chooser;
+        MemoryFileStore files;
+        RecordingPrinter printer;
+        MemoryRecentFileStore recentFiles{{"/docs/last.htm", "/docs/before.htm"}};
+        Program program{{clipboard, prompts, chooser, files, printer, recentFiles}, [] {}};
+    } run;
+    EXPECT_EQ(captions(*run.program.frmTest().findChild<QMenu *>("mnuRecent")),
+              QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));
+}
+
+template<typename Window>
+Window *shownWindow(const char *name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name) && window->isVisible())
+            return qobject_cast<Window *>(window);
+    }
+    return nullptr;
+}
+
+TEST_F(ProgramTest, HelpListsEveryKeyOfTheMenusAndTheWindows)
+{
+    EXPECT_EQ(window.menuBar()->actions().constLast()->text(), "&Help");
+    EXPECT_EQ(captions(*window.findChild<QMenu *>("mnuHelp")),
+              QStringList({"&Keyboard Shortcuts", "&About Tagwright"}));
+
+    trigger(Command::KeyboardShortcuts);
+    auto *shortcuts = shownWindow<QDialog>("frmShortcuts");
+    ASSERT_NE(shortcuts, nullptr);
+    EXPECT_EQ(shortcuts->windowTitle(), "Keyboard Shortcuts");
+    const auto &list = *shortcuts->findChild<QTableWidget *>("lstShortcuts");
+    QStringList keys;
+    for (int row = 0; row < list.rowCount(); ++row)
+        keys << list.item(row, 0)->text();
+    // Every shortcut of the real menus, found by walking them, not their table.
+    QStringList menuKeys;
+    const std::function<void(const QMenu &)> walk = [&](const QMenu &menu) {
+        for (QAction *item : menu.actions()) {
+            if (item->menu())
+                walk(*item->menu());
+            else if (!item->shortcut().isEmpty())
+                menuKeys << item->shortcut().toString(QKeySequence::NativeText);
+        }
+    };
+    for (QAction *menu : window.menuBar()->actions())
+        walk(*menu->menu());
+    EXPECT_GE(menuKeys.size(), 10);
+    for (const QString &key : menuKeys)
+        EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+    for (const char *key : {"F6", "Shift+F6", "Ctrl+Tab", "Ctrl+Y"})
+        EXPECT_TRUE(keys.contains(QLatin1String(key))) << key;
+    const int open = static_cast<int>(keys.indexOf(QLatin1String("Ctrl+O")));
+    ASSERT_GE(open, 0);
+    EXPECT_EQ(list.item(open, 1)->text(), "File > Open");
+    const int font = static_cast<int>(keys.indexOf(QLatin1String("Ctrl+F")));
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(list.item(font, 1)->text(), "Window > Font Options > Font");
+
+    // A second use brings the same window forward.
+    trigger(Command::KeyboardShortcuts);
+    EXPECT_EQ(shownWindow<QDialog>("frmShortcuts"), shortcuts);
+    shortcuts->close();
+}
+
+TEST_F(ProgramTest, AboutTellsTheVersionTheNoticeAndTheLicence)
+{
+    trigger(Command::About);
+    auto *about = shownWindow<QDialog>("frmAbout");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Tagwright");
+    const QString text = about->findChild<QLabel *>("lblAbout")->text();
+    EXPECT_TRUE(text.startsWith("Tagwright 1.3\n\nTagwright Beta v1.3\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Updates available at:")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("GNU General Public License, version 3 or later "
+                              "(GPL-3.0-or-later)"))
+        << text.toStdString();
+    about->close();
 }
 
 std::vector<std::string> visibleWindows()

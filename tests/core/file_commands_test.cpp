@@ -1,6 +1,7 @@
 #include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"
+#include "core/recent_files.h"
 #include "tests/support/memory_editing_area.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace tagwright {
@@ -454,6 +456,67 @@ TEST_F(FileCommandsTest, PrintSendsTheWholeTextOrSaysWhyNot)
     EXPECT_EQ(prompts.asked,
               std::vector<Asked>{told("Cannot print: No printer is available.", "Print")});
     EXPECT_EQ(area.text(), "one\r\ntwo");
+}
+
+// --- The recent files ---
+
+TEST_F(FileCommandsTest, FilesOpenedOrWrittenJoinTheRecentFilesAndNoOthers)
+{
+    RecentFiles recent({"/old.htm"});
+    commands.keepRecentFiles(recent);
+    files.files["/a.htm"] = "a";
+    files.failures["/locked.htm"] = "Permission denied";
+    files.failures["/read-only.htm"] = "Read-only file system";
+    struct Step {
+        const char *what;
+        std::function<void()> run;
+        std::vector<std::string> after;
+    };
+    const Step steps[] = {
+        {"a failed open", [&] { commands.openFile("/locked.htm"); }, {"/old.htm"}},
+        {"an open", [&] { commands.openFile("/a.htm"); }, {"/a.htm", "/old.htm"}},
+        {"a cancelled Save As",
+         [&] {
+             chooser.cancel();
+             commands.saveAs();
+         },
+         {"/a.htm", "/old.htm"}},
+        {"a Save As that fails",
+         [&] {
+             chooser.chooseFile("/read-only.htm");
+             commands.saveAs();
+         },
+         {"/a.htm", "/old.htm"}},
+        {"a Save As",
+         [&] {
+             chooser.chooseFile("/b.htm");
+             commands.saveAs();
+         },
+         {"/b.htm", "/a.htm", "/old.htm"}},
+        {"a recent file opened",
+         [&] {
+             prompts.answers = {Answer::No};
+             commands.openRecent("/a.htm");
+         },
+         {"/a.htm", "/b.htm", "/old.htm"}},
+        {"a recent file that is gone",
+         [&] { commands.openRecent("/old.htm"); },
+         {"/a.htm", "/b.htm"}},
+        {"a Save",
+         [&] {
+             document.SetDocumentFile("/b.htm");
+             commands.save();
+         },
+         {"/b.htm", "/a.htm"}},
+    };
+    for (const Step &step : steps) {
+        step.run();
+        EXPECT_EQ(recent.paths(), step.after) << step.what;
+    }
+    EXPECT_EQ(prompts.asked.back(),
+              told("Cannot open \"/old.htm\": the file is no longer there. It leaves the recent "
+                   "files.",
+                   "Open Recent"));
 }
 
 } // namespace

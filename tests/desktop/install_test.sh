@@ -20,8 +20,8 @@ fail() {
 
 entry=$share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $id.desktop"
-# The program reads no command line, so the entry passes it nothing.
-grep -qx 'Exec=tagwright' "$entry" || fail "Exec is not the bare program"
+# A file manager hands the program the one file to open.
+grep -qx 'Exec=tagwright %f' "$entry" || fail "Exec is not 'tagwright %f'"
 grep -qx "Icon=$id" "$entry" || fail "Icon is not $id"
 
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" ||

@@ -28,6 +28,9 @@ expected=(
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    ./usr/share/doc/tagwright/copyright
+    ./usr/share/doc/tagwright/changelog.gz
+    ./usr/share/man/man1/tagwright.1.gz
 )
 for side in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${side}x${side}/apps/$id.png")
@@ -52,6 +55,14 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     # A name in the list, with or without a version, never a prefix of a longer name.
     [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: $depends"
 done
+
+# Debian's own checker, with every tag it knows; lintian complains when run as root, which CI
+# is, on standard error only.
+if ! lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" \
+    >"$out/lintian.log" 2>"$out/lintian.err"; then
+    cat "$out/lintian.log" "$out/lintian.err"
+    fail "lintian reports the package"
+fi
 
 ((failures == 0)) && echo "$(basename "$deb"): files and control fields as expected"
 exit $((failures > 0))

@@ -134,13 +134,13 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList bar;
     for (QAction *menu : window.menuBar()->actions())
         bar << menu->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window"}));
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&Help"}));
 
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file,
-              QStringList({"&New", "&Open", "&Save", "Save &As", "-", "&Print", "-", "E&xit"}));
+    EXPECT_EQ(file, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "-",
+                                 "&Print", "-", "E&xit"}));
 
     QStringList windowItems;
     for (QAction *item : window.windowMenu().actions())

@@ -1,9 +1,9 @@
 #include "platform/controls.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
+#include "tests/support/bracketing_translator.h"
 
 #include <QCoreApplication>
-#include <QTranslator>
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -26,18 +26,6 @@ TEST(Twips, FifteenToAPixelAtNinetySixDpi)
     EXPECT_EQ(pixelsToTwips(30), 450);
     EXPECT_EQ(toPixels(TwipsRect{450, 420, 1245, 345}), QRect(30, 28, 83, 23));
 }
-
-// Brackets every text of the program's context, to show which texts go through translation.
-class BracketingTranslator final : public QTranslator {
-public:
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        if (QLatin1String(context) != QLatin1String(kTranslationContext))
-            return {};
-        return QLatin1Char('[') + QString::fromUtf8(sourceText) + QLatin1Char(']');
-    }
-    bool isEmpty() const override { return false; }
-};
 
 TEST(BuildControl, ShowsCaptionsTranslatedAndKeepsThemExactWithoutATranslation)
 {

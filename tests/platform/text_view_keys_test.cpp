@@ -6,6 +6,7 @@
 #include "core/text_encoding.h"
 #include "platform/text_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -234,6 +235,49 @@ TEST_F(TextViewKeys, TheWindowsClipboardShortcutsComeFirst)
         const bool clipboard = standard == QKeySequence::Copy || standard == QKeySequence::Cut ||
                                standard == QKeySequence::Paste;
         EXPECT_EQ(override.isAccepted(), !clipboard) << standard;
+    }
+    // A letter is the view's to type, but with Alt it is a menu's mnemonic.
+    for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier}) {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_W, modifiers, QStringLiteral("w"));
+        QApplication::sendEvent(&view, &override);
+        EXPECT_EQ(override.isAccepted(), modifiers != Qt::AltModifier) << modifiers;
+    }
+}
+
+// A key the window has a shortcut for runs the shortcut, even where the view binds the key
+// itself (Ctrl+U deletes the line on X11, Ctrl+Z undoes, Ctrl+1 types a 1 where the platform
+// gives the key its text).
+TEST(WindowShortcuts, WinOverTheEditingWidgetsOwnKeys)
+{
+    QWidget window;
+    auto *editor = new TextView(&window);
+    auto text = [&] { return Bytes(*editor); };
+    auto reset = [&] {
+        editor->setBuffer(std::make_unique<TextBuffer>("ab"), TextEncoding::Utf8);
+        editor->select(2, 2);
+    };
+    editor->resize(300, 200);
+    window.show();
+    window.activateWindow();
+    editor->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const QKeyCombination key :
+         {Qt::CTRL | Qt::Key_U, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_1,
+          Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::SHIFT | Qt::Key_L}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        reset();
+        QAction shortcut(&window);
+        shortcut.setShortcut(QKeySequence(key));
+        window.addAction(&shortcut);
+        int triggered = 0;
+        QObject::connect(&shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+        QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(triggered, 1);
+        EXPECT_EQ(text(), "ab");
+        // Disabled, the shortcut leaves the key to the widget again.
+        shortcut.setEnabled(false);
+        QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(triggered, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
+#include "tests/support/memory_recent_file_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -16,8 +17,10 @@ struct ScriptedProgram {
     ScriptedChooser chooser;
     MemoryFileStore files;
     RecordingPrinter printer;
+    MemoryRecentFileStore recentFiles;
     bool ended = false;
-    Program program{{clipboard, prompts, chooser, files, printer}, [this] { ended = true; }};
+    Program program{{clipboard, prompts, chooser, files, printer, recentFiles},
+                    [this] { ended = true; }};
     FrmTest &main = program.frmTest();
     Palettes &palettes = program.palettes();
 };

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tagwright {
+
+// The program's version, from the project's.
+inline constexpr std::string_view kVersion = TAGWRIGHT_VERSION;
+
+// What `tagwright [FILE]`, `--help` or `--version` asks for.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Misuse };
+    Action action = Action::Run;
+    std::optional<std::string> file; // the FILE's bytes exactly as given, with Run
+    // With Misuse: what was wrong, marked for translation, with %1 for `culprit`.
+    std::string_view error;
+    std::string culprit;
+};
+
+// Reads the arguments after the program's name. "--" ends the options, so a FILE may start
+// with "-"; a lone "-" is a file name.
+CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// What the command line prints: the usage for --help and after a misuse, and why a start
+// without any display stops, both marked for translation; "Tagwright " and the version for
+// --version.
+std::string_view usageText();
+std::string versionText();
+std::string_view noDisplayText();
+
+// False when Qt would find no display to show the windows on: neither DISPLAY nor
+// WAYLAND_DISPLAY is set, and QT_QPA_PLATFORM (empty when unset) does not name a platform
+// that needs none, such as offscreen.
+bool hasDisplay(std::string_view display, std::string_view waylandDisplay,
+                std::string_view platform);
+
+// `path` made absolute against `workingFolder` (itself absolute), without "." parts and
+// repeated slashes. ".." stays: through a symbolic link it need not lead where the name
+// before it was, so taking both out could name another file.
+std::string absolutePath(std::string_view path, std::string_view workingFolder);
+
+} // namespace tagwright

@@ -1,0 +1,27 @@
+#include "platform/fixed_keys.h"
+
+namespace tagwright {
+
+namespace {
+
+constexpr FixedKey kKeys[] = {
+    {"Return", QT_TRANSLATE_NOOP("Tagwright", "Start a new line (CR LF)")},
+    {"Tab", QT_TRANSLATE_NOOP("Tagwright", "Type a tab in the editing area")},
+    {"Ctrl+Tab", QT_TRANSLATE_NOOP("Tagwright", "Move from the editing area to the next control")},
+    {"Ctrl+Shift+Tab",
+     QT_TRANSLATE_NOOP("Tagwright", "Move from the editing area to the previous control")},
+    {"Ctrl+Y", QT_TRANSLATE_NOOP("Tagwright", "Redo, as Ctrl+Shift+Z does")},
+    kNextWindowKey,
+    kPreviousWindowKey,
+    {"Alt",
+     QT_TRANSLATE_NOOP("Tagwright", "With an underlined letter: open a menu or press a button")},
+};
+
+} // namespace
+
+std::span<const FixedKey> fixedKeys()
+{
+    return kKeys;
+}
+
+} // namespace tagwright

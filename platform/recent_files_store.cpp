@@ -1,0 +1,45 @@
+#include "platform/recent_files_store.h"
+
+#include <QByteArray>
+#include <QSettings>
+
+namespace tagwright {
+
+namespace {
+
+constexpr auto kList = "recentFiles";
+constexpr auto kPath = "path";
+const QString kOrganization = QStringLiteral("Tagwright");
+const QString kApplication = QStringLiteral("Tagwright");
+
+} // namespace
+
+std::vector<std::string> QtRecentFileStore::load()
+{
+    QSettings stored(kOrganization, kApplication);
+    std::vector<std::string> paths;
+    const int count = stored.beginReadArray(QLatin1String(kList));
+    for (int i = 0; i < count; ++i) {
+        stored.setArrayIndex(i);
+        paths.push_back(stored.value(QLatin1String(kPath)).toByteArray().toStdString());
+    }
+    stored.endArray();
+    return paths;
+}
+
+void QtRecentFileStore::store(const std::vector<std::string> &paths)
+{
+    QSettings stored(kOrganization, kApplication);
+    stored.remove(QLatin1String(kList));
+    stored.beginWriteArray(QLatin1String(kList), static_cast<int>(paths.size()));
+    for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
+        stored.setArrayIndex(i);
+        const std::string &path = paths[static_cast<std::size_t>(i)];
+        // A QByteArray is stored as its bytes; a QString would go through UTF-8.
+        stored.setValue(QLatin1String(kPath),
+                        QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    }
+    stored.endArray();
+}
+
+} // namespace tagwright

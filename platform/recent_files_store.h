@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/recent_files.h"
+
+namespace tagwright {
+
+// The recent files in the user's settings (QSettings of "Tagwright", "Tagwright":
+// Tagwright/Tagwright.conf in the user's config folder), each path as its bytes, so that a
+// name that is not UTF-8 comes back exactly.
+class QtRecentFileStore final : public RecentFileStore {
+public:
+    std::vector<std::string> load() override;
+    void store(const std::vector<std::string> &paths) override;
+};
+
+} // namespace tagwright

@@ -1,0 +1,160 @@
+#include "platform/recovery_guard.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QString>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tagwright {
+
+namespace {
+
+constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// The handler only writes the signal's number down; the event loop, nested ones included,
+// reads it through a socket notifier and does the work outside the handler.
+int g_signalPipe[2] = {-1, -1};
+RecoveryGuard *g_guard = nullptr;
+std::array<bool, kEndSignals.size()> g_handled = {};
+
+void noteSignal(int signal)
+{
+    const int savedErrno = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+    errno = savedErrno;
+}
+
+// exit() from anywhere, Qt's own on a broken display connection among them: the objects of
+// main() are still alive then, so the journals can be written.
+void flushAtExit()
+{
+    if (g_guard != nullptr)
+        g_guard->flushAll(false);
+}
+
+// Qt says that the display connection broke just before it calls exit(): writing here comes
+// before any static destructor, which may crash while Qt's threads still run.
+QtMessageHandler g_previousMessageHandler = nullptr;
+void noteMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // Only on the thread that edits: the journals are not for other threads to touch.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (type == QtWarningMsg && message.startsWith(u"The X11 connection broke") &&
+        application != nullptr && QThread::currentThread() == application->thread())
+        flushAtExit();
+    if (g_previousMessageHandler != nullptr)
+        g_previousMessageHandler(type, context, message);
+}
+
+void installExitHook()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    std::atexit(flushAtExit);
+    std::at_quick_exit(flushAtExit);
+    g_previousMessageHandler = qInstallMessageHandler(noteMessage);
+}
+
+void handleSignals(bool handle)
+{
+    if (handle && g_signalPipe[1] < 0)
+        return; // a signal noted nowhere would be lost: leave them as they are
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+        struct sigaction action {};
+        if (handle && ::sigaction(kEndSignals[i], nullptr, &action) == 0 &&
+            action.sa_handler == SIG_IGN)
+            continue;
+        if (!handle && !g_handled[i])
+            continue;
+        action = {};
+        action.sa_handler = handle ? noteSignal : SIG_DFL;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        g_handled[i] = ::sigaction(kEndSignals[i], &action, nullptr) == 0 && handle;
+    }
+}
+
+} // namespace
+
+RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
+    : QObject(parent)
+{
+    installExitHook();
+    handleSignals(true);
+    g_guard = this;
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(batchMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { flushAll(); });
+    // A program that ends normally with unsaved text keeps it too. Not later, in the
+    // destructor: the buffers the journals take their snapshots from may be gone by then.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { flushAll(false); });
+    if (g_signalPipe[0] >= 0) {
+        m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &RecoveryGuard::takeSignal);
+    }
+}
+
+RecoveryGuard::~RecoveryGuard()
+{
+    for (RecoveryJournal *journal : m_journals)
+        journal->setPendingListener({});
+    if (g_guard == this) {
+        g_guard = nullptr;
+        // Without a guard nobody reads the pipe: the signals end the program again.
+        handleSignals(false);
+    }
+}
+
+void RecoveryGuard::watch(RecoveryJournal &journal)
+{
+    m_journals.push_back(&journal);
+    journal.setPendingListener([this] {
+        if (!m_timer.isActive())
+            m_timer.start();
+    });
+    if (journal.hasPending() && !m_timer.isActive())
+        m_timer.start();
+}
+
+void RecoveryGuard::unwatch(RecoveryJournal &journal)
+{
+    journal.setPendingListener({});
+    std::erase(m_journals, &journal);
+}
+
+void RecoveryGuard::flushAll(bool tellFailures)
+{
+    m_timer.stop();
+    for (RecoveryJournal *journal : m_journals) {
+        if (IoResult result = journal->sync(); !result.ok && tellFailures && m_failureHandler)
+            m_failureHandler(result);
+    }
+}
+
+void RecoveryGuard::takeSignal()
+{
+    unsigned char number = 0;
+    if (::read(g_signalPipe[0], &number, 1) != 1)
+        return;
+    flushAll(false);
+    g_guard = nullptr;
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+} // namespace tagwright

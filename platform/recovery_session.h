@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/recovery_offer.h"
+#include "platform/recovery_guard.h"
+#include "platform/recovery_store.h"
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tagwright {
+
+class Prompts;
+
+// This run's recovery files, for main() to create before the main window (so that it lives
+// longer than every buffer it follows): the store under defaultRecoveryFolder(), the guard
+// that keeps the journals current, and the offer at start.
+class RecoverySession {
+public:
+    explicit RecoverySession(std::string folder = defaultRecoveryFolder());
+    RecoverySession(const RecoverySession &) = delete;
+    RecoverySession &operator=(const RecoverySession &) = delete;
+
+    // Whether the store could be opened; when not, no recovery file is written (the reason
+    // is in error()).
+    bool enabled() const { return m_opened.ok; }
+    const std::string &error() const { return m_opened.error; }
+    RecoveryGuard &guard() { return m_guard; }
+
+    // A journal that follows the buffer from now on, for the document with this header; the
+    // buffer must not outlive this session. Whenever a command makes the text its file's or a
+    // new document's (Open, Save, Save As, New, Exit's reset), call reset() on the journal and
+    // markUnmodified on the buffer.
+    template<typename Buffer>
+    RecoveryJournal &track(Buffer &buffer, JournalHeader header,
+                           std::optional<FileIdentity> base = std::nullopt)
+    {
+        Tracked &tracked = m_tracked.emplace_back(m_store.newJournal(), textOf(buffer));
+        follow(tracked.journal, buffer);
+        tracked.journal.reset(std::move(header), base);
+        if (enabled())
+            m_guard.watch(tracked.journal);
+        return tracked.journal;
+    }
+
+    // The question about each file left by runs that ended without saving (after the start-up
+    // notice); see offerRecovery(). False at once when there is none.
+    bool offerAtStart(Prompts &prompts, const RestoreDocument &restore);
+
+private:
+    struct Tracked {
+        Tracked(std::unique_ptr<PosixJournalStorage> file, TextSource text)
+            : storage(std::move(file))
+            , journal(*storage, std::move(text))
+        {}
+        std::unique_ptr<PosixJournalStorage> storage;
+        RecoveryJournal journal;
+    };
+
+    RecoveryStore m_store;
+    IoResult m_opened;
+    std::list<Tracked> m_tracked;
+    // Last, so that it goes first: it writes what is pending while the journals still live.
+    RecoveryGuard m_guard;
+};
+
+} // namespace tagwright

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+
+#include <functional>
+
+class QWidget;
+
+namespace tagwright {
+
+// The frame the window system drew around a top-level window, as it tells it now; empty
+// before the window is framed, and where the window system draws none.
+QMargins frameMargins(const QWidget &window);
+
+// Puts the top-left corner of a top-level window's outer frame at `place` (device-independent
+// pixels), whether or not the window system has framed it yet.
+void moveFrameTo(QWidget &window, QPoint place);
+
+// Runs `framed` once, soon after the window system first tells a frame for the shown window;
+// never for a window it does not frame. Forgotten with the window.
+void whenFramed(QWidget &window, std::function<void()> framed);
+
+} // namespace tagwright

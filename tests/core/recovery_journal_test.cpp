@@ -1,0 +1,385 @@
+#include "core/recovery_journal.h"
+#include "tests/support/string_text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tagwright {
+namespace {
+
+using namespace std::string_literals;
+
+// A journal file in memory, with files to copy snapshots from and a write that can fail.
+class MemoryJournalStorage final : public JournalStorage {
+public:
+    std::string file;
+    bool exists = false;
+    int writes = 0; // calls that would reach the disk
+    int syncs = 0;
+    bool failNextAppend = false;
+    std::map<std::string, std::pair<FileIdentity, std::string>> disk;
+
+    IoResult replace(std::string_view head, const TextSource &text) override
+    {
+        ++writes;
+        std::string next(head);
+        text.forEachPiece([&next](std::string_view piece) { next += piece; });
+        file = std::move(next);
+        exists = true;
+        return IoResult::done();
+    }
+    IoResult replaceCopying(std::string_view head, const std::string &path,
+                            const FileIdentity &identity) override
+    {
+        ++writes;
+        const auto found = disk.find(path);
+        if (found == disk.end() || !(found->second.first == identity))
+            return IoResult::failed("changed");
+        file = std::string(head) + found->second.second;
+        exists = true;
+        return IoResult::done();
+    }
+    IoResult append(std::string_view bytes) override
+    {
+        ++writes;
+        if (failNextAppend) {
+            failNextAppend = false;
+            file += bytes.substr(0, bytes.size() / 2); // what a full disk leaves
+            return IoResult::failed("No space left on device");
+        }
+        file += bytes;
+        return IoResult::done();
+    }
+    IoResult sync() override
+    {
+        ++syncs;
+        return IoResult::done();
+    }
+    void remove() override
+    {
+        file.clear();
+        exists = false;
+    }
+};
+
+// The journal needs no more of the real buffer than the stand-in has.
+static_assert(requires(const TextBuffer &buffer, const PieceVisitor &visit) {
+    {
+        buffer.size()
+        } -> std::same_as<std::size_t>;
+    buffer.forEachPiece(visit);
+});
+static_assert(requires(TextBuffer & buffer, std::function<void(const TextChange &)> listener) {
+    buffer.addChangeListener(listener);
+});
+
+struct Journaled {
+    explicit Journaled(std::string_view bytes, JournalHeader header = {"/doc.html", "UTF-8"})
+        : buffer(bytes)
+        , journal(storage, textOf(buffer))
+    {
+        follow(journal, buffer);
+        journal.reset(std::move(header));
+    }
+    std::string replayed() const
+    {
+        const std::optional<RecoveredText> recovered = replayJournal(storage.file);
+        return recovered ? recovered->bytes : "<no journal>"s;
+    }
+
+    MemoryJournalStorage storage;
+    StringTextBuffer buffer;
+    RecoveryJournal journal;
+};
+
+using Edit = std::function<void(StringTextBuffer &)>;
+Edit put(std::size_t offset, std::size_t length, std::string bytes)
+{
+    return [=](StringTextBuffer &buffer) { buffer.replace(offset, length, bytes); };
+}
+const Edit kUndo = [](StringTextBuffer &buffer) { buffer.undo(); };
+const Edit kRedo = [](StringTextBuffer &buffer) { buffer.redo(); };
+
+struct RoundTrip {
+    const char *name;
+    std::string start;
+    std::vector<Edit> edits;
+};
+
+const std::vector<RoundTrip> kRoundTrips = {
+    {"typing", "<HTML>\r\n</HTML>", {put(8, 0, "a"), put(9, 0, "b"), put(10, 0, "\r\n")}},
+    {"NUL, lone CR, 0xFF and cut UTF-8",
+     "a\0b"s,
+     {put(1, 1, "\r"), put(0, 0, "\xFF\xFE"), put(4, 0, "\xE2\x80"), put(2, 0, "\0\0"s)}},
+    {"a CR LF split and joined", "A\r\nB", {put(2, 0, "x"), put(2, 1, ""), put(1, 0, "\n\r")}},
+    {"everything deleted, then typed", "some text", {put(0, 9, ""), put(0, 0, "new")}},
+    {"empty document", "", {put(0, 0, "x"), put(0, 1, "")}},
+    {"undo and redo", "abc", {put(1, 1, "XYZ"), kUndo, put(3, 0, "!"), kUndo, kUndo, kRedo}},
+    {"a large paste", "start", {put(5, 0, std::string(100'000, 'p')), put(7, 90'000, "q")}},
+};
+
+// Flush points: after every edit, once at the end, and half-way.
+enum class Flushes { EveryEdit, AtEnd, HalfWay };
+
+TEST(RecoveryJournal, ReplaysToTheBufferBytes)
+{
+    for (const RoundTrip &trip : kRoundTrips) {
+        for (const Flushes flushes : {Flushes::EveryEdit, Flushes::AtEnd, Flushes::HalfWay}) {
+            SCOPED_TRACE(std::string(trip.name) + ", flushes " + std::to_string(int(flushes)));
+            Journaled doc(trip.start);
+            for (std::size_t i = 0; i < trip.edits.size(); ++i) {
+                trip.edits[i](doc.buffer);
+                if (flushes == Flushes::EveryEdit ||
+                    (flushes == Flushes::HalfWay && i == trip.edits.size() / 2)) {
+                    ASSERT_TRUE(doc.journal.flush().ok);
+                }
+            }
+            ASSERT_TRUE(doc.journal.sync().ok);
+            EXPECT_EQ(doc.replayed(), doc.buffer.text());
+        }
+    }
+}
+
+// Edits anywhere, in any order, with batches of any length: the gap the replay moves about
+// must land every record where the buffer made it.
+TEST(RecoveryJournal, ReplaysSeededRandomEdits)
+{
+    std::mt19937 random(12);
+    const std::vector<std::string> pieces = {"a",   "\r",           "\n",  "\r\n",
+                                             "<B>", "\xE2\x80\xA9", "\0"s, std::string(3000, 'w')};
+    for (int round = 0; round < 50; ++round) {
+        Journaled doc(round % 2 ? "" : "A\r\nBB\nCC\r\n");
+        for (int step = 0; step < 200; ++step) {
+            const std::size_t size = doc.buffer.size();
+            const std::size_t at = random() % (size + 1);
+            switch (random() % 5) {
+            case 0:
+                doc.buffer.undo();
+                break;
+            case 1:
+                doc.buffer.redo();
+                break;
+            default:
+                doc.buffer.replace(at, random() % 5, pieces[random() % pieces.size()]);
+            }
+            if (random() % 7 == 0) {
+                ASSERT_TRUE(doc.journal.flush().ok);
+            }
+        }
+        ASSERT_TRUE(doc.journal.flush().ok);
+        ASSERT_EQ(doc.replayed(), doc.buffer.text()) << "round " << round;
+    }
+}
+
+TEST(RecoveryJournal, FirstSnapshotIsACopyOfTheUnchangedFile)
+{
+    for (const bool fileChanged : {false, true}) {
+        SCOPED_TRACE(fileChanged ? "file changed on disk" : "file as read");
+        const FileIdentity read{3, 42, 7, 1'700'000'000'123'456'789};
+        Journaled doc("on disk");
+        doc.storage.disk["/doc.html"] = {read, "on disk"};
+        doc.journal.reset({"/doc.html", "UTF-8"}, read);
+        if (fileChanged)
+            doc.storage.disk["/doc.html"] = {{3, 42, 9, read.modifiedNanoseconds + 1}, "rewritten"};
+        doc.buffer.replace(0, 2, "ON");
+        doc.buffer.replace(7, 0, "!");
+        ASSERT_TRUE(doc.journal.flush().ok);
+        EXPECT_EQ(doc.replayed(), "ON disk!");
+        EXPECT_EQ(replayJournal(doc.storage.file)->changes, fileChanged ? 0u : 2u);
+    }
+}
+
+TEST(RecoveryJournal, KeystrokesOnlyReachTheDiskOnFlush)
+{
+    Journaled doc("text");
+    EXPECT_FALSE(doc.storage.exists); // nothing to recover before the first change
+    doc.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    const int writes = doc.storage.writes;
+    for (int i = 0; i < 100; ++i)
+        doc.buffer.replace(1, 0, "b");
+    EXPECT_EQ(doc.storage.writes, writes);
+    EXPECT_TRUE(doc.journal.hasPending());
+    ASSERT_TRUE(doc.journal.sync().ok);
+    EXPECT_EQ(doc.storage.writes, writes + 1); // one batch
+    EXPECT_EQ(doc.storage.syncs, 1);
+    EXPECT_EQ(doc.replayed(), doc.buffer.text());
+}
+
+TEST(RecoveryJournal, PendingListenerHearsTheFirstChangeOfEachBatch)
+{
+    Journaled doc("text");
+    int heard = 0;
+    doc.journal.setPendingListener([&heard] { ++heard; });
+    doc.buffer.replace(0, 0, "a");
+    doc.buffer.replace(0, 0, "b");
+    EXPECT_EQ(heard, 1);
+    ASSERT_TRUE(doc.journal.flush().ok);
+    doc.buffer.replace(0, 0, "c");
+    doc.buffer.replace(0, 0, "d");
+    EXPECT_EQ(heard, 2);
+}
+
+TEST(RecoveryJournal, SaveAndDiscardRemoveTheFile)
+{
+    for (const bool save : {true, false}) {
+        Journaled doc("text");
+        doc.buffer.replace(0, 0, "a");
+        ASSERT_TRUE(doc.journal.sync().ok);
+        ASSERT_TRUE(doc.storage.exists);
+        if (save)
+            doc.journal.reset({"/saved.html", "UTF-8"}, FileIdentity{1, 2, 5, 3});
+        else
+            doc.journal.discard();
+        EXPECT_FALSE(doc.storage.exists);
+        EXPECT_FALSE(doc.journal.hasPending());
+        // The next change starts a journal of its own.
+        doc.buffer.replace(0, 0, "b");
+        ASSERT_TRUE(doc.journal.flush().ok);
+        EXPECT_EQ(doc.replayed(), "batext");
+    }
+}
+
+TEST(RecoveryJournal, UndoingBackToTheSavedTextRemovesTheFile)
+{
+    const FileIdentity read{3, 42, 4, 99};
+    Journaled doc("text");
+    doc.storage.disk["/doc.html"] = {read, "text"};
+    doc.journal.reset({"/doc.html", "UTF-8"}, read);
+    doc.buffer.replace(0, 0, "a");
+    doc.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    ASSERT_TRUE(doc.storage.exists);
+    doc.buffer.undo();
+    doc.buffer.undo();
+    ASSERT_TRUE(doc.journal.flush().ok);
+    EXPECT_FALSE(doc.storage.exists);
+    // Redo makes it modified again, and the file is what it was read from once more.
+    doc.buffer.redo();
+    ASSERT_TRUE(doc.journal.flush().ok);
+    EXPECT_EQ(doc.replayed(), "atext");
+    EXPECT_EQ(replayJournal(doc.storage.file)->changes, 1u);
+}
+
+TEST(RecoveryJournal, TornLastRecordIsIgnored)
+{
+    Journaled doc("0123456789");
+    doc.buffer.replace(2, 3, "ab");
+    ASSERT_TRUE(doc.journal.flush().ok); // the snapshot holds this one
+    doc.buffer.replace(0, 0, "first ");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    const std::string before = doc.buffer.text();
+    const std::size_t whole = doc.storage.file.size();
+    doc.buffer.replace(4, 1, "last record");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    const std::string file = doc.storage.file;
+    const std::size_t last = file.size() - whole;
+
+    struct Damage {
+        const char *name;
+        std::string file;
+    };
+    std::vector<Damage> damages;
+    for (std::size_t cut : {std::size_t{1}, std::size_t{4}, last / 2, last - 1})
+        damages.push_back({"cut short", file.substr(0, file.size() - cut)});
+    std::string flipped = file;
+    flipped[whole + 30] ^= 0x20; // in the inserted bytes
+    damages.push_back({"a flipped bit", flipped});
+    std::string wrongOffset = file;
+    wrongOffset[whole + 8] = '\x7F'; // the offset's high byte
+    damages.push_back({"a changed offset", wrongOffset});
+
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::optional<RecoveredText> recovered = replayJournal(damage.file);
+        ASSERT_TRUE(recovered);
+        EXPECT_EQ(recovered->bytes, before);
+        EXPECT_TRUE(recovered->tornTail);
+        EXPECT_EQ(recovered->changes, 1u);
+    }
+    EXPECT_FALSE(replayJournal(file)->tornTail);
+}
+
+TEST(RecoveryJournal, HeaderKeepsAnyPathByteForByte)
+{
+    const std::vector<std::string> paths = {
+        "", "/home/u/caf\xe9.html", "/a b/c:d 12:x", "/line\nbreak\r\0nul"s, std::string(4096, '/'),
+    };
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path.substr(0, 40));
+        Journaled doc("x", {path, "ISO-8859-1"});
+        doc.buffer.replace(1, 0, "y");
+        ASSERT_TRUE(doc.journal.flush().ok);
+        const std::optional<RecoveredText> recovered = replayJournal(doc.storage.file);
+        ASSERT_TRUE(recovered);
+        EXPECT_EQ(recovered->header.path, path);
+        EXPECT_EQ(recovered->header.encoding, "ISO-8859-1");
+        EXPECT_GT(recovered->header.startedNs, 0);
+        EXPECT_EQ(recovered->bytes, "xy");
+    }
+}
+
+TEST(RecoveryJournal, DamagedHeadOrSnapshotIsNoJournal)
+{
+    Journaled doc("snapshot bytes");
+    doc.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    const std::string file = doc.storage.file;
+    const std::size_t headSize = parseJournalHead(file)->headSize;
+    std::string wrongPath = file;
+    wrongPath[headSize / 2] ^= 1;
+    for (const std::string &damaged :
+         {file.substr(0, headSize - 1), file.substr(0, headSize + 3), wrongPath, "plain text"s}) {
+        EXPECT_FALSE(replayJournal(damaged)) << damaged;
+    }
+}
+
+TEST(RecoveryJournal, RecordsOutgrowingTheSnapshotMakeANewOne)
+{
+    Journaled doc("small");
+    const std::string chunk(64 * 1024, 'z');
+    for (int i = 0; i < 40; ++i) {
+        doc.buffer.replace(0, chunk.size(), chunk); // a growing record log, a constant text
+        ASSERT_TRUE(doc.journal.flush().ok);
+        EXPECT_LE(doc.journal.recordBytes(),
+                  std::max<std::uint64_t>(doc.journal.snapshotBytes(), 1 << 20));
+    }
+    EXPECT_LT(doc.storage.file.size(), 3u << 20);
+    EXPECT_EQ(doc.replayed(), doc.buffer.text());
+}
+
+TEST(RecoveryJournal, AfterAFailedWriteTheNextFlushStartsOver)
+{
+    Journaled doc("text");
+    doc.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    doc.buffer.replace(0, 0, "lost in a torn record ");
+    doc.storage.failNextAppend = true;
+    EXPECT_FALSE(doc.journal.flush().ok);
+    doc.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    EXPECT_EQ(doc.replayed(), doc.buffer.text());
+}
+
+TEST(RecoveryJournal, RenameWritesTheNewHeader)
+{
+    Journaled doc("text");
+    doc.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    doc.journal.rename({"/elsewhere.htm", "UTF-8"});
+    doc.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(doc.journal.flush().ok);
+    const std::optional<RecoveredText> recovered = replayJournal(doc.storage.file);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->header.path, "/elsewhere.htm");
+    EXPECT_EQ(recovered->bytes, "batext");
+}
+
+} // namespace
+} // namespace tagwright

@@ -1,0 +1,99 @@
+#include "platform/recovery_session.h"
+#include "tests/support/bracketing_translator.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/string_text_buffer.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace tagwright {
+namespace {
+
+std::size_t journalsIn(const std::string &folder)
+{
+    std::size_t count = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        count += entry.path().extension() == ".journal";
+    return count;
+}
+
+// One run that ends with unsaved text, and the next, which is offered it and restores it.
+TEST(RecoverySession, NextRunRestoresWhatARunLeft)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    {
+        RecoverySession run(folder);
+        ASSERT_TRUE(run.enabled()) << run.error();
+        StringTextBuffer buffer("<HTML>\r\n</HTML>");
+        run.track(buffer, {"/site/caf\xe9.html", "UTF-8"});
+        buffer.replace(8, 0, "typed, never saved\r\n");
+        // The run ends with the change only pending, and an Exit whose save failed.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    ASSERT_EQ(journalsIn(folder), 1u);
+
+    RecoverySession next(folder);
+    StringTextBuffer buffer;
+    std::string restoredPath;
+    ScriptedPrompts prompts;
+    prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(next.offerAtStart(prompts, [&](RecoveredText &&recovered) {
+        restoredPath = recovered.header.path;
+        buffer.replace(0, 0, recovered.bytes); // an edit, so the document is modified
+        RecoveryJournal &journal = next.track(buffer, recovered.header);
+        return journal.writeNow().ok;
+    }));
+    EXPECT_EQ(restoredPath, "/site/caf\xe9.html");
+    EXPECT_EQ(buffer.text(), "<HTML>\r\ntyped, never saved\r\n</HTML>");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    // The old file is gone; the restored text is in this run's own.
+    EXPECT_EQ(journalsIn(folder), 1u);
+    EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+}
+
+// The question is put in the user's language through Qt's translation before the path goes in.
+TEST(RecoverySession, AsksInTheUsersLanguage)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    {
+        RecoverySession run(folder);
+        StringTextBuffer buffer("text");
+        run.track(buffer, {"/site/a.html", "UTF-8"});
+        buffer.replace(0, 0, "typed ");
+        run.guard().flushAll();
+    }
+    RecoverySession next(folder);
+    ScriptedPrompts prompts;
+    prompts.answers = {Answer::Cancel};
+    BracketingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.starts_with(
+        "[Tagwright ended before this document was saved:\n\n/site/a.html\nlast changed "))
+        << prompts.asked[0].text;
+    EXPECT_TRUE(prompts.asked[0].text.ends_with("ask again at the next start.]"));
+    EXPECT_EQ(prompts.asked[0].title, "Recover Unsaved Text");
+}
+
+TEST(RecoverySession, UnusableFolderTurnsRecoveryOff)
+{
+    RecoverySession run("/proc/self/no/such/folder");
+    EXPECT_FALSE(run.enabled());
+    EXPECT_FALSE(run.error().empty());
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(run.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+}
+
+} // namespace
+} // namespace tagwright
