@@ -8,6 +8,7 @@
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
 #include "platform/recent_files_store.h"
+#include "platform/recovery_session.h"
 #include "platform/translation.h"
 
 #include <QApplication>
@@ -105,8 +106,10 @@ int main(int argc, char *argv[])
     QtPrinter printer;
     QtRecentFileStore recentFiles;
 
+    // Before the main window, so that it outlives the text it follows.
+    RecoverySession recovery;
     fontConfiguration.join();
-    Program program({clipboard, prompts, chooser, files, printer, recentFiles},
+    Program program({clipboard, prompts, chooser, files, printer, recentFiles, &recovery},
                     [] { QApplication::exit(0); });
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.

@@ -4,11 +4,14 @@
 #include "core/edit_commands.h"
 #include "core/fixed_commands.h"
 #include "core/prompted_commands.h"
+#include "core/recovery_journal.h"
+#include "core/text_encoding.h"
 #include "dialogs/frm_graphic_link.h"
 #include "dialogs/frm_links.h"
 #include "notice/frm_ad.h"
 #include "platform/fixed_keys.h"
 #include "platform/qt_text.h"
+#include "platform/recovery_session.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
 
@@ -94,13 +97,112 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         showRecentFiles();
     });
     showRecentFiles();
+    if (services.recovery)
+        trackInRecovery(*services.recovery);
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    // The journal outlives the window whose text it follows; nothing may read it from here on.
+    if (m_journal)
+        m_services.recovery->guard().unwatch(*m_journal);
+}
 
 void Program::start()
 {
     m_frmTest.load({showNotice, [this] { m_palettes.showAtStartup(); }});
+    if (m_journal) {
+        m_services.recovery->offerAtStart(m_services.prompts, [this](RecoveredText &&recovered) {
+            return restore(std::move(recovered));
+        });
+    }
+}
+
+namespace {
+
+// The names a recovery file gives the encodings its bytes are in.
+constexpr std::pair<TextEncoding, std::string_view> kJournalEncodings[] = {
+    {TextEncoding::Utf8, "UTF-8"},
+    {TextEncoding::Latin1, "ISO-8859-1"},
+    {TextEncoding::Utf16Le, "UTF-16LE"},
+    {TextEncoding::Utf16Be, "UTF-16BE"},
+};
+
+std::string_view journalEncodingName(TextEncoding encoding)
+{
+    for (const auto &[known, spelt] : kJournalEncodings) {
+        if (known == encoding)
+            return spelt;
+    }
+    return {};
+}
+
+JournalHeader journalHeader(FrmTest &window)
+{
+    return {window.document().DocumentPath(),
+            std::string(journalEncodingName(window.area().encoding()))};
+}
+
+} // namespace
+
+void Program::trackInRecovery(RecoverySession &recovery)
+{
+    m_journal = &recovery.track(m_journalText, journalHeader(m_frmTest));
+    m_frmTest.document().setResetListener([this](const std::optional<FileIdentity> &file) {
+        // The file can stand for the text's bytes only where those are the file's.
+        const bool bytesAreTheFiles = !isUtf16(m_frmTest.area().encoding());
+        m_journal->reset(journalHeader(m_frmTest), bytesAreTheFiles ? file : std::nullopt);
+    });
+}
+
+bool Program::restore(RecoveredText &&recovered)
+{
+    std::string bytes = std::move(recovered.bytes);
+    for (const TextEncoding utf16 : {TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        if (recovered.header.encoding == journalEncodingName(utf16)) {
+            std::string file(utf16Mark(utf16));
+            appendUtf16(file, bytes, utf16);
+            bytes = std::move(file);
+        }
+    }
+    const SplitFile file = splitFinalBreak(bytes);
+    DocumentState &document = m_frmTest.document();
+    m_frmTest.area().setContents(file.text);
+    document.setFinalBreak(file.finalBreak);
+    document.SetDocumentFile(recovered.header.path);
+    m_frmTest.txtinput().markModified();
+    m_journal->reset(journalHeader(m_frmTest));
+    return m_journal->writeNow().ok;
+}
+
+std::string Program::JournalText::finalBreak() const
+{
+    const std::string &bytes = m_window.document().finalBreak();
+    const TextEncoding encoding = m_window.area().encoding();
+    if (!isUtf16(encoding))
+        return bytes;
+    return utf16ToUtf8(bytes, encoding).value_or(std::string());
+}
+
+std::size_t Program::JournalText::size() const
+{
+    return m_window.txtinput().buffer().size() + finalBreak().size();
+}
+
+void Program::JournalText::forEachPiece(const std::function<void(std::string_view)> &visit) const
+{
+    m_window.txtinput().buffer().forEachPiece(visit);
+    visit(finalBreak());
+}
+
+bool Program::JournalText::isModified() const
+{
+    return m_window.txtinput().isModified();
+}
+
+void Program::JournalText::addChangeListener(std::function<void(const TextChange &)> listener)
+{
+    m_window.txtinput().addChangeListener(std::move(listener));
 }
 
 void Program::openGivenFile(const std::string &path)

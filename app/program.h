@@ -19,6 +19,10 @@
 namespace tagwright {
 
 class Clipboard;
+class RecoveryJournal;
+class RecoverySession;
+struct RecoveredText;
+struct TextChange;
 class FileStore;
 class Printer;
 class Prompts;
@@ -32,6 +36,8 @@ struct ProgramServices {
     FileStore &files;
     Printer &printer;
     RecentFileStore &recentFiles;
+    // This run's recovery files; none in tests that do not ask for them.
+    RecoverySession *recovery = nullptr;
 };
 
 // The whole program: the main window, its palettes and dialogs, and the handler of every
@@ -74,7 +80,29 @@ private:
         FrmTest &m_window;
     };
 
+    // The document as its recovery file follows it: the bytes Save writes, the text and then
+    // its final line break (in UTF-8 for a UTF-16 file, whose journal names its encoding).
+    class JournalText {
+    public:
+        explicit JournalText(FrmTest &window)
+            : m_window(window)
+        {}
+        std::size_t size() const;
+        void forEachPiece(const std::function<void(std::string_view)> &visit) const;
+        bool isModified() const;
+        void addChangeListener(std::function<void(const TextChange &)> listener);
+
+    private:
+        std::string finalBreak() const;
+        FrmTest &m_window;
+    };
+
     void registerHandlers();
+    // Has the recovery file follow the document from the template at start on.
+    void trackInRecovery(RecoverySession &recovery);
+    // Puts a recovered text in as the document, titled and modified; true once it is safe
+    // in this run's own recovery file.
+    bool restore(RecoveredText &&recovered);
     // Puts the recent files into File > Open Recent's entries.
     void showRecentFiles();
 
@@ -90,6 +118,8 @@ private:
     ModelessDialog<FrmForm> m_frmForm;
     ModelessDialog<FrmBody> m_frmBody;
     Embedding m_embedding;
+    JournalText m_journalText{m_frmTest};
+    RecoveryJournal *m_journal = nullptr;
     RecentFiles m_recent;
     ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
     ModelessDialog<AboutBox> m_about;

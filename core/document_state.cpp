@@ -47,6 +47,8 @@ void DocumentState::LoadTemplate()
 {
     m_area.setText(DefaultTemplate);
     m_finalBreak = LineBreak;
+    if (m_resetListener)
+        m_resetListener(std::nullopt);
 }
 
 void DocumentState::ResetDocument()
@@ -54,6 +56,15 @@ void DocumentState::ResetDocument()
     m_area.setText({});
     m_finalBreak = LineBreak;
     SetDocumentFile({});
+    if (m_resetListener)
+        m_resetListener(std::nullopt);
+}
+
+void DocumentState::setFileIdentity(std::optional<FileIdentity> identity)
+{
+    m_fileIdentity = identity;
+    if (m_resetListener)
+        m_resetListener(identity);
 }
 
 void DocumentState::SetDocumentFile(std::string path)

@@ -56,7 +56,14 @@ public:
     // What the document's file was when it was last read or written here; nullopt when the
     // document has no file, or it was never read or written.
     const std::optional<FileIdentity> &fileIdentity() const { return m_fileIdentity; }
-    void setFileIdentity(std::optional<FileIdentity> identity) { m_fileIdentity = identity; }
+    // After a read or a write of the document's file: the text is now the file's.
+    void setFileIdentity(std::optional<FileIdentity> identity);
+
+    // What a recovery file follows: the text became its file's (`file`, after a read or a
+    // write) or a new document's (nullopt). A No to saving first that throws the text away
+    // comes here too, with the text that takes its place.
+    using ResetListener = std::function<void(const std::optional<FileIdentity> &file)>;
+    void setResetListener(ResetListener listener) { m_resetListener = std::move(listener); }
 
 private:
     EditingArea &m_area;
@@ -65,6 +72,7 @@ private:
     std::string m_finalBreak;
     TitleListener m_titleListener;
     std::optional<FileIdentity> m_fileIdentity;
+    ResetListener m_resetListener;
 };
 
 } // namespace tagwright

@@ -702,6 +702,11 @@ void TextBuffer::markUnmodified()
     m_impl->closeSteps();
 }
 
+void TextBuffer::markModified()
+{
+    m_impl->savePoint = kNoStep;
+}
+
 void TextBuffer::addChangeListener(std::function<void(const TextChange &)> listener)
 {
     m_impl->listeners.push_back(std::move(listener));

@@ -92,6 +92,9 @@ public:
     // to that point makes it unmodified again.
     bool isModified() const;
     void markUnmodified();
+    // Modified until the next markUnmodified(), whatever is undone: a text that was never
+    // saved, such as one restored from a recovery file.
+    void markModified();
 
     // Called after every change, edits, undo and redo alike (not append()), in order: what
     // a view or a recovery journal needs to follow the text. Listeners are called in the

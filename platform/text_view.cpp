@@ -242,8 +242,21 @@ bool TextView::isModified() const
     return m_modifiedBeforeConversion || m_buffer->isModified();
 }
 
+void TextView::markModified()
+{
+    m_buffer->markModified();
+    notifyState();
+}
+
+void TextView::addChangeListener(std::function<void(const TextChange &)> listener)
+{
+    m_changeListeners.push_back(std::move(listener));
+}
+
 void TextView::onChange(const TextChange &change)
 {
+    for (const auto &listener : m_changeListeners)
+        listener(change);
     const std::size_t line = m_buffer->lineOf(change.offset);
     const std::size_t lines = m_buffer->lineCount();
     const std::size_t inserted = change.inserted.size();

@@ -11,9 +11,11 @@
 #include <QUrl>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QMimeData;
 class QMenu;
@@ -55,6 +57,11 @@ public:
 
     // True when the text differs from the document as it was shown.
     bool isModified() const;
+    // Counts the document as modified until it is shown anew: a restored text.
+    void markModified();
+    // Called after every change of the document shown, edits, undo and redo alike, whichever
+    // buffer holds it (not for a new document or a preview): what a recovery journal follows.
+    void addChangeListener(std::function<void(const TextChange &)> listener);
 
     std::size_t caret() const { return m_caret; }
     std::size_t anchor() const { return m_anchor; }
@@ -255,6 +262,7 @@ private:
     // The data last made for a drag; a drop of this very data is this view's own drag.
     mutable QPointer<QMimeData> m_offered;
 
+    std::vector<std::function<void(const TextChange &)>> m_changeListeners;
     Preedit m_preedit;
     int m_preeditCursor = 0;
 };

@@ -10,8 +10,15 @@
 namespace tagwright {
 
 // The whole program over scripted services, not yet started; for tests that link
-// tagwright_app. Exit, when it ends the program, sets `ended`.
+// tagwright_app. Exit, when it ends the program, sets `ended`. With a recovery session the
+// program keeps its recovery files there.
 struct ScriptedProgram {
+    ScriptedProgram() = default;
+    explicit ScriptedProgram(RecoverySession &session)
+        : recovery(&session)
+    {}
+
+    RecoverySession *recovery = nullptr;
     MemoryClipboard clipboard;
     ScriptedPrompts prompts;
     ScriptedChooser chooser;
@@ -19,7 +26,7 @@ struct ScriptedProgram {
     RecordingPrinter printer;
     MemoryRecentFileStore recentFiles;
     bool ended = false;
-    Program program{{clipboard, prompts, chooser, files, printer, recentFiles},
+    Program program{{clipboard, prompts, chooser, files, printer, recentFiles, recovery},
                     [this] { ended = true; }};
     FrmTest &main = program.frmTest();
     Palettes &palettes = program.palettes();
