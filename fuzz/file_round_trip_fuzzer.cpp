@@ -60,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     area.setContents(file);
     FUZZ_CHECK(area.contents() == file);
     FUZZ_CHECK(area.encoding() == detectEncoding(file));
-    FUZZ_CHECK(area.holdsText() == !file.empty());
 
     MemoryEditingArea reference;
     reference.setContents(file);
     const std::string text = reference.text();
     FUZZ_CHECK(area.text() == text);
+    // A UTF-16 file of its mark alone holds no text.
+    FUZZ_CHECK(area.holdsText() == !text.empty());
     const std::size_t start = selectableOffset(text, rawStart % (text.size() + 1));
     const std::size_t end = selectableOffset(text, start + rawLength % (text.size() - start + 1));
     const EditOutcome expected = editFile(reference, file, start, end - start, command);
