@@ -20,11 +20,11 @@ namespace tagwright {
 
 namespace {
 
-constexpr std::string_view kSaveQuestion = "Do you want to save?";
-constexpr std::string_view kSaveTitle = "Save?";
-constexpr std::string_view kOpeningTitle = "Opening New Document";
-constexpr std::string_view kOverwriteQuestion = "Overwrite File?";
-constexpr std::string_view kOverwriteTitle = "Overwrite";
+constexpr std::string_view kSaveQuestion = QT_TRANSLATE_NOOP("Tagwright", "Do you want to save?");
+constexpr std::string_view kSaveTitle = QT_TRANSLATE_NOOP("Tagwright", "Save?");
+constexpr std::string_view kOpeningTitle = QT_TRANSLATE_NOOP("Tagwright", "Opening New Document");
+constexpr std::string_view kOverwriteQuestion = QT_TRANSLATE_NOOP("Tagwright", "Overwrite File?");
+constexpr std::string_view kOverwriteTitle = QT_TRANSLATE_NOOP("Tagwright", "Overwrite");
 constexpr std::string_view kOutOfMemory =
     QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to finish this. Nothing was "
                                    "changed: the text, the title and the file are as they were.");
@@ -207,7 +207,7 @@ bool FileCommands::openRecent(const std::string &path)
         if (!m_files.identity(path)) {
             m_prompts.tell("Cannot open " + quoted(path) +
                                ": the file is no longer there. It leaves the recent files.",
-                           "Open Recent");
+                           QT_TRANSLATE_NOOP("Tagwright", "Open Recent"));
             if (m_recent)
                 m_recent->remove(path);
             return false;
