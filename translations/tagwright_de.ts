@@ -747,6 +747,46 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>Max Length:</source>
         <translation>Max. Länge:</translation>
     </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the file is no longer there. It leaves the recent files.</source>
+        <translation>„%1“ kann nicht geöffnet werden: Die Datei ist nicht mehr da. Sie wird aus der Liste der zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been changed by another program since Tagwright last read or saved it. Save anyway, replacing the other program&apos;s changes?</source>
+        <translation>„%1“ wurde von einem anderen Programm geändert, seit Tagwright die Datei zuletzt gelesen oder gespeichert hat. Trotzdem speichern und die Änderungen des anderen Programms ersetzen?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been deleted or moved by another program since Tagwright last read or saved it. Save it there again?</source>
+        <translation>„%1“ wurde von einem anderen Programm gelöscht oder verschoben, seit Tagwright die Datei zuletzt gelesen oder gespeichert hat. Wieder dort speichern?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been changed by another program. Read it again? The changes made here since it was read or saved are lost.</source>
+        <translation>„%1“ wurde von einem anderen Programm geändert. Neu einlesen? Die hier seit dem Lesen oder Speichern gemachten Änderungen gehen verloren.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been changed by another program. Read it again? The text here is replaced by the file&apos;s.</source>
+        <translation>„%1“ wurde von einem anderen Programm geändert. Neu einlesen? Der Text hier wird durch den der Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>Cannot print: %1</source>
+        <translation>Drucken nicht möglich: %1</translation>
+    </message>
+    <message>
+        <source>the text does not fit this document&apos;s encoding. Nothing was written.</source>
+        <translation>Der Text passt nicht in die Zeichenkodierung dieses Dokuments. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>the character &quot;%1&quot; (%2) on line %3 does not fit this document&apos;s one-byte-per-character encoding, kept from a file that was not UTF-8. Nothing was written; replace the character, then save again.</source>
+        <translation>Das Zeichen „%1“ (%2) in Zeile %3 passt nicht in die Ein-Byte-Zeichenkodierung dieses Dokuments, die von einer Datei übernommen wurde, die nicht UTF-8 war. Nichts wurde geschrieben; ersetzen Sie das Zeichen und speichern Sie dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
