@@ -233,7 +233,7 @@ bool FileCommands::readDocument(const std::string &path)
 {
     const ReadResult read = m_files.read(path);
     if (!read.ok) {
-        m_prompts.tell(message(kCannotOpen, {path, read.error}), "Open");
+        m_prompts.tell(message(kCannotOpen, {path, m_translate(read.error)}), "Open");
         return false;
     }
     const SplitFile file = splitFinalBreak(read.bytes);
@@ -347,7 +347,8 @@ bool FileCommands::printText()
 {
     const IoResult printed = m_printer.print(m_area.text());
     if (!printed.ok)
-        m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot print: %1"), {printed.error}),
+        m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot print: %1"),
+                               {m_translate(printed.error)}),
                        "Print");
     return printed.ok;
 }
@@ -393,7 +394,7 @@ bool FileCommands::writeDocument(const std::string &path, std::optional<FileIden
         return (whole ? put(*whole) : m_area.writeContents(put)) && put(finalBreak);
     });
     if (!result.ok) {
-        m_prompts.tell(message(kCannotSave, {path, result.error}), "Save");
+        m_prompts.tell(message(kCannotSave, {path, m_translate(result.error)}), "Save");
         return false;
     }
     written = result.identity;

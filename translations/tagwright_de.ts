@@ -787,6 +787,50 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>the character &quot;%1&quot; (%2) on line %3 does not fit this document&apos;s one-byte-per-character encoding, kept from a file that was not UTF-8. Nothing was written; replace the character, then save again.</source>
         <translation>Das Zeichen „%1“ (%2) in Zeile %3 passt nicht in die Ein-Byte-Zeichenkodierung dieses Dokuments, die von einer Datei übernommen wurde, die nicht UTF-8 war. Nichts wurde geschrieben; ersetzen Sie das Zeichen und speichern Sie dann erneut.</translation>
     </message>
+    <message>
+        <source>it is a named pipe, not a regular file; Tagwright reads and writes only regular files, and leaves it as it is.</source>
+        <translation>Es ist eine benannte Pipe, keine reguläre Datei; Tagwright liest und schreibt nur reguläre Dateien und verändert hier nichts.</translation>
+    </message>
+    <message>
+        <source>it is a character device, not a regular file; Tagwright reads and writes only regular files, and leaves it as it is.</source>
+        <translation>Es ist ein zeichenorientiertes Gerät, keine reguläre Datei; Tagwright liest und schreibt nur reguläre Dateien und verändert hier nichts.</translation>
+    </message>
+    <message>
+        <source>it is a block device, not a regular file; Tagwright reads and writes only regular files, and leaves it as it is.</source>
+        <translation>Es ist ein blockorientiertes Gerät, keine reguläre Datei; Tagwright liest und schreibt nur reguläre Dateien und verändert hier nichts.</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file; Tagwright reads and writes only regular files, and leaves it as it is.</source>
+        <translation>Es ist ein Socket, keine reguläre Datei; Tagwright liest und schreibt nur reguläre Dateien und verändert hier nichts.</translation>
+    </message>
+    <message>
+        <source>it is a special file, not a regular file; Tagwright reads and writes only regular files, and leaves it as it is.</source>
+        <translation>Es ist eine Spezialdatei, keine reguläre Datei; Tagwright liest und schreibt nur reguläre Dateien und verändert hier nichts.</translation>
+    </message>
+    <message>
+        <source>the file was replaced while it was being saved; nothing was written.</source>
+        <translation>Die Datei wurde ersetzt, während sie gespeichert wurde; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>the file is read-only. Tagwright leaves it so and wrote nothing; save under another name, or make the file writable first.</source>
+        <translation>Die Datei ist schreibgeschützt. Tagwright lässt sie so und hat nichts geschrieben; speichern Sie unter einem anderen Namen oder machen Sie die Datei zuerst beschreibbar.</translation>
+    </message>
+    <message>
+        <source>The printer did not accept the job.</source>
+        <translation>Der Drucker hat den Auftrag nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The printer could not start a new page.</source>
+        <translation>Der Drucker konnte keine neue Seite beginnen.</translation>
+    </message>
+    <message>
+        <source>The printer reported an error.</source>
+        <translation>Der Drucker hat einen Fehler gemeldet.</translation>
+    </message>
+    <message>
+        <source>No printer is available.</source>
+        <translation>Kein Drucker verfügbar.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
