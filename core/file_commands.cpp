@@ -90,10 +90,12 @@ std::string unstorableReason(const Unstorable &found, const Translate &translate
 
 } // namespace
 
-std::string tooLargeReason(std::uint64_t size)
+std::string tooLargeReason(std::uint64_t size, const Translate &translate)
 {
-    return "the file is too large (" + std::to_string(size) +
-           " bytes); Tagwright opens files of up to " + std::to_string(kLargestFile) + " bytes.";
+    const std::string_view marked = QT_TRANSLATE_NOOP(
+        "Tagwright", "the file is too large (%1 bytes); Tagwright opens files of up to %2 bytes.");
+    return filledIn(translate ? translate(marked) : std::string(marked),
+                    {std::to_string(size), std::to_string(kLargestFile)});
 }
 
 SplitFile splitFinalBreak(std::string_view bytes)
@@ -223,7 +225,7 @@ bool FileCommands::openFile(const std::string &path)
     // would take gigabytes of memory for nothing.
     if (const std::optional<std::uint64_t> size = m_files.size(path);
         size && *size > kLargestFile) {
-        m_prompts.tell(message(kCannotOpen, {path, tooLargeReason(*size)}), "Open");
+        m_prompts.tell(message(kCannotOpen, {path, tooLargeReason(*size, m_translate)}), "Open");
         return false;
     }
     return readDocument(path);

@@ -23,8 +23,9 @@ class RecentFiles;
 // piece it is held in (one each 15 KiB at the most), so 1 MiB below 2 GiB leaves room.
 inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
 
-// Why Open refuses a file of `size` bytes, more than kLargestFile.
-std::string tooLargeReason(std::uint64_t size);
+// Why Open refuses a file of `size` bytes, more than kLargestFile; through translate, when
+// given, in the user's language.
+std::string tooLargeReason(std::uint64_t size, const Translate &translate = {});
 
 // The line break a file's bytes end with (CR LF, LF, CR or none) and the text in front of it.
 struct SplitFile {

@@ -831,6 +831,10 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>No printer is available.</source>
         <translation>Kein Drucker verfügbar.</translation>
     </message>
+    <message>
+        <source>the file is too large (%1 bytes); Tagwright opens files of up to %2 bytes.</source>
+        <translation>Die Datei ist zu groß (%1 Bytes); Tagwright öffnet Dateien bis zu %2 Bytes.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
