@@ -263,7 +263,7 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>Redo, as Ctrl+Shift+Z does</source>
-        <translation>Wiederherstellen, wie Ctrl+Shift+Z</translation>
+        <translation>Wiederherstellen, wie Strg+Umschalt+Z</translation>
     </message>
     <message>
         <source>With an underlined letter: open a menu or press a button</source>
