@@ -38,6 +38,17 @@ void print(std::FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// Prints a text of the command line in the user's language: a console application, which
+// needs no display, carries the translation while the text is made.
+template<typename MakeText>
+void printTranslated(std::FILE *stream, char *argv[], MakeText makeText)
+{
+    int argumentCount = 1;
+    QCoreApplication console(argumentCount, argv);
+    installTranslations();
+    print(stream, makeText());
+}
+
 // The working folder's bytes; empty when it cannot be read.
 std::string workingFolder()
 {
@@ -60,15 +71,17 @@ int main(int argc, char *argv[])
     const CommandLine line = parseCommandLine(arguments);
     switch (line.action) {
     case CommandLine::Action::Help:
-        print(stdout, translated(usageText()));
+        printTranslated(stdout, argv, [] { return translated(usageText()); });
         return 0;
     case CommandLine::Action::Version:
         print(stdout, QString::fromStdString(versionText()) + QLatin1Char('\n'));
         return 0;
     case CommandLine::Action::Misuse:
-        print(stderr, QLatin1String("tagwright: ") +
-                          translated(line.error).arg(QString::fromLocal8Bit(line.culprit)) +
-                          QLatin1String("\n\n") + translated(usageText()));
+        printTranslated(stderr, argv, [&line] {
+            return QLatin1String("tagwright: ") +
+                   translated(line.error).arg(QString::fromLocal8Bit(line.culprit)) +
+                   QLatin1String("\n\n") + translated(usageText());
+        });
         return 2;
     case CommandLine::Action::Run:
         break;
@@ -76,7 +89,8 @@ int main(int argc, char *argv[])
     // Qt would say only that its platform plugin could not be loaded, and offer reinstalling.
     if (!hasDisplay(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
                     environment("QT_QPA_PLATFORM"))) {
-        print(stderr, translated(noDisplayText()) + QLatin1Char('\n'));
+        printTranslated(stderr, argv,
+                        [] { return translated(noDisplayText()) + QLatin1Char('\n'); });
         return 1;
     }
     // The path is made whole now: a relative one would mean another file once the program's
@@ -90,6 +104,7 @@ int main(int argc, char *argv[])
     // Qt sees none of the arguments: a FILE named like one of its options must stay a file.
     int qtArgumentCount = 1;
     QApplication app(qtArgumentCount, argv);
+    installTranslations();
     // Decoded while the main window is built, which is mostly loading fonts.
     std::vector<QImage> iconPictures;
     std::jthread iconLoading([&iconPictures] { iconPictures = appIconPictures(); });

@@ -92,6 +92,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     registerHandlers();
     requireEveryHandler(m_commands);
     m_files.keepRecentFiles(m_recent);
+    m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_recent.setListener([this](const std::vector<std::string> &paths) {
         m_services.recentFiles.store(paths);
         showRecentFiles();

@@ -20,14 +20,16 @@ namespace tagwright {
 
 namespace {
 
-constexpr std::string_view kSaveQuestion = "Do you want to save?";
-constexpr std::string_view kSaveTitle = "Save?";
-constexpr std::string_view kOpeningTitle = "Opening New Document";
-constexpr std::string_view kOverwriteQuestion = "Overwrite File?";
-constexpr std::string_view kOverwriteTitle = "Overwrite";
+constexpr std::string_view kSaveQuestion = QT_TRANSLATE_NOOP("Tagwright", "Do you want to save?");
+constexpr std::string_view kSaveTitle = QT_TRANSLATE_NOOP("Tagwright", "Save?");
+constexpr std::string_view kOpeningTitle = QT_TRANSLATE_NOOP("Tagwright", "Opening New Document");
+constexpr std::string_view kOverwriteQuestion = QT_TRANSLATE_NOOP("Tagwright", "Overwrite File?");
+constexpr std::string_view kOverwriteTitle = QT_TRANSLATE_NOOP("Tagwright", "Overwrite");
 constexpr std::string_view kOutOfMemory =
     QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to finish this. Nothing was "
                                    "changed: the text, the title and the file are as they were.");
+constexpr std::string_view kCannotOpen = QT_TRANSLATE_NOOP("Tagwright", "Cannot open \"%1\": %2");
+constexpr std::string_view kCannotSave = QT_TRANSLATE_NOOP("Tagwright", "Cannot save \"%1\": %2");
 constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload");
 
 // A character of a one-byte-per-character document that has no byte.
@@ -74,27 +76,26 @@ std::optional<Unstorable> firstUnstorable(std::string_view utf8)
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
-std::string unstorableReason(const Unstorable &found)
+std::string unstorableReason(const Unstorable &found, const Translate &translate)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(found.codePoint));
-    return "the character " + quoted(found.character) + " (" + code + ") on line " +
-           std::to_string(found.line) +
-           " does not fit this document's one-byte-per-character encoding, kept from a file "
-           "that was not UTF-8. Nothing was written; replace the character, then save again.";
+    // Apart from the call: lupdate would take translate( for Qt's and miss the mark.
+    const std::string_view marked = QT_TRANSLATE_NOOP(
+        "Tagwright", "the character \"%1\" (%2) on line %3 does not fit this document's "
+                     "one-byte-per-character encoding, kept from a file that was not UTF-8. "
+                     "Nothing was written; replace the character, then save again.");
+    return filledIn(translate(marked), {found.character, code, std::to_string(found.line)});
 }
 
 } // namespace
 
-std::string tooLargeReason(std::uint64_t size)
+std::string tooLargeReason(std::uint64_t size, const Translate &translate)
 {
-    return "the file is too large (" + std::to_string(size) +
-           " bytes); Tagwright opens files of up to " + std::to_string(kLargestFile) + " bytes.";
+    const std::string_view marked = QT_TRANSLATE_NOOP(
+        "Tagwright", "the file is too large (%1 bytes); Tagwright opens files of up to %2 bytes.");
+    return filledIn(translate ? translate(marked) : std::string(marked),
+                    {std::to_string(size), std::to_string(kLargestFile)});
 }
 
 FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
@@ -176,9 +177,11 @@ bool FileCommands::openRecent(const std::string &path)
 {
     return guarded("Open", [this, &path] {
         if (!m_files.identity(path)) {
-            m_prompts.tell("Cannot open " + quoted(path) +
-                               ": the file is no longer there. It leaves the recent files.",
-                           "Open Recent");
+            m_prompts.tell(
+                message(QT_TRANSLATE_NOOP("Tagwright", "Cannot open \"%1\": the file is no longer "
+                                                       "there. It leaves the recent files."),
+                        {path}),
+                QT_TRANSLATE_NOOP("Tagwright", "Open Recent"));
             if (m_recent)
                 m_recent->remove(path);
             return false;
@@ -193,7 +196,7 @@ bool FileCommands::openFile(const std::string &path)
     // would take gigabytes of memory for nothing.
     if (const std::optional<std::uint64_t> size = m_files.size(path);
         size && *size > kLargestFile) {
-        m_prompts.tell("Cannot open " + quoted(path) + ": " + tooLargeReason(*size), "Open");
+        m_prompts.tell(message(kCannotOpen, {path, tooLargeReason(*size, m_translate)}), "Open");
         return false;
     }
     return readDocument(path);
@@ -226,7 +229,7 @@ bool FileCommands::readDocument(const std::string &path)
         return false;
     }
     if (!read.ok && !read.error.empty()) {
-        m_prompts.tell("Cannot open " + quoted(path) + ": " + read.error, "Open");
+        m_prompts.tell(message(kCannotOpen, {path, m_translate(read.error)}), "Open");
         return false;
     }
     // Stopped by the user: the text is as it was.
@@ -270,11 +273,15 @@ bool FileCommands::stillTheFileRead(const std::string &path)
     if (now == known)
         return true;
     m_askedAbout = now;
-    const std::string question =
-        now ? quoted(path) + " has been changed by another program since Tagwright last read "
-                             "or saved it. Save anyway, replacing the other program's changes?"
-            : quoted(path) + " has been deleted or moved by another program since Tagwright "
-                             "last read or saved it. Save it there again?";
+    const std::string question = message(
+        now ? QT_TRANSLATE_NOOP("Tagwright",
+                                "\"%1\" has been changed by another program since Tagwright last "
+                                "read or saved it. Save anyway, replacing the other program's "
+                                "changes?")
+            : QT_TRANSLATE_NOOP("Tagwright",
+                                "\"%1\" has been deleted or moved by another program since "
+                                "Tagwright last read or saved it. Save it there again?"),
+        {path});
     return m_prompts.ask(question, "Save", QuestionButtons::YesNo) == Answer::Yes;
 }
 
@@ -291,10 +298,15 @@ bool FileCommands::offerReload()
         if (!now || now == known || now == m_askedAbout)
             return false;
         m_askedAbout = now;
-        const std::string question =
-            quoted(path) + " has been changed by another program. Read it again? " +
-            (m_area.isModified() ? "The changes made here since it was read or saved are lost."
-                                 : "The text here is replaced by the file's.");
+        const std::string question = message(
+            m_area.isModified()
+                ? QT_TRANSLATE_NOOP("Tagwright",
+                                    "\"%1\" has been changed by another program. Read it again? "
+                                    "The changes made here since it was read or saved are lost.")
+                : QT_TRANSLATE_NOOP("Tagwright",
+                                    "\"%1\" has been changed by another program. Read it again? "
+                                    "The text here is replaced by the file's."),
+            {path});
         return m_prompts.ask(question, kReloadTitle, QuestionButtons::YesNo) == Answer::Yes &&
                readDocument(path);
     });
@@ -333,7 +345,9 @@ bool FileCommands::printText()
 {
     const IoResult printed = m_printer.print(m_area.text());
     if (!printed.ok)
-        m_prompts.tell("Cannot print: " + printed.error, "Print");
+        m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot print: %1"),
+                               {m_translate(printed.error)}),
+                       "Print");
     return printed.ok;
 }
 
@@ -366,11 +380,11 @@ bool FileCommands::writeDocument(const std::string &path, std::optional<FileIden
         whole = m_area.contents();
     if (m_area.encoding() == TextEncoding::Latin1 && !whole) {
         const std::optional<Unstorable> found = firstUnstorable(m_area.text());
-        m_prompts.tell("Cannot save " + quoted(path) + ": " +
-                           (found ? unstorableReason(*found)
-                                  : std::string("the text does not fit this document's "
-                                                "encoding. Nothing was written.")),
-                       "Save");
+        const std::string reason = found ? unstorableReason(*found, m_translate)
+                                         : m_translate(QT_TRANSLATE_NOOP(
+                                               "Tagwright", "the text does not fit this document's "
+                                                            "encoding. Nothing was written."));
+        m_prompts.tell(message(kCannotSave, {path, reason}), "Save");
         return false;
     }
     const std::string &finalBreak = m_document.finalBreak();
@@ -378,7 +392,7 @@ bool FileCommands::writeDocument(const std::string &path, std::optional<FileIden
         return (whole ? put(*whole) : m_area.writeContents(put)) && put(finalBreak);
     });
     if (!result.ok) {
-        m_prompts.tell("Cannot save " + quoted(path) + ": " + result.error, "Save");
+        m_prompts.tell(message(kCannotSave, {path, m_translate(result.error)}), "Save");
         return false;
     }
     written = result.identity;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/file_store.h"
+#include "core/translation.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tagwright {
 
@@ -21,8 +23,9 @@ class RecentFiles;
 // piece it is held in (one each 15 KiB at the most), so 1 MiB below 2 GiB leaves room.
 inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
 
-// Why Open refuses a file of `size` bytes, more than kLargestFile.
-std::string tooLargeReason(std::uint64_t size);
+// Why Open refuses a file of `size` bytes, more than kLargestFile; through translate, when
+// given, in the user's language.
+std::string tooLargeReason(std::uint64_t size, const Translate &translate = {});
 
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
@@ -56,6 +59,9 @@ public:
     // asks once for that change whether to read the file again; true when it was read.
     bool offerReload();
 
+    // The messages in the user's language from now on; as written until then.
+    void translateWith(Translate translate) { m_translate = std::move(translate); }
+
     // The list that every file opened or saved joins from now on.
     void keepRecentFiles(RecentFiles &recent) { m_recent = &recent; }
 
@@ -88,6 +94,12 @@ private:
     std::optional<FileIdentity> m_askedAbout;
     bool m_reading = false;
     RecentFiles *m_recent = nullptr;
+    Translate m_translate = [](std::string_view text) { return std::string(text); };
+    // A message marked for translation, translated, with its values filled in.
+    std::string message(std::string_view marked, std::initializer_list<std::string_view> values)
+    {
+        return filledIn(m_translate(marked), values);
+    }
 };
 
 } // namespace tagwright

@@ -23,21 +23,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(RecoveryText::Co
     QT_TRANSLATE_NOOP("Tagwright", "The unsaved text of %1 could not be discarded: %2"),
 };
 
-std::string filledIn(std::string_view pattern, std::string_view first, std::string_view second = {})
-{
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() &&
-            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            text += pattern[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 std::string_view recoveryWording(RecoveryText text)
@@ -87,20 +72,20 @@ bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument
         const std::string name = journal.header.path.empty() ? wording(RecoveryText::Untitled)
                                                              : displayPath(journal.header.path);
         const std::string question =
-            filledIn(wording(RecoveryText::Question), name, localTimeText(journal.changedNs));
+            filledIn(wording(RecoveryText::Question), {name, localTimeText(journal.changedNs)});
         const Answer answer = prompts.ask(question, title, QuestionButtons::YesNoCancel);
         if (answer == Answer::Cancel)
             continue;
         if (answer == Answer::No) {
             if (const IoResult removed = shelf.remove(journal); !removed.ok)
-                prompts.tell(filledIn(wording(RecoveryText::NotRemoved), name, removed.error),
+                prompts.tell(filledIn(wording(RecoveryText::NotRemoved), {name, removed.error}),
                              title);
             continue;
         }
         std::string error;
         std::optional<RecoveredText> recovered = shelf.read(journal, error);
         if (!recovered) {
-            prompts.tell(filledIn(wording(RecoveryText::Unreadable), name, error), title);
+            prompts.tell(filledIn(wording(RecoveryText::Unreadable), {name, error}), title);
             continue;
         }
         // The old file goes only once the text is safe in this run's own.

@@ -2,6 +2,7 @@
 
 #include "core/io_result.h"
 #include "core/recovery_journal.h"
+#include "core/translation.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,10 +51,6 @@ std::string displayPath(std::string_view path);
 // Puts the recovered text in as the document: its bytes, titled with its path, marked
 // modified; true once the text is safe in this run's own recovery file.
 using RestoreDocument = std::function<bool(RecoveredText &&recovered)>;
-
-// A text marked for translation, in the user's language (translated() of
-// platform/translation.h, in the program).
-using Translate = std::function<std::string(std::string_view text)>;
 
 // Asks about each file on the shelf, newest first, until one is restored (a window holds one
 // document; the rest wait for a later start). Yes restores it and then removes the file, No

@@ -41,29 +41,56 @@ enum Row : std::size_t {
 
 constexpr auto kControls = [] {
     std::array<ControlDesign, kRowCount> rows{};
-    rows[ssAnyForm] = {
-        "ssAnyForm", CommandButton, "Form Template", {90, 120, 2235, 345}, kDefaultBoldFont};
+    rows[ssAnyForm] = {"ssAnyForm",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "Form Template"),
+                       {90, 120, 2235, 345},
+                       kDefaultBoldFont};
     rows[ssText] = {"ssText",
                     CommandButton,
                     QT_TRANSLATE_NOOP("Tagwright", "Text Box"),
                     {90, 540, 2235, 345},
                     kDefaultBoldFont};
-    rows[ssTextArea] = {
-        "ssTextArea", CommandButton, "Text Area", {90, 960, 2235, 345}, kDefaultBoldFont};
-    rows[ssRadio] = {
-        "ssRadio", CommandButton, "Radio Button", {90, 1380, 2235, 345}, kDefaultBoldFont};
-    rows[ssCheck] = {
-        "ssCheck", CommandButton, "Check Box", {90, 1800, 2235, 345}, kDefaultBoldFont};
-    rows[ssListBox] = {
-        "ssListBox", CommandButton, "List Box", {90, 2220, 2235, 345}, kDefaultBoldFont};
-    rows[ssPassword] = {
-        "ssPassword", CommandButton, "Password Box", {90, 2640, 2235, 345}, kDefaultBoldFont};
-    rows[ssHidden] = {
-        "ssHidden", CommandButton, "Hidden Box", {90, 3060, 2235, 345}, kDefaultBoldFont};
-    rows[ssReset] = {
-        "ssReset", CommandButton, "Reset Button", {90, 3480, 2235, 345}, kDefaultBoldFont};
-    rows[ssSubmit] = {
-        "ssSubmit", CommandButton, "Submit Button", {90, 3900, 2235, 345}, kDefaultBoldFont};
+    rows[ssTextArea] = {"ssTextArea",
+                        CommandButton,
+                        QT_TRANSLATE_NOOP("Tagwright", "Text Area"),
+                        {90, 960, 2235, 345},
+                        kDefaultBoldFont};
+    rows[ssRadio] = {"ssRadio",
+                     CommandButton,
+                     QT_TRANSLATE_NOOP("Tagwright", "Radio Button"),
+                     {90, 1380, 2235, 345},
+                     kDefaultBoldFont};
+    rows[ssCheck] = {"ssCheck",
+                     CommandButton,
+                     QT_TRANSLATE_NOOP("Tagwright", "Check Box"),
+                     {90, 1800, 2235, 345},
+                     kDefaultBoldFont};
+    rows[ssListBox] = {"ssListBox",
+                       CommandButton,
+                       QT_TRANSLATE_NOOP("Tagwright", "List Box"),
+                       {90, 2220, 2235, 345},
+                       kDefaultBoldFont};
+    rows[ssPassword] = {"ssPassword",
+                        CommandButton,
+                        QT_TRANSLATE_NOOP("Tagwright", "Password Box"),
+                        {90, 2640, 2235, 345},
+                        kDefaultBoldFont};
+    rows[ssHidden] = {"ssHidden",
+                      CommandButton,
+                      QT_TRANSLATE_NOOP("Tagwright", "Hidden Box"),
+                      {90, 3060, 2235, 345},
+                      kDefaultBoldFont};
+    rows[ssReset] = {"ssReset",
+                     CommandButton,
+                     QT_TRANSLATE_NOOP("Tagwright", "Reset Button"),
+                     {90, 3480, 2235, 345},
+                     kDefaultBoldFont};
+    rows[ssSubmit] = {"ssSubmit",
+                      CommandButton,
+                      QT_TRANSLATE_NOOP("Tagwright", "Submit Button"),
+                      {90, 3900, 2235, 345},
+                      kDefaultBoldFont};
     rows[lblUpdate] = {"lblUpdate", Label, "", {2430, 150, 2805, 405}, kLargeBoldFont};
     rows[lblname] = {"lblname",
                      Label,
@@ -77,8 +104,11 @@ constexpr auto kControls = [] {
                       {2430, 1230, 1215, 195},
                       kDefaultBoldFont};
     rows[txtValue] = {"txtValue", TextBox, "", {2430, 1410, 2835, 315}};
-    rows[lblMaxLength] = {
-        "lblMaxLength", Label, "Max Length:", {2430, 1800, 1215, 195}, kDefaultBoldFont};
+    rows[lblMaxLength] = {"lblMaxLength",
+                          Label,
+                          QT_TRANSLATE_NOOP("Tagwright", "Max Length:"),
+                          {2430, 1800, 1215, 195},
+                          kDefaultBoldFont};
     rows[txtMaxLength] = {"txtMaxLength", TextBox, "", {2430, 2010, 2835, 315}};
     rows[lblRows] = {"lblRows",
                      Label,
@@ -97,8 +127,11 @@ constexpr auto kControls = [] {
                   QT_TRANSLATE_NOOP("Tagwright", "&OK"),
                   {2550, 3720, 1245, 525},
                   kLargeBoldFont};
-    rows[ssCancel] = {
-        "ssCancel", CommandButton, "&Cancel", {3900, 3720, 1245, 525}, kLargeBoldFont};
+    rows[ssCancel] = {"ssCancel",
+                      CommandButton,
+                      QT_TRANSLATE_NOOP("Tagwright", "&Cancel"),
+                      {3900, 3720, 1245, 525},
+                      kLargeBoldFont};
     return rows;
 }();
 static_assert(everyRowNamed(kControls));

@@ -1,6 +1,7 @@
 #include "platform/posix_file.h"
 
 #include "core/file_commands.h"
+#include "core/translation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,14 +75,26 @@ std::string kindReason(mode_t mode)
         return {};
     if (S_ISDIR(mode))
         return reason(EISDIR);
-    const char *kind = S_ISFIFO(mode)   ? "a named pipe"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "a special file";
-    return std::string("it is ") + kind +
-           ", not a regular file; Tagwright reads and writes "
-           "only regular files, and leaves it as it is.";
+    // Whole sentences, which the message translates as they stand.
+    return S_ISFIFO(mode)
+               ? QT_TRANSLATE_NOOP("Tagwright", "it is a named pipe, not a regular file; Tagwright "
+                                                "reads and writes only regular files, and leaves "
+                                                "it as it is.")
+           : S_ISCHR(mode)
+               ? QT_TRANSLATE_NOOP("Tagwright", "it is a character device, not a regular file; "
+                                                "Tagwright reads and writes only regular files, "
+                                                "and leaves it as it is.")
+           : S_ISBLK(mode)
+               ? QT_TRANSLATE_NOOP("Tagwright", "it is a block device, not a regular file; "
+                                                "Tagwright reads and writes only regular files, "
+                                                "and leaves it as it is.")
+           : S_ISSOCK(mode)
+               ? QT_TRANSLATE_NOOP("Tagwright", "it is a socket, not a regular file; Tagwright "
+                                                "reads and writes only regular files, and leaves "
+                                                "it as it is.")
+               : QT_TRANSLATE_NOOP("Tagwright", "it is a special file, not a regular file; "
+                                                "Tagwright reads and writes only regular files, "
+                                                "and leaves it as it is.");
 }
 
 std::string folderOf(const std::string &path)
@@ -462,7 +475,10 @@ WriteResult writeInPlace(const std::string &target, const struct stat &old,
     if (!fd || fstat(fd.get(), &info) != 0)
         return {false, reason(errno), {}};
     if (info.st_dev != old.st_dev || info.st_ino != old.st_ino || !S_ISREG(info.st_mode))
-        return {false, "the file was replaced while it was being saved; nothing was written.", {}};
+        return {false,
+                QT_TRANSLATE_NOOP("Tagwright", "the file was replaced while it was being saved; "
+                                               "nothing was written."),
+                {}};
     OldBytes oldBytes(fd.get(), static_cast<std::uint64_t>(info.st_size), folderOf(target));
     if (oldBytes.error())
         return {false, reason(oldBytes.error()), {}};
@@ -581,8 +597,9 @@ WriteResult writeRegularFile(const std::string &path, const ByteSource &source)
     // Root may write anything; a file without write permission is still not to be written.
     if ((old.st_mode & 0222) == 0)
         return {false,
-                "the file is read-only. Tagwright leaves it so and wrote nothing; save under "
-                "another name, or make the file writable first.",
+                QT_TRANSLATE_NOOP("Tagwright", "the file is read-only. Tagwright leaves it so "
+                                               "and wrote nothing; save under another name, or "
+                                               "make the file writable first."),
                 {}};
     if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
         return {false, reason(errno), {}};

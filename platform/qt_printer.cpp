@@ -1,6 +1,7 @@
 #include "platform/qt_printer.h"
 
 #include "core/text_encoding.h"
+#include "core/translation.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -30,7 +31,8 @@ IoResult printText(QPrinter &printer, std::string_view utf8)
 {
     QPainter painter;
     if (!painter.begin(&printer))
-        return IoResult::failed("The printer did not accept the job.");
+        return IoResult::failed(
+            QT_TRANSLATE_NOOP("Tagwright", "The printer did not accept the job."));
 
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
@@ -43,7 +45,8 @@ IoResult printText(QPrinter &printer, std::string_view utf8)
     for (int number = 0; number < document.pageCount(); ++number) {
         if (number > 0 && !printer.newPage()) {
             painter.end();
-            return IoResult::failed("The printer could not start a new page.");
+            return IoResult::failed(
+                QT_TRANSLATE_NOOP("Tagwright", "The printer could not start a new page."));
         }
         const QRectF shown = page.translated(0, number * page.height());
         painter.save();
@@ -52,7 +55,7 @@ IoResult printText(QPrinter &printer, std::string_view utf8)
         painter.restore();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return IoResult::failed("The printer reported an error.");
+        return IoResult::failed(QT_TRANSLATE_NOOP("Tagwright", "The printer reported an error."));
     return IoResult::done();
 }
 
@@ -60,7 +63,7 @@ IoResult QtPrinter::print(std::string_view utf8)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return IoResult::failed("No printer is available.");
+        return IoResult::failed(QT_TRANSLATE_NOOP("Tagwright", "No printer is available."));
     QPrinter printer(info, QPrinter::HighResolution);
     return printText(printer, utf8);
 }

@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <string_view>
@@ -12,5 +13,11 @@ namespace tagwright {
 // user's language; the text itself, exactly, when no translation is installed or the text was
 // not marked.
 QString translated(std::string_view text);
+
+// Installs the program's translation for the first of the locale's languages that has one, and
+// Qt's own for the same language when the system has it (the standard buttons' texts). Installs
+// nothing when English, in which the texts are written, or C comes first. Needs the
+// application object; returns the language installed ("de"), or an empty string.
+QString installTranslations(const QLocale &locale = QLocale::system());
 
 } // namespace tagwright

@@ -363,6 +363,20 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadIsToldAndTheDocumentStays)
     EXPECT_EQ(document.title(), "Tagwright ");
 }
 
+TEST_F(FileCommandsTest, AMessageIsTranslatedWholeBeforeItsValuesAreFilledIn)
+{
+    // A translation may put the values in another order; a value that looks like a
+    // placeholder stays as it is.
+    commands.translateWith([](std::string_view text) {
+        return text == "Cannot open \"%1\": %2" ? std::string("%2 (%1)") : std::string(text);
+    });
+    document.LoadTemplate();
+    chooser.chooseFile("/docs/%2.htm");
+    EXPECT_FALSE(commands.open());
+    EXPECT_EQ(prompts.asked,
+              std::vector<Asked>{told("No such file or directory (/docs/%2.htm)", "Open")});
+}
+
 // --- Bytes in, bytes out ---
 
 TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)

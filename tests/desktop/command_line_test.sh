@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built program as a user would from a terminal without any display: --help and
 # --version answer on standard output, a misuse is told on standard error with exit status
-# 2, and a start without a display says in one line that it needs a graphical session.
+# 2, and a start without a display says in one line that it needs a graphical session; in
+# German, too, when the user's language is.
 set -uo pipefail
 program=$1
 scratch=$(mktemp -d)
@@ -57,6 +58,18 @@ for platform in "" xcb wayland; do
     [[ $err == *"graphical session"* ]] || fail "no display ($platform) says: $err"
     [[ ! -e page.html ]] || fail "no display ($platform) created the file"
 done
+
+# The same answers in the user's language.
+arguments=(--help)
+run LANGUAGE=de
+[[ $status == 0 && $out == "Aufruf: tagwright [DATEI]"* ]] || fail "German --help prints '$out'"
+arguments=(--bogus)
+run LANGUAGE=de
+[[ $(head -n 1 "$scratch/err") == "tagwright: unbekannte Option --bogus" ]] ||
+    fail "a German misuse says '$err'"
+arguments=(page.html)
+run LANGUAGE=de
+[[ $err == *"braucht eine grafische Sitzung"* ]] || fail "German without a display says: $err"
 
 ((failures == 0)) && echo "the command line answers as it should"
 exit $((failures > 0))

@@ -31,6 +31,7 @@ expected=(
     ./usr/share/doc/tagwright/copyright
     ./usr/share/doc/tagwright/changelog.gz
     ./usr/share/man/man1/tagwright.1.gz
+    ./usr/share/tagwright/translations/tagwright_de.qm
 )
 for side in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${side}x${side}/apps/$id.png")

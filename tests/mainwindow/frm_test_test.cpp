@@ -83,7 +83,10 @@ TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
     const QRect fitted = child("txtinput").geometry();
     EXPECT_EQ(fitted.width(), window.centralWidget()->width() - twipsToPixels(450));
 
-    window.resize(twipsToPixels(300), twipsToPixels(300));
+    // Wide enough for the menus to stand in one row, and a client area lower than the
+    // editing area's top: a client area of no height at all is not laid out, whatever the font.
+    const int wide = twipsToPixels(9090);
+    window.resize(wide, window.menuBar()->heightForWidth(wide) + twipsToPixels(300));
     QApplication::processEvents();
     ASSERT_LT(window.centralWidget()->height(), twipsToPixels(420));
     EXPECT_EQ(child("txtinput").geometry(), fitted);
