@@ -835,6 +835,14 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>the file is too large (%1 bytes); Tagwright opens files of up to %2 bytes.</source>
         <translation>Die Datei ist zu groß (%1 Bytes); Tagwright öffnet Dateien bis zu %2 Bytes.</translation>
     </message>
+    <message>
+        <source>Reading the file. Escape stops it, keeping the text as it was.</source>
+        <translation>Die Datei wird gelesen. Escape bricht ab und lässt den Text, wie er war.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
