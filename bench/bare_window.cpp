@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up floor: a Qt program that shows one empty main window, with the same
 // first-paint probe as Tagwright itself. Given "text", the window holds a plain text box
 // with one line instead, so the floor includes loading the font database, which an empty

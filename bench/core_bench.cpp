@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core without any widget: the in-memory editing area and the scans a file goes
 // through on its way in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing area as the program builds it (the main window on the offscreen platform),
 // each case beside the bare widget doing the same work where the bare widget is the floor.
 

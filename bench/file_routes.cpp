@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/file_routes.h"
 
 #include "mainwindow/frm_test.h"

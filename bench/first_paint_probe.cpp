@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into a benchmark build of a program: the end of the first paint of any window prints
 // the steady clock's time in nanoseconds on standard output and ends the process at once.
 // It installs itself when the application object is made.

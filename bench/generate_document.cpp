@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a generated document to standard output: generate_document MEGABYTES [single-line]
 
 #include "bench/document_generator.h"

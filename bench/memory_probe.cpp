@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak resident memory after opening a file, in a process of its own so that nothing else
 // has raised the peak before:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery journal: what a keystroke costs it, whatever the document's size, and what a
 // snapshot of a large document costs. Files go to a new folder in $TMPDIR (or /tmp); point
 // it at the disk the state folder is on to measure that disk.

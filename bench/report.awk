@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns bench/run's "name median" lines into a Markdown table of cases, medians, what each
 # is measured against and the target. Times are in milliseconds, memory in kilobytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: from just before a program is started to the end of the first paint of its
 // first window, under the X server named by DISPLAY. The programs take turns so that a
 // noisy machine weighs on both alike; each is run once first to warm the caches.

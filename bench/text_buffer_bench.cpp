@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text buffer on its own: loading in 1 MB reads, edits, typing and undo in the middle,
 // line look-ups, and the heap a loaded document takes. Beside it, the simplest candidate
 // (one string and a vector of line starts) for the same edits, which is what the block tree

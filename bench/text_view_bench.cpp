@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text view on the offscreen platform: opening files through its loader to the first
 // picture, beside the bare QPlainTextEdit given the same text; a markup command, a typed key,
 // an undo and a page of scrolling in large documents; and the memory a document takes.

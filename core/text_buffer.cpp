@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text lives in leaves of at most 64 KB, each one contiguous string with the offsets of
 // the line starts inside it, under a B-tree whose inner nodes count the bytes and the line
 // breaks of their subtrees. A descent by byte offset or by line number costs the depth of

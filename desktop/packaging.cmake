@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder. dpkg-shlibdeps (from dpkg-dev)
 # works out the libraries the program needs, so the dependencies follow the Qt it was built
 # against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/tool_dialog.h"
 
 #include "dialogs/file_choice.h"

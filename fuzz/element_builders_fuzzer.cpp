@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random fields through the element builders of the dialogs: every result has its builder's
 // shape, read from its start: the tag, then each filled field verbatim with its attribute,
 // in the builder's order, then the end. A list's option count is checked against a reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random bytes as a file through the real editing widget on the offscreen platform: the
 // widget gives back the same bytes; after a markup command on a random selection it holds
 // what the in-memory reference holds; one undo gives back the file again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random text, selections and commands on the in-memory editing area: every fixed command
 // and every replacement leaves exactly before + prefix + selection + suffix + after, the
 // old selection on the clipboard and the caret after the new text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random edits, typing, groups, undo and redo on a text buffer, against a plain string and a
 // list of whole-text snapshots: the bytes, the line index, the modified mark and what the
 // change listener reports must agree after every step. The texts are large enough to span

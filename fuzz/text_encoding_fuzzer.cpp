@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random bytes through the encoding helpers: the strict UTF-8 test agrees with a plain
 // decoder written from the standard's table, lines and breaks put back together give the
 // bytes again, and Latin-1 conversions are exact inverses.

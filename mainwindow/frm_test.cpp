@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frm_test.h"
 
 #include "mainwindow/toolbar_faces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "notice/about_box.h"
 
 #include "core/command_line.h"

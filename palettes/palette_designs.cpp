@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "palettes/palette_designs.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "palettes/palette_window.h"
 
 #include "platform/command_tips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt_chooser.h"
 
 #include "platform/display_values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recovery_store.h"
 
 #include "platform/posix_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the markup commands and the buttons' tips, through the real program. Runs on
 // the offscreen platform and again under Xvfb on the X11 platform
 // (xvfb-run -a env QT_QPA_PLATFORM=xcb command_keys_tests), where the editing area has X11

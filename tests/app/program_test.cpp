@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 #include "core/clipboard.h"
 #include "core/document_state.h"

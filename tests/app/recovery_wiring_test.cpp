@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file through the real program: a run killed with a change it holds, and the
 // next start, which offers the change back.
 

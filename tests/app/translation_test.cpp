@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frm_test.h"
 #include "platform/qt_prompts.h"
 #include "platform/translation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/common_dialog.h"
 #include "core/display_commands.h"
 #include "tests/support/scripted_chooser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/document_state.h"
 #include "tests/support/memory_editing_area.h"
 

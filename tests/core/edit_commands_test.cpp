@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/edit_commands.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_editing_area.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"

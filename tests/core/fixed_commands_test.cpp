@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_registry.h"
 #include "core/fixed_commands.h"
 #include "tests/support/memory_clipboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 #include "core/command_registry.h"
 #include "dialogs/frm_body.h"

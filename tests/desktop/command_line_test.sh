@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built program as a user would from a terminal without any display: --help and
 # --version answer on standard output, a misuse is told on standard error with exit status
 # 2, and a start without a display says in one line that it needs a graphical session; in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch root as it would go under /usr and checks what lands
 # there: the program, the desktop entry, the icon sizes and the AppStream metainfo, the
 # last three with the freedesktop and AppStream validators.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on a virtual X server with a file named on its command line,
 # relative to the working folder, presses OK on the start-up notice, and waits
 # for the main window to carry the file's absolute path in its title. Then the same with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks its files and its control
 # fields, the dependencies among them as dpkg-shlibdeps worked them out.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a virtual X server many times in a row, first under a window
 # manager (openbox), then without any, and checks each start as the X server sees it:
 # - the main window's frame stands in the middle of the screen (within a pixel);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/elements.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"

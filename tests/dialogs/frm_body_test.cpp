@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_filters.h"
 #include "dialogs/frm_body.h"
 #include "tests/dialogs/dialog_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_filters.h"
 #include "dialogs/embedding.h"
 #include "dialogs/frm_graphic_link.h"

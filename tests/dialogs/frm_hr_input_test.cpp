@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/frm_hr_input.h"
 #include "tests/dialogs/dialog_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/clipboard.h"
 #include "notice/frm_ad.h"
 #include "platform/qt_text.h"

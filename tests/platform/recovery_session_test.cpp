@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recovery_session.h"
 #include "tests/support/bracketing_translator.h"
 #include "tests/support/scripted_prompts.h"

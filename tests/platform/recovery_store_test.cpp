@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recovery_journal.h"
 #include "platform/posix_file.h"
 #include "platform/recovery_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text view alone in a window, for the accessibility check over AT-SPI
 // (text_view_at_spi_check.py), which reads and edits it as a screen reader would.
 

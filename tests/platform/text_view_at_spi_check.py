@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads and edits the text view over AT-SPI, as a screen reader does.
 
 Run inside a D-Bus session and an X server, with the program that shows the view:

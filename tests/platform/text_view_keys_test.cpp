@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the text view, as the platform binds them: each row starts from a text and a
 // selection, presses keys and checks the bytes, the anchor and the caret. Also runs on the
 // X11 platform (xvfb-run -a env QT_QPA_PLATFORM=xcb text_view_keys_tests), where Ctrl+K and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text view's mouse, clipboard, input methods, drops, menu, scrolling and look: each
 // way of changing the text keeps every byte it did not replace.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile files through the editing widget: each one is set in, edited with a markup command
 // away from its awkward bytes or right over them, and taken out again. Every byte that the
 // command did not change must come back as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files far larger than any page: the widget takes them whole and gives back every byte
 // after a command elsewhere. A file of 500 MB takes about 4 GB of memory and a minute here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The editing-area contract as one typed suite, run on every implementation. A fixture type
