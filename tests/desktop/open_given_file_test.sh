@@ -30,13 +30,23 @@ start() {
     HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/config XDG_RUNTIME_DIR=$scratch/home \
         QT_QPA_PLATFORM=xcb "$program" "$1" >"$scratch/log" 2>&1 &
     running=$!
-    local notice
-    notice=$(timeout 20 xdotool search --sync --onlyvisible --classname tagwright | head -n 1)
-    [[ -n $notice ]] || return 1
+    [[ -n $(find_window --classname tagwright) ]] || return 1
     sleep 0.5
     xdotool key Return
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)
+    window=$(find_window --name "^$2\$")
     [[ -n $window ]]
+}
+# The first visible window matching the xdotool search options, within 20 s. A search that
+# walks the window tree while a window goes away fails with BadWindow, so each try is short
+# and a failed one is simply tried again.
+find_window() {
+    local found
+    for _ in $(seq 100); do
+        found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+        [[ -n $found ]] && break
+        sleep 0.2
+    done
+    echo "$found"
 }
 stop() {
     kill "$running" 2>/dev/null
