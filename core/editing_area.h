@@ -45,6 +45,9 @@ public:
         const std::optional<std::string> whole = contents();
         return whole && put(*whole);
     }
+    // False when every character of the text is known to fit the encoding, so that a save
+    // need not look for one that does not; true when it may hold one.
+    virtual bool mayHoldUnstorable() const { return encoding() == TextEncoding::Latin1; }
 
     // Replaces the whole text, as setContents() does, with the bytes of a file of about
     // `size` bytes that source hands over, without its final line break (splitFinalBreak()).

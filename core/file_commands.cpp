@@ -373,13 +373,14 @@ bool FileCommands::showFileChooser(bool save)
 
 bool FileCommands::writeDocument(const std::string &path, std::optional<FileIdentity> &written)
 {
-    // A one-byte-per-character text may hold a character it cannot store, which must be
-    // found before anything is written; the other encodings store every character, so
-    // their bytes go to the file as the area makes them, never whole in memory.
+    // A text that may hold a character its encoding cannot store is made whole first, so
+    // that such a character is found before anything is written; any other goes to the file
+    // as the area makes it, never whole in memory.
+    const bool checked = m_area.mayHoldUnstorable();
     std::optional<std::string> whole;
-    if (m_area.encoding() == TextEncoding::Latin1)
+    if (checked)
         whole = m_area.contents();
-    if (m_area.encoding() == TextEncoding::Latin1 && !whole) {
+    if (checked && !whole) {
         const std::optional<Unstorable> found = firstUnstorable(m_area.text());
         const std::string reason = found ? unstorableReason(*found, m_translate)
                                          : m_translate(QT_TRANSLATE_NOOP(

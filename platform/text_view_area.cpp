@@ -135,11 +135,17 @@ std::optional<std::string> TextViewArea::contents() const
     return utf8ToLatin1(bytes());
 }
 
-bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &put) const
+bool TextViewArea::mayHoldUnstorable() const
 {
     const TextEncoding file = m_view.documentEncoding();
-    if (file != m_view.encoding() && !isUtf16(file))
+    return file != m_view.encoding() && !isUtf16(file);
+}
+
+bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &put) const
+{
+    if (mayHoldUnstorable())
         return EditingArea::writeContents(put); // only a whole check finds what cannot be stored
+    const TextEncoding file = m_view.documentEncoding();
     bool ok = true;
     if (file == m_view.encoding()) {
         m_view.buffer().forEachPiece([&](std::string_view piece) { ok = ok && put(piece); });

@@ -21,6 +21,9 @@ public:
     void setContents(std::string_view bytes) override;
     TextEncoding encoding() const override;
     bool writeContents(const std::function<bool(std::string_view)> &put) const override;
+    // Only a single-byte document stored as UTF-8, after it was given a character beyond its
+    // reach, may hold one it cannot store.
+    bool mayHoldUnstorable() const override;
     // Loads on a worker thread: the first screen shows read-only as soon as its bytes are
     // read, the window keeps painting but takes no input, a progress box comes up when the
     // load takes a while, and Escape (or closing the window) stops it.

@@ -196,10 +196,13 @@ TEST_F(TextViewAreaTest, AMarkupCommandIsOneUndoStep)
 TEST_F(TextViewAreaTest, ACharacterALatin1FileCannotHoldIsKeptAndCanBeUndone)
 {
     area.setContents("caf\xE9");
+    // Held as its own bytes, every character fits: a save streams it unchecked.
+    EXPECT_FALSE(area.mayHoldUnstorable());
     area.select(5, 0);
     area.setSelectedText("\xE2\x82\xAC"); // the euro sign is beyond one byte per character
     EXPECT_EQ(area.text(), "caf\xC3\xA9\xE2\x82\xAC");
     EXPECT_EQ(area.encoding(), TextEncoding::Latin1);
+    EXPECT_TRUE(area.mayHoldUnstorable());
     EXPECT_EQ(area.contents(), std::nullopt);
     EXPECT_TRUE(area.isModified());
     EXPECT_EQ(area.selectionStart(), 8u);
