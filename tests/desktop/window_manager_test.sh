@@ -232,8 +232,9 @@ check_start() {
         sleep 0.05
     done
     if [[ -z $notice ]]; then
-        fail "$round start $start: no notice appeared"
-        kill "$pid"
+        fail "$round start $start: no notice appeared; the program said:"
+        sed 's/^/    /' "$home/log"
+        kill "$pid" 2>/dev/null
         return
     fi
     settle "$notice"
