@@ -11,6 +11,7 @@
 #include "dialogs/frm_links.h"
 #include "notice/frm_ad.h"
 #include "platform/fixed_keys.h"
+#include "platform/path_names.h"
 #include "platform/qt_text.h"
 #include "platform/recovery_session.h"
 #include "platform/text_view.h"
@@ -90,6 +91,15 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     // Another program's change to the file is told as soon as the user comes back.
     QObject::connect(&m_frmTest, &FrmTest::activated, &m_frmTest,
                      [this] { m_files.offerReload(); });
+    // Opened once the drop is over: the file manager waits for the drop's answer, and Open
+    // may ask a question first.
+    QObject::connect(
+        &m_frmTest, &FrmTest::filesDropped, &m_frmTest,
+        [this](const QList<QUrl> &files) {
+            if (const std::optional<std::string> path = pathFromFileUrl(files.front()))
+                m_files.openDropped(*path);
+        },
+        Qt::QueuedConnection);
     registerHandlers();
     requireEveryHandler(m_commands);
     m_files.keepRecentFiles(m_recent);

@@ -191,6 +191,11 @@ bool FileCommands::openRecent(const std::string &path)
     });
 }
 
+bool FileCommands::openDropped(const std::string &path)
+{
+    return guarded("Open", [this, &path] { return mayReplaceText() && openFile(path); });
+}
+
 bool FileCommands::openFile(const std::string &path)
 {
     // Told before reading: the editing widget could not hold the text, and reading it first

@@ -51,6 +51,9 @@ public:
     // Open's reading of the file at `path`, without its question: the file given on the
     // command line.
     bool openFile(const std::string &path);
+    // Open with `path` in place of the chooser's, asking Open's question first: a file
+    // dropped onto the window.
+    bool openDropped(const std::string &path);
     bool save();
     bool saveAs();
     bool print();

@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
@@ -150,6 +153,9 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     m_picture1->installEventFilter(this);
     m_picture2->installEventFilter(this);
     m_txtinput->raise();
+    // A file dropped anywhere on the window opens, onto the editing area as onto the bars.
+    setAcceptDrops(true);
+    connect(m_txtinput, &TextView::filesDropped, this, &FrmTest::filesDropped);
 
     buildToolbar();
     buildHeadingBar();
@@ -287,6 +293,33 @@ void FrmTest::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         QMainWindow::closeEvent(event);
+}
+
+void FrmTest::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localFileUrls(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrmTest::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localFileUrls(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrmTest::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> files = localFileUrls(event->mimeData()->urls());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(files);
 }
 
 bool FrmTest::eventFilter(QObject *watched, QEvent *event)

@@ -7,7 +7,9 @@
 #include "mainwindow/menus.h"
 #include "platform/text_view_area.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QUrl>
 
 #include <functional>
 
@@ -54,12 +56,17 @@ signals:
     void windowStateFollowed(Qt::WindowStates state);
     // When the window has become the active one, once no modal box is open.
     void activated();
+    // Files from a file manager dropped onto the window or its editing area, in their order.
+    void filesDropped(const QList<QUrl> &files);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildToolbar();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/path_names.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QStringList>
 
@@ -64,6 +65,28 @@ std::optional<std::string> pathFromQt(const QString &path)
         bytes += *entry;
     }
     return bytes;
+}
+
+std::optional<std::string> pathFromFileUrl(const QUrl &url)
+{
+    const QString host = url.host();
+    if (!url.isLocalFile() || !(host.isEmpty() || host == QLatin1String("localhost")))
+        return std::nullopt;
+    // The encoded form still holds each byte of the name as the file manager sent it.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QList<QUrl> localFileUrls(const QList<QUrl> &urls)
+{
+    QList<QUrl> files;
+    for (const QUrl &url : urls) {
+        if (pathFromFileUrl(url))
+            files.append(url);
+    }
+    return files;
 }
 
 QString exactWindowTitle(const QString &title)

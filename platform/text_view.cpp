@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_view.h"
 
+#include "platform/path_names.h"
 #include "platform/text_view_accessible.h"
 #include "platform/window_shortcuts.h"
 
@@ -1494,7 +1495,8 @@ void TextView::startDrag()
 
 void TextView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !m_readOnly))
+    if (!localFileUrls(event->mimeData()->urls()).isEmpty()
+        || (event->mimeData()->hasText() && !m_readOnly))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1503,7 +1505,7 @@ void TextView::dragEnterEvent(QDragEnterEvent *event)
 void TextView::dragMoveEvent(QDragMoveEvent *event)
 {
     const QMimeData *dragged = event->mimeData();
-    if (dragged->hasUrls() && !dragged->urls().isEmpty() && dragged->urls().front().isLocalFile()) {
+    if (!localFileUrls(dragged->urls()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -1528,12 +1530,7 @@ void TextView::dropEvent(QDropEvent *event)
     m_showsDropCaret = false;
     viewport()->update();
     const QMimeData *dragged = event->mimeData();
-    QList<QUrl> files;
-    for (const QUrl &url : dragged->urls()) {
-        if (url.isLocalFile())
-            files.append(url);
-    }
-    if (!files.isEmpty()) {
+    if (const QList<QUrl> files = localFileUrls(dragged->urls()); !files.isEmpty()) {
         event->acceptProposedAction();
         emit filesDropped(files);
         return;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -449,6 +450,46 @@ TEST_F(ProgramTest, AGivenFileThatCannotBeReadIsToldAndTheTemplateStays)
     EXPECT_TRUE(files.files.empty());
     EXPECT_TRUE(files.written.empty());
     EXPECT_TRUE(recentFiles.stored.empty());
+}
+
+// Drops as a file manager makes them: onto a widget, with the URLs and the names as text.
+void drop(QWidget &target, const QList<QUrl> &urls, const QString &text = {})
+{
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(text.isEmpty() && !urls.isEmpty() ? urls.front().toString() : text);
+    const QPointF at(target.width() / 2.0, target.height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &dropped);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ProgramTest, AFileDroppedOnTheWindowOpensAsOpenWouldAndDroppedTextIsTyped)
+{
+    files.files["/docs/one.htm"] = "one\r\n";
+    files.files["/docs/\xff two.htm"] = "two\n";
+    TextView &area = window.txtinput();
+    drop(*area.viewport(), {QUrl::fromLocalFile("/docs/one.htm")});
+    EXPECT_EQ(window.area().text(), "one");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/one.htm");
+    EXPECT_TRUE(prompts.asked.empty()) << "the untouched template is not asked about";
+
+    // Onto the heading bar, a titled document gets Open's question; the name's byte that is
+    // not UTF-8 still finds its file.
+    prompts.answers = {Answer::No};
+    drop(*window.findChild<QWidget *>("Picture2"),
+         {QUrl(QStringLiteral("file:///docs/%FF%20two.htm")), QUrl("https://example.org/")});
+    EXPECT_EQ(window.area().text(), "two");
+    EXPECT_EQ(recentFiles.stored.front(), "/docs/\xff two.htm");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "Do you want to save?");
+
+    // A web address is no file: its text goes in where it falls, as any dropped text.
+    drop(*area.viewport(), {QUrl("https://example.org/")}, "<A>");
+    EXPECT_EQ(window.area().text(), "two<A>");
+    EXPECT_EQ(recentFiles.stored.front(), "/docs/\xff two.htm");
 }
 
 TEST_F(ProgramTest, OpenRecentListsTheFilesOpenedAndSavedLatestFirstAndOpensThem)
