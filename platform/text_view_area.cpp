@@ -6,11 +6,13 @@
 #include "platform/translation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <memory>
 
 namespace tagwright {
 
@@ -20,6 +22,10 @@ constexpr const char *kOpenTitle = QT_TRANSLATE_NOOP("Tagwright", "Open");
 constexpr const char *kLoadingText = QT_TRANSLATE_NOOP(
     "Tagwright", "Reading the file. Escape stops it, keeping the text as it was.");
 constexpr const char *kStopText = QT_TRANSLATE_NOOP("Tagwright", "Stop");
+constexpr const char *kSaveTitle = QT_TRANSLATE_NOOP("Tagwright", "Save");
+constexpr const char *kSavingText = QT_TRANSLATE_NOOP("Tagwright", "Writing the file.");
+// How often a long save lets the windows paint.
+constexpr int kPaintEveryMilliseconds = 50;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressAfterMilliseconds = 500;
 
@@ -42,6 +48,50 @@ std::string_view lineEndBytes(LineEnd end)
     }
     return {};
 }
+
+// A save that goes on for a while shows how far it is, and the windows go on painting; no
+// input reaches any of them until it ends, so the text cannot change under the save. It
+// cannot be stopped: a file half written is worse than a wait.
+class SavingProgress {
+public:
+    SavingProgress(QWidget *window, std::size_t total)
+        : m_window(window)
+        , m_total(std::max<std::size_t>(total, 1))
+    {
+        m_started.start();
+    }
+
+    void wrote(std::size_t bytes)
+    {
+        m_written += bytes;
+        const qint64 elapsed = m_started.elapsed();
+        if (elapsed - m_lastPaint < kPaintEveryMilliseconds)
+            return;
+        m_lastPaint = elapsed;
+        if (!m_box && elapsed >= kProgressAfterMilliseconds) {
+            m_box = std::make_unique<QProgressDialog>(translated(kSavingText), QString(), 0,
+                                                      kProgressSteps, m_window);
+            m_box->setWindowTitle(translated(kSaveTitle));
+            m_box->setCancelButton(nullptr);
+            m_box->setWindowModality(Qt::ApplicationModal);
+            m_box->setMinimumDuration(0);
+            m_box->show();
+        }
+        if (m_box) {
+            m_box->setValue(static_cast<int>(std::min(m_written, m_total) * kProgressSteps
+                                             / m_total));
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QWidget *m_window;
+    std::size_t m_total;
+    std::size_t m_written = 0;
+    QElapsedTimer m_started;
+    qint64 m_lastPaint = 0;
+    std::unique_ptr<QProgressDialog> m_box;
+};
 
 // While a file loads, the window paints but takes no input but Escape, which stops the load,
 // as closing the window does; the progress box takes its own. So nothing edits, saves or
@@ -146,9 +196,13 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
     if (mayHoldUnstorable())
         return EditingArea::writeContents(put); // only a whole check finds what cannot be stored
     const TextEncoding file = m_view.documentEncoding();
+    SavingProgress progress(m_view.window(), m_view.buffer().size());
     bool ok = true;
     if (file == m_view.encoding()) {
-        m_view.buffer().forEachPiece([&](std::string_view piece) { ok = ok && put(piece); });
+        m_view.buffer().forEachPiece([&](std::string_view piece) {
+            ok = ok && put(piece);
+            progress.wrote(piece.size());
+        });
         return ok;
     }
     // A piece of the buffer may end inside a character, which the next piece finishes.
@@ -164,6 +218,7 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
         if (!ok)
             return;
         carried.append(piece);
+        progress.wrote(piece.size());
         const std::size_t whole = carried.size() - unfinishedUtf8Tail(carried);
         putUtf16(std::string_view(carried).substr(0, whole));
         carried.erase(0, whole);

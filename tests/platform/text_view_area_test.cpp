@@ -8,8 +8,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProgressDialog>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace tagwright {
 namespace {
@@ -127,6 +131,43 @@ TEST_F(TextViewAreaTest, ASaveStreamsExactlyTheFileItRead)
     EXPECT_EQ(streamed(area), "caf\xE9\r\n");
     area.setContents("");
     EXPECT_EQ(streamed(area), "");
+}
+
+// Counts the paints a widget gets.
+struct PaintCounter final : QObject {
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST_F(TextViewAreaTest, ASlowSaveShowsItsProgressAndKeepsTheWindowPainting)
+{
+    std::string file;
+    while (file.size() < (2u << 20))
+        file += "<P>a line of the page</P>\r\n";
+    area.setContents(file);
+    view.show();
+    PaintCounter paints(*view.viewport());
+    bool boxShown = false;
+    std::string written;
+    // A disk that takes its time: about a second and a half for the whole file.
+    const bool ok = area.writeContents([&](std::string_view piece) {
+        written.append(piece);
+        view.viewport()->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            boxShown = boxShown || (qobject_cast<QProgressDialog *>(window) && window->isVisible());
+        return true;
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(written, file);
+    EXPECT_TRUE(boxShown);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_FALSE(area.isModified());
 }
 
 TEST_F(TextViewAreaTest, Utf16FilesAreTextAndComeBackByteForByte)
