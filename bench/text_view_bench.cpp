@@ -18,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -147,6 +149,31 @@ void BM_ViewFirstPaint(benchmark::State &state)
     }
 }
 
+// How long the window can go without answering while a file loads: a timer asks every 10 ms,
+// and the longest wait between two of its answers is the figure.
+void BM_LongestWaitDuringLoad(benchmark::State &state)
+{
+    const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->held = {};
+        QTimer ticks;
+        ticks.setInterval(10);
+        auto last = Clock::now();
+        double longest = 0;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+            last = now;
+        });
+        ticks.start();
+        last = Clock::now();
+        theEditor->open(path);
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        state.SetIterationTime(longest);
+    }
+}
+
 void BM_ViewOpenEmptyLines(benchmark::State &state)
 {
     const QString path = documentFile(Shape::EmptyLines, static_cast<std::size_t>(state.range(0)));
@@ -268,13 +295,18 @@ void BM_MemoryAfterOpen(benchmark::State &state)
 }
 
 BENCHMARK(BM_MemoryAfterOpen)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewFirstPaint)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFirstPaint)->Arg(100)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpen)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOpen)
     ->Arg(1)
     ->Arg(20)
     ->Arg(100)
     ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestWaitDuringLoad)
+    ->Arg(100)
+    ->Arg(1024)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpenEmptyLines)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
