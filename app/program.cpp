@@ -84,6 +84,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_recent(services.recentFiles.load())
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
     , m_about([this] { return new AboutBox(&m_frmTest); })
+    , m_search(m_frmTest.txtinput(), &m_frmTest)
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
@@ -246,6 +247,11 @@ void Program::registerHandlers()
         {Command::Undo, [this] { m_frmTest.txtinput().undo(); }},
         {Command::Redo, [this] { m_frmTest.txtinput().redo(); }},
         {Command::SelectAll, [this] { m_frmTest.txtinput().selectAll(); }},
+        {Command::Find, [this] { m_search.find(); }},
+        {Command::FindNext, [this] { m_search.findNext(); }},
+        {Command::FindPrevious, [this] { m_search.findPrevious(); }},
+        {Command::Replace, [this] { m_search.replace(); }},
+        {Command::GoToLine, [this] { m_search.goToLine(); }},
         {Command::Template, [this] { m_files.defaultTemplate(); }},
         {Command::Embedding, [this, target] { m_embedding.run(target); }},
         {Command::Form, [this] { m_frmForm.show(); }},

@@ -132,8 +132,8 @@ TEST_F(MainWindowAccessibilityTest, MenusAreNamedWithoutTheirAccessKeyMarks)
     std::vector<std::string> names;
     for (int i = 0; i < bar->childCount(); ++i)
         names.push_back(bar->child(i)->text(QAccessible::Name).toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Formatting", "Document", "Window",
-                                               "Help"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Search", "Formatting", "Document",
+                                               "Window", "Help"}));
 }
 
 TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnology)
