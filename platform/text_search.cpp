@@ -194,12 +194,11 @@ std::optional<FoundMatch> TextSearch::find(const TextBuffer &buffer, TextEncodin
         return std::nullopt;
     const TextMatch selection{from, to - from};
     const TextMatch *skipped = from == to ? &selection : nullptr;
-    const std::size_t lines = buffer.lineCount();
 
-    // Forward: the first match that starts at or after `at`.
-    const auto forward = [&](std::size_t at, const TextMatch *skip)
-        -> std::optional<TextMatch> {
-        for (std::size_t line = buffer.lineOf(at); line < lines; ++line) {
+    // Forward: the first match that starts at or after `at`, in the lines up to `lastLine`.
+    const auto forward = [&](std::size_t at, std::size_t lastLine,
+                             const TextMatch *skip) -> std::optional<TextMatch> {
+        for (std::size_t line = buffer.lineOf(at); line <= lastLine; ++line) {
             LineText text(buffer, encoding, line);
             qsizetype position = text.positionOf(at);
             while (position <= text.text().size()) {
@@ -214,10 +213,11 @@ std::optional<FoundMatch> TextSearch::find(const TextBuffer &buffer, TextEncodin
         }
         return std::nullopt;
     };
-    // Backward: the last match ending at or before `at`, from its line up to the first.
-    const auto backward = [&](std::size_t at, const TextMatch *skip)
-        -> std::optional<TextMatch> {
-        for (std::size_t line = buffer.lineOf(at) + 1; line-- > 0;) {
+    // Backward: the last match ending at or before `at`, in the lines from its own back to
+    // `firstLine`.
+    const auto backward = [&](std::size_t at, std::size_t firstLine,
+                              const TextMatch *skip) -> std::optional<TextMatch> {
+        for (std::size_t line = buffer.lineOf(at) + 1; line-- > firstLine;) {
             LineText text(buffer, encoding, line);
             const std::size_t limit = std::min(at, text.end());
             std::optional<TextMatch> last;
@@ -239,13 +239,24 @@ std::optional<FoundMatch> TextSearch::find(const TextBuffer &buffer, TextEncodin
         return std::nullopt;
     };
 
-    const bool ahead = direction == SearchDirection::Forward;
-    if (const auto found = ahead ? forward(to, skipped) : backward(from, skipped))
-        return FoundMatch{*found, false};
-    // Round the end: the whole buffer again, the selection itself allowed as the only match.
-    if (const auto found = ahead ? forward(0, nullptr)
-                                 : backward(buffer.size(), nullptr))
-        return FoundMatch{*found, true};
+    const std::size_t lastLine = buffer.lineCount() - 1;
+    if (direction == SearchDirection::Forward) {
+        if (const auto found = forward(to, lastLine, skipped))
+            return FoundMatch{*found, false};
+        // Round the end, back to the selection's line, the selection itself allowed as the
+        // only match; a search from the very start has seen everything already.
+        if (to == 0)
+            return std::nullopt;
+        if (const auto found = forward(0, buffer.lineOf(to), nullptr))
+            return FoundMatch{*found, true};
+    } else {
+        if (const auto found = backward(from, 0, skipped))
+            return FoundMatch{*found, false};
+        if (from == buffer.size())
+            return std::nullopt;
+        if (const auto found = backward(buffer.size(), buffer.lineOf(from), nullptr))
+            return FoundMatch{*found, true};
+    }
     return std::nullopt;
 }
 
