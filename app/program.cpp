@@ -93,6 +93,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
                      [this] { m_files.offerReload(); });
     registerHandlers();
     requireEveryHandler(m_commands);
+    m_search.shareKeys(
+        {m_frmTest.action(Command::FindNext), m_frmTest.action(Command::FindPrevious)});
     m_files.keepRecentFiles(m_recent);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_recent.setListener([this](const std::vector<std::string> &paths) {

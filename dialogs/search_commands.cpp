@@ -5,6 +5,7 @@
 #include "platform/text_view.h"
 #include "platform/translation.h"
 
+#include <QApplication>
 #include <QToolTip>
 
 #include <algorithm>
@@ -32,10 +33,10 @@ QString invalidExpression(const TextSearch &search)
 QString wrapped(SearchDirection direction)
 {
     return direction == SearchDirection::Forward
-               ? translated(QT_TRANSLATE_NOOP("Tagwright",
-                                              "Passed the end; went on from the start."))
-               : translated(QT_TRANSLATE_NOOP("Tagwright",
-                                              "Passed the start; went on from the end."));
+               ? translated(
+                     QT_TRANSLATE_NOOP("Tagwright", "Passed the end; went on from the start."))
+               : translated(
+                     QT_TRANSLATE_NOOP("Tagwright", "Passed the start; went on from the end."));
 }
 
 QString replacedCount(std::size_t count)
@@ -67,16 +68,20 @@ void SearchCommands::replace()
 
 void SearchCommands::findNext()
 {
-    if (m_last)
-        findWith(*m_last, SearchDirection::Forward, nullptr);
-    else
-        find();
+    repeat(SearchDirection::Forward);
 }
 
 void SearchCommands::findPrevious()
 {
-    if (m_last)
-        findWith(*m_last, SearchDirection::Backward, nullptr);
+    repeat(SearchDirection::Backward);
+}
+
+void SearchCommands::repeat(SearchDirection direction)
+{
+    if (auto *active = qobject_cast<FrmFind *>(QApplication::activeWindow()))
+        findWith(active->options(), direction, active);
+    else if (m_last)
+        findWith(*m_last, direction, nullptr);
     else
         find();
 }
@@ -89,6 +94,7 @@ FrmFind &SearchCommands::open(ModelessDialog<FrmFind> &holder)
         if (m_last)
             window.setOptions(*m_last);
         window.setReplacement(m_lastReplacement);
+        window.addActions(m_sharedKeys);
         FrmFind *asking = &window;
         QObject::connect(asking, &FrmFind::findNextClicked, asking, [this, asking] {
             findWith(asking->options(), SearchDirection::Forward, asking);
@@ -118,7 +124,7 @@ FrmFind &SearchCommands::open(ModelessDialog<FrmFind> &holder)
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,
-                            FrmFind *window)
+                              FrmFind *window)
 {
     const TextSearch search(options);
     if (!search.isValid()) {

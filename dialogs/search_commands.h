@@ -6,7 +6,11 @@
 #include "dialogs/tool_dialog.h"
 #include "platform/text_search.h"
 
+#include <QList>
+
 #include <optional>
+
+class QAction;
 
 namespace tagwright {
 
@@ -24,7 +28,11 @@ public:
 
     // Opens Find, its field holding the selection when that is within one line.
     void find();
-    // Repeat the last search either way; open Find when there has been none.
+    // Makes the actions' keys work in the Find and Replace windows too: Find Next's and Find
+    // Previous's.
+    void shareKeys(const QList<QAction *> &actions) { m_sharedKeys = actions; }
+    // Repeat the search either way: the active search window's, else the last one; open Find
+    // when there has been none.
     void findNext();
     void findPrevious();
     // Opens Replace, its first field filled as Find's is.
@@ -34,6 +42,7 @@ public:
 
 private:
     FrmFind &open(ModelessDialog<FrmFind> &window);
+    void repeat(SearchDirection direction);
     void findWith(const SearchOptions &options, SearchDirection direction, FrmFind *window);
     void replaceOne(FrmFind &window);
     void replaceAll(FrmFind &window);
@@ -43,6 +52,7 @@ private:
     QWidget *m_parent;
     std::optional<SearchOptions> m_last;
     QString m_lastReplacement;
+    QList<QAction *> m_sharedKeys;
     ModelessDialog<FrmFind> m_find;
     ModelessDialog<FrmFind> m_replace;
     ModelessDialog<FrmGoToLine> m_goToLine;

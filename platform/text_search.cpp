@@ -119,8 +119,7 @@ QByteArray stored(const QString &text, TextEncoding encoding)
 // A replacement cut into its literal texts and the numbers of the groups it puts in.
 using ReplacementPiece = std::variant<QString, int>;
 
-std::vector<ReplacementPiece> replacementPieces(const QString &replacement,
-                                                bool regularExpression)
+std::vector<ReplacementPiece> replacementPieces(const QString &replacement, bool regularExpression)
 {
     if (!regularExpression)
         return {replacement};
@@ -165,8 +164,8 @@ TextSearch::TextSearch(const SearchOptions &options)
 {
     if (options.pattern.isEmpty())
         return;
-    QString pattern = options.regularExpression ? options.pattern
-                                                : QRegularExpression::escape(options.pattern);
+    QString pattern =
+        options.regularExpression ? options.pattern : QRegularExpression::escape(options.pattern);
     if (options.wholeWords)
         pattern = QLatin1String("(?<!\\w)(?:") + pattern + QLatin1String(")(?!\\w)");
     QRegularExpression::PatternOptions flags = QRegularExpression::UseUnicodePropertiesOption;
@@ -260,26 +259,23 @@ std::optional<FoundMatch> TextSearch::find(const TextBuffer &buffer, TextEncodin
     return std::nullopt;
 }
 
-std::optional<QRegularExpressionMatch> TextSearch::matchAt(const TextBuffer &buffer,
-                                                           TextEncoding encoding,
-                                                           TextMatch match) const
+std::optional<QRegularExpressionMatch>
+TextSearch::matchAt(const TextBuffer &buffer, TextEncoding encoding, TextMatch match) const
 {
     if (!isValid() || match.end() > buffer.size())
         return std::nullopt;
     LineText text(buffer, encoding, buffer.lineOf(match.offset));
     if (match.end() > text.end())
         return std::nullopt;
-    const QRegularExpressionMatch found =
-        m_expression.match(text.text(), text.positionOf(match.offset),
-                           QRegularExpression::NormalMatch,
-                           QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch found = m_expression.match(
+        text.text(), text.positionOf(match.offset), QRegularExpression::NormalMatch,
+        QRegularExpression::AnchorAtOffsetMatchOption);
     if (!found.hasMatch() || text.matchOf(found) != match)
         return std::nullopt;
     return found;
 }
 
-QString TextSearch::expanded(const QRegularExpressionMatch &match,
-                             const QString &replacement) const
+QString TextSearch::expanded(const QRegularExpressionMatch &match, const QString &replacement) const
 {
     return expand(replacementPieces(replacement, m_regularExpression), match);
 }
@@ -307,8 +303,8 @@ ReplaceAllEdit TextSearch::replaceAll(const TextBuffer &buffer, TextEncoding enc
             if (edit.count == 0) {
                 edit.offset = copied = found.offset;
             } else if (copied >= text.start()) {
-                edit.bytes.append(text.bytes().substr(copied - text.start(),
-                                                      found.offset - copied));
+                edit.bytes.append(
+                    text.bytes().substr(copied - text.start(), found.offset - copied));
             } else {
                 edit.bytes.append(buffer.bytes(copied, found.offset - copied));
             }

@@ -72,8 +72,8 @@ public:
                                    std::size_t from, std::size_t to,
                                    SearchDirection direction) const;
     // The match that is exactly [offset, offset + length), if that is one.
-    std::optional<QRegularExpressionMatch> matchAt(const TextBuffer &buffer,
-                                                   TextEncoding encoding, TextMatch match) const;
+    std::optional<QRegularExpressionMatch> matchAt(const TextBuffer &buffer, TextEncoding encoding,
+                                                   TextMatch match) const;
     // What replaces a match: the replacement as written, or with a regular expression its \0
     // to \9 put in for the match and its captured groups and \\ for one backslash.
     QString expanded(const QRegularExpressionMatch &match, const QString &replacement) const;

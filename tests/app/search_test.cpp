@@ -47,7 +47,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return QApplication::focusWidget() &&
                    QApplication::focusWidget()->objectName() == QLatin1String(focused);
-        })) << name << " without the focus in " << focused;
+        })) << name
+            << " without the focus in " << focused;
         return *dialog;
     }
 
@@ -90,20 +91,29 @@ TEST_F(SearchTest, FindSelectsEachMatchInTurnAndSaysWhatItFoundInItsWindow)
         {"round the end", enter, {0, 3}, "Passed the end; went on from the start."},
         {"Find Next from the menu", [&] { trigger(Command::FindNext); }, {8, 11}, ""},
         {"Find Previous from the menu", [&] { trigger(Command::FindPrevious); }, {0, 3}, ""},
-        {"Find Previous round the start", [&] { trigger(Command::FindPrevious); }, {17, 20},
+        {"F3 in the Find window", [&] { QTest::keyClick(&find, Qt::Key_F3); }, {8, 11}, ""},
+        {"Shift+F3 in the Find window",
+         [&] { QTest::keyClick(&find, Qt::Key_F3, Qt::ShiftModifier); },
+         {0, 3},
+         ""},
+        {"Find Previous round the start",
+         [&] { trigger(Command::FindPrevious); },
+         {17, 20},
          "Passed the start; went on from the end."},
         {"matching case",
          [&] {
              control<QCheckBox>(find, "chkMatchCase").setChecked(true);
              control<QPushButton>(find, "cmdFindNext").click();
          },
-         {0, 3}, "Passed the end; went on from the start."},
+         {0, 3},
+         "Passed the end; went on from the start."},
         {"not found",
          [&] {
              control<QLineEdit>(find, "txtFind").setText("three");
              enter();
          },
-         {0, 3}, "\"three\" was not found."},
+         {0, 3},
+         "\"three\" was not found."},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);

@@ -143,9 +143,9 @@ TEST_F(Translated, EnglishAndCInstallNothing)
         EXPECT_TRUE(qApp->findChildren<QTranslator *>().isEmpty()) << language;
     }
     ScriptedProgram run;
-    EXPECT_EQ(menuBarCaptions(run.program.frmTest()),
-              QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window",
-                           "&Help"}));
+    EXPECT_EQ(
+        menuBarCaptions(run.program.frmTest()),
+        QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window", "&Help"}));
     const ShownBox box = saveQuestionAsShown();
     EXPECT_EQ(box.text, "Do you want to save?");
     EXPECT_EQ(box.buttons, QStringList({"Cancel", "No", "Yes"}));

@@ -153,9 +153,9 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
                                        : item->text() + QLatin1Char(' ') +
                                              item->shortcut().toString(QKeySequence::PortableText));
     }
-    EXPECT_EQ(search, QStringList({"&Find... Ctrl+Shift+F", "Find &Next F3",
-                                   "Find &Previous Shift+F3", "&Replace... Ctrl+H", "-",
-                                   "&Go to Line... Ctrl+G"}));
+    EXPECT_EQ(search,
+              QStringList({"&Find... Ctrl+Shift+F", "Find &Next F3", "Find &Previous Shift+F3",
+                           "&Replace... Ctrl+H", "-", "&Go to Line... Ctrl+G"}));
 
     QStringList windowItems;
     for (QAction *item : window.windowMenu().actions())

@@ -50,6 +50,7 @@ TEST(TextSearch, FindsTheNextMatchAfterTheSelectionAndWraps)
         SearchDirection direction;
         std::optional<FoundMatch> expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"case folded", "Ab ab", kUtf8, plain("aB"), 0, 0, Forward, {{{0, 2}}}},
         {"after the selection", "Ab ab", kUtf8, plain("ab"), 0, 2, Forward, {{{3, 2}}}},
@@ -83,6 +84,7 @@ TEST(TextSearch, FindsTheNextMatchAfterTheSelectionAndWraps)
         {"never across a line break", "a\r\nb", kUtf8, regex("a\\s+b"), 0, 0, Forward, {}},
         {"not found", "abc", kUtf8, plain("x"), 0, 0, Forward, {}},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         const TextBuffer buffer(row.text);
@@ -142,24 +144,29 @@ TEST(TextSearch, ReplaceAllIsOneEditThatKeepsEveryOtherByteAndUndoesInOneStep)
     const Row rows[] = {
         {"every kind of line break kept", "a\r\nb\na\rc a\r\n", kUtf8, plain("A"), "XY",
          "XY\r\nb\nXY\rc XY\r\n", 3},
-        {"matching case and whole words", "Cat cat cats Cat", kUtf8,
-         {QStringLiteral("Cat"), true, true}, "dog", "dog cat cats dog", 2},
+        {"matching case and whole words",
+         "Cat cat cats Cat",
+         kUtf8,
+         {QStringLiteral("Cat"), true, true},
+         "dog",
+         "dog cat cats dog",
+         2},
         {"back-references", "<b>x</b>\r\n<b>yy</b>", kUtf8, regex("<b>(.*?)</b>"),
          "<strong>\\1</strong>", "<strong>x</strong>\r\n<strong>yy</strong>", 2},
         {"empty matches at every line start", "a\r\n\r\nb", kUtf8, regex("^"), "> ",
          "> a\r\n> \r\n> b", 3},
-        {"Latin-1 stays one byte per character", "caf\xE9\r\nCAF\xC9", kLatin1,
-         plain("\xC3\xA9"), "\xC3\xBC", "caf\xFC\r\nCAF\xFC", 2},
-        {"UTF-8 around a match", "\xE2\x82\xAC a \xE2\x82\xAC", kUtf8, plain("a"),
-         "\xC3\xA4", "\xE2\x82\xAC \xC3\xA4 \xE2\x82\xAC", 1},
+        {"Latin-1 stays one byte per character", "caf\xE9\r\nCAF\xC9", kLatin1, plain("\xC3\xA9"),
+         "\xC3\xBC", "caf\xFC\r\nCAF\xFC", 2},
+        {"UTF-8 around a match", "\xE2\x82\xAC a \xE2\x82\xAC", kUtf8, plain("a"), "\xC3\xA4",
+         "\xE2\x82\xAC \xC3\xA4 \xE2\x82\xAC", 1},
         {"nothing found, nothing changed", "abc", kUtf8, plain("x"), "y", "abc", 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         TextBuffer buffer(row.text);
-        const ReplaceAllEdit edit = TextSearch(row.options)
-                                        .replaceAll(buffer, row.encoding,
-                                                    QString::fromUtf8(row.replacement));
+        const ReplaceAllEdit edit =
+            TextSearch(row.options)
+                .replaceAll(buffer, row.encoding, QString::fromUtf8(row.replacement));
         EXPECT_EQ(edit.count, row.count);
         if (edit.count == 0)
             continue;
