@@ -39,11 +39,12 @@ constexpr ButtonRow kButtons[] = {
 };
 
 QLineEdit *addField(QGridLayout &grid, int row, const char *name, const char *caption,
-                    QWidget *window)
+                    const char *accessibleName, QWidget *window)
 {
     auto *label = new QLabel(translated(caption), window);
     auto *field = new QLineEdit(window);
     field->setObjectName(QLatin1String(name));
+    field->setAccessibleName(translated(accessibleName));
     label->setBuddy(field);
     grid.addWidget(label, row, 0);
     grid.addWidget(field, row, 1);
@@ -72,11 +73,12 @@ FrmFind::FrmFind(Kind kind, QWidget *parent)
     keepAboveTopmost(*this);
 
     auto *fields = new QGridLayout;
-    m_txtFind =
-        addField(*fields, 0, "txtFind", QT_TRANSLATE_NOOP("Tagwright", "&Find what:"), this);
+    m_txtFind = addField(*fields, 0, "txtFind", QT_TRANSLATE_NOOP("Tagwright", "&Find what:"),
+                         QT_TRANSLATE_NOOP("Tagwright", "Find what"), this);
     if (replacing) {
-        m_txtReplace = addField(*fields, 1, "txtReplace",
-                                QT_TRANSLATE_NOOP("Tagwright", "Re&place with:"), this);
+        m_txtReplace =
+            addField(*fields, 1, "txtReplace", QT_TRANSLATE_NOOP("Tagwright", "Re&place with:"),
+                     QT_TRANSLATE_NOOP("Tagwright", "Replace with"), this);
     }
     auto *options = new QVBoxLayout;
     m_chkMatchCase =

@@ -29,6 +29,7 @@ FrmGoToLine::FrmGoToLine(QWidget *parent)
     m_lblLine->setObjectName(QStringLiteral("lblLine"));
     m_txtLine = new QSpinBox(this);
     m_txtLine->setObjectName(QStringLiteral("txtLine"));
+    m_txtLine->setAccessibleName(translated(QT_TRANSLATE_NOOP("Tagwright", "Line number")));
     m_lblLine->setBuddy(m_txtLine);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
