@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,14 @@ TEST_F(SearchTest, FindSelectsEachMatchInTurnAndSaysWhatItFoundInItsWindow)
     enter();
     EXPECT_EQ(selection(), (Selection{0, 3}));
     EXPECT_TRUE(note(find).startsWith("Not a valid regular expression: "));
+
+    // With the window closed, the menu repeats the last search that ran and says it in a tip.
+    control<QPushButton>(find, "cmdClose").click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<QDialog *>("frmFind"); }));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    trigger(Command::FindNext);
+    EXPECT_EQ(QToolTip::text(), "\"three\" was not found.");
     EXPECT_EQ(window.area().text(), "one two one\r\ntwo ONE");
     EXPECT_FALSE(window.area().isModified());
 }
