@@ -67,7 +67,8 @@ public:
     // The first match after the selection [from, to) in the direction given: forward, the
     // first that starts at or after `to`; backward, the last that ends at or before `from`.
     // An empty match equal to the selection is passed over. When there is none that way the
-    // search goes round from the other end of the buffer; nullopt when there is none at all.
+    // search goes round from the other end of the buffer back to the selection's line, where
+    // the selection itself may be the one match; nullopt when there is none at all.
     std::optional<FoundMatch> find(const TextBuffer &buffer, TextEncoding encoding,
                                    std::size_t from, std::size_t to,
                                    SearchDirection direction) const;
