@@ -86,7 +86,7 @@ void SearchCommands::repeat(SearchDirection direction)
         find();
 }
 
-FrmFind &SearchCommands::open(ModelessDialog<FrmFind> &holder)
+void SearchCommands::open(ModelessDialog<FrmFind> &holder)
 {
     const bool fresh = !holder.loaded();
     FrmFind &window = holder.show();
@@ -120,7 +120,6 @@ FrmFind &SearchCommands::open(ModelessDialog<FrmFind> &holder)
     }
     window.say({});
     window.focusPattern();
-    return window;
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,

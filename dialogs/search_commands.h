@@ -41,7 +41,7 @@ public:
     void goToLine();
 
 private:
-    FrmFind &open(ModelessDialog<FrmFind> &window);
+    void open(ModelessDialog<FrmFind> &window);
     void repeat(SearchDirection direction);
     void findWith(const SearchOptions &options, SearchDirection direction, FrmFind *window);
     void replaceOne(FrmFind &window);

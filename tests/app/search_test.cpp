@@ -140,6 +140,20 @@ TEST_F(SearchTest, FindSelectsEachMatchInTurnAndSaysWhatItFoundInItsWindow)
     EXPECT_FALSE(window.area().isModified());
 }
 
+TEST_F(SearchTest, AMatchOffTheScreenIsScrolledIntoView)
+{
+    std::string text;
+    for (int line = 0; line < 500; ++line)
+        text += "<P>line " + std::to_string(line) + "</P>\r\n";
+    window.area().setText(text);
+    trigger(Command::Find);
+    QDialog &find = shown("frmFind", "txtFind");
+    QTest::keyClicks(&control(find, "txtFind"), "line 400<");
+    QTest::keyClick(&control(find, "txtFind"), Qt::Key_Return);
+    EXPECT_EQ(view.buffer().lineOf(view.selectionStart()), 400u);
+    EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect()));
+}
+
 TEST_F(SearchTest, FindTakesASelectionWithinOneLine)
 {
     window.area().setText("one two\r\nthree");
