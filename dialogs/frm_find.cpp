@@ -24,17 +24,18 @@ struct ButtonRow {
     const char *caption;
     bool inFind;
     bool inReplace;
+    bool pressedByEnter; // in the fields
     void (FrmFind::*clicked)();
 };
 
 constexpr ButtonRow kButtons[] = {
-    {"cmdFindNext", QT_TRANSLATE_NOOP("Tagwright", "Find &Next"), true, true,
+    {"cmdFindNext", QT_TRANSLATE_NOOP("Tagwright", "Find &Next"), true, true, true,
      &FrmFind::findNextClicked},
-    {"cmdFindPrevious", QT_TRANSLATE_NOOP("Tagwright", "Find &Previous"), true, false,
+    {"cmdFindPrevious", QT_TRANSLATE_NOOP("Tagwright", "Find &Previous"), true, false, false,
      &FrmFind::findPreviousClicked},
-    {"cmdReplace", QT_TRANSLATE_NOOP("Tagwright", "&Replace"), false, true,
+    {"cmdReplace", QT_TRANSLATE_NOOP("Tagwright", "&Replace"), false, true, false,
      &FrmFind::replaceClicked},
-    {"cmdReplaceAll", QT_TRANSLATE_NOOP("Tagwright", "Replace &All"), false, true,
+    {"cmdReplaceAll", QT_TRANSLATE_NOOP("Tagwright", "Replace &All"), false, true, false,
      &FrmFind::replaceAllClicked},
 };
 
@@ -106,11 +107,10 @@ FrmFind::FrmFind(Kind kind, QWidget *parent)
         auto *button = new QPushButton(translated(row.caption), this);
         button->setObjectName(QLatin1String(row.name));
         button->setAutoDefault(false);
+        button->setDefault(row.pressedByEnter);
         connect(button, &QPushButton::clicked, this, row.clicked);
         buttons->addWidget(button);
     }
-    // Enter in the fields finds the next match.
-    findChild<QPushButton *>(QStringLiteral("cmdFindNext"))->setDefault(true);
     auto *close = new QPushButton(translated(QT_TRANSLATE_NOOP("Tagwright", "Close")), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setAutoDefault(false);
