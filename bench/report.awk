@@ -104,4 +104,6 @@ END {
         row("Replace All, 20 MB, the buffer alone", time(value["BM_ReplaceAllBuffer"]), "", "", "", "")
     if (has("BM_FindNotFound"))
         row("Find, 20 MB, nothing found", time(value["BM_FindNotFound"]), "", "", "", "")
+    if (has("BM_FindNextSingleLine"))
+        row("Find Next, 5 MB single line", time(value["BM_FindNextSingleLine"]), "", "", "", "")
 }

@@ -3,7 +3,8 @@
 // (the word and every link's file name), the links' file names 35,655 times. Replace All is
 // timed as the command does it, the edit made and put into the text view, beside the same
 // edit on the bare buffer; each run's undo is left out of the time. Find times the longest
-// search there is: a pattern that is nowhere, through every line and round the end.
+// search there is: a pattern that is nowhere, through every line; and Find Next in a page of
+// 5 MB on one line.
 
 #include "bench/document_generator.h"
 #include "platform/text_search.h"
@@ -92,10 +93,23 @@ void BM_FindNotFound(benchmark::State &state)
     }
 }
 
+// Find Next on a minified page, from its middle: the whole line is read for every search.
+void BM_FindNextSingleLine(benchmark::State &state)
+{
+    const TextBuffer buffer(generateSingleLine(5 * kMegabyte));
+    const TextSearch search(plain("page"));
+    const std::size_t middle = buffer.size() / 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            search.find(buffer, TextEncoding::Utf8, middle, middle, SearchDirection::Forward));
+    }
+}
+
 BENCHMARK(BM_ReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllBackReferences)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNotFound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextSingleLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tagwright
