@@ -85,6 +85,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_recent(services.recentFiles.load())
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
     , m_about([this] { return new AboutBox(&m_frmTest); })
+    , m_search(m_frmTest.txtinput(), &m_frmTest)
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
@@ -102,6 +103,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         Qt::QueuedConnection);
     registerHandlers();
     requireEveryHandler(m_commands);
+    m_search.shareKeys(
+        {m_frmTest.action(Command::FindNext), m_frmTest.action(Command::FindPrevious)});
     m_files.keepRecentFiles(m_recent);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_recent.setListener([this](const std::vector<std::string> &paths) {
@@ -256,6 +259,11 @@ void Program::registerHandlers()
         {Command::Undo, [this] { m_frmTest.txtinput().undo(); }},
         {Command::Redo, [this] { m_frmTest.txtinput().redo(); }},
         {Command::SelectAll, [this] { m_frmTest.txtinput().selectAll(); }},
+        {Command::Find, [this] { m_search.find(); }},
+        {Command::FindNext, [this] { m_search.findNext(); }},
+        {Command::FindPrevious, [this] { m_search.findPrevious(); }},
+        {Command::Replace, [this] { m_search.replace(); }},
+        {Command::GoToLine, [this] { m_search.goToLine(); }},
         {Command::Template, [this] { m_files.defaultTemplate(); }},
         {Command::Embedding, [this, target] { m_embedding.run(target); }},
         {Command::Form, [this] { m_frmForm.show(); }},

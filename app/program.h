@@ -10,6 +10,7 @@
 #include "dialogs/frm_form.h"
 #include "dialogs/frm_hr_input.h"
 #include "dialogs/keyboard_shortcuts.h"
+#include "dialogs/search_commands.h"
 #include "mainwindow/frm_test.h"
 #include "notice/about_box.h"
 #include "palettes/palettes.h"
@@ -124,6 +125,7 @@ private:
     RecentFiles m_recent;
     ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
     ModelessDialog<AboutBox> m_about;
+    SearchCommands m_search;
 };
 
 // Every key of the program, in the order of the menus, then the editing area's and the

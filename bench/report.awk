@@ -97,4 +97,13 @@ END {
     if (has("BM_DetectEncodingAndBreaks/20"))
         row("Core only: encoding and break scan, 20 MB", time(value["BM_DetectEncodingAndBreaks/20"]),
             "", "", "", "")
+    under("Replace All, 20 MB, 120,105 matches, into the view", "BM_ReplaceAll", 1000)
+    under("Replace All with back-references, 20 MB, 35,655 matches", "BM_ReplaceAllBackReferences",
+          1000)
+    if (has("BM_ReplaceAllBuffer"))
+        row("Replace All, 20 MB, the buffer alone", time(value["BM_ReplaceAllBuffer"]), "", "", "", "")
+    if (has("BM_FindNotFound"))
+        row("Find, 20 MB, nothing found", time(value["BM_FindNotFound"]), "", "", "", "")
+    if (has("BM_FindNextSingleLine"))
+        row("Find Next, 5 MB single line", time(value["BM_FindNextSingleLine"]), "", "", "", "")
 }

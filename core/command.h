@@ -24,6 +24,12 @@ enum class Command {
     Undo,
     Redo,
     SelectAll,
+    // Search
+    Find,
+    FindNext,
+    FindPrevious,
+    Replace,
+    GoToLine,
     // Formatting and Document
     Template,
     Embedding,
@@ -86,6 +92,7 @@ inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::C
 enum class CommandKind {
     File,
     Edit,
+    Search,
     Display,
     WindowToggle,
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding

@@ -1032,6 +1032,11 @@ void TextView::replaceSelection(std::string_view utf8)
         edit(selectionStart(), selectionEnd(), bytes, false);
 }
 
+bool TextView::replaceRange(std::size_t from, std::size_t to, std::string_view bytes)
+{
+    return edit(from, to, bytes, false);
+}
+
 void TextView::typeText(const QString &text)
 {
     if (m_readOnly || text.isEmpty())

@@ -78,6 +78,13 @@ public:
     // document stored one byte per character that gets a character beyond that is stored as
     // UTF-8 from then on, losing its undo history.
     void replaceSelection(std::string_view utf8);
+    // Puts bytes, already stored as the buffer stores them, in place of [from, to) as one undo
+    // step, the caret after them; false for a read-only view.
+    bool replaceRange(std::size_t from, std::size_t to, std::string_view bytes);
+    // The bytes that store UTF-8 text in this document. A document stored one byte per
+    // character that cannot hold the text is stored as UTF-8 from then on, losing its undo
+    // history; false, when it is read-only, instead.
+    bool toStorage(std::string_view utf8, std::string &bytes);
 
     // A read-only view moves the caret and copies, and refuses every edit.
     bool isReadOnly() const { return m_readOnly; }
@@ -199,7 +206,6 @@ private:
     // Editing.
     bool edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing);
     void removeRange(std::size_t from, std::size_t to);
-    bool toStorage(std::string_view utf8, std::string &bytes);
     void storeAsUtf8();
     bool handleMove(QKeyEvent *event);
     bool handleDeletion(QKeyEvent *event);

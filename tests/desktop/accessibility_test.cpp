@@ -132,8 +132,8 @@ TEST_F(MainWindowAccessibilityTest, MenusAreNamedWithoutTheirAccessKeyMarks)
     std::vector<std::string> names;
     for (int i = 0; i < bar->childCount(); ++i)
         names.push_back(bar->child(i)->text(QAccessible::Name).toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Formatting", "Document", "Window",
-                                               "Help"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Search", "Formatting", "Document",
+                                               "Window", "Help"}));
 }
 
 TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnology)
@@ -184,6 +184,13 @@ struct Opened : ScriptedProgram {
         return window;
     }
     QWidget &palette(Palette which) { return activate(*palettes.window(which)); }
+    // A window the Search menu opens, the main window active first as for the menu.
+    QWidget &bySearchMenu(Command command, const char *name)
+    {
+        activate(main);
+        main.action(command)->trigger();
+        return activate(*main.findChild<QWidget *>(QLatin1String(name)));
+    }
     template<typename Window, typename... Arguments>
     QWidget &open(Arguments &&...arguments)
     {
@@ -391,6 +398,39 @@ const WindowCase kWindows[] = {
       {"ssCheck", "Check Box"}},
      nullptr,
      {}},
+    {"frmFind",
+     [](Opened &program) -> QWidget & { return program.bySearchMenu(Command::Find, "frmFind"); },
+     {{"txtFind", "Find what"},
+      {"chkMatchCase", "Match case"},
+      {"chkWholeWords", "Whole words"},
+      {"chkRegularExpression", "Regular expression"},
+      {"cmdFindNext", "Find Next"},
+      {"cmdFindPrevious", "Find Previous"},
+      {"cmdClose", "Close"}},
+     "cmdFindNext",
+     {{Qt::Key_N, "cmdFindNext"}, {Qt::Key_P, "cmdFindPrevious"}}},
+    {"frmReplace",
+     [](Opened &program) -> QWidget & {
+         return program.bySearchMenu(Command::Replace, "frmReplace");
+     },
+     {{"txtFind", "Find what"},
+      {"txtReplace", "Replace with"},
+      {"chkMatchCase", "Match case"},
+      {"chkWholeWords", "Whole words"},
+      {"chkRegularExpression", "Regular expression"},
+      {"cmdFindNext", "Find Next"},
+      {"cmdReplace", "Replace"},
+      {"cmdReplaceAll", "Replace All"},
+      {"cmdClose", "Close"}},
+     "cmdFindNext",
+     {{Qt::Key_N, "cmdFindNext"}, {Qt::Key_R, "cmdReplace"}, {Qt::Key_A, "cmdReplaceAll"}}},
+    {"frmGoToLine",
+     [](Opened &program) -> QWidget & {
+         return program.bySearchMenu(Command::GoToLine, "frmGoToLine");
+     },
+     {{"txtLine", "Line number"}, {"cmdOK", "OK"}, {"cmdCancel", "Cancel"}},
+     "cmdOK",
+     {}},
 };
 
 class WindowsTest : public ::testing::Test, public Opened {};
@@ -434,7 +474,10 @@ TEST_F(WindowsTest, NoCaptionIsCutOff)
             // Captions of several lines wrap; pictures have none.
             if (label->height() >= 2 * metrics.lineSpacing() || label->text().isEmpty())
                 continue;
-            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+            // A field's label shows its access key underlined, not its '&'.
+            const QString shown =
+                label->buddy() ? QString(label->text()).remove(QLatin1Char('&')) : label->text();
+            EXPECT_LE(metrics.horizontalAdvance(shown), label->width())
                 << label->objectName().toStdString();
         }
         for (const QPushButton *button : window.findChildren<QPushButton *>()) {

@@ -138,13 +138,24 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList bar;
     for (QAction *menu : window.menuBar()->actions())
         bar << menu->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&Help"}));
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window",
+                                "&Help"}));
 
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(file, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "-",
                                  "&Print", "-", "E&xit"}));
+
+    QStringList search;
+    for (QAction *item : child<QMenu>("mnuSearch").actions()) {
+        search << (item->isSeparator() ? QStringLiteral("-")
+                                       : item->text() + QLatin1Char(' ') +
+                                             item->shortcut().toString(QKeySequence::PortableText));
+    }
+    EXPECT_EQ(search,
+              QStringList({"&Find... Ctrl+Shift+F", "Find &Next F3", "Find &Previous Shift+F3",
+                           "&Replace... Ctrl+H", "-", "&Go to Line... Ctrl+G"}));
 
     QStringList windowItems;
     for (QAction *item : window.windowMenu().actions())
