@@ -5,8 +5,8 @@
 # - the main window's frame stands in the middle of the screen (within a pixel);
 # - the three palettes' frames stand edge to edge down the main window's right side,
 #   Formating level with its top, then Links, then Lists;
-# - the Link dialog's frame is centred too, and it and every chooser, message box and input
-#   box the program opens is stacked above the palettes.
+# - the Link dialog's frame is centred too, and it and every chooser, message box, input
+#   box and search window the program opens is stacked above the palettes.
 # The last two are checked on the first start of each round (they take a few seconds each).
 #
 #   window_manager_test.sh PROGRAM [STARTS_UNDER_OPENBOX] [STARTS_WITHOUT_WINDOW_MANAGER]
@@ -287,6 +287,9 @@ check_start() {
         check_opened "font chooser" "$pid" "${ids[0]}" any ctrl+f
         check_opened "colour chooser" "$pid" "${ids[0]}" any alt+w t e
         check_opened "message box" "$pid" "${ids[0]}" any ctrl+n
+        check_opened "Find window" "$pid" "${ids[0]}" any ctrl+shift+f
+        check_opened "Replace window" "$pid" "${ids[0]}" any ctrl+h
+        check_opened "Go to Line box" "$pid" "${ids[0]}" any ctrl+g
         # The Links palette's "Anchor" and "Link" buttons, 56 by 23 pixels at 112,0 and 0,0.
         check_opened "Anchor input box" "$pid" "${ids[0]}" any \
             click $((links_left + 112 + 26)) $((links_top + 11))
