@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "core/command_line.h"
 #include "mainwindow/toolbar_faces.h"
+#include "notice/frm_ad.h"
 #include "platform/fonts.h"
 #include "platform/qt_chooser.h"
 #include "platform/qt_clipboard.h"
@@ -11,6 +12,7 @@
 #include "platform/recent_files_store.h"
 #include "platform/recovery_session.h"
 #include "platform/translation.h"
+#include "platform/window_frame.h"
 
 #include <QApplication>
 
@@ -106,7 +108,7 @@ int main(int argc, char *argv[])
     int qtArgumentCount = 1;
     QApplication app(qtArgumentCount, argv);
     installTranslations();
-    // Decoded while the main window is built, which is mostly loading fonts.
+    // Decoded while the notice is built, which is mostly loading fonts.
     std::vector<QImage> iconPictures;
     std::jthread iconLoading([&iconPictures] { iconPictures = appIconPictures(); });
     QApplication::setApplicationName(QStringLiteral("Tagwright"));
@@ -125,12 +127,17 @@ int main(int argc, char *argv[])
     // Before the main window, so that it outlives the text it follows.
     RecoverySession recovery;
     fontConfiguration.join();
-    Program program({clipboard, prompts, chooser, files, printer, recentFiles, &recovery},
-                    [] { QApplication::exit(0); });
+    // The notice is the first thing on screen, and what it needs is all that is built before
+    // it is; the windows behind it are built while it stands there, before it takes input.
+    FrmAd notice;
+    notice.setWindowModality(Qt::ApplicationModal);
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.
     QApplication::setWindowIcon(appIcon(iconPictures));
-    program.start();
+    showPainted(notice);
+    Program program({clipboard, prompts, chooser, files, printer, recentFiles, &recovery},
+                    [] { QApplication::exit(0); });
+    program.start([&notice] { notice.exec(); });
     program.frmTest().show();
     if (file)
         program.openGivenFile(*file);

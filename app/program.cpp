@@ -125,7 +125,12 @@ Program::~Program()
 
 void Program::start()
 {
-    m_frmTest.load({showNotice, [this] { m_palettes.showAtStartup(); }});
+    start(showNotice);
+}
+
+void Program::start(const std::function<void()> &waitForNotice)
+{
+    m_frmTest.load({waitForNotice, [this] { m_palettes.showAtStartup(); }});
     if (m_journal) {
         m_services.recovery->offerAtStart(m_services.prompts, [this](RecoveredText &&recovered) {
             return restore(std::move(recovered));

@@ -56,6 +56,9 @@ public:
     // The start-up sequence up to showing the main window: centre it, load the template,
     // show the notice modally, then the palettes. The caller shows the main window.
     void start();
+    // The same with a notice the caller showed before the program was built (see
+    // showPainted()): `waitForNotice` returns once it is closed.
+    void start(const std::function<void()> &waitForNotice);
     // Opens the file given on the command line as Open would, without its chooser: the
     // template stays, with a message, when it cannot be read.
     void openGivenFile(const std::string &path);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window_frame.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -84,6 +87,30 @@ void moveFrameTo(QWidget &window, QPoint place)
 void whenFramed(QWidget &window, std::function<void()> framed)
 {
     new FrameWatch(window, std::move(framed));
+}
+
+void showPainted(QWidget &window, int limitMilliseconds)
+{
+    struct PaintWatch final : QObject {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    window.installEventFilter(&watch);
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    // Wakes the wait up when nothing else does.
+    QTimer limit;
+    limit.start(limitMilliseconds);
+    while (!watch.painted && waited.elapsed() < limitMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                        | QEventLoop::WaitForMoreEvents);
+    }
+    window.removeEventFilter(&watch);
 }
 
 } // namespace tagwright

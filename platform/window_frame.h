@@ -22,4 +22,9 @@ void moveFrameTo(QWidget &window, QPoint place);
 // never for a window it does not frame. Forgotten with the window.
 void whenFramed(QWidget &window, std::function<void()> framed);
 
+// Shows the window and returns once it has painted its first picture, or after
+// `limitMilliseconds` when it paints none. No input is taken meanwhile; it waits for the
+// event loop that comes next.
+void showPainted(QWidget &window, int limitMilliseconds = 1000);
+
 } // namespace tagwright

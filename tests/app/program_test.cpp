@@ -6,6 +6,7 @@
 #include "notice/frm_ad.h"
 #include "platform/text_view.h"
 #include "platform/twips.h"
+#include "platform/window_frame.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/memory_recent_file_store.h"
@@ -694,6 +695,27 @@ TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
     main.show();
     EXPECT_EQ(visibleWindows(),
               (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink", "frmTest"}));
+}
+
+TEST(Startup, ANoticeShownFirstIsAloneOnScreenWhileTheProgramIsBuiltBehindIt)
+{
+    FrmAd notice;
+    notice.setWindowModality(Qt::ApplicationModal);
+    showPainted(notice);
+    EXPECT_EQ(visibleWindows(), std::vector<std::string>{"frmAd"});
+
+    ScriptedProgram started;
+    EXPECT_EQ(visibleWindows(), std::vector<std::string>{"frmAd"});
+    std::vector<std::string> whileNoticeOpen;
+    QTimer::singleShot(0, [&] {
+        whileNoticeOpen = visibleWindows();
+        EXPECT_EQ(QApplication::activeModalWidget(), &notice);
+        QTest::keyClick(notice.focusWidget(), Qt::Key_Return);
+    });
+    started.program.start([&notice] { notice.exec(); });
+    EXPECT_EQ(whileNoticeOpen, std::vector<std::string>{"frmAd"});
+    EXPECT_EQ(visibleWindows(), (std::vector<std::string>{"frmFormat", "frmHeadings", "frmLink"}));
+    EXPECT_FALSE(started.main.isVisible());
 }
 
 } // namespace
