@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "core/command_line.h"
 #include "mainwindow/toolbar_faces.h"
+#include "platform/desktop_browser.h"
 #include "platform/fonts.h"
 #include "platform/qt_chooser.h"
 #include "platform/qt_clipboard.h"
@@ -10,6 +11,7 @@
 #include "platform/qt_prompts.h"
 #include "platform/recent_files_store.h"
 #include "platform/recovery_session.h"
+#include "platform/tidy_checker.h"
 #include "platform/translation.h"
 
 #include <QApplication>
@@ -121,12 +123,15 @@ int main(int argc, char *argv[])
     QtFileStore files;
     QtPrinter printer;
     QtRecentFileStore recentFiles;
+    DesktopBrowser browser;
+    TidyChecker htmlChecker;
 
     // Before the main window, so that it outlives the text it follows.
     RecoverySession recovery;
     fontConfiguration.join();
-    Program program({clipboard, prompts, chooser, files, printer, recentFiles, &recovery},
-                    [] { QApplication::exit(0); });
+    Program program(
+        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker, &recovery},
+        [] { QApplication::exit(0); });
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.
     QApplication::setWindowIcon(appIcon(iconPictures));

@@ -84,6 +84,10 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_recent(services.recentFiles.load())
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
     , m_about([this] { return new AboutBox(&m_frmTest); })
+    , m_preview(m_frmTest.document(), m_files, services.prompts, services.browser)
+    , m_htmlCheck(
+          services.htmlChecker, m_frmTest.txtinput(), [this] { m_host.activateMainWindow(); },
+          &m_frmTest)
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
@@ -94,6 +98,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     requireEveryHandler(m_commands);
     m_files.keepRecentFiles(m_recent);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
+    m_preview.translateWith([](std::string_view text) { return translated(text).toStdString(); });
+    followWhetherTheTextIsTheFiles();
     m_recent.setListener([this](const std::vector<std::string> &paths) {
         m_services.recentFiles.store(paths);
         showRecentFiles();
@@ -150,11 +156,20 @@ JournalHeader journalHeader(FrmTest &window)
 void Program::trackInRecovery(RecoverySession &recovery)
 {
     m_journal = &recovery.track(m_journalText, journalHeader(m_frmTest));
+}
+
+void Program::followWhetherTheTextIsTheFiles()
+{
     m_frmTest.document().setResetListener([this](const std::optional<FileIdentity> &file) {
+        m_preview.setTextIsTheFiles(file.has_value());
+        if (!m_journal)
+            return;
         // The file can stand for the text's bytes only where those are the file's.
         const bool bytesAreTheFiles = !isUtf16(m_frmTest.area().encoding());
         m_journal->reset(journalHeader(m_frmTest), bytesAreTheFiles ? file : std::nullopt);
     });
+    m_frmTest.txtinput().addChangeListener(
+        [this](const TextChange &) { m_preview.setTextIsTheFiles(false); });
 }
 
 bool Program::restore(RecoveredText &&recovered)
@@ -262,6 +277,8 @@ void Program::registerHandlers()
          [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
         {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
         {Command::ClearRecent, [this] { m_recent.clear(); }},
+        {Command::CheckHtml, [this] { m_htmlCheck.run(); }},
+        {Command::PreviewInBrowser, [this] { m_preview.run(); }},
         {Command::KeyboardShortcuts, [this] { m_shortcuts.show(); }},
         {Command::About, [this] { m_about.show(); }},
     };

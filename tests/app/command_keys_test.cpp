@@ -30,10 +30,10 @@ namespace tagwright {
 namespace {
 
 // Keys that are no command's but are taken: the editing area's and the window round's, and
-// those the Search, View and Edit menus are planned to have.
+// those the Search and Edit menus are planned to have.
 constexpr const char *kOtherKeys[] = {
-    "Ctrl+Y",       "Ctrl+Tab", "Ctrl+Shift+Tab", "F6",     "Shift+F6",              // in use
-    "Ctrl+Shift+F", "F3",       "Shift+F3",       "Ctrl+H", "Ctrl+G",   "F9", "F12", // planned
+    "Ctrl+Y",       "Ctrl+Tab", "Ctrl+Shift+Tab", "F6",     "Shift+F6", // in use
+    "Ctrl+Shift+F", "F3",       "Shift+F3",       "Ctrl+H", "Ctrl+G",   // planned
 };
 // Of those, the ones that work today, which the README lists.
 constexpr const char *kWorkingOtherKeys[] = {"Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6",

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/html_check.h"
+
+#include "core/text_buffer.h"
+#include "dialogs/html_check_window.h"
+#include "platform/text_view.h"
+
+#include <QMetaObject>
+
+#include <string>
+#include <utility>
+
+namespace tagwright {
+
+HtmlCheck::HtmlCheck(const HtmlChecker &checker, TextView &view,
+                     std::function<void()> activateMainWindow, QWidget *mainWindow)
+    : m_checker(checker)
+    , m_view(view)
+    , m_activateMainWindow(std::move(activateMainWindow))
+    , m_mainWindow(mainWindow)
+{
+    connect(&m_view, &TextView::textChanged, this, [this] {
+        m_textChanged = true;
+        if (m_window)
+            m_window->showTextChanged();
+    });
+}
+
+HtmlCheck::~HtmlCheck()
+{
+    m_stop = true;
+    if (m_worker.joinable())
+        m_worker.join();
+    delete m_window.data();
+}
+
+HtmlCheckWindow *HtmlCheck::window() const
+{
+    return m_window;
+}
+
+void HtmlCheck::run()
+{
+    if (!m_window) {
+        m_window = new HtmlCheckWindow(m_mainWindow);
+        connect(m_window, &HtmlCheckWindow::stopRequested, this, [this] { m_stop = true; });
+        connect(m_window, &HtmlCheckWindow::findingActivated, this, &HtmlCheck::goTo);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (isChecking())
+        return;
+
+    std::string snapshot;
+    const TextBuffer &buffer = m_view.buffer();
+    snapshot.reserve(buffer.size());
+    buffer.forEachPiece([&snapshot](std::string_view piece) { snapshot.append(piece); });
+    const TextEncoding encoding = m_view.encoding();
+    m_textChanged = false;
+    m_stop = false;
+    m_window->showChecking(snapshot.size());
+    m_worker = std::thread([this, snapshot = std::move(snapshot), encoding] {
+        const CheckProgress progress = [this](std::size_t read) {
+            QMetaObject::invokeMethod(
+                this, [this, read] { m_window->showProgress(read); }, Qt::QueuedConnection);
+            return !m_stop;
+        };
+        std::optional<std::vector<HtmlFinding>> findings =
+            m_checker.check(snapshot, encoding, progress);
+        QMetaObject::invokeMethod(
+            this, [this, findings = std::move(findings)]() mutable { end(std::move(findings)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void HtmlCheck::end(std::optional<std::vector<HtmlFinding>> findings)
+{
+    m_worker.join();
+    if (findings)
+        m_window->showFindings(std::move(*findings));
+    else
+        m_window->showStopped();
+    if (m_textChanged)
+        m_window->showTextChanged();
+    emit checkEnded();
+}
+
+void HtmlCheck::goTo(const HtmlFinding &finding)
+{
+    if (const std::optional<std::size_t> offset =
+            offsetOfFinding(m_view.buffer(), m_view.encoding(), finding.line, finding.column)) {
+        m_view.select(*offset, *offset);
+        m_view.ensureCaretVisible();
+    }
+    m_activateMainWindow();
+    m_view.setFocus();
+}
+
+} // namespace tagwright
