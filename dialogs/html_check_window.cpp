@@ -196,8 +196,9 @@ void HtmlCheckWindow::showFindings(std::vector<HtmlFinding> findings)
     else
         showState(
             translated(QT_TRANSLATE_NOOP("Tagwright", "%1 findings.")).arg(QString::number(count)));
-    if (count > 0)
-        m_list->resizeColumnToContents(LevelColumn);
+    // The header looks at a thousand rows at the most, so a long list costs no more.
+    for (const int column : {LineColumn, ColumnColumn, LevelColumn})
+        m_list->resizeColumnToContents(column);
 }
 
 void HtmlCheckWindow::showStopped()
