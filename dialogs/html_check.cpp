@@ -7,10 +7,17 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 namespace tagwright {
+
+namespace {
+
+constexpr uint kCheckStack = 256 * 1024 * 1024;
+
+} // namespace
 
 HtmlCheck::HtmlCheck(const HtmlChecker &checker, TextView &view,
                      std::function<void()> activateMainWindow, QWidget *mainWindow)
@@ -29,14 +36,9 @@ HtmlCheck::HtmlCheck(const HtmlChecker &checker, TextView &view,
 HtmlCheck::~HtmlCheck()
 {
     m_stop = true;
-    if (m_worker.joinable())
-        m_worker.join();
+    if (m_worker)
+        m_worker->wait();
     delete m_window.data();
-}
-
-HtmlCheckWindow *HtmlCheck::window() const
-{
-    return m_window;
 }
 
 void HtmlCheck::run()
@@ -60,10 +62,17 @@ void HtmlCheck::run()
     m_textChanged = false;
     m_stop = false;
     m_window->showChecking(snapshot.size());
-    m_worker = std::thread([this, snapshot = std::move(snapshot), encoding] {
-        const CheckProgress progress = [this](std::size_t read) {
-            QMetaObject::invokeMethod(
-                this, [this, read] { m_window->showProgress(read); }, Qt::QueuedConnection);
+    m_worker.reset(QThread::create([this, snapshot = std::move(snapshot), encoding] {
+        std::size_t shownPercent = 0;
+        const CheckProgress progress = [this, &shownPercent,
+                                        total = snapshot.size()](std::size_t read) {
+            // Told often so that Stop answers at once; shown only when the bar moves.
+            if (const std::size_t percent = read * 100 / std::max<std::size_t>(total, 1);
+                percent != shownPercent) {
+                shownPercent = percent;
+                QMetaObject::invokeMethod(
+                    this, [this, read] { m_window->showProgress(read); }, Qt::QueuedConnection);
+            }
             return !m_stop;
         };
         std::optional<std::vector<HtmlFinding>> findings =
@@ -71,19 +80,28 @@ void HtmlCheck::run()
         QMetaObject::invokeMethod(
             this, [this, findings = std::move(findings)]() mutable { end(std::move(findings)); },
             Qt::QueuedConnection);
-    });
+    }));
+    // The library parses recursively, about 100 bytes of stack for each element open: with
+    // a deep stack a page nested a hundred thousand deep makes a slow check, which Stop
+    // ends, where the default 8 MiB would end the program. Untouched, it costs no memory.
+    m_worker->setStackSize(kCheckStack);
+    m_worker->start();
+    if (!m_worker->isRunning() && !m_worker->isFinished()) {
+        m_worker.reset();
+        m_window->showStopped();
+    }
 }
 
 void HtmlCheck::end(std::optional<std::vector<HtmlFinding>> findings)
 {
-    m_worker.join();
+    m_worker->wait();
+    m_worker.reset();
     if (findings)
         m_window->showFindings(std::move(*findings));
     else
         m_window->showStopped();
     if (m_textChanged)
         m_window->showTextChanged();
-    emit checkEnded();
 }
 
 void HtmlCheck::goTo(const HtmlFinding &finding)

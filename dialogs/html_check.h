@@ -5,10 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace tagwright {
 
@@ -29,13 +30,7 @@ public:
 
     // Shows the window and starts a check; while one runs, only shows the window.
     void run();
-    bool isChecking() const { return m_worker.joinable(); }
-    // The window; nullptr before the first check.
-    HtmlCheckWindow *window() const;
-
-signals:
-    // A check ended, with findings or stopped.
-    void checkEnded();
+    bool isChecking() const { return m_worker != nullptr; }
 
 private:
     void end(std::optional<std::vector<HtmlFinding>> findings);
@@ -49,7 +44,7 @@ private:
     std::atomic<bool> m_stop = false;
     // Whether the text changed since the last check took its copy.
     bool m_textChanged = false;
-    std::thread m_worker;
+    std::unique_ptr<QThread> m_worker;
 };
 
 } // namespace tagwright

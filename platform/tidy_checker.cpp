@@ -12,9 +12,9 @@ namespace tagwright {
 
 namespace {
 
-// How often the check tells how far it has read: often enough for a progress bar, rarely
-// enough that telling costs nothing beside reading.
-constexpr std::size_t kProgressStep = 256 * 1024;
+// How often the check tells how far it has read, and may be stopped: often enough that Stop
+// answers at once even where deep nesting slows the parse, rarely enough to cost nothing.
+constexpr std::size_t kProgressStep = 4 * 1024;
 
 // The page as the library reads it, byte by byte, with the chance to stop it on the way.
 struct Reading {
