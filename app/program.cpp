@@ -86,7 +86,12 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_about([this] { return new AboutBox(&m_frmTest); })
     , m_preview(m_frmTest.document(), m_files, services.prompts, services.browser)
     , m_htmlCheck(
-          services.htmlChecker, m_frmTest.txtinput(), [this] { m_host.activateMainWindow(); },
+          services.htmlChecker, m_frmTest.txtinput(),
+          [this] {
+              // The list may stand over the main window.
+              m_frmTest.raise();
+              m_frmTest.activateWindow();
+          },
           &m_frmTest)
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
