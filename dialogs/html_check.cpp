@@ -84,12 +84,15 @@ void HtmlCheck::run()
     // The library parses recursively, about 100 bytes of stack for each element open: with
     // a deep stack a page nested a hundred thousand deep makes a slow check, which Stop
     // ends, where the default 8 MiB would end the program. Untouched, it costs no memory.
-    m_worker->setStackSize(kCheckStack);
-    m_worker->start();
-    if (!m_worker->isRunning() && !m_worker->isFinished()) {
-        m_worker.reset();
-        m_window->showStopped();
+    // A system that commits memory strictly may refuse so much: the default stack then.
+    for (const uint stack : {kCheckStack, 0u}) {
+        m_worker->setStackSize(stack);
+        m_worker->start();
+        if (m_worker->isRunning() || m_worker->isFinished())
+            return;
     }
+    m_worker.reset();
+    m_window->showStopped();
 }
 
 void HtmlCheck::end(std::optional<std::vector<HtmlFinding>> findings)
