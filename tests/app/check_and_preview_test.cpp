@@ -113,29 +113,44 @@ TEST_F(CheckAndPreviewTest, CheckHtmlListsTheFaultsAndChangesNothing)
     EXPECT_FALSE(checkWindow->findChild<QLabel *>("lblTextChanged")->isVisibleTo(checkWindow));
 }
 
-// Columns count characters, so a multibyte character or a tab before a fault is one column.
+// Columns count characters, so a multibyte character or a tab before a fault is one column;
+// the check reads the bytes in the encoding the text is stored in.
 TEST_F(CheckAndPreviewTest, AFindingPutsTheCaretAtItsPlaceInTheMainWindow)
 {
-    for (const TextEncoding utf16 : {TextEncoding::Utf8, TextEncoding::Utf16Le}) {
-        SCOPED_TRACE(static_cast<int>(utf16));
-        std::string file = kFaultyPage;
-        if (utf16 == TextEncoding::Utf16Le) {
-            file = std::string(utf16Mark(utf16));
-            appendUtf16(file, kFaultyPage, utf16);
-        }
-        open("/docs/page.htm", file);
+    std::string latin1 = kFaultyPage;
+    latin1.replace(latin1.find("\xC3\xA9"), 2, "\xE9");
+    std::string utf16(utf16Mark(TextEncoding::Utf16Le));
+    appendUtf16(utf16, kFaultyPage, TextEncoding::Utf16Le);
+    struct File {
+        const char *name;
+        std::string bytes;
+        std::string stored; // the buffer's bytes
+    };
+    const File pages[] = {
+        {"UTF-8", kFaultyPage, kFaultyPage},
+        {"UTF-16", utf16, kFaultyPage},
+        {"Latin-1", latin1, latin1},
+    };
+    bool first = true;
+    for (const File &page : pages) {
+        SCOPED_TRACE(page.name);
+        if (!first)
+            prompts.answers.push_back(Answer::No); // Open's question about the one before
+        first = false;
+        open("/docs/page.htm", page.bytes);
+        // The final break stands apart from the buffer.
+        ASSERT_EQ(view.buffer().bytes(0, view.buffer().size()) + "\r\n", page.stored);
         HtmlCheckWindow *checkWindow = check();
         ASSERT_NE(checkWindow, nullptr);
+        EXPECT_EQ(state(*checkWindow), "3 findings.");
 
         activate(*checkWindow, 0);
-        EXPECT_EQ(view.caret(), kFaultyPage.find("<b foo"));
+        EXPECT_EQ(view.caret(), page.stored.find("<b foo"));
         EXPECT_FALSE(view.hasSelection());
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
         activate(*checkWindow, 1);
-        EXPECT_EQ(view.caret(), kFaultyPage.find("<zork>"));
+        EXPECT_EQ(view.caret(), page.stored.find("<zork>"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
-        if (utf16 == TextEncoding::Utf8)
-            prompts.answers.push_back(Answer::No); // Open's question before the next file
     }
 }
 
