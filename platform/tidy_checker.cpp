@@ -23,6 +23,7 @@ struct Reading {
     std::size_t at = 0;
     std::size_t nextReport = 0;
     bool stopped = false;
+    bool endGiven = false; // the last byte read was the end, which no unread may take back
 
     bool atEnd() const { return stopped || at >= bytes.size(); }
 };
@@ -35,7 +36,8 @@ int TIDY_CALL readByte(void *context)
         reading.nextReport = reading.at + kProgressStep;
     }
     // The end of the stream ends the parse early: the library has no other way to stop.
-    if (reading.atEnd())
+    reading.endGiven = reading.atEnd();
+    if (reading.endGiven)
         return EndOfStream;
     return static_cast<unsigned char>(reading.bytes[reading.at++]);
 }
@@ -43,7 +45,7 @@ int TIDY_CALL readByte(void *context)
 void TIDY_CALL unreadByte(void *context, byte)
 {
     Reading &reading = *static_cast<Reading *>(context);
-    if (reading.at > 0 && !reading.stopped)
+    if (reading.at > 0 && !reading.endGiven)
         --reading.at;
 }
 
