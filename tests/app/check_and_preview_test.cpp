@@ -9,8 +9,11 @@
 #include "tests/support/scripted_program.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace tagwright {
 
@@ -91,6 +95,27 @@ protected:
     TextView &view = main.txtinput();
 };
 
+TEST_F(CheckAndPreviewTest, TheItemsStandLastInTheDocumentAndViewMenusWithTheirKeys)
+{
+    const QList<QAction *> document = window.findChild<QMenu *>("mnuDoc")->actions();
+    ASSERT_EQ(document.size(), 2);
+    EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
+    EXPECT_EQ(document[1], window.action(Command::CheckHtml));
+    const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();
+    ASSERT_GE(viewItems.size(), 2);
+    EXPECT_TRUE(viewItems[viewItems.size() - 2]->isSeparator());
+    EXPECT_EQ(viewItems.back(), window.action(Command::PreviewInBrowser));
+
+    for (const auto &[command, name, caption, key] :
+         {std::tuple(Command::CheckHtml, "mnuCheckHtml", "&Check HTML", "F9"),
+          std::tuple(Command::PreviewInBrowser, "mnuPreview", "&Preview in Browser", "F12")}) {
+        const QAction &item = *window.action(command);
+        EXPECT_EQ(item.objectName(), name);
+        EXPECT_EQ(item.text(), caption);
+        EXPECT_EQ(item.shortcut(), QKeySequence(QLatin1String(key)));
+    }
+}
+
 TEST_F(CheckAndPreviewTest, CheckHtmlListsTheFaultsAndChangesNothing)
 {
     open("/docs/page.htm", kFaultyPage);
@@ -117,8 +142,9 @@ TEST_F(CheckAndPreviewTest, CheckHtmlListsTheFaultsAndChangesNothing)
 // the check reads the bytes in the encoding the text is stored in.
 TEST_F(CheckAndPreviewTest, AFindingPutsTheCaretAtItsPlaceInTheMainWindow)
 {
-    std::string latin1 = kFaultyPage;
-    latin1.replace(latin1.find("\xC3\xA9"), 2, "\xE9");
+    const std::size_t accent = kFaultyPage.find("\xC3\xA9");
+    const std::string latin1 =
+        kFaultyPage.substr(0, accent) + '\xE9' + kFaultyPage.substr(accent + 2);
     std::string utf16(utf16Mark(TextEncoding::Utf16Le));
     appendUtf16(utf16, kFaultyPage, TextEncoding::Utf16Le);
     struct File {
