@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "mainwindow/toolbar_faces.h"
 #include "notice/frm_ad.h"
+#include "platform/desktop_browser.h"
 #include "platform/fonts.h"
 #include "platform/qt_chooser.h"
 #include "platform/qt_clipboard.h"
@@ -11,6 +12,7 @@
 #include "platform/qt_prompts.h"
 #include "platform/recent_files_store.h"
 #include "platform/recovery_session.h"
+#include "platform/tidy_checker.h"
 #include "platform/translation.h"
 #include "platform/window_frame.h"
 
@@ -123,6 +125,8 @@ int main(int argc, char *argv[])
     QtFileStore files;
     QtPrinter printer;
     QtRecentFileStore recentFiles;
+    DesktopBrowser browser;
+    TidyChecker htmlChecker;
 
     // Before the main window, so that it outlives the text it follows.
     RecoverySession recovery;
@@ -135,8 +139,9 @@ int main(int argc, char *argv[])
     // Every window takes it from the application, before the first is shown.
     QApplication::setWindowIcon(appIcon(iconPictures));
     showPainted(notice);
-    Program program({clipboard, prompts, chooser, files, printer, recentFiles, &recovery},
-                    [] { QApplication::exit(0); });
+    Program program(
+        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker, &recovery},
+        [] { QApplication::exit(0); });
     program.start([&notice] { notice.exec(); });
     program.frmTest().show();
     if (file)

@@ -86,6 +86,15 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
     , m_about([this] { return new AboutBox(&m_frmTest); })
     , m_search(m_frmTest.txtinput(), &m_frmTest)
+    , m_preview(m_frmTest.document(), m_files, services.prompts, services.browser)
+    , m_htmlCheck(
+          services.htmlChecker, m_frmTest.txtinput(),
+          [this] {
+              // The list may stand over the main window.
+              m_frmTest.raise();
+              m_frmTest.activateWindow();
+          },
+          &m_frmTest)
 {
     QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
@@ -107,6 +116,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         {m_frmTest.action(Command::FindNext), m_frmTest.action(Command::FindPrevious)});
     m_files.keepRecentFiles(m_recent);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
+    m_preview.translateWith([](std::string_view text) { return translated(text).toStdString(); });
+    followWhetherTheTextIsTheFiles();
     m_recent.setListener([this](const std::vector<std::string> &paths) {
         m_services.recentFiles.store(paths);
         showRecentFiles();
@@ -168,11 +179,20 @@ JournalHeader journalHeader(FrmTest &window)
 void Program::trackInRecovery(RecoverySession &recovery)
 {
     m_journal = &recovery.track(m_journalText, journalHeader(m_frmTest));
+}
+
+void Program::followWhetherTheTextIsTheFiles()
+{
     m_frmTest.document().setResetListener([this](const std::optional<FileIdentity> &file) {
+        m_preview.setTextIsTheFiles(file.has_value());
+        if (!m_journal)
+            return;
         // The file can stand for the text's bytes only where those are the file's.
         const bool bytesAreTheFiles = !isUtf16(m_frmTest.area().encoding());
         m_journal->reset(journalHeader(m_frmTest), bytesAreTheFiles ? file : std::nullopt);
     });
+    m_frmTest.txtinput().addChangeListener(
+        [this](const TextChange &) { m_preview.setTextIsTheFiles(false); });
 }
 
 bool Program::restore(RecoveredText &&recovered)
@@ -285,6 +305,8 @@ void Program::registerHandlers()
          [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
         {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
         {Command::ClearRecent, [this] { m_recent.clear(); }},
+        {Command::CheckHtml, [this] { m_htmlCheck.run(); }},
+        {Command::PreviewInBrowser, [this] { m_preview.run(); }},
         {Command::KeyboardShortcuts, [this] { m_shortcuts.show(); }},
         {Command::About, [this] { m_about.show(); }},
     };

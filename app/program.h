@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/browser_preview.h"
 #include "core/command_registry.h"
 #include "core/common_dialog.h"
 #include "core/file_commands.h"
@@ -9,6 +10,7 @@
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
 #include "dialogs/frm_hr_input.h"
+#include "dialogs/html_check.h"
 #include "dialogs/keyboard_shortcuts.h"
 #include "dialogs/search_commands.h"
 #include "mainwindow/frm_test.h"
@@ -20,7 +22,9 @@
 
 namespace tagwright {
 
+class Browser;
 class Clipboard;
+class HtmlChecker;
 class RecoveryJournal;
 class RecoverySession;
 struct RecoveredText;
@@ -38,6 +42,8 @@ struct ProgramServices {
     FileStore &files;
     Printer &printer;
     RecentFileStore &recentFiles;
+    Browser &browser;
+    const HtmlChecker &htmlChecker;
     // This run's recovery files; none in tests that do not ask for them.
     RecoverySession *recovery = nullptr;
 };
@@ -105,6 +111,8 @@ private:
     void registerHandlers();
     // Has the recovery file follow the document from the template at start on.
     void trackInRecovery(RecoverySession &recovery);
+    // Keeps Preview in Browser told whether the text is still its file's.
+    void followWhetherTheTextIsTheFiles();
     // Puts a recovered text in as the document, titled and modified; true once it is safe
     // in this run's own recovery file.
     bool restore(RecoveredText &&recovered);
@@ -129,6 +137,8 @@ private:
     ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
     ModelessDialog<AboutBox> m_about;
     SearchCommands m_search;
+    BrowserPreview m_preview;
+    HtmlCheck m_htmlCheck;
 };
 
 // Every key of the program, in the order of the menus, then the editing area's and the

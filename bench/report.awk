@@ -94,6 +94,8 @@ END {
             time(value["BM_JournalReplay/100/iterations:3"]), "", "", "", "")
     if (has("BM_RecoveryStart"))
         row("Recovery files at start-up, none left", time(value["BM_RecoveryStart"]), "", "", "", "")
+    under("Check HTML, 20 MB page: copy and check", "BM_CheckHtml/Lines/20", 5000)
+    under("Check HTML, 20 MB single-line page", "BM_CheckHtml/SingleLine/20", 5000)
     if (has("BM_DetectEncodingAndBreaks/20"))
         row("Core only: encoding and break scan, 20 MB", time(value["BM_DetectEncodingAndBreaks/20"]),
             "", "", "", "")

@@ -74,6 +74,8 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::OpenRecent9, File, "OpenRecent9"},
     {Command::OpenRecent10, File, "OpenRecent10"},
     {Command::ClearRecent, File, "ClearRecent"},
+    {Command::CheckHtml, Tool, "CheckHtml"},
+    {Command::PreviewInBrowser, Tool, "PreviewInBrowser"},
     {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
     {Command::About, Help, "About"},
 }};

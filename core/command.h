@@ -81,6 +81,9 @@ enum class Command {
     OpenRecent9,
     OpenRecent10,
     ClearRecent,
+    // Document > Check HTML and View > Preview in Browser
+    CheckHtml,
+    PreviewInBrowser,
     // Help
     KeyboardShortcuts,
     About,
@@ -98,6 +101,7 @@ enum class CommandKind {
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
     FixedMarkup,
     PromptedMarkup,
+    Tool, // works with the page as a whole: checking it, showing it in the browser
     Help,
 };
 

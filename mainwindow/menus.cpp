@@ -76,6 +76,8 @@ constexpr MenuRow kRows[] = {
     {Menu, "mnuDoc", QT_TRANSLATE_NOOP("Tagwright", "&Document"), "", {}, ""},
     {Item, "mnuBGColor", QT_TRANSLATE_NOOP("Tagwright", "&Body and Text Colors"), "",
      Command::BodyColors, "mnuDoc"},
+    {Item, "mnuCheckHtml", QT_TRANSLATE_NOOP("Tagwright", "&Check HTML"), "F9", Command::CheckHtml,
+     "mnuDoc"},
 
     {Menu, "mnuWindow", QT_TRANSLATE_NOOP("Tagwright", "&Window"), "", {}, ""},
     {Menu, "mnuFontOptions", QT_TRANSLATE_NOOP("Tagwright", "Fon&t Options"), "", {}, "mnuWindow"},
@@ -91,6 +93,11 @@ constexpr MenuRow kRows[] = {
      Command::ShowHeadings, "mnuWindow"},
     {CheckItem, "mnuShowFormat", QT_TRANSLATE_NOOP("Tagwright", "Sho&w Formatting"), "",
      Command::ShowFormatting, "mnuWindow"},
+
+    {Menu, "mnuView", QT_TRANSLATE_NOOP("Tagwright", "&View"), "", {}, ""},
+    {Separator, "mnuSepPreview", "", "", {}, "mnuView"},
+    {Item, "mnuPreview", QT_TRANSLATE_NOOP("Tagwright", "&Preview in Browser"), "F12",
+     Command::PreviewInBrowser, "mnuView"},
 
     {Menu, "mnuHelp", QT_TRANSLATE_NOOP("Tagwright", "&Help"), "", {}, ""},
     {Item, "mnuShortcuts", QT_TRANSLATE_NOOP("Tagwright", "&Keyboard Shortcuts"), "",

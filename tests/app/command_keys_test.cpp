@@ -30,10 +30,9 @@ namespace tagwright {
 namespace {
 
 // Keys that are no command's but are taken: the editing area's and the window round's, and
-// those the View and Edit menus are planned to have.
+// those the Edit menu's Ctrl+Y and the moves between windows use.
 constexpr const char *kOtherKeys[] = {
     "Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6", // in use
-    "F9",     "F12",                                          // planned
 };
 // Of those, the ones that work today, which the README lists.
 constexpr const char *kWorkingOtherKeys[] = {"Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6",

@@ -581,7 +581,11 @@ TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
         MemoryFileStore files;
         RecordingPrinter printer;
         MemoryRecentFileStore recentFiles{{"/docs/last.htm", "/docs/before.htm"}};
-        Program program{{clipboard, prompts, chooser, files, printer, recentFiles}, [] {}};
+        RecordingBrowser browser;
+        TidyChecker htmlChecker;
+        Program program{
+            {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker},
+            [] {}};
     } run;
     EXPECT_EQ(captions(*run.program.frmTest().findChild<QMenu *>("mnuRecent")),
               QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));

@@ -108,10 +108,10 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
     EXPECT_EQ(installTranslations(QLocale(QLocale::German, QLocale::Germany)), "de");
     ScriptedProgram run;
     FrmTest &window = run.program.frmTest();
-    // The Search menu's captions are English until the table has them.
+    // The Search and View menus' captions are English until the table has them.
     EXPECT_EQ(menuBarCaptions(window),
               QStringList({"&Datei", "&Bearbeiten", "&Search", "Forma&tierung", "D&okument",
-                           "&Fenster", "&Hilfe"}));
+                           "&Fenster", "&View", "&Hilfe"}));
     EXPECT_EQ(captions(*window.findChild<QMenu *>("mnufile")),
               QStringList({"&Neu", "Ö&ffnen …", "&Zuletzt geöffnet", "&Speichern",
                            "Speichern &unter …", "&Drucken", "&Beenden"}));
@@ -145,7 +145,8 @@ TEST_F(Translated, EnglishAndCInstallNothing)
     ScriptedProgram run;
     EXPECT_EQ(
         menuBarCaptions(run.program.frmTest()),
-        QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window", "&Help"}));
+        QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window", "&View",
+                     "&Help"}));
     const ShownBox box = saveQuestionAsShown();
     EXPECT_EQ(box.text, "Do you want to save?");
     EXPECT_EQ(box.buttons, QStringList({"Cancel", "No", "Yes"}));

@@ -53,7 +53,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Description | wc -l) -gt 1 ]] || fail "Description has no long text"
 
 depends=$(field Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libtidy5deb1; do
     # A name in the list, with or without a version, never a prefix of a longer name.
     [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: $depends"
 done

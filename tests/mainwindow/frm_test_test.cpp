@@ -139,7 +139,7 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     for (QAction *menu : window.menuBar()->actions())
         bar << menu->text();
     EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window",
-                                "&Help"}));
+                                "&View", "&Help"}));
 
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())

@@ -2,16 +2,18 @@
 #pragma once
 
 #include "app/program.h"
+#include "platform/tidy_checker.h"
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/memory_recent_file_store.h"
+#include "tests/support/recording_browser.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 
 namespace tagwright {
 
-// The whole program over scripted services, not yet started; for tests that link
-// tagwright_app. Exit, when it ends the program, sets `ended`. With a recovery session the
+// The whole program over scripted services and the real HTML check, not yet started; for tests that
+// link tagwright_app. Exit, when it ends the program, sets `ended`. With a recovery session the
 // program keeps its recovery files there.
 struct ScriptedProgram {
     ScriptedProgram() = default;
@@ -26,9 +28,13 @@ struct ScriptedProgram {
     MemoryFileStore files;
     RecordingPrinter printer;
     MemoryRecentFileStore recentFiles;
+    RecordingBrowser browser;
+    // The real check: it only reads the text it is given.
+    TidyChecker htmlChecker;
     bool ended = false;
-    Program program{{clipboard, prompts, chooser, files, printer, recentFiles, recovery},
-                    [this] { ended = true; }};
+    Program program{
+        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker, recovery},
+        [this] { ended = true; }};
     FrmTest &main = program.frmTest();
     Palettes &palettes = program.palettes();
 };

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/browser_preview.h"
+#include "core/common_dialog.h"
+#include "core/document_state.h"
+#include "core/file_commands.h"
+#include "tests/support/memory_editing_area.h"
+#include "tests/support/memory_file_store.h"
+#include "tests/support/recording_browser.h"
+#include "tests/support/scripted_chooser.h"
+#include "tests/support/scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tagwright {
+
+namespace {
+
+using Asked = ScriptedPrompts::Asked;
+
+enum class Start { Saved, Changed, Untitled };
+
+constexpr std::string_view kPath = "/docs/a.htm";
+constexpr std::string_view kChosen = "/docs/new.htm";
+
+struct PreviewRow {
+    const char *name;
+    Start start;
+    std::optional<Answer> answer; // none: nothing is asked
+    bool chooses = false;         // Save As, for an untitled Yes, is given kChosen
+    bool browserStarts = true;
+    std::vector<std::string> shown;
+    std::string fileAfter; // what the previewed file holds afterwards
+    bool toldNoBrowser = false;
+};
+
+class PreviewFixture : public ::testing::Test {
+protected:
+    PreviewFixture()
+    {
+        // As the program keeps it told: a read or a write makes the text the file's.
+        document.setResetListener([this](const std::optional<FileIdentity> &file) {
+            preview.setTextIsTheFiles(file.has_value());
+        });
+    }
+
+    MemoryEditingArea area;
+    DocumentState document{area};
+    ScriptedPrompts prompts;
+    ScriptedChooser chooser;
+    CommonDialog commonDialog{chooser};
+    MemoryFileStore files;
+    RecordingPrinter printer;
+    FileCommands commands{document, area, prompts, commonDialog, files, printer};
+    RecordingBrowser browser;
+    BrowserPreview preview{document, commands, prompts, browser};
+};
+
+class BrowserPreviewTest : public PreviewFixture,
+                           public ::testing::WithParamInterface<PreviewRow> {};
+
+TEST_P(BrowserPreviewTest, AsksToSaveATextTheFileDoesNotHold)
+{
+    const PreviewRow &row = GetParam();
+    if (row.start == Start::Untitled) {
+        area.setText("typed");
+    } else {
+        files.files[std::string(kPath)] = "on disk";
+        ASSERT_TRUE(commands.openFile(std::string(kPath)));
+    }
+    if (row.start == Start::Changed) {
+        area.select(0, 0);
+        area.setSelectedText("new ");
+        preview.setTextIsTheFiles(false);
+    }
+    if (row.answer)
+        prompts.answers.push_back(*row.answer);
+    if (row.chooses)
+        chooser.chooseFile(std::string(kChosen));
+    else if (row.answer == Answer::Yes && row.start == Start::Untitled)
+        chooser.cancel();
+    browser.starts = row.browserStarts;
+
+    EXPECT_EQ(preview.run(), row.browserStarts && !row.shown.empty());
+
+    std::vector<Asked> expected;
+    if (row.start == Start::Changed)
+        expected.push_back({"ask",
+                            "The text was changed since it was saved. Save it before the "
+                            "browser shows \"/docs/a.htm\"?",
+                            "Preview in Browser", QuestionButtons::YesNoCancel});
+    if (row.start == Start::Untitled)
+        expected.push_back({"ask",
+                            "The page has not been saved yet. Save it so that the browser can "
+                            "show it?",
+                            "Preview in Browser", QuestionButtons::YesNoCancel});
+    if (row.toldNoBrowser)
+        expected.push_back({"tell",
+                            "No browser could be started to show \"" + row.shown.front() + "\".",
+                            "Preview in Browser"});
+    EXPECT_EQ(prompts.asked, expected);
+    EXPECT_EQ(browser.shown, row.shown);
+    const std::string previewed(row.start == Start::Untitled ? kChosen : kPath);
+    if (row.fileAfter.empty())
+        EXPECT_FALSE(files.files.contains(previewed));
+    else
+        EXPECT_EQ(files.files[previewed], row.fileAfter);
+    EXPECT_TRUE(prompts.answers.empty());
+    EXPECT_TRUE(chooser.choices.empty());
+}
+
+const std::string kA(kPath);
+const std::string kNew(kChosen);
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, BrowserPreviewTest,
+    ::testing::Values(
+        PreviewRow{"SavedShowsAtOnce", Start::Saved, {}, false, true, {kA}, "on disk"},
+        PreviewRow{
+            "SavedWithoutBrowserSaysSo", Start::Saved, {}, false, false, {kA}, "on disk", true},
+        PreviewRow{"ChangedYesSavesThenShows",
+                   Start::Changed,
+                   Answer::Yes,
+                   false,
+                   true,
+                   {kA},
+                   "new on disk"},
+        PreviewRow{"ChangedNoShowsTheFileAsItIs",
+                   Start::Changed,
+                   Answer::No,
+                   false,
+                   true,
+                   {kA},
+                   "on disk"},
+        PreviewRow{
+            "ChangedCancelDoesNothing", Start::Changed, Answer::Cancel, false, true, {}, "on disk"},
+        PreviewRow{"ChangedYesWithoutBrowserSaysSo",
+                   Start::Changed,
+                   Answer::Yes,
+                   false,
+                   false,
+                   {kA},
+                   "new on disk",
+                   true},
+        PreviewRow{"UntitledYesSavesAsThenShows",
+                   Start::Untitled,
+                   Answer::Yes,
+                   true,
+                   true,
+                   {kNew},
+                   "typed\r\n"},
+        PreviewRow{"UntitledYesWithSaveAsCancelledShowsNothing",
+                   Start::Untitled,
+                   Answer::Yes,
+                   false,
+                   true,
+                   {},
+                   ""},
+        PreviewRow{"UntitledNoShowsNothing", Start::Untitled, Answer::No, false, true, {}, ""},
+        PreviewRow{
+            "UntitledCancelShowsNothing", Start::Untitled, Answer::Cancel, false, true, {}, ""},
+        PreviewRow{"UntitledWithoutBrowserSaysSo",
+                   Start::Untitled,
+                   Answer::Yes,
+                   true,
+                   false,
+                   {kNew},
+                   "typed\r\n",
+                   true}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST_F(PreviewFixture, AsksNoMoreOnceTheTextIsSaved)
+{
+    area.setText("typed");
+    prompts.answers.push_back(Answer::Yes);
+    chooser.chooseFile(std::string(kChosen));
+    ASSERT_TRUE(preview.run());
+    ASSERT_TRUE(preview.run());
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(browser.shown, (std::vector<std::string>{kNew, kNew}));
+}
+
+} // namespace
+
+} // namespace tagwright
