@@ -6,7 +6,7 @@
 # - the three palettes' frames stand edge to edge down the main window's right side,
 #   Formating level with its top, then Links, then Lists;
 # - the Link dialog's frame is centred too, and it and every chooser, message box, input
-#   box and search window the program opens is stacked above the palettes.
+#   box, search and findings window the program opens is stacked above the palettes.
 # The last two are checked on the first start of each round (they take a few seconds each).
 #
 #   window_manager_test.sh PROGRAM [STARTS_UNDER_OPENBOX] [STARTS_WITHOUT_WINDOW_MANAGER]
@@ -290,6 +290,7 @@ check_start() {
         check_opened "Find window" "$pid" "${ids[0]}" any ctrl+shift+f
         check_opened "Replace window" "$pid" "${ids[0]}" any ctrl+h
         check_opened "Go to Line box" "$pid" "${ids[0]}" any ctrl+g
+        check_opened "Check HTML window" "$pid" "${ids[0]}" any F9
         # The Links palette's "Anchor" and "Link" buttons, 56 by 23 pixels at 112,0 and 0,0.
         check_opened "Anchor input box" "$pid" "${ids[0]}" any \
             click $((links_left + 112 + 26)) $((links_top + 11))
