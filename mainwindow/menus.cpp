@@ -79,6 +79,12 @@ constexpr MenuRow kRows[] = {
     {CheckItem, "mnuShowFormat", QT_TRANSLATE_NOOP("Tagwright", "Sho&w Formatting"), "",
      Command::ShowFormatting, "mnuWindow"},
 
+    {Menu, "mnuView", QT_TRANSLATE_NOOP("Tagwright", "&View"), "", {}, ""},
+    {CheckItem, "mnuLineNumbers", QT_TRANSLATE_NOOP("Tagwright", "Line &Numbers"), "",
+     Command::LineNumbers, "mnuView"},
+    {CheckItem, "mnuStatusBar", QT_TRANSLATE_NOOP("Tagwright", "&Status Bar"), "",
+     Command::StatusBar, "mnuView"},
+
     {Menu, "mnuHelp", QT_TRANSLATE_NOOP("Tagwright", "&Help"), "", {}, ""},
     {Item, "mnuShortcuts", QT_TRANSLATE_NOOP("Tagwright", "&Keyboard Shortcuts"), "",
      Command::KeyboardShortcuts, "mnuHelp"},

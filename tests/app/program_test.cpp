@@ -539,7 +539,9 @@ TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
         MemoryFileStore files;
         RecordingPrinter printer;
         MemoryRecentFileStore recentFiles{{"/docs/last.htm", "/docs/before.htm"}};
-        Program program{{clipboard, prompts, chooser, files, printer, recentFiles}, [] {}};
+        MemoryViewSettingsStore viewSettings;
+        Program program{{clipboard, prompts, chooser, files, printer, recentFiles, viewSettings},
+                        [] {}};
     } run;
     EXPECT_EQ(captions(*run.program.frmTest().findChild<QMenu *>("mnuRecent")),
               QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));

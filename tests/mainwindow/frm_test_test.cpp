@@ -138,7 +138,8 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList bar;
     for (QAction *menu : window.menuBar()->actions())
         bar << menu->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&Help"}));
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&View",
+                                "&Help"}));
 
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())
@@ -151,6 +152,14 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
         windowItems << item->text();
     EXPECT_EQ(windowItems,
               QStringList({"Fon&t Options", "Show &Links", "S&how Headings", "Sho&w Formatting"}));
+
+    QStringList viewItems;
+    for (QAction *item : child<QMenu>("mnuView").actions()) {
+        viewItems << item->text();
+        EXPECT_TRUE(item->isCheckable()) << item->text().toStdString();
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+    }
+    EXPECT_EQ(viewItems, QStringList({"Line &Numbers", "&Status Bar"}));
 
     EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");

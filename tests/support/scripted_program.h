@@ -5,6 +5,7 @@
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/memory_recent_file_store.h"
+#include "tests/support/memory_view_settings_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -18,6 +19,10 @@ struct ScriptedProgram {
     explicit ScriptedProgram(RecoverySession &session)
         : recovery(&session)
     {}
+    // A later run, which finds the View menu's choices an earlier one left.
+    explicit ScriptedProgram(const ViewSettings &earlier)
+        : viewSettings(earlier)
+    {}
 
     RecoverySession *recovery = nullptr;
     MemoryClipboard clipboard;
@@ -26,9 +31,11 @@ struct ScriptedProgram {
     MemoryFileStore files;
     RecordingPrinter printer;
     MemoryRecentFileStore recentFiles;
+    MemoryViewSettingsStore viewSettings;
     bool ended = false;
-    Program program{{clipboard, prompts, chooser, files, printer, recentFiles, recovery},
-                    [this] { ended = true; }};
+    Program program{
+        {clipboard, prompts, chooser, files, printer, recentFiles, viewSettings, recovery},
+        [this] { ended = true; }};
     FrmTest &main = program.frmTest();
     Palettes &palettes = program.palettes();
 };
