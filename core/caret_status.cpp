@@ -31,15 +31,50 @@ std::size_t characterCount(std::string_view bytes, TextEncoding stored)
     }));
 }
 
+std::size_t ColumnCounter::columnAt(const TextBuffer &buffer, std::size_t lineStart,
+                                    std::size_t offset, TextEncoding stored)
+{
+    // A text stored anew as UTF-8 has other offsets and counts, though no edit said so.
+    if (lineStart != m_lineStart || stored != m_stored) {
+        m_lineStart = lineStart;
+        m_stored = stored;
+        m_counts.clear();
+    }
+    const std::size_t steps = (offset - lineStart) / kStep;
+    while (m_counts.size() < steps) {
+        const std::size_t from = lineStart + m_counts.size() * kStep;
+        const std::size_t before = m_counts.empty() ? 0 : m_counts.back();
+        m_counts.push_back(before + characterCount(buffer.bytes(from, kStep), stored));
+    }
+    const std::size_t from = lineStart + steps * kStep;
+    const std::size_t before = steps == 0 ? 0 : m_counts[steps - 1];
+    return before + characterCount(buffer.bytes(from, offset - from), stored) + 1;
+}
+
+void ColumnCounter::changed(std::size_t offset)
+{
+    if (m_lineStart == kNoLine || offset < m_lineStart) {
+        clear();
+        return;
+    }
+    m_counts.resize(std::min(m_counts.size(), (offset - m_lineStart) / kStep));
+}
+
+void ColumnCounter::clear()
+{
+    m_lineStart = kNoLine;
+    m_counts.clear();
+}
+
 CaretStatus caretStatus(const TextBuffer &buffer, std::size_t caret, TextEncoding stored,
-                        std::string_view finalBreak, TextEncoding file)
+                        std::string_view finalBreak, TextEncoding file, ColumnCounter &columns)
 {
     caret = std::min(caret, buffer.size());
     const std::size_t line = buffer.lineOf(caret);
     const std::size_t start = buffer.lineStart(line);
     CaretStatus status;
     status.line = line + 1;
-    status.column = characterCount(buffer.bytes(start, caret - start), stored) + 1;
+    status.column = columns.columnAt(buffer, start, caret, stored);
     status.lineEnd = buffer.lineEnd(line);
     if (line + 1 == buffer.lineCount()) {
         const std::string utf8 = isUtf16(file)

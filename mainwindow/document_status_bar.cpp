@@ -37,17 +37,25 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, DocumentState &document, QW
     m_update.setInterval(0);
     connect(&m_update, &QTimer::timeout, this, &DocumentStatusBar::showStatus);
 
-    m_view.addChangeListener([this](const TextChange &) {
+    m_view.addChangeListener([this](const TextChange &change) {
         m_changed = true;
+        m_edited = true;
+        m_columns.changed(change.offset);
+        scheduleUpdate();
+    });
+    // A text changed without an edit is a new document (or a preview, or the one kept
+    // aside coming back), whose lines the counts were not of.
+    connect(&m_view, &TextView::textChanged, this, [this] {
+        if (!m_edited)
+            m_columns.clear();
+        m_edited = false;
         scheduleUpdate();
     });
     connect(&m_view, &TextView::modificationChanged, this, [this](bool modified) {
         m_changed = m_changed || modified;
         scheduleUpdate();
     });
-    // A new document, a caret move and a change of the final break all come by these.
     connect(&m_view, &TextView::cursorPositionChanged, this, &DocumentStatusBar::scheduleUpdate);
-    connect(&m_view, &TextView::textChanged, this, &DocumentStatusBar::scheduleUpdate);
     m_document.addResetListener([this](const std::optional<FileIdentity> &) {
         m_changed = false;
         scheduleUpdate();
@@ -74,8 +82,9 @@ void DocumentStatusBar::scheduleUpdate()
 void DocumentStatusBar::showStatus()
 {
     m_update.stop();
-    const CaretStatus status = caretStatus(m_view.buffer(), m_view.caret(), m_view.encoding(),
-                                           m_document.finalBreak(), m_view.documentEncoding());
+    const CaretStatus status =
+        caretStatus(m_view.buffer(), m_view.caret(), m_view.encoding(), m_document.finalBreak(),
+                    m_view.documentEncoding(), m_columns);
     m_position->setText(translated(positionPattern())
                             .arg(QString::number(status.line), QString::number(status.column)));
     m_modified->setText(translated(modifiedName(m_changed)));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/caret_status.h"
+
 #include <QStatusBar>
 #include <QTimer>
 
@@ -40,6 +42,9 @@ private:
     // text becomes its file's or a new document's. An edit undone after a save still
     // counts, as the file holds the edit.
     bool m_changed = false;
+    // Whether the view's last textChanged came from an edit, which it tells first.
+    bool m_edited = false;
+    ColumnCounter m_columns;
     QTimer m_update;
 };
 
