@@ -75,7 +75,7 @@ void DocumentStatusBar::showEvent(QShowEvent *event)
 
 void DocumentStatusBar::scheduleUpdate()
 {
-    if (!isHidden())
+    if (!isHidden() && !m_view.showsPreview())
         m_update.start();
 }
 

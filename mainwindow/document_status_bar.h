@@ -16,7 +16,8 @@ class TextView;
 // The main window's status bar: the caret's line and column (from 1, in characters, a tab
 // being one), whether the text was changed since it was opened, saved or made new, the
 // document's encoding and how the caret's line ends. While it shows it follows the view,
-// once per turn of the event loop however many changes came; hidden, it does nothing.
+// once per turn of the event loop however many changes came; hidden, it does nothing, and
+// while a document loads it keeps its texts until the document has come.
 class DocumentStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
