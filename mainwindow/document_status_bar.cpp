@@ -16,6 +16,8 @@ QLabel *addField(QStatusBar &bar, const char *name, bool stretch)
 {
     auto *label = new QLabel(&bar);
     label->setObjectName(QLatin1String(name));
+    // Room between the fields, which the bar's own spacing keeps too tight to read apart.
+    label->setContentsMargins(6, 0, 6, 0);
     bar.addPermanentWidget(label, stretch ? 1 : 0);
     return label;
 }
