@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace tagwright {
@@ -245,6 +247,33 @@ TEST_F(StatusBarTest, TellsAChangeUntilTheTextIsSavedOrMadeNew)
     expectSoon([this] { return modified(); }, std::string("Modified"));
     window.document().LoadTemplate();
     expectSoon([this] { return modified(); }, std::string("Unchanged"));
+}
+
+TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
+{
+    // The template, untitled and unchanged, which Open replaces without a question.
+    window.txtinput().select(window.txtinput().buffer().lineStart(1),
+                             window.txtinput().buffer().lineStart(1));
+    const std::string before = "Line 2, Column 1 | Unchanged | UTF-8 | CR LF";
+    expectSoon([this] { return texts(); }, before);
+
+    // 100 KB in pieces of 1 KB, 2 ms apart.
+    std::string slow;
+    while (slow.size() < 100 * 1024)
+        slow += "<P>line</P>\n";
+    run.files.files["/docs/slow.htm"] = slow;
+    run.files.pieceSize = 1024;
+    run.files.pieceDelay = std::chrono::milliseconds(2);
+    run.chooser.chooseFile("/docs/slow.htm");
+    std::string whileLoading;
+    QTimer::singleShot(60, &window, [&] {
+        if (window.txtinput().showsPreview())
+            whileLoading = texts();
+    });
+    trigger(Command::Open);
+    EXPECT_EQ(whileLoading, before);
+    expectSoon([this] { return texts(); },
+               std::string("Line 1, Column 1 | Unchanged | UTF-8 | LF"));
 }
 
 } // namespace
