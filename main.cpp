@@ -14,6 +14,7 @@
 #include "platform/recovery_session.h"
 #include "platform/tidy_checker.h"
 #include "platform/translation.h"
+#include "platform/view_settings_store.h"
 #include "platform/window_frame.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ int main(int argc, char *argv[])
     QtRecentFileStore recentFiles;
     DesktopBrowser browser;
     TidyChecker htmlChecker;
+    QtViewSettingsStore viewSettings;
 
     // Before the main window, so that it outlives the text it follows.
     RecoverySession recovery;
@@ -140,7 +142,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(appIcon(iconPictures));
     showPainted(notice);
     Program program(
-        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker, &recovery},
+        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
+         viewSettings, &recovery},
         [] { QApplication::exit(0); });
     program.start([&notice] { notice.exec(); });
     program.frmTest().show();

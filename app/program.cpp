@@ -83,6 +83,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
           [this] { return new FrmBody(m_frmTest.markupTarget(), m_services.chooser, &m_frmTest); })
     , m_embedding(services.chooser)
     , m_recent(services.recentFiles.load())
+    , m_viewSettings(services.viewSettings.load())
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
     , m_about([this] { return new AboutBox(&m_frmTest); })
     , m_search(m_frmTest.txtinput(), &m_frmTest)
@@ -123,6 +124,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         showRecentFiles();
     });
     showRecentFiles();
+    showViewSettings();
     if (services.recovery)
         trackInRecovery(*services.recovery);
 }
@@ -183,7 +185,7 @@ void Program::trackInRecovery(RecoverySession &recovery)
 
 void Program::followWhetherTheTextIsTheFiles()
 {
-    m_frmTest.document().setResetListener([this](const std::optional<FileIdentity> &file) {
+    m_frmTest.document().addResetListener([this](const std::optional<FileIdentity> &file) {
         m_preview.setTextIsTheFiles(file.has_value());
         if (!m_journal)
             return;
@@ -262,6 +264,21 @@ void Program::showRecentFiles()
     m_frmTest.action(Command::ClearRecent)->setEnabled(!paths.empty());
 }
 
+void Program::showViewSettings()
+{
+    m_frmTest.txtinput().setLineNumbersShown(m_viewSettings.lineNumbers);
+    m_frmTest.setStatusBarShown(m_viewSettings.statusBar);
+    m_frmTest.action(Command::LineNumbers)->setChecked(m_viewSettings.lineNumbers);
+    m_frmTest.action(Command::StatusBar)->setChecked(m_viewSettings.statusBar);
+}
+
+void Program::toggleViewSetting(bool ViewSettings::*setting)
+{
+    m_viewSettings.*setting = !(m_viewSettings.*setting);
+    showViewSettings();
+    m_services.viewSettings.store(m_viewSettings);
+}
+
 void Program::registerHandlers()
 {
     const MarkupTarget target = m_frmTest.markupTarget();
@@ -299,6 +316,8 @@ void Program::registerHandlers()
         {Command::ShowLinks, [this] { m_palettes.toggle(Palette::Link); }},
         {Command::ShowHeadings, [this] { m_palettes.toggle(Palette::Headings); }},
         {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
+        {Command::LineNumbers, [this] { toggleViewSetting(&ViewSettings::lineNumbers); }},
+        {Command::StatusBar, [this] { toggleViewSetting(&ViewSettings::statusBar); }},
         {Command::LinkDialog,
          [target, &chooser, window] { showLinkDialog(target, chooser, window); }},
         {Command::ImageDialog,

@@ -6,6 +6,7 @@
 #include "core/common_dialog.h"
 #include "core/file_commands.h"
 #include "core/recent_files.h"
+#include "core/view_settings.h"
 #include "dialogs/embedding.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
@@ -44,6 +45,7 @@ struct ProgramServices {
     RecentFileStore &recentFiles;
     Browser &browser;
     const HtmlChecker &htmlChecker;
+    ViewSettingsStore &viewSettings;
     // This run's recovery files; none in tests that do not ask for them.
     RecoverySession *recovery = nullptr;
 };
@@ -118,6 +120,10 @@ private:
     bool restore(RecoveredText &&recovered);
     // Puts the recent files into File > Open Recent's entries.
     void showRecentFiles();
+    // Shows the View menu's choices in the window and checks their items.
+    void showViewSettings();
+    // Turns one of the View menu's choices over and keeps it for the next run.
+    void toggleViewSetting(bool ViewSettings::*setting);
 
     ProgramServices m_services;
     std::function<void()> m_endProgram;
@@ -134,6 +140,7 @@ private:
     JournalText m_journalText{m_frmTest};
     RecoveryJournal *m_journal = nullptr;
     RecentFiles m_recent;
+    ViewSettings m_viewSettings;
     ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
     ModelessDialog<AboutBox> m_about;
     SearchCommands m_search;

@@ -4,6 +4,7 @@
 
 #include "bench/document_generator.h"
 #include "bench/file_routes.h"
+#include "bench/view_extras.h"
 #include "core/command_registry.h"
 #include "core/fixed_commands.h"
 #include "mainwindow/frm_test.h"
@@ -53,6 +54,8 @@ struct Editor {
 
     Editor()
     {
+        window.txtinput().setLineNumbersShown(viewExtrasOn());
+        window.setStatusBarShown(viewExtrasOn());
         window.load({});
         window.show();
         settle();
@@ -145,6 +148,7 @@ void BM_MarkupCommand(benchmark::State &state, Shape shape)
         const Clock::time_point start = Clock::now();
         runFixedCommand(editor.window.markupTarget(), Command::Bold);
         editor.box().viewport()->repaint();
+        finishViewExtras();
         state.SetIterationTime(seconds(start));
         editor.box().undo();
         editor.settle();
@@ -207,6 +211,7 @@ void BM_Open(benchmark::State &state)
         if (!editor.files.open(path))
             state.SkipWithError(editor.files.message().c_str());
         editor.box().viewport()->repaint();
+        finishViewExtras();
         state.SetIterationTime(seconds(start));
     }
     editor.release();

@@ -4,6 +4,7 @@
 // an undo and a page of scrolling in large documents; and the memory a document takes.
 
 #include "bench/document_generator.h"
+#include "bench/view_extras.h"
 #include "tests/support/memory_clipboard.h"
 #include "core/markup.h"
 #include "platform/fonts.h"
@@ -86,6 +87,7 @@ struct Editor {
 
     Editor()
     {
+        view.setLineNumbersShown(viewExtrasOn());
         view.resize(800, 600);
         view.show();
         QCoreApplication::processEvents();
@@ -100,6 +102,7 @@ struct Editor {
         loop.exec();
         QObject::disconnect(connection);
         view.viewport()->repaint();
+        finishViewExtras();
     }
     void hold(Shape shape, std::size_t megabytes)
     {
@@ -143,6 +146,7 @@ void BM_ViewFirstPaint(benchmark::State &state)
         theEditor->loader.start(path);
         while (!theEditor->view.showsPreview() && theEditor->loader.isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Without the line numbers' paint: the events it waits for would go on loading.
         theEditor->view.viewport()->repaint();
         state.SetIterationTime(seconds(start));
         theEditor->loader.cancel();
@@ -212,6 +216,7 @@ void BM_Markup(benchmark::State &state, Shape shape)
         const auto start = Clock::now();
         WrapSelection(target, "<B>", "</B>");
         theEditor->view.viewport()->repaint();
+        finishViewExtras();
         state.SetIterationTime(seconds(start));
         theEditor->view.undo();
     }
@@ -227,6 +232,7 @@ void BM_TypedKey(benchmark::State &state, Shape shape)
         const auto start = Clock::now();
         QApplication::sendEvent(&theEditor->view, &press);
         theEditor->view.viewport()->repaint();
+        finishViewExtras();
         state.SetIterationTime(seconds(start));
         theEditor->view.undo();
     }
@@ -243,6 +249,7 @@ void BM_Undo(benchmark::State &state, Shape shape)
         const auto start = Clock::now();
         theEditor->view.undo();
         theEditor->view.viewport()->repaint();
+        finishViewExtras();
         state.SetIterationTime(seconds(start));
     }
 }
@@ -258,6 +265,7 @@ void BM_ScrollPage(benchmark::State &state)
         bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
                                 : QAbstractSlider::SliderPageStepSub);
         theEditor->view.viewport()->repaint();
+        finishViewExtras();
         state.SetIterationTime(seconds(start));
         down = !down;
     }

@@ -40,6 +40,8 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::ShowLinks, WindowToggle, "ShowLinks"},
     {Command::ShowHeadings, WindowToggle, "ShowHeadings"},
     {Command::ShowFormatting, WindowToggle, "ShowFormatting"},
+    {Command::LineNumbers, ViewToggle, "LineNumbers"},
+    {Command::StatusBar, ViewToggle, "StatusBar"},
     {Command::Heading1, FixedMarkup, "Heading1"},
     {Command::Heading2, FixedMarkup, "Heading2"},
     {Command::Heading3, FixedMarkup, "Heading3"},

@@ -43,6 +43,9 @@ enum class Command {
     ShowLinks,
     ShowHeadings,
     ShowFormatting,
+    // The View menu's check items
+    LineNumbers,
+    StatusBar,
     // The fixed markup commands (core/fixed_commands.h)
     Heading1,
     Heading2,
@@ -98,6 +101,7 @@ enum class CommandKind {
     Search,
     Display,
     WindowToggle,
+    ViewToggle,
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
     FixedMarkup,
     PromptedMarkup,

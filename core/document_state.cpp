@@ -44,12 +44,17 @@ bool DocumentState::holdsText() const
     return m_area.holdsText();
 }
 
+void DocumentState::announceReset(const std::optional<FileIdentity> &file) const
+{
+    for (const ResetListener &listener : m_resetListeners)
+        listener(file);
+}
+
 void DocumentState::LoadTemplate()
 {
     m_area.setText(DefaultTemplate);
     m_finalBreak = LineBreak;
-    if (m_resetListener)
-        m_resetListener(std::nullopt);
+    announceReset(std::nullopt);
 }
 
 void DocumentState::ResetDocument()
@@ -57,15 +62,13 @@ void DocumentState::ResetDocument()
     m_area.setText({});
     m_finalBreak = LineBreak;
     SetDocumentFile({});
-    if (m_resetListener)
-        m_resetListener(std::nullopt);
+    announceReset(std::nullopt);
 }
 
 void DocumentState::setFileIdentity(std::optional<FileIdentity> identity)
 {
     m_fileIdentity = identity;
-    if (m_resetListener)
-        m_resetListener(identity);
+    announceReset(m_fileIdentity);
 }
 
 void DocumentState::SetDocumentFile(std::string path)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tagwright {
 
@@ -60,20 +61,26 @@ public:
     // After a read or a write of the document's file: the text is now the file's.
     void setFileIdentity(std::optional<FileIdentity> identity);
 
-    // What a recovery file follows: the text became its file's (`file`, after a read or a
-    // write) or a new document's (nullopt). A No to saving first that throws the text away
-    // comes here too, with the text that takes its place.
+    // What a recovery file and the status bar follow: the text became its file's (`file`,
+    // after a read or a write) or a new document's (nullopt). A No to saving first that throws
+    // the text away comes here too, with the text that takes its place. Listeners are called
+    // in the order they were added.
     using ResetListener = std::function<void(const std::optional<FileIdentity> &file)>;
-    void setResetListener(ResetListener listener) { m_resetListener = std::move(listener); }
+    void addResetListener(ResetListener listener)
+    {
+        m_resetListeners.push_back(std::move(listener));
+    }
 
 private:
+    void announceReset(const std::optional<FileIdentity> &file) const;
+
     EditingArea &m_area;
     std::string m_path;
     std::string m_title{DefaultTitle};
     std::string m_finalBreak;
     TitleListener m_titleListener;
     std::optional<FileIdentity> m_fileIdentity;
-    ResetListener m_resetListener;
+    std::vector<ResetListener> m_resetListeners;
 };
 
 } // namespace tagwright

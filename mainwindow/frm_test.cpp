@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frm_test.h"
 
+#include "mainwindow/document_status_bar.h"
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
-#include "platform/qt_text.h"
 #include "platform/command_tips.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
 #include "platform/path_names.h"
+#include "platform/qt_text.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
@@ -129,6 +130,7 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     , m_txtinput(new TextView(m_client))
     , m_area(*m_txtinput)
     , m_document(m_area)
+    , m_statusBar(new DocumentStatusBar(*m_txtinput, m_document, this))
 {
     setObjectName(QStringLiteral("frmTest"));
     m_document.setTitleListener([this](const std::string &title) {
@@ -156,6 +158,9 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     // A file dropped anywhere on the window opens, onto the editing area as onto the bars.
     setAcceptDrops(true);
     connect(m_txtinput, &TextView::filesDropped, this, &FrmTest::filesDropped);
+
+    m_statusBar->hide();
+    setStatusBar(m_statusBar);
 
     buildToolbar();
     buildHeadingBar();
@@ -266,7 +271,18 @@ void FrmTest::changeEvent(QEvent *event)
     }
 }
 
+void FrmTest::setStatusBarShown(bool shown)
+{
+    m_statusBar->setVisible(shown);
+}
+
 void FrmTest::Form_Resize()
+{
+    fitClient();
+    emit windowStateFollowed(windowState());
+}
+
+void FrmTest::fitClient()
 {
     const QSize client = m_client->size();
     const int stripHeight = twipsToPixels(kStripHeight);
@@ -281,8 +297,6 @@ void FrmTest::Form_Resize()
     // A window too small for the editing area leaves it as it was.
     if (width >= 0 && height >= 0)
         m_txtinput->setGeometry(left, top, width, height);
-
-    emit windowStateFollowed(windowState());
 }
 
 void FrmTest::closeEvent(QCloseEvent *event)
@@ -324,6 +338,9 @@ void FrmTest::dropEvent(QDropEvent *event)
 
 bool FrmTest::eventFilter(QObject *watched, QEvent *event)
 {
+    // The status bar, shown or hidden, resizes the client area and not the window.
+    if (watched == m_client && event->type() == QEvent::Resize)
+        fitClient();
     // A right-button release on the bare surface of the window or its two bars pops up the
     // Window menu; the controls on them take the mouse themselves.
     if (event->type() == QEvent::MouseButtonRelease &&

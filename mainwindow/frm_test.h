@@ -18,6 +18,7 @@ class QMenu;
 namespace tagwright {
 
 class Clipboard;
+class DocumentStatusBar;
 class TextView;
 
 // The main window: the editing area, the toolbar strip, the heading bar and the menus. It
@@ -51,6 +52,11 @@ public:
     QAction *action(Command command) const;
     QMenu &windowMenu() const { return *m_windowMenu; }
 
+    // The View menu's choices, both off at first, which leaves the window as it was designed.
+    // The status bar takes its height from the client area; the window keeps its size.
+    void setStatusBarShown(bool shown);
+    DocumentStatusBar &documentStatusBar() { return *m_statusBar; }
+
 signals:
     // After every change of size or state, once the editing area is fitted.
     void windowStateFollowed(Qt::WindowStates state);
@@ -74,6 +80,8 @@ private:
     void buildKeys();
     void connectMenus();
     void Form_Resize();
+    // Fits the bars and the editing area to the client area.
+    void fitClient();
 
     Clipboard &m_clipboard;
     CommandRunner &m_commands;
@@ -85,6 +93,7 @@ private:
     MenuItems m_items{};
     TextViewArea m_area;
     DocumentState m_document;
+    DocumentStatusBar *m_statusBar = nullptr;
 };
 
 } // namespace tagwright

@@ -95,6 +95,10 @@ constexpr MenuRow kRows[] = {
      Command::ShowFormatting, "mnuWindow"},
 
     {Menu, "mnuView", QT_TRANSLATE_NOOP("Tagwright", "&View"), "", {}, ""},
+    {CheckItem, "mnuLineNumbers", QT_TRANSLATE_NOOP("Tagwright", "Line &Numbers"), "",
+     Command::LineNumbers, "mnuView"},
+    {CheckItem, "mnuStatusBar", QT_TRANSLATE_NOOP("Tagwright", "&Status Bar"), "",
+     Command::StatusBar, "mnuView"},
     {Separator, "mnuSepPreview", "", "", {}, "mnuView"},
     {Item, "mnuPreview", QT_TRANSLATE_NOOP("Tagwright", "&Preview in Browser"), "F12",
      Command::PreviewInBrowser, "mnuView"},

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recent_files_store.h"
 
+#include "platform/user_settings.h"
+
 #include <QByteArray>
-#include <QSettings>
 
 namespace tagwright {
 
@@ -10,14 +11,12 @@ namespace {
 
 constexpr auto kList = "recentFiles";
 constexpr auto kPath = "path";
-const QString kOrganization = QStringLiteral("Tagwright");
-const QString kApplication = QStringLiteral("Tagwright");
 
 } // namespace
 
 std::vector<std::string> QtRecentFileStore::load()
 {
-    QSettings stored(kOrganization, kApplication);
+    UserSettings stored;
     std::vector<std::string> paths;
     const int count = stored.beginReadArray(QLatin1String(kList));
     for (int i = 0; i < count; ++i) {
@@ -30,7 +29,7 @@ std::vector<std::string> QtRecentFileStore::load()
 
 void QtRecentFileStore::store(const std::vector<std::string> &paths)
 {
-    QSettings stored(kOrganization, kApplication);
+    UserSettings stored;
     stored.remove(QLatin1String(kList));
     stored.beginWriteArray(QLatin1String(kList), static_cast<int>(paths.size()));
     for (int i = 0; i < static_cast<int>(paths.size()); ++i) {

@@ -5,8 +5,7 @@
 
 namespace tagwright {
 
-// The recent files in the user's settings (QSettings of "Tagwright", "Tagwright":
-// Tagwright/Tagwright.conf in the user's config folder), each path as its bytes, so that a
+// The recent files in the user's settings (UserSettings), each path as its bytes, so that a
 // name that is not UTF-8 comes back exactly.
 class QtRecentFileStore final : public RecentFileStore {
 public:

@@ -3,6 +3,7 @@
 
 #include "platform/path_names.h"
 #include "platform/text_view_accessible.h"
+#include "platform/text_view_gutter.h"
 #include "platform/window_shortcuts.h"
 
 #include <QAccessible>
@@ -130,6 +131,7 @@ qsizetype Utf16Length(std::string_view utf8)
 
 TextView::TextView(QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_gutter(new Gutter(*this))
 {
     InstallTextViewAccessibility();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -186,6 +188,7 @@ void TextView::setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encodi
 
 void TextView::announceDocument()
 {
+    updateGutter();
     updateScrollBar();
     viewport()->update();
     notifyState();
@@ -272,6 +275,7 @@ void TextView::onChange(const TextChange &change)
         m_layouts.invalidateFrom(line);
     }
     m_lineCount = lines;
+    updateGutter();
     if (change.offset < m_knownCharacter.first)
         m_knownCharacter = {};
     // Only a scroll tells again whether the last row is at the bottom.
@@ -478,6 +482,7 @@ void TextView::setTop(Place place, bool syncScrollBar)
         m_settingScrollBar = false;
     }
     viewport()->update();
+    m_gutter->update();
 }
 
 void TextView::scrollRows(int rows, bool syncScrollBar)
@@ -527,6 +532,37 @@ void TextView::forEachVisible(Visit &&visit)
             break;
         }
     }
+}
+
+void TextView::setLineNumbersShown(bool shown)
+{
+    m_lineNumbersShown = shown;
+    m_gutter->setVisible(shown);
+    updateGutter();
+}
+
+void TextView::updateGutter()
+{
+    const int width = m_lineNumbersShown ? m_gutter->widthFor(m_lineCount) : 0;
+    // A new width lays the viewport out anew, and the text with it: only when the digits
+    // change.
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
+    if (!m_lineNumbersShown)
+        return;
+    const QRect text = viewport()->geometry();
+    m_gutter->setGeometry(text.left() - width, text.top(), width, text.height());
+    m_gutter->update();
+}
+
+std::vector<std::pair<std::size_t, qreal>> TextView::visibleLineStarts()
+{
+    std::vector<std::pair<std::size_t, qreal>> starts;
+    forEachVisible([&starts](const Paragraph &paragraph, qreal y) {
+        if (paragraph.piece == 0)
+            starts.emplace_back(paragraph.line, y);
+    });
+    return starts;
 }
 
 void TextView::ensureCaretVisible()
@@ -607,6 +643,7 @@ std::size_t TextView::offsetAt(QPointF point)
 void TextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    updateGutter();
     if (!qFuzzyCompare(viewport()->width() - 2 * kMargin, m_layouts.width()))
         relayOut();
     else
@@ -616,10 +653,14 @@ void TextView::resizeEvent(QResizeEvent *event)
 void TextView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        updateGutter();
         relayOut();
-    else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ActivationChange)
+    } else if (event->type() == QEvent::PaletteChange ||
+               event->type() == QEvent::ActivationChange) {
         viewport()->update();
+        m_gutter->update();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

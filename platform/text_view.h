@@ -92,6 +92,11 @@ public:
     bool overwriteMode() const { return m_overwrite; }
     void setOverwriteMode(bool overwrite) { m_overwrite = overwrite; }
 
+    // A gutter left of the text with each line's number beside its first row, as wide as the
+    // line count's digits need; off at first.
+    bool lineNumbersShown() const { return m_lineNumbersShown; }
+    void setLineNumbersShown(bool shown);
+
     // Where the caret is drawn, in the viewport's coordinates.
     QRect cursorRect() const;
     // Where the caret would be drawn at offset; empty when that is not on screen.
@@ -203,6 +208,13 @@ private:
     template<typename Visit>
     void forEachVisible(Visit &&visit);
 
+    // The line-number gutter (platform/text_view_gutter.cpp).
+    class Gutter;
+    // Fits the gutter's width to the line count and its place to the viewport's.
+    void updateGutter();
+    // The lines whose first row is on screen, each with that row's y in the viewport.
+    std::vector<std::pair<std::size_t, qreal>> visibleLineStarts();
+
     // Editing.
     bool edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing);
     void removeRange(std::size_t from, std::size_t to);
@@ -268,6 +280,9 @@ private:
     bool m_droppedHere = false;
     // The data last made for a drag; a drop of this very data is this view's own drag.
     mutable QPointer<QMimeData> m_offered;
+
+    bool m_lineNumbersShown = false;
+    Gutter *m_gutter = nullptr;
 
     std::vector<std::function<void(const TextChange &)>> m_changeListeners;
     Preedit m_preedit;

@@ -583,9 +583,10 @@ TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
         MemoryRecentFileStore recentFiles{{"/docs/last.htm", "/docs/before.htm"}};
         RecordingBrowser browser;
         TidyChecker htmlChecker;
-        Program program{
-            {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker},
-            [] {}};
+        MemoryViewSettingsStore viewSettings;
+        Program program{{clipboard, prompts, chooser, files, printer, recentFiles, browser,
+                         htmlChecker, viewSettings},
+                        [] {}};
     } run;
     EXPECT_EQ(captions(*run.program.frmTest().findChild<QMenu *>("mnuRecent")),
               QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));

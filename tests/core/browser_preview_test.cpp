@@ -42,7 +42,7 @@ protected:
     PreviewFixture()
     {
         // As the program keeps it told: a read or a write makes the text the file's.
-        document.setResetListener([this](const std::optional<FileIdentity> &file) {
+        document.addResetListener([this](const std::optional<FileIdentity> &file) {
             preview.setTextIsTheFiles(file.has_value());
         });
     }

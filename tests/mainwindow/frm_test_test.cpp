@@ -163,6 +163,18 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     EXPECT_EQ(windowItems,
               QStringList({"Fon&t Options", "Show &Links", "S&how Headings", "Sho&w Formatting"}));
 
+    // The View menu's settings are check items, off until chosen; the preview is a command.
+    QStringList viewItems;
+    for (QAction *item : child<QMenu>("mnuView").actions()) {
+        viewItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        const bool setting = item->objectName() == "mnuLineNumbers"
+                             || item->objectName() == "mnuStatusBar";
+        EXPECT_EQ(item->isCheckable(), setting) << item->text().toStdString();
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+    }
+    EXPECT_EQ(viewItems,
+              QStringList({"Line &Numbers", "&Status Bar", "-", "&Preview in Browser"}));
+
     EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");
     EXPECT_TRUE(window.action(Command::ShowLinks)->isCheckable());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recent_files_store.h"
+#include "platform/view_settings_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +66,20 @@ TEST_F(RecentFilesStoreTest, TheListComesBackInTheNextRunByteForByte)
         [] { EXPECT_EQ(QtRecentFileStore().load(), std::vector<std::string>{"/b.htm"}); }));
     ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({}); }));
     ASSERT_TRUE(inAnotherRun([] { EXPECT_TRUE(QtRecentFileStore().load().empty()); }));
+}
+
+TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAlone)
+{
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
+    ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({"/a.htm"}); }));
+    for (const ViewSettings settings : {ViewSettings{true, false}, ViewSettings{false, true}}) {
+        ASSERT_TRUE(inAnotherRun([settings] { QtViewSettingsStore().store(settings); }));
+        ASSERT_TRUE(
+            inAnotherRun([settings] { EXPECT_EQ(QtViewSettingsStore().load(), settings); }));
+    }
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+    ASSERT_TRUE(inAnotherRun(
+        [] { EXPECT_EQ(QtRecentFileStore().load(), std::vector<std::string>{"/a.htm"}); }));
 }
 
 } // namespace

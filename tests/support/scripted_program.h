@@ -7,6 +7,7 @@
 #include "tests/support/memory_file_store.h"
 #include "tests/support/memory_recent_file_store.h"
 #include "tests/support/recording_browser.h"
+#include "tests/support/memory_view_settings_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -20,6 +21,10 @@ struct ScriptedProgram {
     explicit ScriptedProgram(RecoverySession &session)
         : recovery(&session)
     {}
+    // A later run, which finds the View menu's choices an earlier one left.
+    explicit ScriptedProgram(const ViewSettings &earlier)
+        : viewSettings(earlier)
+    {}
 
     RecoverySession *recovery = nullptr;
     MemoryClipboard clipboard;
@@ -31,9 +36,10 @@ struct ScriptedProgram {
     RecordingBrowser browser;
     // The real check: it only reads the text it is given.
     TidyChecker htmlChecker;
+    MemoryViewSettingsStore viewSettings;
     bool ended = false;
-    Program program{
-        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker, recovery},
+    Program program{{clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
+                     viewSettings, recovery},
         [this] { ended = true; }};
     FrmTest &main = program.frmTest();
     Palettes &palettes = program.palettes();

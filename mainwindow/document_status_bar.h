@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/caret_status.h"
+
+#include <QStatusBar>
+#include <QTimer>
+
+class QLabel;
+
+namespace tagwright {
+
+class DocumentState;
+class TextView;
+
+// The main window's status bar: the caret's line and column (from 1, in characters, a tab
+// being one), whether the text was changed since it was opened, saved or made new, the
+// document's encoding and how the caret's line ends. While it shows it follows the view,
+// once per turn of the event loop however many changes came; hidden, it does nothing, and
+// while a document loads it keeps its texts until the document has come.
+class DocumentStatusBar final : public QStatusBar {
+    Q_OBJECT
+public:
+    DocumentStatusBar(TextView &view, DocumentState &document, QWidget *parent = nullptr);
+
+    // The texts shown, in the order they stand.
+    QStringList texts() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void scheduleUpdate();
+    void showStatus();
+
+    TextView &m_view;
+    DocumentState &m_document;
+    QLabel *m_position;
+    QLabel *m_modified;
+    QLabel *m_encoding;
+    QLabel *m_lineEnd;
+    // Set by every edit, undo and redo, and by a text counted as modified; cleared when the
+    // text becomes its file's or a new document's. An edit undone after a save still
+    // counts, as the file holds the edit.
+    bool m_changed = false;
+    // Whether the view's last textChanged came from an edit, which it tells first.
+    bool m_edited = false;
+    ColumnCounter m_columns;
+    QTimer m_update;
+};
+
+} // namespace tagwright
