@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/html_scanner.h"
 #include "core/text_buffer.h"
 #include "core/text_encoding.h"
 
@@ -26,6 +27,10 @@ inline constexpr std::size_t kLayoutPiece = 4096;
 
 // The characters of a piece of the document's bytes, as they are stored.
 QString DecodeBytes(std::string_view bytes, TextEncoding encoding);
+// The UTF-16 units of UTF-8 bytes.
+qsizetype Utf16Length(std::string_view utf8);
+
+class HtmlHighlighter;
 
 // One laid-out piece of a line. Positions are indices into the layout's text; offsets are
 // byte offsets into the buffer.
@@ -42,6 +47,8 @@ struct Paragraph {
     int preeditLength = 0;
     QString text; // the piece's own characters, without the pre-edit text
     QTextLayout layout;
+    // The scanner's state at the piece's start that its colours were drawn from.
+    HtmlScanState highlightState;
 
     int rows() const { return std::max(1, layout.lineCount()); }
     std::size_t end() const { return start + length; }
@@ -69,6 +76,10 @@ public:
     // The font, the width to wrap at and the distance between rows; clears every layout.
     void setGeometry(const QFont &font, qreal width, qreal rowHeight);
     void setPreedit(const Preedit &preedit);
+    // Colours the pieces laid out from now on with highlighter's formats (nullptr: none); a
+    // piece kept is laid out again when the state at its start is no longer the one it was
+    // coloured from. Clears every layout.
+    void setHighlighter(HtmlHighlighter *highlighter);
 
     std::size_t pieceCount(std::size_t line) const;
     // The first byte of a piece of a line.
@@ -101,6 +112,7 @@ private:
 
     const TextBuffer *m_buffer = nullptr;
     TextEncoding m_encoding = TextEncoding::Utf8;
+    HtmlHighlighter *m_highlighter = nullptr;
     QFont m_font;
     qreal m_width = 100;
     qreal m_rowHeight = 16;
