@@ -11,6 +11,7 @@
 #include "platform/recent_files_store.h"
 #include "platform/recovery_session.h"
 #include "platform/translation.h"
+#include "platform/view_settings_store.h"
 
 #include <QApplication>
 
@@ -121,12 +122,14 @@ int main(int argc, char *argv[])
     QtFileStore files;
     QtPrinter printer;
     QtRecentFileStore recentFiles;
+    QtViewSettingsStore viewSettings;
 
     // Before the main window, so that it outlives the text it follows.
     RecoverySession recovery;
     fontConfiguration.join();
-    Program program({clipboard, prompts, chooser, files, printer, recentFiles, &recovery},
-                    [] { QApplication::exit(0); });
+    Program program(
+        {clipboard, prompts, chooser, files, printer, recentFiles, viewSettings, &recovery},
+        [] { QApplication::exit(0); });
     iconLoading.join();
     // Every window takes it from the application, before the first is shown.
     QApplication::setWindowIcon(appIcon(iconPictures));

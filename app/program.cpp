@@ -82,6 +82,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
           [this] { return new FrmBody(m_frmTest.markupTarget(), m_services.chooser, &m_frmTest); })
     , m_embedding(services.chooser)
     , m_recent(services.recentFiles.load())
+    , m_viewSettings(services.viewSettings.load())
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
     , m_about([this] { return new AboutBox(&m_frmTest); })
 {
@@ -99,6 +100,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         showRecentFiles();
     });
     showRecentFiles();
+    applyViewSettings();
     if (services.recovery)
         trackInRecovery(*services.recovery);
 }
@@ -224,6 +226,12 @@ void Program::showRecentFiles()
     m_frmTest.action(Command::ClearRecent)->setEnabled(!paths.empty());
 }
 
+void Program::applyViewSettings()
+{
+    m_frmTest.txtinput().setHighlightsHtml(m_viewSettings.highlightHtml);
+    m_frmTest.action(Command::HighlightHtml)->setChecked(m_viewSettings.highlightHtml);
+}
+
 void Program::registerHandlers()
 {
     const MarkupTarget target = m_frmTest.markupTarget();
@@ -262,6 +270,12 @@ void Program::registerHandlers()
          [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
         {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
         {Command::ClearRecent, [this] { m_recent.clear(); }},
+        {Command::HighlightHtml,
+         [this] {
+             m_viewSettings.highlightHtml = !m_frmTest.txtinput().highlightsHtml();
+             m_services.viewSettings.store(m_viewSettings);
+             applyViewSettings();
+         }},
         {Command::KeyboardShortcuts, [this] { m_shortcuts.show(); }},
         {Command::About, [this] { m_about.show(); }},
     };

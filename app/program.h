@@ -5,6 +5,7 @@
 #include "core/common_dialog.h"
 #include "core/file_commands.h"
 #include "core/recent_files.h"
+#include "core/view_settings.h"
 #include "dialogs/embedding.h"
 #include "dialogs/frm_body.h"
 #include "dialogs/frm_form.h"
@@ -37,6 +38,7 @@ struct ProgramServices {
     FileStore &files;
     Printer &printer;
     RecentFileStore &recentFiles;
+    ViewSettingsStore &viewSettings;
     // This run's recovery files; none in tests that do not ask for them.
     RecoverySession *recovery = nullptr;
 };
@@ -106,6 +108,8 @@ private:
     bool restore(RecoveredText &&recovered);
     // Puts the recent files into File > Open Recent's entries.
     void showRecentFiles();
+    // Shows the text as the View menu's choices say, with their check marks.
+    void applyViewSettings();
 
     ProgramServices m_services;
     std::function<void()> m_endProgram;
@@ -122,6 +126,7 @@ private:
     JournalText m_journalText{m_frmTest};
     RecoveryJournal *m_journal = nullptr;
     RecentFiles m_recent;
+    ViewSettings m_viewSettings;
     ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
     ModelessDialog<AboutBox> m_about;
 };

@@ -69,6 +69,7 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::OpenRecent9, File, "OpenRecent9"},
     {Command::OpenRecent10, File, "OpenRecent10"},
     {Command::ClearRecent, File, "ClearRecent"},
+    {Command::HighlightHtml, View, "HighlightHtml"},
     {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
     {Command::About, Help, "About"},
 }};

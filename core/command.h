@@ -75,6 +75,8 @@ enum class Command {
     OpenRecent9,
     OpenRecent10,
     ClearRecent,
+    // View
+    HighlightHtml,
     // Help
     KeyboardShortcuts,
     About,
@@ -91,6 +93,7 @@ enum class CommandKind {
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
     FixedMarkup,
     PromptedMarkup,
+    View, // the View menu's choices of how the text is shown
     Help,
 };
 

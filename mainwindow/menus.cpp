@@ -79,6 +79,10 @@ constexpr MenuRow kRows[] = {
     {CheckItem, "mnuShowFormat", QT_TRANSLATE_NOOP("Tagwright", "Sho&w Formatting"), "",
      Command::ShowFormatting, "mnuWindow"},
 
+    {Menu, "mnuView", QT_TRANSLATE_NOOP("Tagwright", "&View"), "", {}, ""},
+    {CheckItem, "mnuHighlight", QT_TRANSLATE_NOOP("Tagwright", "&Highlight HTML"), "",
+     Command::HighlightHtml, "mnuView"},
+
     {Menu, "mnuHelp", QT_TRANSLATE_NOOP("Tagwright", "&Help"), "", {}, ""},
     {Item, "mnuShortcuts", QT_TRANSLATE_NOOP("Tagwright", "&Keyboard Shortcuts"), "",
      Command::KeyboardShortcuts, "mnuHelp"},

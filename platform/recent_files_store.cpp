@@ -10,14 +10,11 @@ namespace {
 
 constexpr auto kList = "recentFiles";
 constexpr auto kPath = "path";
-const QString kOrganization = QStringLiteral("Tagwright");
-const QString kApplication = QStringLiteral("Tagwright");
-
 } // namespace
 
 std::vector<std::string> QtRecentFileStore::load()
 {
-    QSettings stored(kOrganization, kApplication);
+    QSettings stored(kSettingsOrganization, kSettingsApplication);
     std::vector<std::string> paths;
     const int count = stored.beginReadArray(QLatin1String(kList));
     for (int i = 0; i < count; ++i) {
@@ -30,7 +27,7 @@ std::vector<std::string> QtRecentFileStore::load()
 
 void QtRecentFileStore::store(const std::vector<std::string> &paths)
 {
-    QSettings stored(kOrganization, kApplication);
+    QSettings stored(kSettingsOrganization, kSettingsApplication);
     stored.remove(QLatin1String(kList));
     stored.beginWriteArray(QLatin1String(kList), static_cast<int>(paths.size()));
     for (int i = 0; i < static_cast<int>(paths.size()); ++i) {

@@ -3,7 +3,13 @@
 
 #include "core/recent_files.h"
 
+#include <QLatin1StringView>
+
 namespace tagwright {
+
+// The names of the user's settings file, for QSettings.
+inline constexpr QLatin1StringView kSettingsOrganization("Tagwright");
+inline constexpr QLatin1StringView kSettingsApplication("Tagwright");
 
 // The recent files in the user's settings (QSettings of "Tagwright", "Tagwright":
 // Tagwright/Tagwright.conf in the user's config folder), each path as its bytes, so that a

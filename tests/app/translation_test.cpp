@@ -108,8 +108,9 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
     EXPECT_EQ(installTranslations(QLocale(QLocale::German, QLocale::Germany)), "de");
     ScriptedProgram run;
     FrmTest &window = run.program.frmTest();
+    // The View menu is not translated yet.
     EXPECT_EQ(menuBarCaptions(window), QStringList({"&Datei", "&Bearbeiten", "Forma&tierung",
-                                                    "D&okument", "&Fenster", "&Hilfe"}));
+                                                    "D&okument", "&Fenster", "&View", "&Hilfe"}));
     EXPECT_EQ(captions(*window.findChild<QMenu *>("mnufile")),
               QStringList({"&Neu", "Ö&ffnen …", "&Zuletzt geöffnet", "&Speichern",
                            "Speichern &unter …", "&Drucken", "&Beenden"}));
@@ -142,7 +143,8 @@ TEST_F(Translated, EnglishAndCInstallNothing)
     }
     ScriptedProgram run;
     EXPECT_EQ(menuBarCaptions(run.program.frmTest()),
-              QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&Help"}));
+              QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&View",
+                           "&Help"}));
     const ShownBox box = saveQuestionAsShown();
     EXPECT_EQ(box.text, "Do you want to save?");
     EXPECT_EQ(box.buttons, QStringList({"Cancel", "No", "Yes"}));

@@ -133,7 +133,7 @@ TEST_F(MainWindowAccessibilityTest, MenusAreNamedWithoutTheirAccessKeyMarks)
     for (int i = 0; i < bar->childCount(); ++i)
         names.push_back(bar->child(i)->text(QAccessible::Name).toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Formatting", "Document", "Window",
-                                               "Help"}));
+                                               "View", "Help"}));
 }
 
 TEST_F(MainWindowAccessibilityTest, AToolbarImageCanBePressedByAssistiveTechnology)

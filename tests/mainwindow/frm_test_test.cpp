@@ -138,7 +138,8 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList bar;
     for (QAction *menu : window.menuBar()->actions())
         bar << menu->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&Help"}));
+    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "Form&atting", "&Document", "&Window", "&View",
+                                "&Help"}));
 
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recent_files_store.h"
+#include "platform/view_settings_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +66,23 @@ TEST_F(RecentFilesStoreTest, TheListComesBackInTheNextRunByteForByte)
         [] { EXPECT_EQ(QtRecentFileStore().load(), std::vector<std::string>{"/b.htm"}); }));
     ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({}); }));
     ASSERT_TRUE(inAnotherRun([] { EXPECT_TRUE(QtRecentFileStore().load().empty()); }));
+}
+
+// In the same file as the recent files, each kept whatever the other does.
+TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheNextRunBesideTheList)
+{
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
+    ASSERT_TRUE(inAnotherRun([] {
+        QtRecentFileStore().store({"/a.htm"});
+        QtViewSettingsStore().store({.highlightHtml = true});
+        QtRecentFileStore().store({"/b.htm", "/a.htm"});
+    }));
+    ASSERT_TRUE(inAnotherRun([] {
+        EXPECT_TRUE(QtViewSettingsStore().load().highlightHtml);
+        EXPECT_EQ(QtRecentFileStore().load(), (std::vector<std::string>{"/b.htm", "/a.htm"}));
+        QtViewSettingsStore().store({.highlightHtml = false});
+    }));
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_FALSE(QtViewSettingsStore().load().highlightHtml); }));
 }
 
 } // namespace

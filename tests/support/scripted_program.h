@@ -5,6 +5,7 @@
 #include "tests/support/memory_clipboard.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/memory_recent_file_store.h"
+#include "tests/support/memory_view_settings_store.h"
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -18,6 +19,10 @@ struct ScriptedProgram {
     explicit ScriptedProgram(RecoverySession &session)
         : recovery(&session)
     {}
+    // A run after one that left these View menu choices.
+    explicit ScriptedProgram(ViewSettings earlier)
+        : viewSettings(earlier)
+    {}
 
     RecoverySession *recovery = nullptr;
     MemoryClipboard clipboard;
@@ -26,8 +31,10 @@ struct ScriptedProgram {
     MemoryFileStore files;
     RecordingPrinter printer;
     MemoryRecentFileStore recentFiles;
+    MemoryViewSettingsStore viewSettings;
     bool ended = false;
-    Program program{{clipboard, prompts, chooser, files, printer, recentFiles, recovery},
+    Program program{
+        {clipboard, prompts, chooser, files, printer, recentFiles, viewSettings, recovery},
                     [this] { ended = true; }};
     FrmTest &main = program.frmTest();
     Palettes &palettes = program.palettes();
