@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kScanPiece = 256 * 1024;
 // The run of lines asked last; past this it keeps only its second half.
 constexpr std::size_t kLongestRun = 8192;
+// A scan this short is near enough to do while a piece is laid out.
+constexpr std::size_t kNearBytes = 64 * 1024;
 
 } // namespace
 
@@ -116,8 +118,42 @@ HtmlScanState HtmlLineStates::scanToLine(Place known, HtmlScanState state, std::
     return state;
 }
 
-void HtmlLineStates::forgetAfter(std::size_t line, std::size_t within)
+bool HtmlLineStates::isNear(std::size_t line, std::size_t within) const
 {
+    const auto known = std::prev(m_known.upper_bound({line, within}));
+    if (within > 0) {
+        if (known->first.first == line)
+            return within - known->first.second <= kNearBytes;
+        if (within > kNearBytes)
+            return false;
+    }
+    if (!m_run.empty() && line >= m_runLine && line < m_runLine + m_run.size() + kCheckpointLines)
+        return true;
+    return known->first.second == 0 && line - known->first.first <= kCheckpointLines;
+}
+
+std::optional<HtmlScanState> HtmlLineStates::keptAt(std::size_t line) const
+{
+    if (!m_run.empty() && line >= m_runLine && line < m_runLine + m_run.size())
+        return m_run[line - m_runLine];
+    if (const auto found = m_known.find({line, 0}); found != m_known.end())
+        return found->second;
+    return std::nullopt;
+}
+
+void HtmlLineStates::forgetAfter(std::size_t line, std::size_t within, bool sameLines)
+{
+    m_known.erase(m_known.upper_bound({line, within}), m_known.lower_bound({line + 1, 0}));
+    // Within one line the next line's state tells whether anything below changed; a long
+    // line is not scanned whole for that.
+    const std::optional<HtmlScanState> next = keptAt(line + 1);
+    if (sameLines && next && line + 1 < m_buffer->lineCount() &&
+        m_buffer->lineLength(line) <= kNearBytes) {
+        const HtmlScanState start = stateAt(line);
+        if (keptAt(line + 1) == next &&
+            scan(m_buffer->lineStart(line), m_buffer->lineStart(line + 1), start) == *next)
+            return;
+    }
     m_known.erase(m_known.upper_bound({line, within}), m_known.end());
     if (line < m_runLine)
         m_run.clear();

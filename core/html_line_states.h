@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,12 @@ public:
     void setBuffer(const TextBuffer *buffer);
     // The state before the byte `within` bytes into line (0: at the line's start).
     HtmlScanState stateAt(std::size_t line, std::size_t within = 0);
+    // True when stateAt() can answer with a short scan: the lines near a known state.
+    bool isNear(std::size_t line, std::size_t within = 0) const;
     // Forgets every state after `within` bytes into line: what an edit there may change.
-    void forgetAfter(std::size_t line, std::size_t within);
+    // When the edit left every line break where it was (`sameLines`) and the state at the
+    // next line's start comes out as before, the states of the lines below are kept.
+    void forgetAfter(std::size_t line, std::size_t within, bool sameLines = false);
     void clear();
 
     // The bytes scanned since the buffer was set: what a test watches.
@@ -35,6 +40,8 @@ public:
 private:
     using Place = std::pair<std::size_t, std::size_t>; // line, bytes into it
     HtmlScanState scan(std::size_t from, std::size_t to, HtmlScanState state);
+    // The state kept for the start of line, if any.
+    std::optional<HtmlScanState> keptAt(std::size_t line) const;
     // Scans from a known place to the start of line, keeping the checkpoints passed.
     HtmlScanState scanToLine(Place known, HtmlScanState state, std::size_t line);
 

@@ -229,10 +229,21 @@ private:
             m_state.element = 0;
     }
 
+    // A space in a tag takes the colour of what it follows: one run of colour fewer to draw.
+    void spaceInTag()
+    {
+        if (m_spans && !m_spans->empty()) {
+            HtmlSpan &last = m_spans->back();
+            if (last.start + last.length == m_at)
+                ++last.length;
+        }
+        ++m_at;
+    }
+
     void betweenAttributes(char c)
     {
         if (isSpace(c)) {
-            ++m_at;
+            spaceInTag();
         } else if (c == '>') {
             closeTag();
         } else if (c == '/') {
@@ -240,7 +251,7 @@ private:
             markByte(HtmlPart::Tag);
         } else if (c == '=' && m_state.context == HtmlContext::AfterAttributeName) {
             enter(HtmlContext::BeforeValue);
-            markByte(HtmlPart::Tag);
+            markByte(HtmlPart::AttributeName);
         } else {
             enter(HtmlContext::AttributeName);
             markByte(HtmlPart::AttributeName);
@@ -251,10 +262,10 @@ private:
     {
         if (isSpace(c)) {
             enter(HtmlContext::AfterAttributeName);
-            ++m_at;
+            spaceInTag();
         } else if (c == '=') {
             enter(HtmlContext::BeforeValue);
-            markByte(HtmlPart::Tag);
+            markByte(HtmlPart::AttributeName);
         } else if (c == '/' || c == '>') {
             betweenAttributes(c);
         } else {
@@ -265,7 +276,7 @@ private:
     void beforeValue(char c)
     {
         if (isSpace(c)) {
-            ++m_at;
+            spaceInTag();
         } else if (c == '>') {
             closeTag();
         } else if (c == '"' || c == '\'') {
@@ -281,7 +292,7 @@ private:
     {
         if (isSpace(c)) {
             enter(HtmlContext::InTag);
-            ++m_at;
+            spaceInTag();
         } else if (c == '>') {
             closeTag();
         } else if (c != '&' || !entity()) {

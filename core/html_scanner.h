@@ -11,8 +11,8 @@ namespace tagwright {
 // What a stretch of HTML source is, for colouring it. Text has no colour of its own.
 enum class HtmlPart : std::uint8_t {
     Text,
-    Tag, // "<", "</", the element's name, "=", "/" and ">"
-    AttributeName,
+    Tag,            // "<", "</", the element's name, "/" and ">"
+    AttributeName,  // with its "="
     AttributeValue, // with its quotes
     Comment,        // "<!-- ... -->", and "<!...>" and "<?...>" that are no DOCTYPE
     Entity,         // "&amp;", "&#38;", "&#x26;"
@@ -67,7 +67,7 @@ struct HtmlSpan {
 
 // Scans bytes (UTF-8 or Latin-1: only ASCII bytes count) from `state` and gives the state at
 // their end. When `spans` is given, appends the stretches that are not text, in order, none
-// overlapping and none empty. A "<" or "<!" whose meaning the bytes after the text decide is
+// overlapping and none empty; a space in a tag belongs to the stretch before it. A "<" or "<!" whose meaning the bytes after the text decide is
 // left as text or taken as a comment; an entity is coloured only when its ";" is in the text.
 HtmlScanState ScanHtml(std::string_view bytes, HtmlScanState state,
                        std::vector<HtmlSpan> *spans = nullptr);

@@ -254,8 +254,12 @@ void TextView::onChange(const TextChange &change)
         // the lines below are coloured again, where their state has changed, as they come
         // on screen.
         const std::size_t piece = m_layouts.pieceOf(line, change.offset);
-        m_highlighter.forgetAfter(line, m_layouts.pieceStart(line, piece > 0 ? piece - 1 : 0) -
-                                            m_buffer->lineStart(line));
+        const bool sameLines =
+            lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line;
+        m_highlighter.forgetAfter(line,
+                                  m_layouts.pieceStart(line, piece > 0 ? piece - 1 : 0) -
+                                      m_buffer->lineStart(line),
+                                  sameLines);
     }
     if (lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line) {
         // Within one line: the pieces before the one edited keep their text.
@@ -317,6 +321,7 @@ void TextView::setHighlightsHtml(bool highlights)
 QColor TextView::colourAt(std::size_t offset)
 {
     const Paragraph &paragraph = m_layouts.holding(characterBoundary(offset));
+    m_layouts.colour(paragraph);
     const int position = paragraph.positionOf(offset);
     for (const QTextLayout::FormatRange &range : paragraph.layout.formats()) {
         if (position >= range.start && position < range.start + range.length &&
@@ -671,6 +676,7 @@ void TextView::paintEvent(QPaintEvent *event)
         const qreal bottom = y + paragraph.rows() * rowHeight;
         if (bottom < area.top() || y > area.bottom())
             return;
+        m_layouts.colour(paragraph);
         QList<QTextLayout::FormatRange> selections;
         if (from != to && to > paragraph.start && from <= paragraph.end()) {
             QTextLayout::FormatRange range;

@@ -51,6 +51,11 @@ HtmlScanState HtmlHighlighter::stateAt(const Paragraph &paragraph)
                             paragraph.start - m_buffer->lineStart(paragraph.line));
 }
 
+bool HtmlHighlighter::isNear(const Paragraph &paragraph) const
+{
+    return m_states.isNear(paragraph.line, paragraph.start - m_buffer->lineStart(paragraph.line));
+}
+
 QList<QTextLayout::FormatRange> HtmlHighlighter::formats(const Paragraph &paragraph,
                                                          HtmlScanState state) const
 {

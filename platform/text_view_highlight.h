@@ -26,11 +26,15 @@ public:
     void setColours(const QColor &text, const QColor &background);
 
     HtmlScanState stateAt(const Paragraph &paragraph);
+    bool isNear(const Paragraph &paragraph) const;
     // The colours of the piece's parts, as ranges of its text.
     QList<QTextLayout::FormatRange> formats(const Paragraph &paragraph,
                                             HtmlScanState state) const;
-    // What an edit at `offset` of line may change: the states after the place given.
-    void forgetAfter(std::size_t line, std::size_t within) { m_states.forgetAfter(line, within); }
+    // What an edit of line may change: the states after the place given (see HtmlLineStates).
+    void forgetAfter(std::size_t line, std::size_t within, bool sameLines)
+    {
+        m_states.forgetAfter(line, within, sameLines);
+    }
 
     const HtmlLineStates &states() const { return m_states; }
     QColor colourOf(HtmlPart part) const;

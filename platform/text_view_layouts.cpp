@@ -181,14 +181,7 @@ const Paragraph &ParagraphLayouts::at(std::size_t line, std::size_t piece)
     const Key key{line, piece};
     if (const auto found = m_index.find(key); found != m_index.end()) {
         m_paragraphs.splice(m_paragraphs.begin(), m_paragraphs, found->second);
-        Paragraph &paragraph = m_paragraphs.front();
-        // An edit above may have opened or closed a comment, a tag or a quote.
-        if (!m_highlighter || m_highlighter->stateAt(paragraph) == paragraph.highlightState)
-            return paragraph;
-        m_keptCharacters -= paragraph.text.size();
-        layOut(paragraph);
-        m_keptCharacters += paragraph.text.size();
-        return paragraph;
+        return m_paragraphs.front();
     }
     while (!m_paragraphs.empty() &&
            (m_paragraphs.size() >= kKeptParagraphs || m_keptCharacters > kKeptCharacters)) {
@@ -208,7 +201,7 @@ const Paragraph &ParagraphLayouts::at(std::size_t line, std::size_t piece)
                                 ? m_buffer->lineStart(line) + m_buffer->lineLength(line)
                                 : pieceStart(line, piece + 1);
     paragraph.length = end - paragraph.start;
-    layOut(paragraph);
+    layOut(paragraph, m_highlighter && m_highlighter->isNear(paragraph));
     m_keptCharacters += paragraph.text.size();
     m_index.emplace(key, m_paragraphs.begin());
     return paragraph;
@@ -220,7 +213,22 @@ const Paragraph &ParagraphLayouts::holding(std::size_t offset)
     return at(line, pieceOf(line, offset));
 }
 
-void ParagraphLayouts::layOut(Paragraph &paragraph) const
+void ParagraphLayouts::colour(const Paragraph &paragraph)
+{
+    // An edit above may have opened or closed a comment, a tag or a quote since.
+    if (!m_highlighter ||
+        (paragraph.coloured && m_highlighter->stateAt(paragraph) == paragraph.highlightState))
+        return;
+    const auto found = m_index.find({paragraph.line, paragraph.piece});
+    if (found == m_index.end())
+        return;
+    Paragraph &kept = *found->second;
+    m_keptCharacters -= kept.text.size();
+    layOut(kept, true);
+    m_keptCharacters += kept.text.size();
+}
+
+void ParagraphLayouts::layOut(Paragraph &paragraph, bool coloured) const
 {
     paragraph.text = DecodeBytes(m_buffer->bytes(paragraph.start, paragraph.length), m_encoding);
     paragraph.rightToLeft = paragraph.text.isRightToLeft();
@@ -245,7 +253,8 @@ void ParagraphLayouts::layOut(Paragraph &paragraph) const
             formats.append(range);
         }
     }
-    if (m_highlighter) {
+    paragraph.coloured = coloured;
+    if (coloured) {
         paragraph.highlightState = m_highlighter->stateAt(paragraph);
         QList<QTextLayout::FormatRange> colours =
             m_highlighter->formats(paragraph, paragraph.highlightState);

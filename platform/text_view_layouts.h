@@ -47,7 +47,9 @@ struct Paragraph {
     int preeditLength = 0;
     QString text; // the piece's own characters, without the pre-edit text
     QTextLayout layout;
-    // The scanner's state at the piece's start that its colours were drawn from.
+    // Whether the piece is laid out with colours, and the scanner's state at its start that
+    // they were drawn from.
+    bool coloured = false;
     HtmlScanState highlightState;
 
     int rows() const { return std::max(1, layout.lineCount()); }
@@ -76,9 +78,7 @@ public:
     // The font, the width to wrap at and the distance between rows; clears every layout.
     void setGeometry(const QFont &font, qreal width, qreal rowHeight);
     void setPreedit(const Preedit &preedit);
-    // Colours the pieces laid out from now on with highlighter's formats (nullptr: none); a
-    // piece kept is laid out again when the state at its start is no longer the one it was
-    // coloured from. Clears every layout.
+    // Colours the pieces with highlighter's formats (nullptr: none). Clears every layout.
     void setHighlighter(HtmlHighlighter *highlighter);
 
     std::size_t pieceCount(std::size_t line) const;
@@ -91,6 +91,11 @@ public:
     const Paragraph &at(std::size_t line, std::size_t piece);
     // The paragraph that holds offset.
     const Paragraph &holding(std::size_t offset);
+    // Lays a piece out again with its colours, unless it has the colours of the state at its
+    // start. A piece is coloured when laid out only where that state is near a known one, so
+    // that laying out a piece far off to count its rows never scans up to it; what is drawn
+    // is coloured here.
+    void colour(const Paragraph &paragraph);
 
     // Forgets the layouts of every piece from line (the pieces from piece on in that line).
     void invalidateFrom(std::size_t line, std::size_t piece = 0);
@@ -108,7 +113,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key &key) const { return key.first * 31 + key.second; }
     };
-    void layOut(Paragraph &paragraph) const;
+    void layOut(Paragraph &paragraph, bool coloured) const;
 
     const TextBuffer *m_buffer = nullptr;
     TextEncoding m_encoding = TextEncoding::Utf8;

@@ -102,6 +102,43 @@ TEST(HtmlLineStates, AnEditForgetsOnlyTheStatesAfterIt)
     EXPECT_LE(states.scannedBytes() - before, 4 * HtmlLineStates::kCheckpointLines * lineBytes);
 }
 
+// Typing within a line mostly leaves the state at the next line as it was, and then the
+// states below are all still known.
+TEST(HtmlLineStates, AnEditWithinALineKeepsTheStatesBelowWhenTheNextLineStartsAsBefore)
+{
+    TextBuffer buffer(page());
+    HtmlLineStates states;
+    states.setBuffer(&buffer);
+    states.stateAt(kLines - 1);
+    const std::size_t lineBytes = buffer.size() / kLines + 1;
+    struct Edit {
+        const char *what;
+        std::size_t line;
+        std::size_t column;
+        std::string_view typed;
+        bool keepsBelow;
+    };
+    const Edit edits[] = {
+        {"a word in a paragraph", 700, 3, "word", true},
+        {"a comment opened", 707, 0, "<!--", false},
+        {"a comment closed where it opens", 708, 3, "-->", false},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        // The far end known, then the lines around the edit, as on screen.
+        states.stateAt(kLines - 1);
+        states.stateAt(edit.line + 1);
+        buffer.replace(buffer.lineStart(edit.line) + edit.column, 0, edit.typed);
+        states.forgetAfter(edit.line, edit.column, true);
+        const std::size_t before = states.scannedBytes();
+        EXPECT_EQ(states.stateAt(kLines - 1), fromTheStart(buffer, buffer.lineStart(kLines - 1)));
+        EXPECT_EQ(states.scannedBytes() - before <= HtmlLineStates::kCheckpointLines * lineBytes,
+                  edit.keepsBelow);
+        EXPECT_EQ(states.stateAt(edit.line + 1),
+                  fromTheStart(buffer, buffer.lineStart(edit.line + 1)));
+    }
+}
+
 TEST(HtmlLineStates, AFarJumpScansOnceAndNeverAgain)
 {
     const TextBuffer buffer(page());

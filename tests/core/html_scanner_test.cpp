@@ -12,7 +12,8 @@ namespace tagwright {
 namespace {
 
 // One letter a byte: '.' text, 't' tag, 'n' attribute name, 'v' attribute value,
-// 'c' comment, 'e' entity, 'd' DOCTYPE; a line break stays a line break.
+// 'c' comment, 'e' entity, 'd' DOCTYPE; a line break stays a line break. A space in a tag
+// has the letter of what it follows.
 char letterOf(HtmlPart part)
 {
     switch (part) {
@@ -79,15 +80,15 @@ const Case kCases[] = {
     {"plain text", "Hello, world", "............"},
     {"a tag", "<P>x</P>", "ttt.tttt"},
     {"tag names of any case, with digits", "<H1>a</h1>", "tttt.ttttt"},
-    {"a quoted attribute", "<A HREF=\"x.htm\">", "tt.nnnntvvvvvvvt"},
-    {"a single-quoted attribute", "<A HREF='x'>", "tt.nnnntvvvt"},
-    {"an unquoted attribute", "<IMG SRC=a.gif WIDTH=10>", "tttt.nnntvvvvv.nnnnntvvt"},
-    {"an attribute without a value", "<OPTION SELECTED>", "ttttttt.nnnnnnnnt"},
-    {"spaces around =", "<A HREF = \"x\">", "tt.nnnn.t.vvvt"},
+    {"a quoted attribute", "<A HREF=\"x.htm\">", "tttnnnnnvvvvvvvt"},
+    {"a single-quoted attribute", "<A HREF='x'>", "tttnnnnnvvvt"},
+    {"an unquoted attribute", "<IMG SRC=a.gif WIDTH=10>", "tttttnnnnvvvvvvnnnnnnvvt"},
+    {"an attribute without a value", "<OPTION SELECTED>", "ttttttttnnnnnnnnt"},
+    {"spaces around =, which goes with the name", "<A HREF = \"x\">", "tttnnnnnnnvvvt"},
     {"a self-closing tag", "<BR/>", "ttttt"},
-    {"> in a quoted value", "<A TITLE=\"a>b\">c", "tt.nnnnntvvvvvt."},
+    {"> in a quoted value", "<A TITLE=\"a>b\">c", "tttnnnnnnvvvvvt."},
     {"entities in text", "a &amp; b &#169; &#x26;", "..eeeee...eeeeee.eeeeee"},
-    {"an entity in a value", "<A HREF=\"?a=1&amp;b\">", "tt.nnnntvvvvveeeeevvt"},
+    {"an entity in a value", "<A HREF=\"?a=1&amp;b\">", "tttnnnnnvvvvveeeeevvt"},
     {"& without ;", "a & b &c d", ".........."},
     {"< before a space or a digit is text", "a < b, 1<2", ".........."},
     {"</ before a space is text", "</ x", "...."},
@@ -102,20 +103,20 @@ const Case kCases[] = {
     {"a doctype in lower case", "<!doctype html>", "ddddddddddddddd"},
     {"other declarations are comments", "<!ELEMENT x><?xml v?>a", "ccccccccccccccccccccc."},
     {"an empty declaration", "<!>a", "ccc."},
-    {"attributes across lines", "<A\n  HREF=\"a\n b\"\n>x", "tt\n..nnnntvv\nvvv\nt."},
-    {"a tag open at the end", "<A HREF=\"x", "tt.nnnntvv", HtmlContext::DoubleQuotedValue},
+    {"attributes across lines", "<A\n  HREF=\"a\n b\"\n>x", "tt\n..nnnnnvv\nvvv\nt."},
+    {"a tag open at the end", "<A HREF=\"x", "tttnnnnnvv", HtmlContext::DoubleQuotedValue},
     {"a comment open at the end", "<!-- x", "cccccc", HtmlContext::Comment},
     {"a DOCTYPE open at the end", "<!DOCTYPE", "ddddddddd", HtmlContext::Doctype},
     {"< at the end of a line is text", "a <\nb", "...\n."},
     {"script text is no markup", "<SCRIPT>if (a<b) x = '<p>';</SCRIPT>y",
      "tttttttt...................ttttttttt."},
-    {"script's end tag in another case", "<script>a</Script >b", "tttttttt.tttttttt.t."},
+    {"script's end tag in another case", "<script>a</Script >b", "tttttttt.tttttttttt."},
     {"style text is no markup", "<style>a<b>{}</style><b>", "ttttttt......ttttttttttt"},
     {"a script across lines", "<script>\nif (a<b)\n</script>", "tttttttt\n........\nttttttttt"},
     {"a name that starts like script", "<scripts>a<b>", "ttttttttt.ttt"},
     {"an end tag named script", "</script><b>", "tttttttttttt"},
     {"a script open at the end", "<script>a<b", "tttttttt...", HtmlContext::RawText},
-    {"UTF-8 text and values", "caf\xc3\xa9 <A T=\"\xc3\xa9\">", "......tt.ntvvvvt"},
+    {"UTF-8 text and values", "caf\xc3\xa9 <A T=\"\xc3\xa9\">", "......tttnnvvvvt"},
 };
 
 TEST(HtmlScanner, ColoursEachPartAndCarriesTheStateAcrossLines)
