@@ -118,7 +118,8 @@ struct Editor {
 Editor *theEditor = nullptr;
 QPlainTextEdit *theBareBox = nullptr;
 
-void BM_ViewOpen(benchmark::State &state)
+// Opens the page of the first argument's size, loaded and painted, each iteration.
+void timeOpens(benchmark::State &state)
 {
     const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -127,6 +128,11 @@ void BM_ViewOpen(benchmark::State &state)
         theEditor->open(path);
         state.SetIterationTime(seconds(start));
     }
+}
+
+void BM_ViewOpen(benchmark::State &state)
+{
+    timeOpens(state);
     state.counters["lines"] = static_cast<double>(theEditor->view.buffer().lineCount());
 }
 
@@ -242,10 +248,12 @@ void highlightAsAsked(benchmark::State &state, int argument)
     theEditor->view.setHighlightsHtml(state.range(argument) != 0);
 }
 
+// As BM_ViewOpen, without its counter: bench/run's table takes these cases from one CSV
+// file, whose columns every case must share.
 void BM_HighlightOpen(benchmark::State &state)
 {
     highlightAsAsked(state, 1);
-    BM_ViewOpen(state);
+    timeOpens(state);
     theEditor->view.setHighlightsHtml(false);
 }
 
@@ -296,8 +304,6 @@ void BM_HighlightJump(benchmark::State &state)
         view.viewport()->repaint();
         state.SetIterationTime(seconds(start));
     }
-    state.counters["scanned_MB"] =
-        static_cast<double>(view.highlighter().states().scannedBytes()) / kMegabyte;
     view.setHighlightsHtml(false);
 }
 

@@ -59,6 +59,14 @@ HtmlScanState HtmlLineStates::stateAt(std::size_t line, std::size_t within)
             state = stateAt(line, 0);
         }
         const std::size_t start = m_buffer->lineStart(line);
+        // Far into a long line, a place is kept every kNearBytes on the way, so that the
+        // pieces before this one are near a known state too.
+        for (std::size_t next = (from / kNearBytes + 1) * kNearBytes; next < within;
+             next += kNearBytes) {
+            state = scan(start + from, start + next, state);
+            from = next;
+            m_known.emplace(Place{line, from}, state);
+        }
         state = scan(start + from, start + within, state);
         m_known.emplace(Place{line, within}, state);
         return state;

@@ -155,6 +155,24 @@ TEST(HtmlLineStates, AFarJumpScansOnceAndNeverAgain)
               HtmlLineStates::kCheckpointLines * lineBytes);
 }
 
+// Scrolling back up a long line, piece by piece, after a jump into its middle.
+TEST(HtmlLineStates, PlacesBeforeAFarOneInALongLineAreNearAKnownState)
+{
+    std::string line;
+    while (line.size() < 1024 * 1024)
+        line += "<A HREF=\"x\">a</A> <!-- c --> ";
+    const TextBuffer buffer(line);
+    HtmlLineStates states;
+    states.setBuffer(&buffer);
+    EXPECT_EQ(states.stateAt(0, 900000), fromTheStart(buffer, 900000));
+    const std::size_t afterJump = states.scannedBytes();
+    for (std::size_t within = 896000; within > 800000; within -= 4096) {
+        EXPECT_TRUE(states.isNear(0, within)) << within;
+        EXPECT_EQ(states.stateAt(0, within), fromTheStart(buffer, within)) << within;
+    }
+    EXPECT_LE(states.scannedBytes() - afterJump, 24u * 64 * 1024);
+}
+
 } // namespace
 
 } // namespace tagwright
