@@ -249,21 +249,19 @@ void TextView::onChange(const TextChange &change)
     const std::size_t line = m_buffer->lineOf(change.offset);
     const std::size_t lines = m_buffer->lineCount();
     const std::size_t inserted = change.inserted.size();
+    const bool withinLine =
+        lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line;
+    const std::size_t piece = m_layouts.pieceOf(line, change.offset);
     if (m_highlightsHtml) {
         // The states up to the piece before the one edited stay; the pieces after it and
-        // the lines below are coloured again, where their state has changed, as they come
-        // on screen.
-        const std::size_t piece = m_layouts.pieceOf(line, change.offset);
-        const bool sameLines =
-            lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line;
+        // the lines below are coloured again, where their state has changed, when drawn.
         m_highlighter.forgetAfter(line,
                                   m_layouts.pieceStart(line, piece > 0 ? piece - 1 : 0) -
                                       m_buffer->lineStart(line),
-                                  sameLines);
+                                  withinLine);
     }
-    if (lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line) {
+    if (withinLine) {
         // Within one line: the pieces before the one edited keep their text.
-        const std::size_t piece = m_layouts.pieceOf(line, change.offset);
         m_layouts.invalidateLine(line, piece > 0 ? piece - 1 : 0);
         m_layouts.moveLinesAfter(line, static_cast<std::ptrdiff_t>(inserted) -
                                            static_cast<std::ptrdiff_t>(change.removed));
