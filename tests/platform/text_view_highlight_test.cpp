@@ -7,6 +7,8 @@
 #include "platform/text_view_area.h"
 #include "platform/text_view_look.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +132,56 @@ TEST_F(TextViewHighlightTest, APieceOfALongLineTakesTheStateTheOnesBeforeItLeft)
     EXPECT_EQ(view.colourAt(inComment), colourOf(HtmlPart::Comment));
     EXPECT_EQ(view.colourAt(line.size() - 2), colourOf(HtmlPart::Tag));
     EXPECT_EQ(view.colourAt(line.size() - 4), view.palette().color(QPalette::Text));
+}
+
+// Colours go on characters, whose UTF-16 positions differ from the bytes' offsets.
+TEST_F(TextViewHighlightTest, ColoursFallOnTheRightCharactersInEveryEncoding)
+{
+    struct Row {
+        const char *what;
+        std::string bytes;
+        TextEncoding encoding;
+    };
+    const Row rows[] = {
+        {"UTF-8", "caf\xc3\xa9 \xf0\x9f\x98\x80 <B>x</B>", TextEncoding::Utf8},
+        {"Latin-1", "caf\xe9 \xe9\xe9 <B>x</B>", TextEncoding::Latin1},
+    };
+    view.setHighlightsHtml(true);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        view.setBuffer(std::make_unique<TextBuffer>(row.bytes), row.encoding);
+        paint();
+        const std::size_t tag = row.bytes.find('<');
+        EXPECT_EQ(view.colourAt(tag - 1), view.palette().color(QPalette::Text));
+        EXPECT_EQ(view.colourAt(tag), colourOf(HtmlPart::Tag));
+        EXPECT_EQ(view.colourAt(tag + 2), colourOf(HtmlPart::Tag));
+        EXPECT_EQ(view.colourAt(tag + 3), view.palette().color(QPalette::Text));
+        EXPECT_EQ(view.colourAt(row.bytes.size() - 1), colourOf(HtmlPart::Tag));
+    }
+}
+
+// Text being composed takes the colour of where it stands, and holds no byte until committed.
+TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
+{
+    view.setBuffer(std::make_unique<TextBuffer>("<A HREF=\"\">x</A>"), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    view.setFocus();
+    view.select(9, 9);
+    QInputMethodEvent composing(QStringLiteral("ab"), {});
+    QApplication::sendEvent(&view, &composing);
+    paint();
+    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), "<A HREF=\"\">x</A>");
+    // At the caret stands the composed text, in the value's colour; the ">" after it.
+    EXPECT_EQ(view.colourAt(9), colourOf(HtmlPart::AttributeValue));
+    EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::Tag));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(&view, &commit);
+    paint();
+    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), "<A HREF=\"ab\">x</A>");
+    EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::AttributeValue));
+    EXPECT_EQ(view.colourAt(12), colourOf(HtmlPart::Tag));
+    EXPECT_EQ(view.colourAt(13), view.palette().color(QPalette::Text));
 }
 
 TEST_F(TextViewHighlightTest, NeverChangesTheDocument)
