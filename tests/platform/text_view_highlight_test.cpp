@@ -160,6 +160,27 @@ TEST_F(TextViewHighlightTest, ColoursFallOnTheRightCharactersInEveryEncoding)
     }
 }
 
+// A paint of a long line scans only the pieces drawn, and only once.
+TEST_F(TextViewHighlightTest, RepaintingALongLineScansNothingAgain)
+{
+    std::string line;
+    while (line.size() < 2 * 1024 * 1024)
+        line += "<A HREF=\"x.htm\">a link</A> and <!-- a comment --> ";
+    view.setBuffer(std::make_unique<TextBuffer>(line), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    view.select(line.size() / 2, line.size() / 2);
+    paint();
+    const std::size_t scanned = view.highlighter().states().scannedBytes();
+    EXPECT_LE(scanned, line.size());
+    paint();
+    paint();
+    EXPECT_EQ(view.highlighter().states().scannedBytes(), scanned);
+    // A row further down: at most the pieces that come on screen.
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    paint();
+    EXPECT_LE(view.highlighter().states().scannedBytes() - scanned, 4 * kLayoutPiece);
+}
+
 // Text being composed takes the colour of where it stands, and holds no byte until committed.
 TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
 {
