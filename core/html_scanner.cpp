@@ -30,6 +30,27 @@ bool isAlphanumeric(char c)
     return isLetter(c) || (c >= '0' && c <= '9');
 }
 
+// The first byte from `from` on that `stops` takes, or the end. (find_first_of looks each
+// byte up in its set with a call of its own, which made it most of a scan's time.)
+template<typename Stops>
+std::size_t findFirst(std::string_view bytes, std::size_t from, Stops stops)
+{
+    while (from < bytes.size() && !stops(bytes[from]))
+        ++from;
+    return from;
+}
+
+// The first `c` from `from` on, or the end.
+std::size_t findByte(std::string_view bytes, std::size_t from, char c)
+{
+    return std::min(bytes.find(c, from), bytes.size());
+}
+
+bool endsTagName(char c)
+{
+    return isSpace(c) || c == '/' || c == '>';
+}
+
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -149,13 +170,10 @@ private:
 
     void text()
     {
-        const std::size_t found =
-            m_bytes.find_first_of(m_spans ? std::string_view("<&") : std::string_view("<"), m_at);
-        if (found == std::string_view::npos) {
-            m_at = m_bytes.size();
+        m_at = m_spans ? findFirst(m_bytes, m_at, [](char c) { return c == '<' || c == '&'; })
+                       : findByte(m_bytes, m_at, '<');
+        if (m_at == m_bytes.size())
             return;
-        }
-        m_at = found;
         if (m_bytes[m_at] == '&') {
             if (!entity())
                 ++m_at;
@@ -193,9 +211,18 @@ private:
 
     void tagName(char c)
     {
-        if (isSpace(c) || c == '/' || c == '>') {
+        if (endsTagName(c)) {
             endName();
             betweenAttributes(c);
+            return;
+        }
+        if (m_state.element == 0) {
+            // No raw-text element's name: the rest of the name at once.
+            const std::size_t end = findFirst(m_bytes, m_at, endsTagName);
+            m_state.count = static_cast<std::uint8_t>(
+                std::min<std::size_t>(m_state.count + (end - m_at), kMaximumCount));
+            mark(m_at, end, HtmlPart::Tag);
+            m_at = end;
             return;
         }
         for (std::size_t i = 0; i < kRawTextNames.size(); ++i) {
@@ -269,7 +296,10 @@ private:
         } else if (c == '/' || c == '>') {
             betweenAttributes(c);
         } else {
-            markByte(HtmlPart::AttributeName);
+            const std::size_t end =
+                findFirst(m_bytes, m_at, [](char b) { return endsTagName(b) || b == '='; });
+            mark(m_at, end, HtmlPart::AttributeName);
+            m_at = end;
         }
     }
 
@@ -302,13 +332,12 @@ private:
 
     void quotedValue(char quote)
     {
-        const char stops[] = {quote, '&', '\0'};
-        const std::size_t found =
-            m_bytes.find_first_of(std::string_view(stops, m_spans ? 2 : 1), m_at);
-        const std::size_t end = found == std::string_view::npos ? m_bytes.size() : found;
+        const std::size_t end =
+            m_spans ? findFirst(m_bytes, m_at, [quote](char c) { return c == quote || c == '&'; })
+                    : findByte(m_bytes, m_at, quote);
         mark(m_at, end, HtmlPart::AttributeValue);
         m_at = end;
-        if (found == std::string_view::npos)
+        if (end == m_bytes.size())
             return;
         if (m_bytes[m_at] == quote) {
             enter(HtmlContext::InTag);
