@@ -268,8 +268,10 @@ void Program::showViewSettings()
 {
     m_frmTest.txtinput().setLineNumbersShown(m_viewSettings.lineNumbers);
     m_frmTest.setStatusBarShown(m_viewSettings.statusBar);
+    m_frmTest.txtinput().setHighlightsHtml(m_viewSettings.highlightHtml);
     m_frmTest.action(Command::LineNumbers)->setChecked(m_viewSettings.lineNumbers);
     m_frmTest.action(Command::StatusBar)->setChecked(m_viewSettings.statusBar);
+    m_frmTest.action(Command::HighlightHtml)->setChecked(m_viewSettings.highlightHtml);
 }
 
 void Program::toggleViewSetting(bool ViewSettings::*setting)
@@ -318,6 +320,7 @@ void Program::registerHandlers()
         {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
         {Command::LineNumbers, [this] { toggleViewSetting(&ViewSettings::lineNumbers); }},
         {Command::StatusBar, [this] { toggleViewSetting(&ViewSettings::statusBar); }},
+        {Command::HighlightHtml, [this] { toggleViewSetting(&ViewSettings::highlightHtml); }},
         {Command::LinkDialog,
          [target, &chooser, window] { showLinkDialog(target, chooser, window); }},
         {Command::ImageDialog,

@@ -73,6 +73,16 @@ END {
         row("Extra resident memory during Save, 200 MB", sprintf("%.1f MB",
             value["memory/save-extra"] / 1024), "", "", "<= 200 MB",
             verdict(value["memory/save-extra"] <= 200 * 1024))
+    h = "BM_HighlightMarkup/"
+    versus("Highlighting on: open 20 MB, loaded and painted", "BM_HighlightOpen/20/1",
+           "BM_HighlightOpen/20/0", "off", 1.1)
+    versus("Highlighting on: Bold + repaint, 100 MB", h "Lines/100/1", h "Lines/100/0", "off", 1.2)
+    versus("Highlighting on: Bold + repaint, 5 MB single line", h "SingleLine/5/1",
+           h "SingleLine/5/0", "off", 1.2)
+    under("Highlighting on: scroll one page, 20 MB", "BM_HighlightScrollPage/20/1", 16)
+    versus("Highlighting on: first jump to line 300,000 of 20 MB", "BM_HighlightJump/1",
+           "BM_HighlightJump/0", "off", 0)
+    versus("Highlighting on: that jump again", "BM_HighlightJump/2", "BM_HighlightJump/0", "off", 0)
     versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
            "BM_CoreMarkupCommand/1", "1 MB", 0)
     k = "BM_JournalKeystroke/"

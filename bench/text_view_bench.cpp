@@ -123,7 +123,8 @@ struct Editor {
 Editor *theEditor = nullptr;
 QPlainTextEdit *theBareBox = nullptr;
 
-void BM_ViewOpen(benchmark::State &state)
+// Opens the page of the first argument's size, loaded and painted, each iteration.
+void timeOpens(benchmark::State &state)
 {
     const QString path = documentFile(Shape::Lines, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -132,6 +133,11 @@ void BM_ViewOpen(benchmark::State &state)
         theEditor->open(path);
         state.SetIterationTime(seconds(start));
     }
+}
+
+void BM_ViewOpen(benchmark::State &state)
+{
+    timeOpens(state);
     state.counters["lines"] = static_cast<double>(theEditor->view.buffer().lineCount());
 }
 
@@ -271,6 +277,71 @@ void BM_ScrollPage(benchmark::State &state)
     }
 }
 
+// The cases with HTML highlighting off (0) and on (1) in their last argument.
+void highlightAsAsked(benchmark::State &state, int argument)
+{
+    theEditor->view.setHighlightsHtml(state.range(argument) != 0);
+}
+
+// As BM_ViewOpen, without its counter: bench/run's table takes these cases from one CSV
+// file, whose columns every case must share.
+void BM_HighlightOpen(benchmark::State &state)
+{
+    highlightAsAsked(state, 1);
+    timeOpens(state);
+    theEditor->view.setHighlightsHtml(false);
+}
+
+void BM_HighlightMarkup(benchmark::State &state, Shape shape)
+{
+    highlightAsAsked(state, 1);
+    BM_Markup(state, shape);
+    theEditor->view.setHighlightsHtml(false);
+}
+
+void BM_HighlightScrollPage(benchmark::State &state)
+{
+    highlightAsAsked(state, 1);
+    BM_ScrollPage(state);
+    theEditor->view.setHighlightsHtml(false);
+}
+
+// Forgets every piece laid out, keeping what the highlighter knows.
+void forgetLayouts(TextView &view)
+{
+    view.resize(view.width() + 1, view.height());
+    view.resize(view.width() - 1, view.height());
+    QCoreApplication::processEvents();
+}
+
+// From the top of a 20 MB page to the first picture at line 300,000, nothing laid out there:
+// with highlighting off (0); on, with no state known yet, as for the first jump into a new
+// document (1); on, with the states of an earlier visit kept (2).
+void BM_HighlightJump(benchmark::State &state)
+{
+    theEditor->hold(Shape::Lines, 20);
+    TextView &view = theEditor->view;
+    const int mode = static_cast<int>(state.range(0));
+    view.setHighlightsHtml(mode != 0);
+    const std::size_t target = view.buffer().lineStart(300000);
+    view.select(target, target);
+    for (auto _ : state) {
+        view.select(0, 0);
+        view.viewport()->repaint();
+        if (mode == 1) {
+            // Off and on again: the states go with it.
+            view.setHighlightsHtml(false);
+            view.setHighlightsHtml(true);
+        }
+        forgetLayouts(view);
+        const auto start = Clock::now();
+        view.select(target, target);
+        view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+    }
+    view.setHighlightsHtml(false);
+}
+
 // A field of /proc/self/status such as "VmRSS:", in kilobytes.
 double statusKilobytes(const char *field)
 {
@@ -343,6 +414,28 @@ BENCHMARK_CAPTURE(BM_Undo, SingleLine, Shape::SingleLine)
     ->Arg(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_HighlightOpen)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HighlightMarkup, Lines, Shape::Lines)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HighlightMarkup, SingleLine, Shape::SingleLine)
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighlightScrollPage)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighlightJump)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tagwright

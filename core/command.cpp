@@ -42,6 +42,7 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::ShowFormatting, WindowToggle, "ShowFormatting"},
     {Command::LineNumbers, ViewToggle, "LineNumbers"},
     {Command::StatusBar, ViewToggle, "StatusBar"},
+    {Command::HighlightHtml, ViewToggle, "HighlightHtml"},
     {Command::Heading1, FixedMarkup, "Heading1"},
     {Command::Heading2, FixedMarkup, "Heading2"},
     {Command::Heading3, FixedMarkup, "Heading3"},

@@ -46,6 +46,7 @@ enum class Command {
     // The View menu's check items
     LineNumbers,
     StatusBar,
+    HighlightHtml,
     // The fixed markup commands (core/fixed_commands.h)
     Heading1,
     Heading2,

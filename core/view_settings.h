@@ -7,6 +7,7 @@ namespace tagwright {
 struct ViewSettings {
     bool lineNumbers = false;
     bool statusBar = false;
+    bool highlightHtml = false;
     bool operator==(const ViewSettings &) const = default;
 };
 

@@ -99,6 +99,8 @@ constexpr MenuRow kRows[] = {
      Command::LineNumbers, "mnuView"},
     {CheckItem, "mnuStatusBar", QT_TRANSLATE_NOOP("Tagwright", "&Status Bar"), "",
      Command::StatusBar, "mnuView"},
+    {CheckItem, "mnuHighlight", QT_TRANSLATE_NOOP("Tagwright", "&Highlight HTML"), "",
+     Command::HighlightHtml, "mnuView"},
     {Separator, "mnuSepPreview", "", "", {}, "mnuView"},
     {Item, "mnuPreview", QT_TRANSLATE_NOOP("Tagwright", "&Preview in Browser"), "F12",
      Command::PreviewInBrowser, "mnuView"},

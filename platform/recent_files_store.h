@@ -3,6 +3,8 @@
 
 #include "core/recent_files.h"
 
+#include <QLatin1StringView>
+
 namespace tagwright {
 
 // The recent files in the user's settings (UserSettings), each path as its bytes, so that a

@@ -115,18 +115,6 @@ std::string_view View(const QByteArray &bytes)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// The UTF-16 units of UTF-8 bytes.
-qsizetype Utf16Length(std::string_view utf8)
-{
-    qsizetype units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
 } // namespace
 
 TextView::TextView(QWidget *parent)
@@ -265,9 +253,19 @@ void TextView::onChange(const TextChange &change)
     const std::size_t line = m_buffer->lineOf(change.offset);
     const std::size_t lines = m_buffer->lineCount();
     const std::size_t inserted = change.inserted.size();
-    if (lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line) {
+    const bool withinLine =
+        lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line;
+    const std::size_t piece = m_layouts.pieceOf(line, change.offset);
+    if (m_highlightsHtml) {
+        // The states up to the piece before the one edited stay; the pieces after it and
+        // the lines below are coloured again, where their state has changed, when drawn.
+        m_highlighter.forgetAfter(line,
+                                  m_layouts.pieceStart(line, piece > 0 ? piece - 1 : 0) -
+                                      m_buffer->lineStart(line),
+                                  withinLine);
+    }
+    if (withinLine) {
         // Within one line: the pieces before the one edited keep their text.
-        const std::size_t piece = m_layouts.pieceOf(line, change.offset);
         m_layouts.invalidateLine(line, piece > 0 ? piece - 1 : 0);
         m_layouts.moveLinesAfter(line, static_cast<std::ptrdiff_t>(inserted) -
                                            static_cast<std::ptrdiff_t>(change.removed));
@@ -309,6 +307,31 @@ void TextView::onChange(const TextChange &change)
         QAccessibleEvent event(this, QAccessible::TextUpdated);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void TextView::setHighlightsHtml(bool highlights)
+{
+    if (highlights == m_highlightsHtml)
+        return;
+    m_highlightsHtml = highlights;
+    if (highlights)
+        m_highlighter.setColours(palette().color(QPalette::Text), palette().color(QPalette::Base));
+    // Colours change no row's width or height: the rows on screen stay where they are.
+    m_layouts.setHighlighter(highlights ? &m_highlighter : nullptr);
+    viewport()->update();
+}
+
+QColor TextView::colourAt(std::size_t offset)
+{
+    const Paragraph &paragraph = m_layouts.holding(characterBoundary(offset));
+    m_layouts.colour(paragraph);
+    const int position = paragraph.positionOf(offset);
+    for (const QTextLayout::FormatRange &range : paragraph.layout.formats()) {
+        if (position >= range.start && position < range.start + range.length &&
+            range.format.hasProperty(QTextFormat::ForegroundBrush))
+            return range.format.foreground().color();
+    }
+    return palette().color(QPalette::Text);
 }
 
 void TextView::notifyState()
@@ -656,6 +679,11 @@ void TextView::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         updateGutter();
         relayOut();
+    } else if (event->type() == QEvent::PaletteChange && m_highlightsHtml) {
+        m_highlighter.setColours(palette().color(QPalette::Text), palette().color(QPalette::Base));
+        m_layouts.clear();
+        viewport()->update();
+        m_gutter->update();
     } else if (event->type() == QEvent::PaletteChange ||
                event->type() == QEvent::ActivationChange) {
         viewport()->update();
@@ -687,6 +715,7 @@ void TextView::paintEvent(QPaintEvent *event)
         const qreal bottom = y + paragraph.rows() * rowHeight;
         if (bottom < area.top() || y > area.bottom())
             return;
+        m_layouts.colour(paragraph);
         QList<QTextLayout::FormatRange> selections;
         if (from != to && to > paragraph.start && from <= paragraph.end()) {
             QTextLayout::FormatRange range;

@@ -3,6 +3,7 @@
 
 #include "core/text_buffer.h"
 #include "core/text_encoding.h"
+#include "platform/text_view_highlight.h"
 #include "platform/text_view_layouts.h"
 
 #include <QAbstractScrollArea>
@@ -115,6 +116,14 @@ public:
     void ensureCaretVisible();
     // The rows the viewport shows whole, at least one.
     int visibleRows() const;
+
+    // Colours tags, attributes, comments, entities and the DOCTYPE in the lines drawn, in
+    // colours drawn from the text and background colours. Never changes the document.
+    bool highlightsHtml() const { return m_highlightsHtml; }
+    void setHighlightsHtml(bool highlights);
+    // The colour the character at offset is drawn in, the selection aside.
+    QColor colourAt(std::size_t offset);
+    const HtmlHighlighter &highlighter() const { return m_highlighter; }
 
     // The text of a range, as UTF-16, and offsets as counts of UTF-16 characters before
     // them: for accessibility. Linear in the distance from the offset asked last.
@@ -242,6 +251,8 @@ private:
     // Edits made before the document was changed to UTF-8, which its history has lost.
     bool m_modifiedBeforeConversion = false;
     mutable ParagraphLayouts m_layouts;
+    HtmlHighlighter m_highlighter;
+    bool m_highlightsHtml = false;
     std::size_t m_lineCount = 1;
     // A byte offset and the UTF-16 characters before it, for accessibility.
     mutable std::pair<std::size_t, qsizetype> m_knownCharacter{0, 0};

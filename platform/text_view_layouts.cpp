@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_view_layouts.h"
 
+#include "platform/text_view_highlight.h"
+
 #include <QTextOption>
 
 #include <algorithm>
@@ -53,6 +55,17 @@ QString DecodeBytes(std::string_view bytes, TextEncoding encoding)
     return text;
 }
 
+qsizetype Utf16Length(std::string_view utf8)
+{
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 int Paragraph::positionOf(std::size_t offset) const
 {
     const std::size_t bytes = std::clamp(offset, start, end()) - start;
@@ -99,6 +112,16 @@ void ParagraphLayouts::setDocument(const TextBuffer *buffer, TextEncoding encodi
     m_buffer = buffer;
     m_encoding = encoding;
     m_preedit = {};
+    if (m_highlighter)
+        m_highlighter->setDocument(buffer, encoding);
+    clear();
+}
+
+void ParagraphLayouts::setHighlighter(HtmlHighlighter *highlighter)
+{
+    m_highlighter = highlighter;
+    if (highlighter)
+        highlighter->setDocument(m_buffer, m_encoding);
     clear();
 }
 
@@ -178,7 +201,7 @@ const Paragraph &ParagraphLayouts::at(std::size_t line, std::size_t piece)
                                 ? m_buffer->lineStart(line) + m_buffer->lineLength(line)
                                 : pieceStart(line, piece + 1);
     paragraph.length = end - paragraph.start;
-    layOut(paragraph);
+    layOut(paragraph, m_highlighter && m_highlighter->isNear(paragraph));
     m_keptCharacters += paragraph.text.size();
     m_index.emplace(key, m_paragraphs.begin());
     return paragraph;
@@ -190,7 +213,22 @@ const Paragraph &ParagraphLayouts::holding(std::size_t offset)
     return at(line, pieceOf(line, offset));
 }
 
-void ParagraphLayouts::layOut(Paragraph &paragraph) const
+void ParagraphLayouts::colour(const Paragraph &paragraph)
+{
+    // An edit above may have opened or closed a comment, a tag or a quote since.
+    if (!m_highlighter ||
+        (paragraph.coloured && m_highlighter->stateAt(paragraph) == paragraph.highlightState))
+        return;
+    const auto found = m_index.find({paragraph.line, paragraph.piece});
+    if (found == m_index.end())
+        return;
+    Paragraph &kept = *found->second;
+    m_keptCharacters -= kept.text.size();
+    layOut(kept, true);
+    m_keptCharacters += kept.text.size();
+}
+
+void ParagraphLayouts::layOut(Paragraph &paragraph, bool coloured) const
 {
     paragraph.text = DecodeBytes(m_buffer->bytes(paragraph.start, paragraph.length), m_encoding);
     paragraph.rightToLeft = paragraph.text.isRightToLeft();
@@ -214,6 +252,23 @@ void ParagraphLayouts::layOut(Paragraph &paragraph) const
             range.start += paragraph.preeditAt;
             formats.append(range);
         }
+    }
+    paragraph.coloured = coloured;
+    if (coloured) {
+        paragraph.highlightState = m_highlighter->stateAt(paragraph);
+        QList<QTextLayout::FormatRange> colours =
+            m_highlighter->formats(paragraph, paragraph.highlightState);
+        if (preedit) {
+            // The pre-edit text takes the colour of the part it is typed into.
+            for (QTextLayout::FormatRange &range : colours) {
+                if (range.start >= paragraph.preeditAt)
+                    range.start += paragraph.preeditLength;
+                else if (range.start + range.length > paragraph.preeditAt)
+                    range.length += paragraph.preeditLength;
+            }
+        }
+        // The colours first, so that the pre-edit text's own formats go over them.
+        formats = colours + formats;
     }
     paragraph.layout.setText(text);
     paragraph.layout.setFont(m_font);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/html_scanner.h"
 #include "core/text_buffer.h"
 #include "core/text_encoding.h"
 
@@ -26,6 +27,10 @@ inline constexpr std::size_t kLayoutPiece = 4096;
 
 // The characters of a piece of the document's bytes, as they are stored.
 QString DecodeBytes(std::string_view bytes, TextEncoding encoding);
+// The UTF-16 units of UTF-8 bytes.
+qsizetype Utf16Length(std::string_view utf8);
+
+class HtmlHighlighter;
 
 // One laid-out piece of a line. Positions are indices into the layout's text; offsets are
 // byte offsets into the buffer.
@@ -42,6 +47,10 @@ struct Paragraph {
     int preeditLength = 0;
     QString text; // the piece's own characters, without the pre-edit text
     QTextLayout layout;
+    // Whether the piece is laid out with colours, and the scanner's state at its start that
+    // they were drawn from.
+    bool coloured = false;
+    HtmlScanState highlightState;
 
     int rows() const { return std::max(1, layout.lineCount()); }
     std::size_t end() const { return start + length; }
@@ -69,6 +78,8 @@ public:
     // The font, the width to wrap at and the distance between rows; clears every layout.
     void setGeometry(const QFont &font, qreal width, qreal rowHeight);
     void setPreedit(const Preedit &preedit);
+    // Colours the pieces with highlighter's formats (nullptr: none). Clears every layout.
+    void setHighlighter(HtmlHighlighter *highlighter);
 
     std::size_t pieceCount(std::size_t line) const;
     // The first byte of a piece of a line.
@@ -80,6 +91,11 @@ public:
     const Paragraph &at(std::size_t line, std::size_t piece);
     // The paragraph that holds offset.
     const Paragraph &holding(std::size_t offset);
+    // Lays a piece out again with its colours, unless it has the colours of the state at its
+    // start. A piece is coloured when laid out only where that state is near a known one, so
+    // that laying out a piece far off to count its rows never scans up to it; what is drawn
+    // is coloured here.
+    void colour(const Paragraph &paragraph);
 
     // Forgets the layouts of every piece from line (the pieces from piece on in that line).
     void invalidateFrom(std::size_t line, std::size_t piece = 0);
@@ -97,10 +113,11 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key &key) const { return key.first * 31 + key.second; }
     };
-    void layOut(Paragraph &paragraph) const;
+    void layOut(Paragraph &paragraph, bool coloured) const;
 
     const TextBuffer *m_buffer = nullptr;
     TextEncoding m_encoding = TextEncoding::Utf8;
+    HtmlHighlighter *m_highlighter = nullptr;
     QFont m_font;
     qreal m_width = 100;
     qreal m_rowHeight = 16;

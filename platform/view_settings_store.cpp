@@ -9,6 +9,7 @@ namespace {
 
 constexpr auto kLineNumbers = "view/lineNumbers";
 constexpr auto kStatusBar = "view/statusBar";
+constexpr auto kHighlightHtml = "view/highlightHtml";
 
 } // namespace
 
@@ -18,6 +19,7 @@ ViewSettings QtViewSettingsStore::load()
     ViewSettings settings;
     settings.lineNumbers = stored.value(QLatin1String(kLineNumbers), false).toBool();
     settings.statusBar = stored.value(QLatin1String(kStatusBar), false).toBool();
+    settings.highlightHtml = stored.value(QLatin1String(kHighlightHtml), false).toBool();
     return settings;
 }
 
@@ -26,6 +28,7 @@ void QtViewSettingsStore::store(const ViewSettings &settings)
     UserSettings stored;
     stored.setValue(QLatin1String(kLineNumbers), settings.lineNumbers);
     stored.setValue(QLatin1String(kStatusBar), settings.statusBar);
+    stored.setValue(QLatin1String(kHighlightHtml), settings.highlightHtml);
 }
 
 } // namespace tagwright

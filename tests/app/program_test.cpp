@@ -592,6 +592,43 @@ TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
               QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));
 }
 
+TEST(ProgramView, HighlightHtmlIsOffAtTheFirstStartAndTheNextRunStartsAsTheLastLeftIt)
+{
+    const auto itemOf = [](ScriptedProgram &run) {
+        return run.main.findChild<QAction *>("mnuHighlight");
+    };
+    ViewSettings left;
+    {
+        ScriptedProgram first;
+        QStringList bar;
+        for (QAction *menu : first.main.menuBar()->actions())
+            bar << menu->objectName();
+        EXPECT_EQ(bar.indexOf("mnuViewAction"), bar.indexOf("mnuWindowAction") + 1);
+        EXPECT_EQ(bar.constLast(), "mnuHelpAction");
+        QAction *item = itemOf(first);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->parent(), first.main.findChild<QMenu *>("mnuView"));
+        EXPECT_EQ(item->text(), "&Highlight HTML");
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_FALSE(first.main.txtinput().highlightsHtml());
+
+        item->trigger();
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(first.main.txtinput().highlightsHtml());
+        EXPECT_TRUE(first.viewSettings.stored.highlightHtml);
+        left = first.viewSettings.stored;
+    }
+    ScriptedProgram next(left);
+    QAction *item = itemOf(next);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(next.main.txtinput().highlightsHtml());
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(next.main.txtinput().highlightsHtml());
+    EXPECT_FALSE(next.viewSettings.stored.highlightHtml);
+}
+
 template<typename Window>
 Window *shownWindow(const char *name)
 {

@@ -168,12 +168,14 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     for (QAction *item : child<QMenu>("mnuView").actions()) {
         viewItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
         const bool setting = item->objectName() == "mnuLineNumbers"
-                             || item->objectName() == "mnuStatusBar";
+                             || item->objectName() == "mnuStatusBar"
+                             || item->objectName() == "mnuHighlight";
         EXPECT_EQ(item->isCheckable(), setting) << item->text().toStdString();
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
     }
     EXPECT_EQ(viewItems,
-              QStringList({"Line &Numbers", "&Status Bar", "-", "&Preview in Browser"}));
+              QStringList({"Line &Numbers", "&Status Bar", "&Highlight HTML", "-",
+                           "&Preview in Browser"}));
 
     EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");

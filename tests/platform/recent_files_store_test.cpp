@@ -72,7 +72,9 @@ TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAl
 {
     ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
     ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({"/a.htm"}); }));
-    for (const ViewSettings settings : {ViewSettings{true, false}, ViewSettings{false, true}}) {
+    for (const ViewSettings settings :
+         {ViewSettings{true, false, false}, ViewSettings{false, true, false},
+          ViewSettings{false, false, true}}) {
         ASSERT_TRUE(inAnotherRun([settings] { QtViewSettingsStore().store(settings); }));
         ASSERT_TRUE(
             inAnotherRun([settings] { EXPECT_EQ(QtViewSettingsStore().load(), settings); }));

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text view's HTML colours: drawn from the markup and the view's colours, recoloured as
+// far as an edit reaches, and never a change to the document.
+
+#include "core/highlight_colours.h"
+#include "platform/text_view.h"
+#include "platform/text_view_area.h"
+#include "platform/text_view_look.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tagwright {
+namespace {
+
+constexpr std::size_t kLines = 60;
+constexpr std::string_view kLine = "<P CLASS=\"x\">line &amp; more</P>\r\n";
+
+std::string page()
+{
+    std::string text;
+    for (std::size_t line = 0; line < kLines; ++line)
+        text += kLine;
+    return text;
+}
+
+Rgb rgbOf(const QColor &colour)
+{
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+class TextViewHighlightTest : public ::testing::Test {
+protected:
+    TextViewHighlightTest()
+    {
+        view.resize(400, 300);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.setBuffer(std::make_unique<TextBuffer>(page()), TextEncoding::Utf8);
+    }
+    // Where a column of a line is.
+    std::size_t at(std::size_t line, std::size_t column) const
+    {
+        return view.buffer().lineStart(line) + column;
+    }
+    QColor colourOf(HtmlPart part) const { return view.highlighter().colourOf(part); }
+    void paint() { view.viewport()->repaint(); }
+
+    TextView view;
+    TextViewArea area{view};
+};
+
+TEST_F(TextViewHighlightTest, ColoursEachPartAndRecoloursTheLinesAnEditReaches)
+{
+    view.setHighlightsHtml(true);
+    paint();
+    const struct {
+        std::size_t column;
+        HtmlPart part;
+    } columns[] = {
+        {0, HtmlPart::Tag},     {3, HtmlPart::AttributeName}, {9, HtmlPart::AttributeValue},
+        {13, HtmlPart::Text},   {18, HtmlPart::Entity},        {28, HtmlPart::Tag},
+    };
+    for (const auto &[column, part] : columns) {
+        const QColor expected =
+            part == HtmlPart::Text ? view.palette().color(QPalette::Text) : colourOf(part);
+        EXPECT_EQ(view.colourAt(at(6, column)), expected) << "column " << column;
+    }
+    EXPECT_NE(colourOf(HtmlPart::Tag), view.palette().color(QPalette::Text));
+
+    // A comment opened on line 5 takes in every line below it that is drawn.
+    view.select(at(5, 0), at(5, 0));
+    view.replaceSelection("<!--");
+    paint();
+    for (const std::size_t line : {std::size_t{6}, std::size_t{12}, kLines - 1})
+        EXPECT_EQ(view.colourAt(at(line, 0)), colourOf(HtmlPart::Comment)) << "line " << line;
+    EXPECT_EQ(view.colourAt(at(4, 0)), colourOf(HtmlPart::Tag));
+    view.undo();
+    paint();
+    EXPECT_EQ(view.colourAt(at(6, 0)), colourOf(HtmlPart::Tag));
+
+    // A dark background chosen for the text: new colours, all still legible.
+    TextViewLook look(view);
+    look.setBackgroundColor(0x201810);
+    look.setTextColor(0xE0E0E0);
+    paint();
+    const QColor background = view.palette().color(QPalette::Base);
+    for (const auto &[column, part] : columns) {
+        EXPECT_GE(ContrastRatio(rgbOf(view.colourAt(at(6, column))), rgbOf(background)),
+                  kLeastHighlightContrast)
+            << "column " << column;
+    }
+    EXPECT_EQ(view.colourAt(at(6, 13)), QColor(0xE0, 0xE0, 0xE0));
+}
+
+TEST_F(TextViewHighlightTest, AnEditBelowScansNothingAboveAgain)
+{
+    view.setHighlightsHtml(true);
+    paint();
+    view.select(at(kLines - 2, 1), at(kLines - 2, 1));
+    view.replaceSelection("!--");
+    paint();
+    const std::size_t scanned = view.highlighter().states().scannedBytes();
+    view.verticalScrollBar()->setValue(0);
+    paint();
+    // At most the lines from the edit on, which the scroll's arithmetic lays out.
+    EXPECT_LE(view.highlighter().states().scannedBytes() - scanned,
+              view.buffer().size() - at(kLines - 2, 0));
+    EXPECT_EQ(view.colourAt(at(0, 0)), colourOf(HtmlPart::Tag));
+    EXPECT_EQ(view.colourAt(at(kLines - 1, 0)), colourOf(HtmlPart::Comment));
+}
+
+// A line laid out in several pieces takes its state from piece to piece.
+TEST_F(TextViewHighlightTest, APieceOfALongLineTakesTheStateTheOnesBeforeItLeft)
+{
+    const std::string line = "<B>" + std::string(kLayoutPiece, 'a') + "<!-- " +
+                             std::string(2 * kLayoutPiece, 'c') + " --> <I>";
+    view.setBuffer(std::make_unique<TextBuffer>(line), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    const std::size_t inComment = kLayoutPiece + 3 + 5 + kLayoutPiece + 10;
+    view.select(inComment, inComment);
+    paint();
+    EXPECT_EQ(view.colourAt(inComment), colourOf(HtmlPart::Comment));
+    EXPECT_EQ(view.colourAt(line.size() - 2), colourOf(HtmlPart::Tag));
+    EXPECT_EQ(view.colourAt(line.size() - 4), view.palette().color(QPalette::Text));
+}
+
+// Colours go on characters, whose UTF-16 positions differ from the bytes' offsets.
+TEST_F(TextViewHighlightTest, ColoursFallOnTheRightCharactersInEveryEncoding)
+{
+    struct Row {
+        const char *what;
+        std::string bytes;
+        TextEncoding encoding;
+    };
+    const Row rows[] = {
+        {"UTF-8", "caf\xc3\xa9 \xf0\x9f\x98\x80 <B>x</B>", TextEncoding::Utf8},
+        {"Latin-1", "caf\xe9 \xe9\xe9 <B>x</B>", TextEncoding::Latin1},
+    };
+    view.setHighlightsHtml(true);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        view.setBuffer(std::make_unique<TextBuffer>(row.bytes), row.encoding);
+        paint();
+        const std::size_t tag = row.bytes.find('<');
+        EXPECT_EQ(view.colourAt(tag - 1), view.palette().color(QPalette::Text));
+        EXPECT_EQ(view.colourAt(tag), colourOf(HtmlPart::Tag));
+        EXPECT_EQ(view.colourAt(tag + 2), colourOf(HtmlPart::Tag));
+        EXPECT_EQ(view.colourAt(tag + 3), view.palette().color(QPalette::Text));
+        EXPECT_EQ(view.colourAt(row.bytes.size() - 1), colourOf(HtmlPart::Tag));
+    }
+}
+
+// A paint of a long line scans only the pieces drawn, and only once.
+TEST_F(TextViewHighlightTest, RepaintingALongLineScansNothingAgain)
+{
+    std::string line;
+    while (line.size() < 2 * 1024 * 1024)
+        line += "<A HREF=\"x.htm\">a link</A> and <!-- a comment --> ";
+    view.setBuffer(std::make_unique<TextBuffer>(line), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    view.select(line.size() / 2, line.size() / 2);
+    paint();
+    const std::size_t scanned = view.highlighter().states().scannedBytes();
+    EXPECT_LE(scanned, line.size());
+    paint();
+    paint();
+    EXPECT_EQ(view.highlighter().states().scannedBytes(), scanned);
+    // A row further down: at most the pieces that come on screen.
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    paint();
+    EXPECT_LE(view.highlighter().states().scannedBytes() - scanned, 4 * kLayoutPiece);
+}
+
+// Text being composed takes the colour of where it stands, and holds no byte until committed.
+TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
+{
+    view.setBuffer(std::make_unique<TextBuffer>("<A HREF=\"\">x</A>"), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    view.setFocus();
+    view.select(9, 9);
+    QInputMethodEvent composing(QStringLiteral("ab"), {});
+    QApplication::sendEvent(&view, &composing);
+    paint();
+    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), "<A HREF=\"\">x</A>");
+    // At the caret stands the composed text, in the value's colour; the ">" after it.
+    EXPECT_EQ(view.colourAt(9), colourOf(HtmlPart::AttributeValue));
+    EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::Tag));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(&view, &commit);
+    paint();
+    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), "<A HREF=\"ab\">x</A>");
+    EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::AttributeValue));
+    EXPECT_EQ(view.colourAt(12), colourOf(HtmlPart::Tag));
+    EXPECT_EQ(view.colourAt(13), view.palette().color(QPalette::Text));
+}
+
+TEST_F(TextViewHighlightTest, NeverChangesTheDocument)
+{
+    const std::string before = page();
+    QSignalSpy changed(&view, &TextView::textChanged);
+    QSignalSpy modified(&view, &TextView::modificationChanged);
+    QSignalSpy undoable(&view, &TextView::undoAvailable);
+    int told = 0;
+    view.addChangeListener([&told](const TextChange &) { ++told; });
+
+    view.setHighlightsHtml(true);
+    paint();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    paint();
+    TextViewLook(view).setBackgroundColor(0x000000);
+    paint();
+    view.setHighlightsHtml(false);
+    view.setHighlightsHtml(true);
+    view.grab();
+
+    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), before);
+    EXPECT_FALSE(view.isModified());
+    EXPECT_FALSE(view.buffer().canUndo());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(undoable.count(), 0);
+    EXPECT_EQ(told, 0);
+}
+
+} // namespace
+} // namespace tagwright
