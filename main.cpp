@@ -137,10 +137,11 @@ int main(int argc, char *argv[])
     // it is; the windows behind it are built while it stands there, before it takes input.
     FrmAd notice;
     notice.setWindowModality(Qt::ApplicationModal);
-    iconLoading.join();
-    // Every window takes it from the application, before the first is shown.
-    QApplication::setWindowIcon(appIcon(iconPictures));
     showPainted(notice);
+    // Every window takes it from the application, the notice too once it is shown; the
+    // notice has no title bar to show it in.
+    iconLoading.join();
+    QApplication::setWindowIcon(appIcon(iconPictures));
     Program program(
         {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
          viewSettings, &recovery},
