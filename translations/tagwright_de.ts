@@ -843,6 +843,270 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>Stop</source>
         <translation>Anhalten</translation>
     </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>Vorschau im Browser</translation>
+    </message>
+    <message>
+        <source>The text was changed since it was saved. Save it before the browser shows &quot;%1&quot;?</source>
+        <translation>Der Text wurde seit dem Speichern geändert. Vor der Anzeige von „%1“ im Browser speichern?</translation>
+    </message>
+    <message>
+        <source>The page has not been saved yet. Save it so that the browser can show it?</source>
+        <translation>Die Seite wurde noch nicht gespeichert. Jetzt speichern, damit der Browser sie zeigen kann?</translation>
+    </message>
+    <message>
+        <source>No browser could be started to show &quot;%1&quot;.</source>
+        <translation>Es konnte kein Browser gestartet werden, um „%1“ zu zeigen.</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>Latin-1</source>
+        <translation>Latin-1</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE</source>
+        <translation>UTF-16 LE</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE</source>
+        <translation>UTF-16 BE</translation>
+    </message>
+    <message>
+        <source>CR LF</source>
+        <translation>CR LF</translation>
+    </message>
+    <message>
+        <source>LF</source>
+        <translation>LF</translation>
+    </message>
+    <message>
+        <source>CR</source>
+        <translation>CR</translation>
+    </message>
+    <message>
+        <source>No line break</source>
+        <translation>Kein Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>Line %1, Column %2</source>
+        <translation>Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Writing the file.</source>
+        <translation>Die Datei wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen …</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation>&amp;Rückwärts suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>&amp;Ersetzen …</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line...</source>
+        <translation>&amp;Gehe zu Zeile …</translation>
+    </message>
+    <message>
+        <source>&amp;Check HTML</source>
+        <translation>HTML &amp;prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Line &amp;Numbers</source>
+        <translation>&amp;Zeilennummern</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Statusleiste</translation>
+    </message>
+    <message>
+        <source>&amp;Highlight HTML</source>
+        <translation>HTML &amp;hervorheben</translation>
+    </message>
+    <message>
+        <source>&amp;Preview in Browser</source>
+        <translation>&amp;Vorschau im Browser</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Find what:</source>
+        <translation>&amp;Suchen nach:</translation>
+    </message>
+    <message>
+        <source>Find what</source>
+        <translation>Suchen nach</translation>
+    </message>
+    <message>
+        <source>Re&amp;place with:</source>
+        <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>Ersetzen durch</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Groß-/&amp;Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole words</source>
+        <translation>&amp;Nur ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpression</source>
+        <translation>Re&amp;gulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>Search result</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>Line number</source>
+        <translation>Zeilennummer</translation>
+    </message>
+    <message>
+        <source>&amp;Line number (1 to %1):</source>
+        <translation>&amp;Zeilennummer (1 bis %1):</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Stufe</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Zugänglichkeit</translation>
+    </message>
+    <message>
+        <source>Check HTML</source>
+        <translation>HTML prüfen</translation>
+    </message>
+    <message>
+        <source>The text has changed since the check: the places may be off.</source>
+        <translation>Der Text wurde seit der Prüfung geändert: Die Stellen können verschoben sein.</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
+    <message>
+        <source>Checking the page...</source>
+        <translation>Die Seite wird geprüft …</translation>
+    </message>
+    <message>
+        <source>Nothing to report: the check found no errors or warnings.</source>
+        <translation>Nichts zu melden: Die Prüfung fand keine Fehler oder Warnungen.</translation>
+    </message>
+    <message>
+        <source>One finding.</source>
+        <translation>Ein Befund.</translation>
+    </message>
+    <message>
+        <source>%1 findings.</source>
+        <translation>%1 Befunde.</translation>
+    </message>
+    <message>
+        <source>The check was stopped.</source>
+        <translation>Die Prüfung wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not found.</source>
+        <translation>„%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Not a valid regular expression: %1</source>
+        <translation>Kein gültiger regulärer Ausdruck: %1</translation>
+    </message>
+    <message>
+        <source>Passed the end; went on from the start.</source>
+        <translation>Ende erreicht; am Anfang weitergesucht.</translation>
+    </message>
+    <message>
+        <source>Passed the start; went on from the end.</source>
+        <translation>Anfang erreicht; am Ende weitergesucht.</translation>
+    </message>
+    <message>
+        <source>Replaced 1 match.</source>
+        <translation>1 Treffer ersetzt.</translation>
+    </message>
+    <message>
+        <source>Replaced %1 matches.</source>
+        <translation>%1 Treffer ersetzt.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

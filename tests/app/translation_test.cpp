@@ -108,10 +108,9 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
     EXPECT_EQ(installTranslations(QLocale(QLocale::German, QLocale::Germany)), "de");
     ScriptedProgram run;
     FrmTest &window = run.program.frmTest();
-    // The Search and View menus' captions are English until the table has them.
     EXPECT_EQ(menuBarCaptions(window),
-              QStringList({"&Datei", "&Bearbeiten", "&Search", "Forma&tierung", "D&okument",
-                           "&Fenster", "&View", "&Hilfe"}));
+              QStringList({"&Datei", "&Bearbeiten", "&Suchen", "Forma&tierung", "D&okument",
+                           "&Fenster", "&Ansicht", "&Hilfe"}));
     EXPECT_EQ(captions(*window.findChild<QMenu *>("mnufile")),
               QStringList({"&Neu", "Ö&ffnen …", "&Zuletzt geöffnet", "&Speichern",
                            "Speichern &unter …", "&Drucken", "&Beenden"}));
