@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -326,7 +327,7 @@ QColor TextView::colourAt(std::size_t offset)
     const Paragraph &paragraph = m_layouts.holding(characterBoundary(offset));
     m_layouts.colour(paragraph);
     const int position = paragraph.positionOf(offset);
-    for (const QTextLayout::FormatRange &range : paragraph.layout.formats()) {
+    for (const QTextLayout::FormatRange &range : paragraph.colours + paragraph.layout.formats()) {
         if (position >= range.start && position < range.start + range.length &&
             range.format.hasProperty(QTextFormat::ForegroundBrush))
             return range.format.foreground().color();
@@ -694,6 +695,80 @@ void TextView::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------------------
 // Painting
 
+void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
+                            const QRect &area) const
+{
+    const QColor plain = palette().color(QPalette::Text);
+    const QList<QTextLayout::FormatRange> &colours = paragraph.colours;
+    for (int index = 0; index < paragraph.layout.lineCount(); ++index) {
+        const QTextLine row = paragraph.layout.lineAt(index);
+        const qreal top = origin.y() + row.y();
+        if (top > area.bottom() || top + row.height() < area.top())
+            continue;
+        const int rowStart = row.textStart();
+        const int rowEnd = rowStart + row.textLength();
+        const auto draw = [&](int from, int to, const QColor &colour) {
+            from = std::max(from, rowStart);
+            to = std::min(to, rowEnd);
+            if (from >= to)
+                return;
+            painter.setPen(colour);
+            for (const QGlyphRun &run : row.glyphRuns(from, to - from))
+                painter.drawGlyphRun(origin, run);
+        };
+        // The colours come in the order of the text, apart from each other: the first that
+        // ends inside this row, then on until one starts after it.
+        auto range = std::partition_point(colours.begin(), colours.end(),
+                                          [rowStart](const QTextLayout::FormatRange &colour) {
+                                              return colour.start + colour.length <= rowStart;
+                                          });
+        int drawn = rowStart;
+        for (; range != colours.end() && range->start < rowEnd; ++range) {
+            draw(drawn, range->start, plain);
+            draw(range->start, range->start + range->length, range->format.foreground().color());
+            drawn = std::max(drawn, range->start + range->length);
+        }
+        draw(drawn, rowEnd, plain);
+    }
+    painter.setPen(plain);
+}
+
+void TextView::drawPicture(QPainter &painter, QPointF origin, const Paragraph &paragraph,
+                           const QRect &area)
+{
+    if (paragraph.picture.isNull()) {
+        const qreal ratio = viewport()->devicePixelRatioF();
+        const QSizeF size(viewport()->width() - origin.x(),
+                          paragraph.rows() * m_layouts.rowHeight());
+        const QSize pixels = (size * ratio).toSize().expandedTo(QSize(1, 1));
+        const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+        // The pictures are kept for what is on screen and near it: a few screens' worth. A
+        // piece of many rows, of a long line, is drawn where it is seen instead: it is laid
+        // out again at every edit of the line, and its picture would draw rows unseen.
+        constexpr int kPictureRows = 4;
+        const QSize screen = viewport()->size() * ratio;
+        const qint64 budget = qint64(screen.width()) * screen.height() * 4 * 4;
+        if (paragraph.rows() > kPictureRows || bytes > budget) {
+            drawColoured(painter, origin, paragraph, area);
+            return;
+        }
+        if (m_pictureBytes + bytes > budget) {
+            m_layouts.forgetPictures();
+            m_pictureBytes = 0;
+        }
+        QPixmap picture(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(palette().color(QPalette::Base));
+        QPainter drawing(&picture);
+        drawColoured(drawing, QPointF(0, 0), paragraph,
+                     QRectF(QPointF(0, 0), size).toAlignedRect());
+        drawing.end();
+        paragraph.picture = std::move(picture);
+        m_pictureBytes += bytes;
+    }
+    painter.drawPixmap(origin, paragraph.picture);
+}
+
 void TextView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -725,7 +800,17 @@ void TextView::paintEvent(QPaintEvent *event)
             selections.append(range);
         }
         const QPointF origin(kMargin, y);
-        paragraph.layout.draw(&painter, origin, selections, area);
+        if (paragraph.colours.isEmpty()) {
+            paragraph.layout.draw(&painter, origin, selections, area);
+        } else {
+            drawPicture(painter, origin, paragraph, area);
+            if (!selections.isEmpty()) {
+                // The selection over the colours: its text drawn again, the rest unseen.
+                painter.setPen(Qt::transparent);
+                paragraph.layout.draw(&painter, origin, selections, area);
+                painter.setPen(palette().color(QPalette::Text));
+            }
+        }
         // A selected line break shows as a space's width of selection after the line.
         if (from != to && paragraph.lastOfLine && from <= paragraph.end() && to > paragraph.end()) {
             const QTextLine last = paragraph.layout.lineAt(paragraph.rows() - 1);

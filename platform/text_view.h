@@ -21,6 +21,7 @@
 
 class QMimeData;
 class QMenu;
+class QPainter;
 
 namespace tagwright {
 
@@ -177,6 +178,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Draws the rows of a piece within area whose colours are not in its layout, one run of
+    // glyphs a colour.
+    void drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
+                      const QRect &area) const;
+    // The same from the piece's kept picture, made when first drawn.
+    void drawPicture(QPainter &painter, QPointF origin, const Paragraph &paragraph,
+                     const QRect &area);
     enum class Unit { Character, Word };
     void adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
     // Tells the scroll bar, the screen and the listeners of signals about a new document.
@@ -257,6 +265,9 @@ private:
     // A byte offset and the UTF-16 characters before it, for accessibility.
     mutable std::pair<std::size_t, qsizetype> m_knownCharacter{0, 0};
     qreal m_averageCharacterWidth = 8;
+    // What the kept pictures of coloured pieces take, at most (counted from when they were
+    // last all dropped; a piece forgotten since is still counted).
+    mutable qint64 m_pictureBytes = 0;
 
     std::size_t m_caret = 0;
     std::size_t m_anchor = 0;

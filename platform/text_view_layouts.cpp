@@ -223,6 +223,14 @@ void ParagraphLayouts::colour(const Paragraph &paragraph)
     if (found == m_index.end())
         return;
     Paragraph &kept = *found->second;
+    if (kept.preeditAt < 0) {
+        // The glyphs stay as they are; only the colours drawn over them change.
+        kept.coloured = true;
+        kept.highlightState = m_highlighter->stateAt(kept);
+        kept.colours = m_highlighter->formats(kept, kept.highlightState);
+        kept.picture = QPixmap();
+        return;
+    }
     m_keptCharacters -= kept.text.size();
     layOut(kept, true);
     m_keptCharacters += kept.text.size();
@@ -254,6 +262,7 @@ void ParagraphLayouts::layOut(Paragraph &paragraph, bool coloured) const
         }
     }
     paragraph.coloured = coloured;
+    paragraph.colours.clear();
     if (coloured) {
         paragraph.highlightState = m_highlighter->stateAt(paragraph);
         QList<QTextLayout::FormatRange> colours =
@@ -267,8 +276,12 @@ void ParagraphLayouts::layOut(Paragraph &paragraph, bool coloured) const
                     range.length += paragraph.preeditLength;
             }
         }
-        // The colours first, so that the pre-edit text's own formats go over them.
-        formats = colours + formats;
+        if (preedit) {
+            // The colours first, so that the pre-edit text's own formats go over them.
+            formats = colours + formats;
+        } else {
+            paragraph.colours = std::move(colours);
+        }
     }
     paragraph.layout.setText(text);
     paragraph.layout.setFont(m_font);
@@ -322,6 +335,12 @@ void ParagraphLayouts::moveLinesAfter(std::size_t line, std::ptrdiff_t delta)
             paragraph.start =
                 static_cast<std::size_t>(static_cast<std::ptrdiff_t>(paragraph.start) + delta);
     }
+}
+
+void ParagraphLayouts::forgetPictures()
+{
+    for (Paragraph &paragraph : m_paragraphs)
+        paragraph.picture = QPixmap();
 }
 
 void ParagraphLayouts::clear()

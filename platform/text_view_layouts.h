@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QTextLayout>
 
@@ -51,6 +52,13 @@ struct Paragraph {
     // they were drawn from.
     bool coloured = false;
     HtmlScanState highlightState;
+    // The colours, as ranges of the layout's text, drawn over the layout's glyphs: laid out
+    // without them, the piece is shaped in one run instead of one a colour. Empty where the
+    // layout holds them itself, around a pre-edit text.
+    QList<QTextLayout::FormatRange> colours;
+    // The coloured piece as drawn last, so that a repaint does not draw its many runs again;
+    // null until drawn, and whenever its colours change.
+    mutable QPixmap picture;
 
     int rows() const { return std::max(1, layout.lineCount()); }
     std::size_t end() const { return start + length; }
@@ -91,8 +99,7 @@ public:
     const Paragraph &at(std::size_t line, std::size_t piece);
     // The paragraph that holds offset.
     const Paragraph &holding(std::size_t offset);
-    // Lays a piece out again with its colours, unless it has the colours of the state at its
-    // start. A piece is coloured when laid out only where that state is near a known one, so
+    // Gives a piece its colours, unless it has the colours of the state at its start. A piece is coloured when laid out only where that state is near a known one, so
     // that laying out a piece far off to count its rows never scans up to it; what is drawn
     // is coloured here.
     void colour(const Paragraph &paragraph);
@@ -104,6 +111,8 @@ public:
     // Moves the pieces of the lines after line by delta bytes, their text unchanged.
     void moveLinesAfter(std::size_t line, std::ptrdiff_t delta);
     void clear();
+    // Drops every piece's kept picture.
+    void forgetPictures();
 
     qreal rowHeight() const { return m_rowHeight; }
     qreal width() const { return m_width; }

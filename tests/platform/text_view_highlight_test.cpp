@@ -102,6 +102,56 @@ TEST_F(TextViewHighlightTest, ColoursEachPartAndRecoloursTheLinesAnEditReaches)
     EXPECT_EQ(view.colourAt(at(6, 13)), QColor(0xE0, 0xE0, 0xE0));
 }
 
+// The pixels of a row that are drawn in about the colour given.
+int pixelsNear(TextView &view, std::size_t offset, const QColor &colour)
+{
+    const QImage drawn = view.viewport()->grab().toImage();
+    const QRect caret = view.rectAt(offset);
+    const QRect row(0, caret.top(), drawn.width(), caret.height());
+    int near = 0;
+    for (int y = row.top(); y <= row.bottom() && y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            near += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                        + std::abs(pixel.blue() - colour.blue())
+                    < 40;
+        }
+    }
+    return near;
+}
+
+// What is drawn, not only what the layouts hold: the pieces' kept pictures go with their
+// colours and with the view's.
+TEST_F(TextViewHighlightTest, TheScreenShowsTheColoursAsTheyChange)
+{
+    QFont large = view.font();
+    large.setPointSize(18);
+    view.setFont(large);
+    view.setHighlightsHtml(true);
+    paint();
+    // Edges of the glyphs come near any colour; the colour of the part is the one seen most.
+    const auto seen = [this](HtmlPart part) { return pixelsNear(view, at(2, 0), colourOf(part)); };
+    EXPECT_GT(seen(HtmlPart::Tag), 3 * seen(HtmlPart::Comment) + 20);
+
+    view.select(at(1, 0), at(1, 0));
+    view.replaceSelection("<!--");
+    paint();
+    EXPECT_GT(seen(HtmlPart::Comment), 3 * seen(HtmlPart::Tag) + 20);
+
+    // Selected, the row shows the selection's colours over the picture.
+    view.select(at(2, 0), at(3, 0));
+    paint();
+    EXPECT_GT(pixelsNear(view, at(2, 0), view.palette().color(QPalette::Highlight)), 200);
+
+    TextViewLook look(view);
+    look.setBackgroundColor(0x201810);
+    look.setTextColor(0xE0E0E0);
+    view.select(at(0, 0), at(0, 0));
+    paint();
+    EXPECT_EQ(pixelsNear(view, at(4, 0), Qt::white), 0) << "a picture kept its old background";
+    EXPECT_GT(pixelsNear(view, at(4, 0), QColor(0x20, 0x18, 0x10)), 200);
+}
+
 TEST_F(TextViewHighlightTest, AnEditBelowScansNothingAboveAgain)
 {
     view.setHighlightsHtml(true);
