@@ -67,8 +67,9 @@ struct HtmlSpan {
 
 // Scans bytes (UTF-8 or Latin-1: only ASCII bytes count) from `state` and gives the state at
 // their end. When `spans` is given, appends the stretches that are not text, in order, none
-// overlapping and none empty; a space in a tag belongs to the stretch before it. A "<" or "<!" whose meaning the bytes after the text decide is
-// left as text or taken as a comment; an entity is coloured only when its ";" is in the text.
+// overlapping and none empty; a space in a tag belongs to the stretch before it. A "<" or
+// "<!" whose meaning the bytes after the text decide is left as text or taken as a comment;
+// an entity is coloured only when its ";" is in the text.
 HtmlScanState ScanHtml(std::string_view bytes, HtmlScanState state,
                        std::vector<HtmlSpan> *spans = nullptr);
 

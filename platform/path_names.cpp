@@ -73,7 +73,8 @@ std::optional<std::string> pathFromFileUrl(const QUrl &url)
     if (!url.isLocalFile() || !(host.isEmpty() || host == QLatin1String("localhost")))
         return std::nullopt;
     // The encoded form still holds each byte of the name as the file manager sent it.
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (bytes.isEmpty())
         return std::nullopt;
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

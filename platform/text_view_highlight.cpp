@@ -59,8 +59,8 @@ bool HtmlHighlighter::isNear(const Paragraph &paragraph) const
 QList<QTextLayout::FormatRange> HtmlHighlighter::formats(const Paragraph &paragraph,
                                                          HtmlScanState state) const
 {
-    const std::string bytes =
-        m_buffer->bytes(paragraph.start, paragraph.length + (paragraph.lastOfLine ? 0 : kLookAhead));
+    const std::size_t lookAhead = paragraph.lastOfLine ? 0 : kLookAhead;
+    const std::string bytes = m_buffer->bytes(paragraph.start, paragraph.length + lookAhead);
     std::vector<HtmlSpan> spans;
     ScanHtml(bytes, state, &spans);
     const std::string_view own = std::string_view(bytes).substr(0, paragraph.length);

@@ -99,9 +99,9 @@ public:
     const Paragraph &at(std::size_t line, std::size_t piece);
     // The paragraph that holds offset.
     const Paragraph &holding(std::size_t offset);
-    // Gives a piece its colours, unless it has the colours of the state at its start. A piece is coloured when laid out only where that state is near a known one, so
-    // that laying out a piece far off to count its rows never scans up to it; what is drawn
-    // is coloured here.
+    // Gives a piece its colours, unless it has the colours of the state at its start. A piece
+    // is coloured when laid out only where that state is near a known one, so that laying out
+    // a piece far off to count its rows never scans up to it; what is drawn is coloured here.
     void colour(const Paragraph &paragraph);
 
     // Forgets the layouts of every piece from line (the pieces from piece on in that line).

@@ -106,8 +106,10 @@ TEST_F(TextViewHighlightTest, ColoursEachPartAndRecoloursTheLinesAnEditReaches)
 int pixelsNear(TextView &view, std::size_t offset, const QColor &colour)
 {
     const QImage drawn = view.viewport()->grab().toImage();
+    // The picture is in device pixels, the caret's place in the view's.
+    const qreal ratio = drawn.devicePixelRatio();
     const QRect caret = view.rectAt(offset);
-    const QRect row(0, caret.top(), drawn.width(), caret.height());
+    const QRect row(0, qRound(caret.top() * ratio), drawn.width(), qRound(caret.height() * ratio));
     int near = 0;
     for (int y = row.top(); y <= row.bottom() && y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
