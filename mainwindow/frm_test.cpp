@@ -311,10 +311,7 @@ void FrmTest::closeEvent(QCloseEvent *event)
 
 void FrmTest::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localFileUrls(event->mimeData()->urls()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void FrmTest::dragMoveEvent(QDragMoveEvent *event)

@@ -29,14 +29,9 @@ namespace tagwright {
 
 namespace {
 
-// Keys that are no command's but are taken: the editing area's and the window round's, and
-// those the Edit menu's Ctrl+Y and the moves between windows use.
-constexpr const char *kOtherKeys[] = {
-    "Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6", // in use
-};
-// Of those, the ones that work today, which the README lists.
-constexpr const char *kWorkingOtherKeys[] = {"Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6",
-                                             "Shift+F6"};
+// Keys that are no command's but are taken, which the README lists too: the Edit menu's
+// Ctrl+Y, the editing area's Ctrl+Tab and the moves between windows.
+constexpr const char *kOtherKeys[] = {"Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6"};
 
 QString captionWithoutAccessKey(std::string_view caption)
 {
@@ -115,7 +110,7 @@ TEST(CommandKeys, TheReadmeListsEveryKey)
 {
     const std::map<QString, QString> readme = readmeKeys();
     std::map<QString, QString> expected = commandKeysAndMenuShortcuts();
-    for (const char *key : kWorkingOtherKeys)
+    for (const char *key : kOtherKeys)
         expected.emplace(QLatin1String(key), QString());
     for (const auto &[key, runs] : expected)
         EXPECT_TRUE(readme.contains(key)) << "missing: " << key.toStdString();
