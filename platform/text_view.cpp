@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -698,39 +697,7 @@ void TextView::changeEvent(QEvent *event)
 void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
                             const QRect &area) const
 {
-    const QColor plain = palette().color(QPalette::Text);
-    const QList<QTextLayout::FormatRange> &colours = paragraph.colours;
-    for (int index = 0; index < paragraph.layout.lineCount(); ++index) {
-        const QTextLine row = paragraph.layout.lineAt(index);
-        const qreal top = origin.y() + row.y();
-        if (top > area.bottom() || top + row.height() < area.top())
-            continue;
-        const int rowStart = row.textStart();
-        const int rowEnd = rowStart + row.textLength();
-        const auto draw = [&](int from, int to, const QColor &colour) {
-            from = std::max(from, rowStart);
-            to = std::min(to, rowEnd);
-            if (from >= to)
-                return;
-            painter.setPen(colour);
-            for (const QGlyphRun &run : row.glyphRuns(from, to - from))
-                painter.drawGlyphRun(origin, run);
-        };
-        // The colours come in the order of the text, apart from each other: the first that
-        // ends inside this row, then on until one starts after it.
-        auto range = std::partition_point(colours.begin(), colours.end(),
-                                          [rowStart](const QTextLayout::FormatRange &colour) {
-                                              return colour.start + colour.length <= rowStart;
-                                          });
-        int drawn = rowStart;
-        for (; range != colours.end() && range->start < rowEnd; ++range) {
-            draw(drawn, range->start, plain);
-            draw(range->start, range->start + range->length, range->format.foreground().color());
-            drawn = std::max(drawn, range->start + range->length);
-        }
-        draw(drawn, rowEnd, plain);
-    }
-    painter.setPen(plain);
+    DrawColours(painter, origin, paragraph, area, palette().color(QPalette::Text));
 }
 
 void TextView::drawPicture(QPainter &painter, QPointF origin, const Paragraph &paragraph,
@@ -805,9 +772,14 @@ void TextView::paintEvent(QPaintEvent *event)
         } else {
             drawPicture(painter, origin, paragraph, area);
             if (!selections.isEmpty()) {
-                // The selection over the colours: its text drawn again, the rest unseen.
+                // The selection over the colours: its text drawn again, the rest of its rows
+                // unseen.
+                const int first = paragraph.rowOf(selections[0].start);
+                const int last = paragraph.rowOf(selections[0].start + selections[0].length);
+                const QRectF rows(area.left(), y + first * rowHeight, area.width(),
+                                  (last - first + 1) * rowHeight);
                 painter.setPen(Qt::transparent);
-                paragraph.layout.draw(&painter, origin, selections, area);
+                paragraph.layout.draw(&painter, origin, selections, QRectF(area) & rows);
                 painter.setPen(palette().color(QPalette::Text));
             }
         }

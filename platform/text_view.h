@@ -178,8 +178,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Draws the rows of a piece within area whose colours are not in its layout, one run of
-    // glyphs a colour.
+    // Draws the rows of a piece within area whose colours are not in its layout.
     void drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
                       const QRect &area) const;
     // The same from the piece's kept picture, made when first drawn.

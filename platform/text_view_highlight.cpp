@@ -4,7 +4,13 @@
 #include "core/text_buffer.h"
 #include "platform/text_view_layouts.h"
 
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+
 #include <algorithm>
+#include <list>
+#include <vector>
 
 namespace tagwright {
 
@@ -21,7 +27,163 @@ Rgb toRgb(const QColor &colour)
             static_cast<std::uint8_t>(rgb.blue())};
 }
 
+// A row's characters from one on, all in one colour.
+struct Stretch {
+    int from = 0;
+    QColor colour;
+};
+
+// The row's stretches in the order of its characters, each plain or in a colour.
+void stretchesOf(const QTextLine &row, const QList<QTextLayout::FormatRange> &colours,
+                 const QColor &plain, std::vector<Stretch> *stretches)
+{
+    stretches->clear();
+    const int rowStart = row.textStart();
+    const int rowEnd = rowStart + row.textLength();
+    const auto add = [&](int from, int to, const QColor &colour) {
+        from = std::max(from, rowStart);
+        if (from < std::min(to, rowEnd))
+            stretches->push_back({from, colour});
+    };
+    // The colours come in the order of the text, apart from each other: the first that ends
+    // inside this row, then on until one starts after it.
+    auto range = std::partition_point(colours.begin(), colours.end(),
+                                      [rowStart](const QTextLayout::FormatRange &colour) {
+                                          return colour.start + colour.length <= rowStart;
+                                      });
+    int drawn = rowStart;
+    for (; range != colours.end() && range->start < rowEnd; ++range) {
+        add(drawn, range->start, plain);
+        add(range->start, range->start + range->length, range->format.foreground().color());
+        drawn = std::max(drawn, range->start + range->length);
+    }
+    add(drawn, rowEnd, plain);
+}
+
+// The glyphs of one font and one colour, gathered from every row drawn so that each such
+// set is drawn in one call: a row of markup changes colour every few characters.
+class GlyphBatches {
+public:
+    void add(const QGlyphRun &run, const QColor &colour)
+    {
+        Batch &batch = batchOf(run, colour);
+        batch.glyphs.append(run.glyphIndexes());
+        batch.positions.append(run.positions());
+    }
+    void add(const QGlyphRun &run, const QColor &colour, quint32 glyph, QPointF position)
+    {
+        Batch &batch = batchOf(run, colour);
+        batch.glyphs.append(glyph);
+        batch.positions.append(position);
+    }
+    void draw(QPainter &painter, QPointF origin) const
+    {
+        for (const Batch &batch : m_batches) {
+            QGlyphRun run;
+            run.setRawFont(batch.font);
+            run.setFlags(batch.flags);
+            run.setGlyphIndexes(batch.glyphs);
+            run.setPositions(batch.positions);
+            painter.setPen(batch.colour);
+            painter.drawGlyphRun(origin, run);
+        }
+    }
+
+private:
+    struct Batch {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QColor colour;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+
+        bool holds(const QGlyphRun &run, const QColor &other) const
+        {
+            return colour == other && flags == run.flags() && font == run.rawFont();
+        }
+    };
+    Batch &batchOf(const QGlyphRun &run, const QColor &colour)
+    {
+        if (m_last && m_last->holds(run, colour))
+            return *m_last;
+        const auto found =
+            std::find_if(m_batches.begin(), m_batches.end(),
+                         [&](const Batch &batch) { return batch.holds(run, colour); });
+        m_last = found != m_batches.end()
+                     ? &*found
+                     : &m_batches.emplace_back(Batch{run.rawFont(), run.flags(), colour, {}, {}});
+        return *m_last;
+    }
+
+    std::list<Batch> m_batches; // a list, so that m_last stays put
+    Batch *m_last = nullptr;
+};
+
+// Gathers the row's glyphs into batches when each of its characters is a glyph of its own,
+// the glyphs in the order of the characters: printable ASCII, which no font joins into a
+// ligature without the glyphs' count showing it. Asking the row for the glyphs of each
+// stretch apart costs a pass over the row's part of the layout each; this takes them once.
+bool batchOneToOne(const QTextLine &row, const QString &text, const std::vector<Stretch> &stretches,
+                   GlyphBatches *batches)
+{
+    const int rowStart = row.textStart();
+    int length = row.textLength();
+    if (stretches.empty() || rowStart + length > text.size())
+        return false;
+    for (int at = rowStart; at < rowStart + length; ++at) {
+        const char16_t code = text.at(at).unicode();
+        if (code < 0x20 || code > 0x7e)
+            return false;
+    }
+    const QList<QGlyphRun> runs = row.glyphRuns();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : runs)
+        glyphs += run.glyphIndexes().size();
+    // The spaces a row wraps after may have no glyphs.
+    while (glyphs < length && text.at(rowStart + length - 1) == u' ')
+        --length;
+    if (glyphs != length)
+        return false;
+    std::size_t stretch = 0;
+    int character = rowStart;
+    for (const QGlyphRun &run : runs) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype glyph = 0; glyph < indexes.size(); ++glyph, ++character) {
+            while (stretch + 1 < stretches.size() && stretches[stretch + 1].from <= character)
+                ++stretch;
+            batches->add(run, stretches[stretch].colour, indexes.at(glyph), positions.at(glyph));
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void DrawColours(QPainter &painter, QPointF origin, const Paragraph &paragraph, const QRect &area,
+                 const QColor &plain)
+{
+    std::vector<Stretch> stretches;
+    GlyphBatches batches;
+    for (int index = 0; index < paragraph.layout.lineCount(); ++index) {
+        const QTextLine row = paragraph.layout.lineAt(index);
+        const qreal top = origin.y() + row.y();
+        if (top > area.bottom() || top + row.height() < area.top())
+            continue;
+        stretchesOf(row, paragraph.colours, plain, &stretches);
+        if (!batchOneToOne(row, paragraph.text, stretches, &batches)) {
+            for (std::size_t at = 0; at < stretches.size(); ++at) {
+                const int to = at + 1 < stretches.size() ? stretches[at + 1].from
+                                                         : row.textStart() + row.textLength();
+                for (const QGlyphRun &run :
+                     row.glyphRuns(stretches[at].from, to - stretches[at].from))
+                    batches.add(run, stretches[at].colour);
+            }
+        }
+    }
+    batches.draw(painter, origin);
+    painter.setPen(plain);
+}
 
 void HtmlHighlighter::setDocument(const TextBuffer *buffer, TextEncoding encoding)
 {

@@ -7,9 +7,13 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointF>
+#include <QRect>
 #include <QTextLayout>
 
 #include <array>
+
+class QPainter;
 
 namespace tagwright {
 
@@ -45,5 +49,10 @@ private:
     HtmlLineStates m_states;
     std::array<QTextCharFormat, kHtmlPartCount> m_formats;
 };
+
+// Draws the rows of paragraph that reach into area in the colours kept beside its layout,
+// plain where they give none. origin is the layout's place in the painter's coordinates.
+void DrawColours(QPainter &painter, QPointF origin, const Paragraph &paragraph, const QRect &area,
+                 const QColor &plain);
 
 } // namespace tagwright

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tagwright {
 namespace {
@@ -102,24 +103,32 @@ TEST_F(TextViewHighlightTest, ColoursEachPartAndRecoloursTheLinesAnEditReaches)
     EXPECT_EQ(view.colourAt(at(6, 13)), QColor(0xE0, 0xE0, 0xE0));
 }
 
-// The pixels of a row that are drawn in about the colour given.
+// The pixels of a part of a picture drawn in about the colour given.
+int pixelsNear(const QImage &drawn, const QRect &part, const QColor &colour)
+{
+    int near = 0;
+    for (int y = part.top(); y <= part.bottom() && y < drawn.height(); ++y) {
+        for (int x = part.left(); x <= part.right() && x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - colour.red()) +
+                                 std::abs(pixel.green() - colour.green()) +
+                                 std::abs(pixel.blue() - colour.blue());
+            near += distance < 40;
+        }
+    }
+    return near;
+}
+
+// The pixels of the row holding offset that are drawn in about the colour given.
 int pixelsNear(TextView &view, std::size_t offset, const QColor &colour)
 {
     const QImage drawn = view.viewport()->grab().toImage();
     // The picture is in device pixels, the caret's place in the view's.
     const qreal ratio = drawn.devicePixelRatio();
     const QRect caret = view.rectAt(offset);
-    const QRect row(0, qRound(caret.top() * ratio), drawn.width(), qRound(caret.height() * ratio));
-    int near = 0;
-    for (int y = row.top(); y <= row.bottom() && y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QColor pixel = drawn.pixelColor(x, y);
-            near += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
-                        + std::abs(pixel.blue() - colour.blue())
-                    < 40;
-        }
-    }
-    return near;
+    return pixelsNear(
+        drawn, QRect(0, qRound(caret.top() * ratio), drawn.width(), qRound(caret.height() * ratio)),
+        colour);
 }
 
 // What is drawn, not only what the layouts hold: the pieces' kept pictures go with their
@@ -231,6 +240,67 @@ TEST_F(TextViewHighlightTest, RepaintingALongLineScansNothingAgain)
     view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     paint();
     EXPECT_LE(view.highlighter().states().scannedBytes() - scanned, 4 * kLayoutPiece);
+}
+
+// The pixels of the character at offset, about as wide as an "M", drawn in about the colour
+// given.
+int pixelsOfCharacterNear(TextView &view, const QImage &drawn, std::size_t offset,
+                          const QColor &colour)
+{
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect caret = view.rectAt(offset);
+    const int width = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('M'));
+    return pixelsNear(drawn,
+                      QRect(qRound((caret.left() + 1) * ratio), qRound(caret.top() * ratio),
+                            qRound((width - 2) * ratio), qRound(caret.height() * ratio)),
+                      colour);
+}
+
+// The rows of a long line are drawn apart from its colours: each character still shows in its
+// own, whether a glyph stands for each character or the characters need the layout's shaping.
+TEST_F(TextViewHighlightTest, ALongLineShowsEachCharacterInItsColour)
+{
+    // The characters of a unit of the line in the tags' colour and in the text's; not a
+    // character beside a right-to-left word, where the caret stands at either end of it.
+    const struct {
+        const char *what;
+        std::string unit;
+        std::vector<std::size_t> tag;
+        std::vector<std::size_t> text;
+    } lines[] = {
+        {"ASCII", "<B>bold</B> plain ", {0, 2, 7, 10}, {3, 6, 12, 16}},
+        {"accents", "<B>b\xc3\xb6ld</B> pl\xc3\xa1in ", {0, 2, 8, 11}, {3, 7, 13, 17}},
+        {"right to left",
+         "<B>\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d</B> plain ",
+         {0, 2, 12, 14},
+         {16, 17, 20}},
+    };
+    QFont large = view.font();
+    large.setPointSize(18);
+    view.setFont(large);
+    view.setHighlightsHtml(true);
+    const QColor tag = colourOf(HtmlPart::Tag);
+    const QColor text = view.palette().color(QPalette::Text);
+    for (const auto &line : lines) {
+        SCOPED_TRACE(line.what);
+        std::string bytes;
+        while (bytes.size() < 3 * kLayoutPiece)
+            bytes += line.unit;
+        view.setBuffer(std::make_unique<TextBuffer>(bytes), TextEncoding::Utf8);
+        // A unit well inside a piece of many rows.
+        const std::size_t start =
+            (kLayoutPiece + kLayoutPiece / 2) / line.unit.size() * line.unit.size();
+        view.select(start, start);
+        paint();
+        const QImage drawn = view.viewport()->grab().toImage();
+        const auto near = [&](std::size_t at, const QColor &colour) {
+            return pixelsOfCharacterNear(view, drawn, start + at, colour);
+        };
+        for (const std::size_t at : line.tag)
+            EXPECT_GT(near(at, tag), 2 * near(at, text) + 5) << "character " << at;
+        for (const std::size_t at : line.text)
+            EXPECT_GT(near(at, text), 2 * near(at, tag) + 5) << "character " << at;
+    }
 }
 
 // Text being composed takes the colour of where it stands, and holds no byte until committed.
