@@ -715,7 +715,8 @@ void TextView::drawPicture(QPainter &painter, QPointF origin, const Paragraph &p
         constexpr int kPictureRows = 4;
         const QSize screen = viewport()->size() * ratio;
         const qint64 budget = qint64(screen.width()) * screen.height() * 4 * 4;
-        if (paragraph.rows() > kPictureRows || bytes > budget) {
+        if (!paragraph.drawn || paragraph.rows() > kPictureRows || bytes > budget) {
+            paragraph.drawn = true;
             drawColoured(painter, origin, paragraph, area);
             return;
         }

@@ -64,17 +64,37 @@ void stretchesOf(const QTextLine &row, const QList<QTextLayout::FormatRange> &co
 // set is drawn in one call: a row of markup changes colour every few characters.
 class GlyphBatches {
 public:
+    struct Batch {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QColor colour;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
+
+        // The glyphs of run from one up to another.
+        void append(const QList<quint32> &indexes, const QList<QPointF> &places, qsizetype from,
+                    qsizetype to)
+        {
+            glyphs.insert(glyphs.end(), indexes.begin() + from, indexes.begin() + to);
+            positions.insert(positions.end(), places.begin() + from, places.begin() + to);
+        }
+    };
+
+    // The batch of a font and a colour; the font is asked of a run once, as it is a copy.
+    Batch &of(const QRawFont &font, QGlyphRun::GlyphRunFlags flags, const QColor &colour)
+    {
+        const auto holds = [&](const Batch &batch) {
+            return batch.colour == colour && batch.flags == flags && batch.font == font;
+        };
+        auto found = std::find_if(m_batches.begin(), m_batches.end(), holds);
+        if (found == m_batches.end())
+            found = m_batches.insert(m_batches.end(), Batch{font, flags, colour, {}, {}});
+        return *found;
+    }
     void add(const QGlyphRun &run, const QColor &colour)
     {
-        Batch &batch = batchOf(run, colour);
-        batch.glyphs.append(run.glyphIndexes());
-        batch.positions.append(run.positions());
-    }
-    void add(const QGlyphRun &run, const QColor &colour, quint32 glyph, QPointF position)
-    {
-        Batch &batch = batchOf(run, colour);
-        batch.glyphs.append(glyph);
-        batch.positions.append(position);
+        const QList<quint32> indexes = run.glyphIndexes();
+        of(run.rawFont(), run.flags(), colour).append(indexes, run.positions(), 0, indexes.size());
     }
     void draw(QPainter &painter, QPointF origin) const
     {
@@ -82,41 +102,15 @@ public:
             QGlyphRun run;
             run.setRawFont(batch.font);
             run.setFlags(batch.flags);
-            run.setGlyphIndexes(batch.glyphs);
-            run.setPositions(batch.positions);
+            run.setRawData(batch.glyphs.data(), batch.positions.data(),
+                           static_cast<int>(batch.glyphs.size()));
             painter.setPen(batch.colour);
             painter.drawGlyphRun(origin, run);
         }
     }
 
 private:
-    struct Batch {
-        QRawFont font;
-        QGlyphRun::GlyphRunFlags flags;
-        QColor colour;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-
-        bool holds(const QGlyphRun &run, const QColor &other) const
-        {
-            return colour == other && flags == run.flags() && font == run.rawFont();
-        }
-    };
-    Batch &batchOf(const QGlyphRun &run, const QColor &colour)
-    {
-        if (m_last && m_last->holds(run, colour))
-            return *m_last;
-        const auto found =
-            std::find_if(m_batches.begin(), m_batches.end(),
-                         [&](const Batch &batch) { return batch.holds(run, colour); });
-        m_last = found != m_batches.end()
-                     ? &*found
-                     : &m_batches.emplace_back(Batch{run.rawFont(), run.flags(), colour, {}, {}});
-        return *m_last;
-    }
-
-    std::list<Batch> m_batches; // a list, so that m_last stays put
-    Batch *m_last = nullptr;
+    std::list<Batch> m_batches; // a list, so that a batch stays put while others are added
 };
 
 // Gathers the row's glyphs into batches when each of its characters is a glyph of its own,
@@ -144,15 +138,23 @@ bool batchOneToOne(const QTextLine &row, const QString &text, const std::vector<
         --length;
     if (glyphs != length)
         return false;
+    // Each run takes the stretches its characters are in, glyph for character.
     std::size_t stretch = 0;
     int character = rowStart;
     for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype glyph = 0; glyph < indexes.size(); ++glyph, ++character) {
+        const int end = character + static_cast<int>(indexes.size());
+        while (character < end) {
             while (stretch + 1 < stretches.size() && stretches[stretch + 1].from <= character)
                 ++stretch;
-            batches->add(run, stretches[stretch].colour, indexes.at(glyph), positions.at(glyph));
+            const int to =
+                stretch + 1 < stretches.size() ? std::min(end, stretches[stretch + 1].from) : end;
+            const qsizetype first = character - (end - indexes.size());
+            batches->of(font, run.flags(), stretches[stretch].colour)
+                .append(indexes, positions, first, first + (to - character));
+            character = to;
         }
     }
     return true;

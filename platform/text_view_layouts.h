@@ -57,8 +57,10 @@ struct Paragraph {
     // layout holds them itself, around a pre-edit text.
     QList<QTextLayout::FormatRange> colours;
     // The coloured piece as drawn last, so that a repaint does not draw its many runs again;
-    // null until drawn, and whenever its colours change.
+    // null until drawn a second time, and whenever its colours change. A piece drawn once,
+    // as most are after an edit or on opening, is drawn straight to the screen.
     mutable QPixmap picture;
+    mutable bool drawn = false;
 
     int rows() const { return std::max(1, layout.lineCount()); }
     std::size_t end() const { return start + length; }
