@@ -695,14 +695,9 @@ void TextView::changeEvent(QEvent *event)
 // Painting
 
 void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
-                            const QRect &area) const
+                            const QRect &area, ColouredGlyphs *pending)
 {
-    DrawColours(painter, origin, paragraph, area, palette().color(QPalette::Text));
-}
-
-void TextView::drawPicture(QPainter &painter, QPointF origin, const Paragraph &paragraph,
-                           const QRect &area)
-{
+    const QColor plain = palette().color(QPalette::Text);
     if (paragraph.picture.isNull()) {
         const qreal ratio = viewport()->devicePixelRatioF();
         const QSizeF size(viewport()->width() - origin.x(),
@@ -717,7 +712,7 @@ void TextView::drawPicture(QPainter &painter, QPointF origin, const Paragraph &p
         const qint64 budget = qint64(screen.width()) * screen.height() * 4 * 4;
         if (!paragraph.drawn || paragraph.rows() > kPictureRows || bytes > budget) {
             paragraph.drawn = true;
-            drawColoured(painter, origin, paragraph, area);
+            pending->gather(paragraph, origin, area, plain);
             return;
         }
         if (m_pictureBytes + bytes > budget) {
@@ -727,9 +722,10 @@ void TextView::drawPicture(QPainter &painter, QPointF origin, const Paragraph &p
         QPixmap picture(pixels);
         picture.setDevicePixelRatio(ratio);
         picture.fill(palette().color(QPalette::Base));
+        ColouredGlyphs glyphs;
+        glyphs.gather(paragraph, QPointF(0, 0), QRectF(QPointF(0, 0), size).toAlignedRect(), plain);
         QPainter drawing(&picture);
-        drawColoured(drawing, QPointF(0, 0), paragraph,
-                     QRectF(QPointF(0, 0), size).toAlignedRect());
+        glyphs.flush(drawing);
         drawing.end();
         paragraph.picture = std::move(picture);
         m_pictureBytes += bytes;
@@ -753,6 +749,7 @@ void TextView::paintEvent(QPaintEvent *event)
     const std::size_t caretPiece = m_layouts.pieceOf(caretLine, m_caret);
     const bool showCaret = m_caretShown && hasFocus() && !m_readOnly;
     const qreal rowHeight = m_layouts.rowHeight();
+    ColouredGlyphs pending;
 
     forEachVisible([&](const Paragraph &paragraph, qreal y) {
         const qreal bottom = y + paragraph.rows() * rowHeight;
@@ -768,10 +765,21 @@ void TextView::paintEvent(QPaintEvent *event)
             selections.append(range);
         }
         const QPointF origin(kMargin, y);
+        const bool breakSelected =
+            from != to && paragraph.lastOfLine && from <= paragraph.end() && to > paragraph.end();
+        const bool caretHere =
+            showCaret && paragraph.line == caretLine && paragraph.piece == caretPiece;
+        const bool dropCaretHere =
+            m_showsDropCaret && m_dropCaret >= paragraph.start && m_dropCaret <= paragraph.end() &&
+            m_layouts.pieceOf(paragraph.line, m_dropCaret) == paragraph.piece &&
+            m_buffer->lineOf(m_dropCaret) == paragraph.line;
         if (paragraph.colours.isEmpty()) {
             paragraph.layout.draw(&painter, origin, selections, area);
         } else {
-            drawPicture(painter, origin, paragraph, area);
+            drawColoured(painter, origin, paragraph, area, &pending);
+            // What goes over the text waits for the piece's glyphs.
+            if (!selections.isEmpty() || breakSelected || caretHere || dropCaretHere)
+                pending.flush(painter);
             if (!selections.isEmpty()) {
                 // The selection over the colours: its text drawn again, the rest of its rows
                 // unseen.
@@ -785,13 +793,13 @@ void TextView::paintEvent(QPaintEvent *event)
             }
         }
         // A selected line break shows as a space's width of selection after the line.
-        if (from != to && paragraph.lastOfLine && from <= paragraph.end() && to > paragraph.end()) {
+        if (breakSelected) {
             const QTextLine last = paragraph.layout.lineAt(paragraph.rows() - 1);
             const qreal x = kMargin + (last.isValid() ? last.naturalTextWidth() : 0);
             painter.fillRect(QRectF(x, bottom - rowHeight, m_averageCharacterWidth, rowHeight),
                              selected.background());
         }
-        if (showCaret && paragraph.line == caretLine && paragraph.piece == caretPiece) {
+        if (caretHere) {
             int position = paragraph.positionOf(m_caret);
             if (paragraph.preeditAt >= 0 && position == paragraph.preeditAt)
                 position += m_preeditCursor;
@@ -800,11 +808,10 @@ void TextView::paintEvent(QPaintEvent *event)
                                   : 1;
             paragraph.layout.drawCursor(&painter, origin, position, width);
         }
-        if (m_showsDropCaret && m_dropCaret >= paragraph.start && m_dropCaret <= paragraph.end() &&
-            m_layouts.pieceOf(paragraph.line, m_dropCaret) == paragraph.piece &&
-            m_buffer->lineOf(m_dropCaret) == paragraph.line)
+        if (dropCaretHere)
             paragraph.layout.drawCursor(&painter, origin, paragraph.positionOf(m_dropCaret), 1);
     });
+    pending.flush(painter);
 }
 
 void TextView::restartBlinking()

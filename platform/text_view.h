@@ -178,12 +178,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Draws the rows of a piece within area whose colours are not in its layout.
+    // Draws a coloured piece's rows within area from its kept picture, made when it is drawn
+    // a second time; until then, and for a piece too large to keep, its glyphs go to
+    // pending, to be drawn with those of the other pieces.
     void drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
-                      const QRect &area) const;
-    // The same from the piece's kept picture, made when first drawn.
-    void drawPicture(QPainter &painter, QPointF origin, const Paragraph &paragraph,
-                     const QRect &area);
+                      const QRect &area, ColouredGlyphs *pending);
     enum class Unit { Character, Word };
     void adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
     // Tells the scroll bar, the screen and the listeners of signals about a new document.

@@ -4,13 +4,9 @@
 #include "core/text_buffer.h"
 #include "platform/text_view_layouts.h"
 
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
 
 #include <algorithm>
-#include <list>
-#include <vector>
 
 namespace tagwright {
 
@@ -27,102 +23,70 @@ Rgb toRgb(const QColor &colour)
             static_cast<std::uint8_t>(rgb.blue())};
 }
 
-// A row's characters from one on, all in one colour.
-struct Stretch {
-    int from = 0;
-    QColor colour;
-};
-
-// The row's stretches in the order of its characters, each plain or in a colour.
-void stretchesOf(const QTextLine &row, const QList<QTextLayout::FormatRange> &colours,
-                 const QColor &plain, std::vector<Stretch> *stretches)
+// The glyphs and places of a run from one up to another, the places moved by origin.
+void append(ColouredGlyphs::Batch &batch, const QList<quint32> &glyphs,
+            const QList<QPointF> &positions, qsizetype from, qsizetype to, QPointF origin)
 {
-    stretches->clear();
-    const int rowStart = row.textStart();
-    const int rowEnd = rowStart + row.textLength();
-    const auto add = [&](int from, int to, const QColor &colour) {
-        from = std::max(from, rowStart);
-        if (from < std::min(to, rowEnd))
-            stretches->push_back({from, colour});
-    };
-    // The colours come in the order of the text, apart from each other: the first that ends
-    // inside this row, then on until one starts after it.
-    auto range = std::partition_point(colours.begin(), colours.end(),
-                                      [rowStart](const QTextLayout::FormatRange &colour) {
-                                          return colour.start + colour.length <= rowStart;
-                                      });
-    int drawn = rowStart;
-    for (; range != colours.end() && range->start < rowEnd; ++range) {
-        add(drawn, range->start, plain);
-        add(range->start, range->start + range->length, range->format.foreground().color());
-        drawn = std::max(drawn, range->start + range->length);
-    }
-    add(drawn, rowEnd, plain);
+    batch.glyphs.insert(batch.glyphs.end(), glyphs.begin() + from, glyphs.begin() + to);
+    const std::size_t end = batch.positions.size();
+    batch.positions.insert(batch.positions.end(), positions.begin() + from, positions.begin() + to);
+    for (auto place = batch.positions.begin() + static_cast<std::ptrdiff_t>(end);
+         place != batch.positions.end(); ++place)
+        *place += origin;
 }
 
-// The glyphs of one font and one colour, gathered from every row drawn so that each such
-// set is drawn in one call: a row of markup changes colour every few characters.
-class GlyphBatches {
-public:
-    struct Batch {
-        QRawFont font;
-        QGlyphRun::GlyphRunFlags flags;
-        QColor colour;
-        std::vector<quint32> glyphs;
-        std::vector<QPointF> positions;
+} // namespace
 
-        // The glyphs of run from one up to another.
-        void append(const QList<quint32> &indexes, const QList<QPointF> &places, qsizetype from,
-                    qsizetype to)
-        {
-            glyphs.insert(glyphs.end(), indexes.begin() + from, indexes.begin() + to);
-            positions.insert(positions.end(), places.begin() + from, places.begin() + to);
-        }
-    };
-
-    // The batch of a font and a colour; the font is asked of a run once, as it is a copy.
-    Batch &of(const QRawFont &font, QGlyphRun::GlyphRunFlags flags, const QColor &colour)
-    {
-        const auto holds = [&](const Batch &batch) {
-            return batch.colour == colour && batch.flags == flags && batch.font == font;
+void ColouredGlyphs::gather(const Paragraph &paragraph, QPointF origin, const QRect &area,
+                            const QColor &plain)
+{
+    const QList<QTextLayout::FormatRange> &colours = paragraph.colours;
+    for (int index = 0; index < paragraph.layout.lineCount(); ++index) {
+        const QTextLine row = paragraph.layout.lineAt(index);
+        const qreal top = origin.y() + row.y();
+        if (top > area.bottom() || top + row.height() < area.top())
+            continue;
+        const int rowStart = row.textStart();
+        const int rowEnd = rowStart + row.textLength();
+        m_stretches.clear();
+        const auto cut = [&](int from, int to, const QColor &colour) {
+            from = std::max(from, rowStart);
+            if (from < std::min(to, rowEnd))
+                m_stretches.push_back({from, colour});
         };
-        auto found = std::find_if(m_batches.begin(), m_batches.end(), holds);
-        if (found == m_batches.end())
-            found = m_batches.insert(m_batches.end(), Batch{font, flags, colour, {}, {}});
-        return *found;
-    }
-    void add(const QGlyphRun &run, const QColor &colour)
-    {
-        const QList<quint32> indexes = run.glyphIndexes();
-        of(run.rawFont(), run.flags(), colour).append(indexes, run.positions(), 0, indexes.size());
-    }
-    void draw(QPainter &painter, QPointF origin) const
-    {
-        for (const Batch &batch : m_batches) {
-            QGlyphRun run;
-            run.setRawFont(batch.font);
-            run.setFlags(batch.flags);
-            run.setRawData(batch.glyphs.data(), batch.positions.data(),
-                           static_cast<int>(batch.glyphs.size()));
-            painter.setPen(batch.colour);
-            painter.drawGlyphRun(origin, run);
+        // The colours come in the order of the text, apart from each other: the first that
+        // ends inside this row, then on until one starts after it.
+        auto range = std::partition_point(colours.begin(), colours.end(),
+                                          [rowStart](const QTextLayout::FormatRange &colour) {
+                                              return colour.start + colour.length <= rowStart;
+                                          });
+        int drawn = rowStart;
+        for (; range != colours.end() && range->start < rowEnd; ++range) {
+            cut(drawn, range->start, plain);
+            cut(range->start, range->start + range->length, range->format.foreground().color());
+            drawn = std::max(drawn, range->start + range->length);
+        }
+        cut(drawn, rowEnd, plain);
+        if (m_stretches.empty() || addOneToOne(row, paragraph.text, origin))
+            continue;
+        for (std::size_t at = 0; at < m_stretches.size(); ++at) {
+            const int from = m_stretches[at].from;
+            const int to = at + 1 < m_stretches.size() ? m_stretches[at + 1].from : rowEnd;
+            for (const QGlyphRun &run : row.glyphRuns(from, to - from))
+                add(run, m_stretches[at].colour, origin);
         }
     }
+}
 
-private:
-    std::list<Batch> m_batches; // a list, so that a batch stays put while others are added
-};
-
-// Gathers the row's glyphs into batches when each of its characters is a glyph of its own,
-// the glyphs in the order of the characters: printable ASCII, which no font joins into a
-// ligature without the glyphs' count showing it. Asking the row for the glyphs of each
-// stretch apart costs a pass over the row's part of the layout each; this takes them once.
-bool batchOneToOne(const QTextLine &row, const QString &text, const std::vector<Stretch> &stretches,
-                   GlyphBatches *batches)
+// Each character of the row is a glyph of its own, the glyphs in the order of the characters,
+// when they are printable ASCII, which no font joins into a ligature without the glyphs'
+// count showing it. Asking the row for the glyphs of each stretch apart costs a pass over
+// the row's part of the layout each; this takes them once.
+bool ColouredGlyphs::addOneToOne(const QTextLine &row, const QString &text, QPointF origin)
 {
     const int rowStart = row.textStart();
     int length = row.textLength();
-    if (stretches.empty() || rowStart + length > text.size())
+    if (rowStart + length > text.size())
         return false;
     for (int at = rowStart; at < rowStart + length; ++at) {
         const char16_t code = text.at(at).unicode();
@@ -145,46 +109,58 @@ bool batchOneToOne(const QTextLine &row, const QString &text, const std::vector<
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        const int first = character;
         const int end = character + static_cast<int>(indexes.size());
         while (character < end) {
-            while (stretch + 1 < stretches.size() && stretches[stretch + 1].from <= character)
+            while (stretch + 1 < m_stretches.size() && m_stretches[stretch + 1].from <= character)
                 ++stretch;
-            const int to =
-                stretch + 1 < stretches.size() ? std::min(end, stretches[stretch + 1].from) : end;
-            const qsizetype first = character - (end - indexes.size());
-            batches->of(font, run.flags(), stretches[stretch].colour)
-                .append(indexes, positions, first, first + (to - character));
+            const int to = stretch + 1 < m_stretches.size()
+                               ? std::min(end, m_stretches[stretch + 1].from)
+                               : end;
+            append(batchOf(font, run.flags(), m_stretches[stretch].colour), indexes, positions,
+                   character - first, to - first, origin);
             character = to;
         }
     }
     return true;
 }
 
-} // namespace
-
-void DrawColours(QPainter &painter, QPointF origin, const Paragraph &paragraph, const QRect &area,
-                 const QColor &plain)
+void ColouredGlyphs::add(const QGlyphRun &run, const QColor &colour, QPointF origin)
 {
-    std::vector<Stretch> stretches;
-    GlyphBatches batches;
-    for (int index = 0; index < paragraph.layout.lineCount(); ++index) {
-        const QTextLine row = paragraph.layout.lineAt(index);
-        const qreal top = origin.y() + row.y();
-        if (top > area.bottom() || top + row.height() < area.top())
-            continue;
-        stretchesOf(row, paragraph.colours, plain, &stretches);
-        if (!batchOneToOne(row, paragraph.text, stretches, &batches)) {
-            for (std::size_t at = 0; at < stretches.size(); ++at) {
-                const int to = at + 1 < stretches.size() ? stretches[at + 1].from
-                                                         : row.textStart() + row.textLength();
-                for (const QGlyphRun &run :
-                     row.glyphRuns(stretches[at].from, to - stretches[at].from))
-                    batches.add(run, stretches[at].colour);
-            }
-        }
+    const QList<quint32> glyphs = run.glyphIndexes();
+    append(batchOf(run.rawFont(), run.flags(), colour), glyphs, run.positions(), 0, glyphs.size(),
+           origin);
+}
+
+// The font is a copy each time a run is asked for it, so it is asked once a run.
+ColouredGlyphs::Batch &ColouredGlyphs::batchOf(const QRawFont &font, QGlyphRun::GlyphRunFlags flags,
+                                               const QColor &colour)
+{
+    const auto holds = [&](const Batch &batch) {
+        return batch.colour == colour && batch.flags == flags && batch.font == font;
+    };
+    auto found = std::find_if(m_batches.begin(), m_batches.end(), holds);
+    if (found == m_batches.end())
+        found = m_batches.insert(m_batches.end(), Batch{font, flags, colour, {}, {}});
+    return *found;
+}
+
+void ColouredGlyphs::flush(QPainter &painter)
+{
+    if (m_batches.empty())
+        return;
+    const QPen pen = painter.pen();
+    for (const Batch &batch : m_batches) {
+        QGlyphRun run;
+        run.setRawFont(batch.font);
+        run.setFlags(batch.flags);
+        run.setRawData(batch.glyphs.data(), batch.positions.data(),
+                       static_cast<int>(batch.glyphs.size()));
+        painter.setPen(batch.colour);
+        painter.drawGlyphRun(QPointF(0, 0), run);
     }
-    batches.draw(painter, origin);
-    painter.setPen(plain);
+    painter.setPen(pen);
+    m_batches.clear();
 }
 
 void HtmlHighlighter::setDocument(const TextBuffer *buffer, TextEncoding encoding)

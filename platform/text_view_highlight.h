@@ -6,12 +6,16 @@
 #include "core/text_encoding.h"
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QRect>
 #include <QTextLayout>
 
 #include <array>
+#include <list>
+#include <vector>
 
 class QPainter;
 
@@ -50,9 +54,39 @@ private:
     std::array<QTextCharFormat, kHtmlPartCount> m_formats;
 };
 
-// Draws the rows of paragraph that reach into area in the colours kept beside its layout,
-// plain where they give none. origin is the layout's place in the painter's coordinates.
-void DrawColours(QPainter &painter, QPointF origin, const Paragraph &paragraph, const QRect &area,
-                 const QColor &plain);
+// The glyphs of coloured pieces, gathered by font and colour so that each such set is drawn
+// in one call: markup changes colour every few characters, and a screen of it holds
+// thousands of such stretches.
+class ColouredGlyphs {
+public:
+    // Takes the glyphs of the rows of paragraph that reach into area, the layout standing at
+    // origin, in the colours kept beside its layout and plain where they give none.
+    void gather(const Paragraph &paragraph, QPointF origin, const QRect &area, const QColor &plain);
+    // Draws what was gathered, and forgets it.
+    void flush(QPainter &painter);
+
+    struct Batch {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QColor colour;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
+    };
+
+private:
+    Batch &batchOf(const QRawFont &font, QGlyphRun::GlyphRunFlags flags, const QColor &colour);
+    // A run's glyphs from one up to another, placed from origin.
+    void add(const QGlyphRun &run, const QColor &colour, QPointF origin);
+    // Takes the row's glyphs one to a character of text, unless that is not what they are.
+    bool addOneToOne(const QTextLine &row, const QString &text, QPointF origin);
+
+    // The row being gathered, cut where its colour changes.
+    struct Stretch {
+        int from = 0;
+        QColor colour;
+    };
+    std::vector<Stretch> m_stretches;
+    std::list<Batch> m_batches; // a list, so that a batch stays put while others are added
+};
 
 } // namespace tagwright
