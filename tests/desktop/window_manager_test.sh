@@ -46,9 +46,12 @@ fail() {
 }
 
 # Starts an X server on a free display and points DISPLAY at it; returns 1 when none starts.
+# Without a window manager, the server's last client leaves whenever a program or one of the
+# X tools here exits, and an X server then resets itself, refusing the next client for a
+# moment: the program started next could not connect. -noreset keeps it as it is.
 start_server() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         3>"$work/display" 2>/dev/null &
     pids+=($!)
     for _ in $(seq 100); do
