@@ -23,19 +23,19 @@ Rgb toRgb(const QColor &colour)
             static_cast<std::uint8_t>(rgb.blue())};
 }
 
-// The glyphs and places of a run from one up to another, the places moved by origin.
-void append(ColouredGlyphs::Batch &batch, const QList<quint32> &glyphs,
-            const QList<QPointF> &positions, qsizetype from, qsizetype to, QPointF origin)
+} // namespace
+
+void ColouredGlyphs::Batch::append(const QList<quint32> &runGlyphs,
+                                   const QList<QPointF> &runPositions, qsizetype from, qsizetype to,
+                                   QPointF origin)
 {
-    batch.glyphs.insert(batch.glyphs.end(), glyphs.begin() + from, glyphs.begin() + to);
-    const std::size_t end = batch.positions.size();
-    batch.positions.insert(batch.positions.end(), positions.begin() + from, positions.begin() + to);
-    for (auto place = batch.positions.begin() + static_cast<std::ptrdiff_t>(end);
-         place != batch.positions.end(); ++place)
+    glyphs.insert(glyphs.end(), runGlyphs.begin() + from, runGlyphs.begin() + to);
+    const std::size_t end = positions.size();
+    positions.insert(positions.end(), runPositions.begin() + from, runPositions.begin() + to);
+    for (auto place = positions.begin() + static_cast<std::ptrdiff_t>(end);
+         place != positions.end(); ++place)
         *place += origin;
 }
-
-} // namespace
 
 void ColouredGlyphs::gather(const Paragraph &paragraph, QPointF origin, const QRect &area,
                             const QColor &plain)
@@ -117,8 +117,8 @@ bool ColouredGlyphs::addOneToOne(const QTextLine &row, const QString &text, QPoi
             const int to = stretch + 1 < m_stretches.size()
                                ? std::min(end, m_stretches[stretch + 1].from)
                                : end;
-            append(batchOf(font, run.flags(), m_stretches[stretch].colour), indexes, positions,
-                   character - first, to - first, origin);
+            batchOf(font, run.flags(), m_stretches[stretch].colour)
+                .append(indexes, positions, character - first, to - first, origin);
             character = to;
         }
     }
@@ -128,8 +128,8 @@ bool ColouredGlyphs::addOneToOne(const QTextLine &row, const QString &text, QPoi
 void ColouredGlyphs::add(const QGlyphRun &run, const QColor &colour, QPointF origin)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
-    append(batchOf(run.rawFont(), run.flags(), colour), glyphs, run.positions(), 0, glyphs.size(),
-           origin);
+    batchOf(run.rawFont(), run.flags(), colour)
+        .append(glyphs, run.positions(), 0, glyphs.size(), origin);
 }
 
 // The font is a copy each time a run is asked for it, so it is asked once a run.

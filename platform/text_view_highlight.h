@@ -65,15 +65,18 @@ public:
     // Draws what was gathered, and forgets it.
     void flush(QPainter &painter);
 
+private:
     struct Batch {
         QRawFont font;
         QGlyphRun::GlyphRunFlags flags;
         QColor colour;
         std::vector<quint32> glyphs;
         std::vector<QPointF> positions;
-    };
 
-private:
+        // The glyphs and places of a run from one up to another, the places moved by origin.
+        void append(const QList<quint32> &runGlyphs, const QList<QPointF> &runPositions,
+                    qsizetype from, qsizetype to, QPointF origin);
+    };
     Batch &batchOf(const QRawFont &font, QGlyphRun::GlyphRunFlags flags, const QColor &colour);
     // A run's glyphs from one up to another, placed from origin.
     void add(const QGlyphRun &run, const QColor &colour, QPointF origin);

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/browser_preview.h"
-#include "core/common_dialog.h"
-#include "core/document_state.h"
-#include "core/file_commands.h"
-#include "tests/support/memory_editing_area.h"
+#include "tests/support/file_commands_rig.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/recording_browser.h"
-#include "tests/support/scripted_chooser.h"
-#include "tests/support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +32,7 @@ struct PreviewRow {
     bool toldNoBrowser = false;
 };
 
-class PreviewFixture : public ::testing::Test {
+class PreviewFixture : public ::testing::Test, protected FileCommandsRig<MemoryFileStore> {
 protected:
     PreviewFixture()
     {
@@ -47,14 +42,6 @@ protected:
         });
     }
 
-    MemoryEditingArea area;
-    DocumentState document{area};
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    CommonDialog commonDialog{chooser};
-    MemoryFileStore files;
-    RecordingPrinter printer;
-    FileCommands commands{document, area, prompts, commonDialog, files, printer};
     RecordingBrowser browser;
     BrowserPreview preview{document, commands, prompts, browser};
 };

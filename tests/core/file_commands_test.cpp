@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/common_dialog.h"
-#include "core/document_state.h"
-#include "core/file_commands.h"
 #include "core/recent_files.h"
-#include "tests/support/memory_editing_area.h"
+#include "tests/support/file_commands_rig.h"
 #include "tests/support/memory_file_store.h"
-#include "tests/support/scripted_chooser.h"
-#include "tests/support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +21,7 @@ constexpr std::string_view kFilters = "All Files (*.*)|*.*|"
                                       "HTML Files (*.htm);(*.html)|*.htm;*.html|"
                                       "Text Files (*.txt)|*.txt|";
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public ::testing::Test, protected FileCommandsRig<MemoryFileStore> {
 protected:
     void TearDown() override
     {
@@ -56,15 +51,6 @@ protected:
         area.select(text.size(), 0);
         area.setSelectedText("!");
     }
-
-    MemoryEditingArea area;
-    DocumentState document{area};
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    CommonDialog commonDialog{chooser};
-    MemoryFileStore files;
-    RecordingPrinter printer;
-    FileCommands commands{document, area, prompts, commonDialog, files, printer};
 };
 
 // --- The question flows of New, Default Template, Open and Exit ---

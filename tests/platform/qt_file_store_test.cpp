@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/common_dialog.h"
-#include "core/document_state.h"
-#include "core/file_commands.h"
 #include "platform/qt_file_store.h"
-#include "tests/support/memory_editing_area.h"
+#include "tests/support/file_commands_rig.h"
 #include "tests/support/memory_file_store.h"
-#include "tests/support/scripted_chooser.h"
-#include "tests/support/scripted_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +144,7 @@ bool fillDisk(const std::string &name, std::size_t room)
     return full && freed;
 }
 
-class FileStoreTest : public ::testing::Test {
+class FileStoreTest : public ::testing::Test, protected FileCommandsRig<QtFileStore> {
 protected:
     FileStoreTest()
     {
@@ -205,14 +200,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    MemoryEditingArea area;
-    DocumentState document{area};
-    ScriptedPrompts prompts;
-    ScriptedChooser chooser;
-    CommonDialog commonDialog{chooser};
-    QtFileStore files;
-    RecordingPrinter printer;
-    FileCommands commands{document, area, prompts, commonDialog, files, printer};
 };
 
 TEST_F(FileStoreTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
