@@ -242,17 +242,25 @@ TEST_F(TextViewHighlightTest, RepaintingALongLineScansNothingAgain)
     EXPECT_LE(view.highlighter().states().scannedBytes() - scanned, 4 * kLayoutPiece);
 }
 
-// The pixels of the character at offset, about as wide as an "M", drawn in about the colour
-// given.
+// The pixels drawn in about the colour given between the caret's places before and after the
+// character at offset: its own cell, however wide the font draws it.
 int pixelsOfCharacterNear(TextView &view, const QImage &drawn, std::size_t offset,
-                          const QColor &colour)
+                          std::size_t next, const QColor &colour)
 {
     const qreal ratio = drawn.devicePixelRatio();
-    const QRect caret = view.rectAt(offset);
-    const int width = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('M'));
+    const QRect before = view.rectAt(offset);
+    const QRect after = view.rectAt(next);
+    EXPECT_EQ(before.top(), after.top()) << "the character's cell is split between rows";
+    const int left = std::min(before.left(), after.left());
+    const int right = std::max(before.left(), after.left());
+    // The caret's width off each end: the caret itself may stand there, and a neighbour's
+    // antialiased edge reaches about as far.
+    const int inset = before.width();
+    EXPECT_GT(right - left, 2 * inset) << "no cell at " << offset;
     return pixelsNear(drawn,
-                      QRect(qRound((caret.left() + 1) * ratio), qRound(caret.top() * ratio),
-                            qRound((width - 2) * ratio), qRound(caret.height() * ratio)),
+                      QRect(qRound((left + inset) * ratio), qRound(before.top() * ratio),
+                            qRound((right - left - 2 * inset) * ratio),
+                            qRound(before.height() * ratio)),
                       colour);
 }
 
@@ -261,7 +269,8 @@ int pixelsOfCharacterNear(TextView &view, const QImage &drawn, std::size_t offse
 TEST_F(TextViewHighlightTest, ALongLineShowsEachCharacterInItsColour)
 {
     // The characters of a unit of the line in the tags' colour and in the text's; not a
-    // character beside a right-to-left word, where the caret stands at either end of it.
+    // character beside a right-to-left word, where the caret's place is either end of the word
+    // and so no measure of the character's cell.
     const struct {
         const char *what;
         std::string unit;
@@ -272,7 +281,7 @@ TEST_F(TextViewHighlightTest, ALongLineShowsEachCharacterInItsColour)
         {"accents", "<B>b\xc3\xb6ld</B> pl\xc3\xa1in ", {0, 2, 8, 11}, {3, 7, 13, 17}},
         {"right to left",
          "<B>\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d</B> plain ",
-         {0, 2, 12, 14},
+         {11, 12, 14},
          {16, 17, 20}},
     };
     QFont large = view.font();
@@ -294,7 +303,10 @@ TEST_F(TextViewHighlightTest, ALongLineShowsEachCharacterInItsColour)
         paint();
         const QImage drawn = view.viewport()->grab().toImage();
         const auto near = [&](std::size_t at, const QColor &colour) {
-            return pixelsOfCharacterNear(view, drawn, start + at, colour);
+            std::size_t next = at + 1;
+            while (next < line.unit.size() && (line.unit[next] & 0xc0) == 0x80)
+                ++next;
+            return pixelsOfCharacterNear(view, drawn, start + at, start + next, colour);
         };
         for (const std::size_t at : line.tag)
             EXPECT_GT(near(at, tag), 2 * near(at, text) + 5) << "character " << at;
