@@ -19,6 +19,9 @@ mkdir -p "$scratch/home" "$scratch/work/pages"
 chmod 700 "$scratch/home"
 cd "$scratch/work" || exit 1
 failures=0
+# xdotool matches and prints window names in the locale's character set; in the C locale a
+# name with "é" in it matches no pattern. The program itself runs in whatever locale is set.
+xdotool() { LC_ALL=C.UTF-8 command xdotool "$@"; }
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))

@@ -317,7 +317,9 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
     put("read-only.htm", "old bytes", 0444);
     ASSERT_EQ(mkdir(path("folder").c_str(), 0777), 0);
     ASSERT_EQ(mkdir(path("locked").c_str(), 0777), 0);
-    put("locked/page.htm", "old bytes", 0644);
+    // Writable by its group, not by its owner: not read-only, and yet not the saver's to write,
+    // whether the saver is its owner or, as root runs it, nobody.
+    put("locked/page.htm", "old bytes", 0464);
     chmod(path("locked").c_str(), 0555);
 
     struct Row {
