@@ -19,9 +19,6 @@ mkdir -p "$scratch/home" "$scratch/work/pages"
 chmod 700 "$scratch/home"
 cd "$scratch/work" || exit 1
 failures=0
-# xdotool matches and prints window names in the locale's character set; in the C locale a
-# name with "é" in it matches no pattern. The program itself runs in whatever locale is set.
-xdotool() { LC_ALL=C.UTF-8 command xdotool "$@"; }
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
@@ -36,7 +33,7 @@ start() {
     [[ -n $(find_window --classname tagwright) ]] || return 1
     sleep 0.5
     xdotool key Return
-    window=$(find_window --name "^$2\$")
+    window=$(find_titled "^$2\$")
     [[ -n $window ]]
 }
 # The first visible window matching the xdotool search options, within 20 s. A search that
@@ -50,6 +47,20 @@ find_window() {
         sleep 0.2
     done
     echo "$found"
+}
+# The first visible window of the program whose title matches the extended regular expression,
+# within 20 s. `xdotool search --name` reads the old WM_NAME property, which Qt fills in the
+# locale's encoding, so in the C locale "é" never matches there; the title people see is the
+# UTF-8 _NET_WM_NAME, which getwindowname prints, and which is compared byte for byte.
+find_titled() {
+    local candidate
+    for _ in $(seq 100); do
+        for candidate in $(xdotool search --onlyvisible --classname tagwright 2>/dev/null); do
+            xdotool getwindowname "$candidate" 2>/dev/null | LC_ALL=C grep -qE "$1" &&
+                echo "$candidate" && return
+        done
+        sleep 0.2
+    done
 }
 stop() {
     kill "$running" 2>/dev/null
