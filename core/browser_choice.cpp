@@ -357,7 +357,7 @@ std::optional<std::vector<std::string>> execArguments(std::string_view exec, std
     }
     if (holdsArgument)
         arguments.push_back(std::move(argument));
-    if (arguments.empty())
+    if (arguments.empty() || arguments.front().empty())
         return {};
     if (!takesPage)
         arguments.emplace_back(url);

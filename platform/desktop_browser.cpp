@@ -25,14 +25,19 @@ std::string encoded(const QString &name)
     return QFile::encodeName(name).toStdString();
 }
 
+constexpr qint64 kMaximumFileSize = 8 * 1024 * 1024;
+
 class MachineFiles final : public DesktopFiles {
 public:
     std::optional<std::string> read(const std::string &path) const override
     {
-        QFile file(decoded(path));
-        if (!file.open(QIODevice::ReadOnly))
+        // Not a pipe, which would hold the preview until something wrote to it, nor more
+        // than an association file or a desktop entry ever holds.
+        const QFileInfo info(decoded(path));
+        QFile file(info.filePath());
+        if (!info.isFile() || info.size() > kMaximumFileSize || !file.open(QIODevice::ReadOnly))
             return {};
-        return file.readAll().toStdString();
+        return file.read(kMaximumFileSize).toStdString();
     }
 
     std::optional<std::string> findProgram(const std::string &command) const override

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExecRow{"UnknownCodeIsRefused", "browser %z", std::nullopt},
         ExecRow{"LonePercentAtTheEndIsRefused", "browser %", std::nullopt},
         ExecRow{"NoProgramIsRefused", " %i ", std::nullopt},
+        ExecRow{"EmptyProgramIsRefused", "\"\" %u", std::nullopt},
         ExecRow{"EmptyIsRefused", "", std::nullopt}),
     [](const auto &test) { return std::string(test.param.name); });
 
