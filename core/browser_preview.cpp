@@ -51,11 +51,17 @@ bool BrowserPreview::run()
         }
     }
     const std::string path = m_document.DocumentPath();
-    if (m_browser.show(path))
+    const BrowserStart start = m_browser.show(path);
+    if (start == BrowserStart::Started)
         return true;
     m_prompts.tell(
-        message(QT_TRANSLATE_NOOP("Tagwright", "No browser could be started to show \"%1\"."),
-                {path}),
+        start == BrowserStart::NoneFound
+            ? message(QT_TRANSLATE_NOOP("Tagwright", "No web browser was found to show \"%1\". "
+                                                     "Install one, or make one the desktop's "
+                                                     "default web browser."),
+                      {path})
+            : message(QT_TRANSLATE_NOOP("Tagwright", "No browser could be started to show \"%1\"."),
+                      {path}),
         kTitle);
     return false;
 }

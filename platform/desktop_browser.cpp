@@ -1,18 +1,93 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop_browser.h"
 
+#include "core/browser_choice.h"
+
 #include <QByteArray>
-#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 
 namespace tagwright {
 
-bool DesktopBrowser::show(const std::string &path)
+namespace {
+
+QString decoded(const std::string &bytes)
 {
-    const QString name =
-        QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string encoded(const QString &name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+constexpr qint64 kMaximumFileSize = 8 * 1024 * 1024;
+
+class MachineFiles final : public DesktopFiles {
+public:
+    std::optional<std::string> read(const std::string &path) const override
+    {
+        // Not a pipe, which would hold the preview until something wrote to it, nor more
+        // than an association file or a desktop entry ever holds.
+        const QFileInfo info(decoded(path));
+        QFile file(info.filePath());
+        if (!info.isFile() || info.size() > kMaximumFileSize || !file.open(QIODevice::ReadOnly))
+            return {};
+        return file.read(kMaximumFileSize).toStdString();
+    }
+
+    std::optional<std::string> findProgram(const std::string &command) const override
+    {
+        const QString name = decoded(command);
+        // A relative path would depend on the folder Tagwright was started from.
+        if (name.contains(u'/') && !name.startsWith(u'/'))
+            return {};
+        const QString found = QStandardPaths::findExecutable(name);
+        if (found.isEmpty())
+            return {};
+        return encoded(found);
+    }
+
+    std::string realPath(const std::string &path) const override
+    {
+        const QString real = QFileInfo(decoded(path)).canonicalFilePath();
+        return real.isEmpty() ? path : encoded(real);
+    }
+};
+
+std::optional<std::string> environmentVariable(const char *name)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return {};
+    return qgetenv(name).toStdString();
+}
+
+} // namespace
+
+BrowserStart DesktopBrowser::show(const std::string &path)
+{
+    BrowserSearch search;
+    search.places = xdgPlaces(environmentVariable);
+    search.ownProgram = encoded(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    search.browserVariable = environmentVariable("BROWSER");
+    search.url = QUrl::fromLocalFile(decoded(path)).toEncoded().toStdString();
+    search.path = path;
+    const MachineFiles files;
+    const std::vector<BrowserLaunch> launches = browserLaunches(search, files);
+    if (launches.empty())
+        return BrowserStart::NoneFound;
+    for (const BrowserLaunch &launch : launches) {
+        QStringList arguments;
+        for (const std::string &argument : launch.arguments)
+            arguments.append(decoded(argument));
+        if (QProcess::startDetached(decoded(launch.program), arguments))
+            return BrowserStart::Started;
+    }
+    return BrowserStart::Failed;
 }
 
 } // namespace tagwright

@@ -5,10 +5,12 @@
 
 namespace tagwright {
 
-// The browser the desktop opens file: URLs with.
+// The desktop's handler of web addresses, or Debian's sensible-browser or x-www-browser, but
+// never Tagwright, which the desktop may well name the handler of HTML files. The browser is
+// started with an argument list, no shell between.
 class DesktopBrowser final : public Browser {
 public:
-    bool show(const std::string &path) override;
+    BrowserStart show(const std::string &path) override;
 };
 
 } // namespace tagwright

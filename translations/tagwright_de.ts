@@ -1107,6 +1107,10 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>Replaced %1 matches.</source>
         <translation>%1 Treffer ersetzt.</translation>
     </message>
+    <message>
+        <source>No web browser was found to show &quot;%1&quot;. Install one, or make one the desktop&apos;s default web browser.</source>
+        <translation>Es wurde kein Webbrowser gefunden, der „%1“ zeigen könnte. Installieren Sie einen, oder machen Sie einen zum Standard-Webbrowser des Desktops.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -26,7 +26,7 @@ struct PreviewRow {
     Start start;
     std::optional<Answer> answer; // none: nothing is asked
     bool chooses = false;         // Save As, for an untitled Yes, is given kChosen
-    bool browserStarts = true;
+    BrowserStart browserStart = BrowserStart::Started;
     std::vector<std::string> shown;
     std::string fileAfter; // what the previewed file holds afterwards
     bool toldNoBrowser = false;
@@ -69,9 +69,9 @@ TEST_P(BrowserPreviewTest, AsksToSaveATextTheFileDoesNotHold)
         chooser.chooseFile(std::string(kChosen));
     else if (row.answer == Answer::Yes && row.start == Start::Untitled)
         chooser.cancel();
-    browser.starts = row.browserStarts;
+    browser.start = row.browserStart;
 
-    EXPECT_EQ(preview.run(), row.browserStarts && !row.shown.empty());
+    EXPECT_EQ(preview.run(), row.browserStart == BrowserStart::Started && !row.shown.empty());
 
     std::vector<Asked> expected;
     if (row.start == Start::Changed)
@@ -84,7 +84,12 @@ TEST_P(BrowserPreviewTest, AsksToSaveATextTheFileDoesNotHold)
                             "The page has not been saved yet. Save it so that the browser can "
                             "show it?",
                             "Preview in Browser", QuestionButtons::YesNoCancel});
-    if (row.toldNoBrowser)
+    if (row.toldNoBrowser && row.browserStart == BrowserStart::NoneFound)
+        expected.push_back({"tell",
+                            "No web browser was found to show \"" + row.shown.front() +
+                                "\". Install one, or make one the desktop's default web browser.",
+                            "Preview in Browser"});
+    else if (row.toldNoBrowser)
         expected.push_back({"tell",
                             "No browser could be started to show \"" + row.shown.front() + "\".",
                             "Preview in Browser"});
@@ -105,30 +110,50 @@ const std::string kNew(kChosen);
 INSTANTIATE_TEST_SUITE_P(
     Questions, BrowserPreviewTest,
     ::testing::Values(
-        PreviewRow{"SavedShowsAtOnce", Start::Saved, {}, false, true, {kA}, "on disk"},
         PreviewRow{
-            "SavedWithoutBrowserSaysSo", Start::Saved, {}, false, false, {kA}, "on disk", true},
+            "SavedShowsAtOnce", Start::Saved, {}, false, BrowserStart::Started, {kA}, "on disk"},
+        PreviewRow{"SavedWithoutBrowserSaysSo",
+                   Start::Saved,
+                   {},
+                   false,
+                   BrowserStart::Failed,
+                   {kA},
+                   "on disk",
+                   true},
+        PreviewRow{"SavedWithNoBrowserFoundSaysThereIsNone",
+                   Start::Saved,
+                   {},
+                   false,
+                   BrowserStart::NoneFound,
+                   {kA},
+                   "on disk",
+                   true},
         PreviewRow{"ChangedYesSavesThenShows",
                    Start::Changed,
                    Answer::Yes,
                    false,
-                   true,
+                   BrowserStart::Started,
                    {kA},
                    "new on disk"},
         PreviewRow{"ChangedNoShowsTheFileAsItIs",
                    Start::Changed,
                    Answer::No,
                    false,
-                   true,
+                   BrowserStart::Started,
                    {kA},
                    "on disk"},
-        PreviewRow{
-            "ChangedCancelDoesNothing", Start::Changed, Answer::Cancel, false, true, {}, "on disk"},
+        PreviewRow{"ChangedCancelDoesNothing",
+                   Start::Changed,
+                   Answer::Cancel,
+                   false,
+                   BrowserStart::Started,
+                   {},
+                   "on disk"},
         PreviewRow{"ChangedYesWithoutBrowserSaysSo",
                    Start::Changed,
                    Answer::Yes,
                    false,
-                   false,
+                   BrowserStart::Failed,
                    {kA},
                    "new on disk",
                    true},
@@ -136,24 +161,35 @@ INSTANTIATE_TEST_SUITE_P(
                    Start::Untitled,
                    Answer::Yes,
                    true,
-                   true,
+                   BrowserStart::Started,
                    {kNew},
                    "typed\r\n"},
         PreviewRow{"UntitledYesWithSaveAsCancelledShowsNothing",
                    Start::Untitled,
                    Answer::Yes,
                    false,
-                   true,
+                   BrowserStart::Started,
                    {},
                    ""},
-        PreviewRow{"UntitledNoShowsNothing", Start::Untitled, Answer::No, false, true, {}, ""},
-        PreviewRow{
-            "UntitledCancelShowsNothing", Start::Untitled, Answer::Cancel, false, true, {}, ""},
+        PreviewRow{"UntitledNoShowsNothing",
+                   Start::Untitled,
+                   Answer::No,
+                   false,
+                   BrowserStart::Started,
+                   {},
+                   ""},
+        PreviewRow{"UntitledCancelShowsNothing",
+                   Start::Untitled,
+                   Answer::Cancel,
+                   false,
+                   BrowserStart::Started,
+                   {},
+                   ""},
         PreviewRow{"UntitledWithoutBrowserSaysSo",
                    Start::Untitled,
                    Answer::Yes,
                    true,
-                   false,
+                   BrowserStart::Failed,
                    {kNew},
                    "typed\r\n",
                    true}),

@@ -12,13 +12,13 @@ namespace tagwright {
 class RecordingBrowser final : public Browser {
 public:
     std::vector<std::string> shown;
-    // What show() answers: false stands for a desktop where no browser can be started.
-    bool starts = true;
+    // What show() answers.
+    BrowserStart start = BrowserStart::Started;
 
-    bool show(const std::string &path) override
+    BrowserStart show(const std::string &path) override
     {
         shown.push_back(path);
-        return starts;
+        return start;
     }
 };
 
