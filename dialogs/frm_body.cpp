@@ -97,6 +97,11 @@ constexpr const char *kSlotNames[] = {
 
 } // namespace
 
+std::span<const ControlDesign> FrmBody::controlDesigns()
+{
+    return kControls;
+}
+
 FrmBody::FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
     : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Body"), kClientSize, Escape::Cancels, parent)
     , m_target(target)

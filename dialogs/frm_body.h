@@ -8,8 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 namespace tagwright {
+
+struct ControlDesign;
 
 // The Body dialog: puts a BODY tag with colour and background attributes in place of the
 // selection. The user picks a slot by clicking its label, then a colour for it; the colour
@@ -18,6 +21,9 @@ class FrmBody final : public ToolDialog {
     Q_OBJECT
 public:
     FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
+
+    // The design of its controls, from which it builds them.
+    static std::span<const ControlDesign> controlDesigns();
 
 private:
     enum Slot : std::size_t { BackgroundSlot, TextSlot, LinkSlot, VLinkSlot, ALinkSlot };

@@ -194,6 +194,11 @@ static_assert(rowsAreOfTheirKind());
 
 } // namespace
 
+std::span<const ControlDesign> FrmForm::controlDesigns()
+{
+    return kControls;
+}
+
 FrmForm::FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent)
     : ToolDialog(kTitle, kClientSize, Escape::DoesNothing, parent)
     , m_target(target)

@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tagwright {
+
+struct ControlDesign;
 
 class Prompts;
 
@@ -20,6 +23,9 @@ class FrmForm final : public ToolDialog {
     Q_OBJECT
 public:
     FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent = nullptr);
+
+    // The design of its controls, from which it builds them.
+    static std::span<const ControlDesign> controlDesigns();
 
     // The TYPE word of the kind chosen last; empty until one is chosen.
     const std::string &ElementType() const { return m_elementType; }

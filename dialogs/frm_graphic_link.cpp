@@ -93,6 +93,11 @@ const char *const kAlignments[] = {"",     "TOP",     "MIDDLE",   "BOTTOM",    "
 
 } // namespace
 
+std::span<const ControlDesign> FrmGraphicLink::controlDesigns()
+{
+    return kControls;
+}
+
 FrmGraphicLink::FrmGraphicLink(const MarkupTarget &target, ChooserService &choosers,
                                QWidget *parent)
     : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Graphic Link"), kClientSize, Escape::Cancels,

@@ -5,13 +5,20 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+#include <span>
+
 namespace tagwright {
+
+struct ControlDesign;
 
 // The Graphic dialog: puts an image element built from its fields in place of the selection.
 class FrmGraphicLink final : public ToolDialog {
     Q_OBJECT
 public:
     FrmGraphicLink(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
+
+    // The design of its controls, from which it builds them.
+    static std::span<const ControlDesign> controlDesigns();
 
 private:
     void cmdOK_Click();

@@ -89,6 +89,11 @@ void keepOneSelected(QRadioButton &first, QRadioButton &second)
 
 } // namespace
 
+std::span<const ControlDesign> FrmHRInput::controlDesigns()
+{
+    return kControls;
+}
+
 FrmHRInput::FrmHRInput(const MarkupTarget &target, QWidget *parent)
     : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "HR Input"), kClientSize, Escape::DoesNothing,
                  parent)

@@ -5,8 +5,11 @@
 #include "dialogs/tool_dialog.h"
 
 #include <QPointer>
+#include <span>
 
 namespace tagwright {
+
+struct ControlDesign;
 
 // The horizontal rule dialog: puts a rule in front of the selection. Its OK hides it rather
 // than closing it, so that its fields keep their values for the next rule.
@@ -14,6 +17,9 @@ class FrmHRInput final : public ToolDialog {
     Q_OBJECT
 public:
     explicit FrmHRInput(const MarkupTarget &target, QWidget *parent = nullptr);
+
+    // The design of its controls, from which it builds them.
+    static std::span<const ControlDesign> controlDesigns();
 
     // Puts the focus on the width, where a showing after the first starts.
     void focusWidth();

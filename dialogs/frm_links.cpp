@@ -50,6 +50,11 @@ static_assert(everyRowNamed(kControls));
 
 } // namespace
 
+std::span<const ControlDesign> FrmLinks::controlDesigns()
+{
+    return kControls;
+}
+
 FrmLinks::FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent)
     : ToolDialog(QT_TRANSLATE_NOOP("Tagwright", "Link"), kClientSize, Escape::Cancels, parent)
     , m_target(target)

@@ -5,7 +5,11 @@
 #include "core/markup.h"
 #include "dialogs/tool_dialog.h"
 
+#include <span>
+
 namespace tagwright {
+
+struct ControlDesign;
 
 // The Link dialog: wraps the selection in an anchor element to a typed or chosen address,
 // with an optional anchor name inside the target.
@@ -13,6 +17,9 @@ class FrmLinks final : public ToolDialog {
     Q_OBJECT
 public:
     FrmLinks(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
+
+    // The design of its controls, from which it builds them.
+    static std::span<const ControlDesign> controlDesigns();
 
 private:
     void cmdOK_Click();

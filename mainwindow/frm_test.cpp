@@ -18,10 +18,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -121,6 +121,14 @@ QWidget *makeBar(const char *name, QWidget *parent)
 }
 
 } // namespace
+
+std::vector<ControlDesign> FrmTest::controlDesigns()
+{
+    std::vector<ControlDesign> designs;
+    for (const HeadingButton &heading : kHeadingButtons)
+        designs.push_back(heading.control);
+    return designs;
+}
 
 FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     : QMainWindow(parent)

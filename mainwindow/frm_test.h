@@ -12,12 +12,14 @@
 #include <QUrl>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 
 namespace tagwright {
 
 class Clipboard;
+struct ControlDesign;
 class DocumentStatusBar;
 class TextView;
 
@@ -37,6 +39,9 @@ public:
 
     FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent = nullptr);
     ~FrmTest() override;
+
+    // The design of the heading bar's buttons, from which it builds them.
+    static std::vector<ControlDesign> controlDesigns();
 
     // Centres the window, loads the template and runs the other windows' start-up steps;
     // the caller shows the window afterwards.

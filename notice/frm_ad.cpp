@@ -54,6 +54,11 @@ void setUpText(QPlainTextEdit &txtAd)
 
 } // namespace
 
+std::span<const ControlDesign> FrmAd::controlDesigns()
+{
+    return kControls;
+}
+
 FrmAd::FrmAd(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -3,9 +3,12 @@
 
 #include <QDialog>
 
+#include <span>
 #include <string_view>
 
 namespace tagwright {
+
+struct ControlDesign;
 
 // The banner's lines joined by CR LF, with no break after the last.
 extern const std::string_view BannerText;
@@ -17,6 +20,9 @@ class FrmAd : public QDialog {
 public:
     // Loads the notice: builds its controls and centres it on the screen.
     explicit FrmAd(QWidget *parent = nullptr);
+
+    // The design of its controls, from which it builds them.
+    static std::span<const ControlDesign> controlDesigns();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

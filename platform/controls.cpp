@@ -187,8 +187,10 @@ void setFittedCaption(QLabel &label, const QString &caption)
     const qreal needed = metrics.horizontalAdvance(caption);
     const bool oneLine = label.height() < 2 * metrics.lineSpacing();
     if (oneLine && needed > label.width()) {
+        // Wrapped, the rest of the caption would fall below the box and be cut off.
         label.setWordWrap(false);
-        font.setStretch(std::max(1, static_cast<int>(100 * label.width() / needed)));
+        font.setStretch(
+            std::max(kNarrowestStretch, static_cast<int>(100 * label.width() / needed)));
     }
     label.setFont(font);
     label.setText(caption);

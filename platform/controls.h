@@ -148,9 +148,15 @@ private:
     std::vector<QWidget *> m_widgets;
 };
 
-// Gives a one-line label its caption in a face narrowed just enough to fit its box, when
-// the caption would not fit otherwise. The design measured its boxes in a narrower face than
-// the one that stands in for it here.
+// The design sized its labels for its own face, which is a little narrower than the free
+// face drawn in its place (installFontSubstitutes()), so a few of its captions come out up to
+// a sixteenth wider than their boxes ("Graphic File:", "Find File"). Narrowed by that much, a
+// caption still looks like its neighbours; a caption that needs more is too long for its box
+// and would look squeezed, and a translation has to fit at the font as it stands.
+inline constexpr int kNarrowestStretch = 90; // percent
+
+// Gives a one-line label its caption, in a face narrowed as far as kNarrowestStretch to fit
+// its box when the caption would not fit otherwise.
 void setFittedCaption(QLabel &label, const QString &caption);
 
 } // namespace tagwright

@@ -125,7 +125,7 @@ Datei nach seinem Starthinweis, wie es Datei &gt; Öffnen täte.
     </message>
     <message>
         <source>Center</source>
-        <translation>Zentriert</translation>
+        <translation>Mittig</translation>
     </message>
     <message>
         <source>Line break</source>
@@ -157,7 +157,7 @@ Datei nach seinem Starthinweis, wie es Datei &gt; Öffnen täte.
     </message>
     <message>
         <source>Font Size</source>
-        <translation>Schriftgröße</translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Enter An Anchor Name</source>
@@ -559,7 +559,7 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
+        <translation>&amp;Abbruch</translation>
     </message>
     <message>
         <source>Background</source>
@@ -643,11 +643,11 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>Find File</source>
-        <translation>Datei suchen</translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Low Source:</source>
-        <translation>Vorschaugrafik:</translation>
+        <translation>Vorschau:</translation>
     </message>
     <message>
         <source>Alternate Text:</source>
@@ -655,7 +655,7 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>Width:</source>
-        <translation>Breite:</translation>
+        <translation>Breite</translation>
     </message>
     <message>
         <source>Height:</source>
@@ -663,19 +663,19 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>HSpace:</source>
-        <translation>H-Abstand:</translation>
+        <translation>H-Abst.:</translation>
     </message>
     <message>
         <source>VSpace:</source>
-        <translation>V-Abstand:</translation>
+        <translation>V-Abst.:</translation>
     </message>
     <message>
         <source>Border:</source>
-        <translation>Rahmen:</translation>
+        <translation>Rand:</translation>
     </message>
     <message>
         <source>Align:</source>
-        <translation>Ausrichtung:</translation>
+        <translation>Lage:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -699,7 +699,7 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>No Shade</source>
-        <translation>Ohne Schattierung</translation>
+        <translation>Schattenlos</translation>
     </message>
     <message>
         <source>Thickness</source>
@@ -711,7 +711,7 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>URL OR FILE:</source>
-        <translation>URL ODER DATEI:</translation>
+        <translation>URL/DATEI:</translation>
     </message>
     <message>
         <source>Anchor:</source>

@@ -2,6 +2,7 @@
 #include "mainwindow/frm_test.h"
 #include "platform/qt_prompts.h"
 #include "platform/translation.h"
+#include "tests/app/translated.h"
 #include "tests/support/scripted_program.h"
 
 #include <QAbstractButton>
@@ -23,22 +24,6 @@ namespace tagwright {
 
 namespace {
 
-// Takes out whatever installTranslations() put in, so that each test starts untranslated.
-void removeTranslations()
-{
-    const auto translators =
-        qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QTranslator *translator : translators) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
-}
-
-class Translated : public ::testing::Test {
-protected:
-    void TearDown() override { removeTranslations(); }
-};
-
 QStringList menuBarCaptions(FrmTest &window)
 {
     QStringList captions;
@@ -55,14 +40,6 @@ QStringList captions(const QMenu &menu)
             captions << item->text();
     }
     return captions;
-}
-
-// The access key of a caption: the letter after a single '&', lower-cased; none for "&&".
-QString accessKey(const QString &caption)
-{
-    static const QRegularExpression key(QStringLiteral("(?<!&)&([^&])"));
-    const QRegularExpressionMatch match = key.match(caption);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
 void expectUniqueAccessKeys(const QList<QAction *> &items, const QString &where)
@@ -142,10 +119,9 @@ TEST_F(Translated, EnglishAndCInstallNothing)
         EXPECT_TRUE(qApp->findChildren<QTranslator *>().isEmpty()) << language;
     }
     ScriptedProgram run;
-    EXPECT_EQ(
-        menuBarCaptions(run.program.frmTest()),
-        QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window", "&View",
-                     "&Help"}));
+    EXPECT_EQ(menuBarCaptions(run.program.frmTest()),
+              QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window",
+                           "&View", "&Help"}));
     const ShownBox box = saveQuestionAsShown();
     EXPECT_EQ(box.text, "Do you want to save?");
     EXPECT_EQ(box.buttons, QStringList({"Cancel", "No", "Yes"}));

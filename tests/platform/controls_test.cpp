@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls.h"
+#include "platform/display_values.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
 #include "tests/support/bracketing_translator.h"
 
 #include <QCoreApplication>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -87,6 +90,47 @@ TEST(BuildControl, NamesPlacesAndCaptionsTheControl)
     EXPECT_EQ(url->text(), "http://");
     EXPECT_DOUBLE_EQ(url->font().pointSizeF(), 8.25);
     EXPECT_FALSE(url->font().bold());
+}
+
+// A one-line label's caption a little too wide for its box is narrowed to fit, but no
+// further than kNarrowestStretch; a label of several lines wraps it instead.
+TEST(FittedCaption, NarrowsAOneLineCaptionOnlyAsFarAsItMay)
+{
+    const QString caption = QStringLiteral("Background Color:");
+    const QFont font = toQFont(kDefaultFont);
+    const QFontMetricsF metrics(font);
+    enum Fit { AsItIs, NarrowedToFit, NarrowedAsFarAsItMay };
+    const struct {
+        qreal share; // of the caption's width that the box has
+        int lines;
+        Fit fit;
+    } cases[] = {
+        {1.1, 1, AsItIs},
+        {0.95, 1, NarrowedToFit},
+        {0.6, 1, NarrowedAsFarAsItMay},
+        {0.6, 2, AsItIs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.share);
+        QLabel label;
+        label.setWordWrap(true);
+        label.setFont(font);
+        label.resize(static_cast<int>(c.share * metrics.horizontalAdvance(caption)),
+                     static_cast<int>(c.lines * metrics.lineSpacing()) + 1);
+        setFittedCaption(label, caption);
+        EXPECT_EQ(label.text(), caption);
+        const int stretch = label.font().stretch();
+        EXPECT_EQ(label.wordWrap(), c.fit == AsItIs);
+        if (c.fit == AsItIs) {
+            EXPECT_EQ(stretch, QFont::Unstretched);
+        } else if (c.fit == NarrowedToFit) {
+            EXPECT_GT(stretch, kNarrowestStretch);
+            EXPECT_LT(stretch, QFont::Unstretched);
+            EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(caption), label.width());
+        } else {
+            EXPECT_EQ(stretch, kNarrowestStretch);
+        }
+    }
 }
 
 TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
