@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch root as it would go under /usr and checks what lands
 # there: the program, the desktop entry, the icon sizes and the AppStream metainfo, the
-# last three with the freedesktop and AppStream validators.
+# last three with the freedesktop and AppStream validators, and the metainfo's releases
+# against the Debian changelog.
 set -euo pipefail
 build=$1
 root=$(mktemp -d)
@@ -25,11 +26,50 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects $id.deskto
 grep -qx 'Exec=tagwright %f' "$entry" || fail "Exec is not 'tagwright %f'"
 grep -qx "Icon=$id" "$entry" || fail "Icon is not $id"
 
-appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" ||
-    fail "appstreamcli rejects the metainfo"
+# AppStream's validator, with its pedantic hints too: it must find nothing to say, for it exits
+# with success on anything short of an error. The one hint let through: the ID's capital T. The
+# ID names the desktop entry that people's own file associations point at, and a new ID would
+# make software centres take Tagwright for another program.
+appstream_clean() {
+    local what=$1
+    shift
+    local report
+    if ! report=$(appstreamcli "$@" --pedantic --explain --no-net 2>&1) ||
+        grep '^[EWIP]: ' <<<"$report" | grep -vq ': cid-contains-uppercase-letter '; then
+        echo "$report"
+        fail "appstreamcli finds fault with $what"
+    fi
+}
+metainfo=$share/metainfo/$id.metainfo.xml
+appstream_clean "the metainfo" validate "$metainfo"
 # The tree as a whole: the metainfo's launchable names a desktop entry that is there, with an
 # icon that is there.
-appstreamcli validate-tree --no-net "$root/usr" || fail "appstreamcli rejects the install tree"
+appstream_clean "the install tree" validate-tree "$root/usr"
+
+# A release in the metainfo for each entry of the Debian changelog, newest first, on the same
+# day, the newest being the version the program tells.
+changelog=$(mktemp)
+zcat "$share/doc/tagwright/changelog.gz" >"$changelog"
+expected_releases=$(dpkg-parsechangelog -l "$changelog" --all --format rfc822 |
+    while IFS=': ' read -r field value; do
+        case $field in
+        # The upstream version: no epoch, no Debian revision.
+        Version) version=${value#*:} && version=${version%-*} ;;
+        Timestamp) echo "$version $(date -u -d "@$value" +%F)" ;;
+        esac
+    done)
+rm -f "$changelog"
+releases=$({ grep -o '<release [^>]*>' "$metainfo" || true; } |
+    sed -E 's/.*version="([^"]*)".*date="([^"]*)".*/\1 \2/')
+[[ -n $expected_releases && $releases == "$expected_releases" ]] ||
+    fail "the metainfo's releases ($releases) are not the changelog's ($expected_releases)"
+newest=$(head -1 <<<"$releases" | cut -d' ' -f1)
+[[ $("$root/usr/bin/tagwright" --version) == "Tagwright $newest" ]] ||
+    fail "the program's version is not the newest release, $newest"
+# The screenshots and the homepage are on the maintainer's site, over https.
+grep -q '<url type="homepage">https://[^<]*</url>' "$metainfo" || fail "no https homepage"
+[[ $(grep -c '<image>https://[^<]*\.png</image>' "$metainfo") -ge 2 ]] ||
+    fail "the metainfo lacks the README's two screenshots"
 
 grep -q '<svg' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
 png_size() {

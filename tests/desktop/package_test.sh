@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks its files and its control
-# fields, the dependencies among them as dpkg-shlibdeps worked them out.
+# fields, the dependencies among them as dpkg-shlibdeps worked them out, the program's
+# hardening, and that lintian finds nothing that an override with its reason does not answer.
 set -euo pipefail
 build=$1
+# "sanitized" for the AddressSanitizer build, which leaves _FORTIFY_SOURCE out (ASan replaces
+# the functions it would check); never a build that is shipped.
+kind=${2:-hardened}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -32,6 +36,7 @@ expected=(
     ./usr/share/doc/tagwright/copyright
     ./usr/share/doc/tagwright/changelog.gz
     ./usr/share/man/man1/tagwright.1.gz
+    ./usr/share/lintian/overrides/tagwright
     ./usr/share/tagwright/translations/tagwright_de.qm
 )
 for side in 16 24 32 48 64 128 256; do
@@ -58,10 +63,33 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libtidy5de
     [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: $depends"
 done
 
-# Debian's own checker, with every tag it knows; lintian complains when run as root, which CI
+# The program as Debian hardens it: lintian checks for PIE, RELRO, BIND_NOW and the fortified
+# functions, but not for the stack protector, nor that the sections Debian strips are gone.
+program=$out/tagwright
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/tagwright >"$program"
+# Read whole first: grep -q would end a pipe early, which pipefail takes for a failure.
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "the program is built without a stack protector"
+sections=$(readelf -S -W "$program")
+for section in .comment .note; do
+    if grep -qF "] $section " <<<"$sections"; then
+        fail "the program keeps its $section section"
+    fi
+done
+
+# Every override says why, in a comment just above it.
+overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/tagwright)
+unexplained=$(awk '/^[^#[:space:]]/ && previous !~ /^#/ { print } { previous = $0 }' <<<"$overrides")
+[[ -z $unexplained ]] || fail "lintian overrides without a reason above them: $unexplained"
+
+# Debian's own checker, with every tag it knows, pedantic and experimental ones too: it must
+# report nothing that an override does not answer. lintian complains when run as root, which CI
 # is, on standard error only.
-if ! lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" \
-    >"$out/lintian.log" 2>"$out/lintian.err"; then
+not_applicable=()
+[[ $kind == sanitized ]] && not_applicable=(--suppress-tags hardening-no-fortify-functions)
+if ! lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+    --fail-on error,warning,info,pedantic,experimental "${not_applicable[@]}" "$deb" \
+    >"$out/lintian.log" 2>"$out/lintian.err" || [[ -s $out/lintian.log ]]; then
     cat "$out/lintian.log" "$out/lintian.err"
     fail "lintian reports the package"
 fi
