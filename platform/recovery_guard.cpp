@@ -93,6 +93,7 @@ void handleSignals(bool handle)
 
 RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     : QObject(parent)
+    , m_batchMs(batchMs)
 {
     installExitHook();
     handleSignals(true);
@@ -141,10 +142,38 @@ void RecoveryGuard::unwatch(RecoveryJournal &journal)
 void RecoveryGuard::flushAll(bool tellFailures)
 {
     m_timer.stop();
+    IoResult firstFailure = IoResult::done();
+    bool pending = false;
     for (RecoveryJournal *journal : m_journals) {
-        if (IoResult result = journal->sync(); !result.ok && tellFailures && m_failureHandler)
-            m_failureHandler(result);
+        if (IoResult result = journal->sync(); !result.ok && firstFailure.ok)
+            firstFailure = std::move(result);
+        pending = pending || journal->hasPending();
     }
+    if (firstFailure.ok) {
+        m_retryMs = 0;
+        m_timer.setInterval(m_batchMs);
+        if (m_failing) {
+            m_failing = false;
+            tell(firstFailure, tellFailures);
+        }
+        return;
+    }
+    // A failed journal keeps what it could not write pending, and no new change wakes the
+    // timer while something is pending: only this retry writes it.
+    m_retryMs = m_retryMs == 0 ? m_batchMs : std::min(2 * m_retryMs, kLongestRetryMs);
+    m_timer.setInterval(m_retryMs);
+    if (pending)
+        m_timer.start();
+    if (!m_failing) {
+        m_failing = true;
+        tell(firstFailure, tellFailures);
+    }
+}
+
+void RecoveryGuard::tell(const IoResult &result, bool tellFailures)
+{
+    if (tellFailures && m_failureHandler)
+        m_failureHandler(result);
 }
 
 void RecoveryGuard::takeSignal()

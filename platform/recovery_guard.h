@@ -20,10 +20,12 @@ namespace tagwright {
 // warning and passes every message on), ends through exit() or leaves its event loop. After
 // a signal it dies of that signal: returning into a modal box's caller would run its command
 // on an answer nobody gave. One per program; the journals it watches must outlive it or be
-// unwatched.
+// unwatched. A write that fails (a full disk, a folder gone) is tried again while anything is
+// pending, each wait twice the last up to kLongestRetryMs, so a journal never stops for good.
 class RecoveryGuard final : public QObject {
 public:
     static constexpr int kBatchMs = 1000;
+    static constexpr int kLongestRetryMs = 60'000;
 
     explicit RecoveryGuard(int batchMs = kBatchMs, QObject *parent = nullptr);
     ~RecoveryGuard() override;
@@ -33,16 +35,22 @@ public:
     // Writes and syncs every watched journal now; failures are told only when asked for (the
     // crash paths do not ask: nothing may be shown then).
     void flushAll(bool tellFailures = true);
-    // Told each failure to write a journal; the journal starts over at the next batch.
+    // Told once when writing the journals starts to fail (the first failure's reason), and
+    // once when they are written again (an IoResult that is ok); not on the crash paths.
     void setFailureHandler(std::function<void(const IoResult &)> handler)
     {
         m_failureHandler = std::move(handler);
     }
+    bool failing() const { return m_failing; }
 
 private:
     void takeSignal();
+    void tell(const IoResult &result, bool tellFailures);
 
     QTimer m_timer;
+    const int m_batchMs;
+    int m_retryMs = 0; // the wait before the next try while failing
+    bool m_failing = false;
     QSocketNotifier *m_notifier = nullptr;
     std::vector<RecoveryJournal *> m_journals;
     std::function<void(const IoResult &)> m_failureHandler;

@@ -28,6 +28,7 @@ public:
     bool enabled() const { return m_opened.ok; }
     const std::string &error() const { return m_opened.error; }
     RecoveryGuard &guard() { return m_guard; }
+    const std::string &folder() const { return m_store.folder(); }
 
     // A journal that follows the buffer from now on, for the document with this header; the
     // buffer must not outlive this session. Whenever a command makes the text its file's or a

@@ -1111,6 +1111,18 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>No web browser was found to show &quot;%1&quot;. Install one, or make one the desktop&apos;s default web browser.</source>
         <translation>Es wurde kein Webbrowser gefunden, der „%1“ zeigen könnte. Installieren Sie einen, oder machen Sie einen zum Standard-Webbrowser des Desktops.</translation>
     </message>
+    <message>
+        <source>Recovery</source>
+        <translation>Wiederherstellung</translation>
+    </message>
+    <message>
+        <source>Tagwright can write its recovery files in &quot;%1&quot; again: unsaved text is kept safe again.</source>
+        <translation>Tagwright kann seine Wiederherstellungsdateien in „%1“ wieder schreiben: ungesicherter Text ist wieder geschützt.</translation>
+    </message>
+    <message>
+        <source>Unsaved text is not being kept safe: Tagwright cannot write its recovery files in &quot;%1&quot; (%2). It goes on trying; save your work to keep it.</source>
+        <translation>Ungesicherter Text ist nicht geschützt: Tagwright kann seine Wiederherstellungsdateien in „%1“ nicht schreiben (%2). Es versucht es weiter; speichern Sie Ihre Arbeit, um sie zu behalten.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

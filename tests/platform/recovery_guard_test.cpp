@@ -212,6 +212,79 @@ TEST_F(RecoveryGuardTest, BatchTimerWritesWithoutAnyEnding)
     ::close(child.ready);
 }
 
+// The real journal file, whose first writes fail as on a full disk.
+class FullDiskAtFirst final : public JournalStorage {
+public:
+    FullDiskAtFirst(const std::string &path, int failures)
+        : m_file(path)
+        , m_failures(failures)
+    {}
+    int attempts = 0;
+
+    IoResult replace(std::string_view head, const TextSource &text) override
+    {
+        return fail() ? full() : m_file.replace(head, text);
+    }
+    IoResult replaceCopying(std::string_view head, const std::string &path,
+                            const FileIdentity &identity) override
+    {
+        return fail() ? full() : m_file.replaceCopying(head, path, identity);
+    }
+    IoResult append(std::string_view bytes) override
+    {
+        return fail() ? full() : m_file.append(bytes);
+    }
+    IoResult sync() override { return m_file.sync(); }
+    void remove() override { m_file.remove(); }
+
+private:
+    bool fail() { return ++attempts <= m_failures; }
+    static IoResult full() { return IoResult::failed("No space left on device"); }
+
+    PosixJournalStorage m_file;
+    int m_failures;
+};
+
+// After failed writes the guard tries again by itself, later each time, until the journal
+// holds every edit; it tells of the failure once and of the recovery once.
+TEST_F(RecoveryGuardTest, AFailedWriteIsTriedAgainAndToldOnceEachWay)
+{
+    const Child child = spawn([&](int) {
+        int argc = 1;
+        char name[] = "editor";
+        char *argv[] = {name, nullptr};
+        QCoreApplication application(argc, argv);
+        FullDiskAtFirst storage(journal, 3);
+        StringTextBuffer buffer("start");
+        RecoveryJournal recovery(storage, textOf(buffer));
+        follow(recovery, buffer);
+        recovery.reset({"/doc.html", "UTF-8"});
+        RecoveryGuard guard(20);
+        std::string told;
+        guard.setFailureHandler([&](const IoResult &result) {
+            told += result.ok ? "ok;" : result.error + ";";
+        });
+        guard.watch(recovery);
+        buffer.replace(0, 0, "first ");
+        // Edits while the writes fail, as the user goes on typing.
+        QTimer::singleShot(30, [&] { buffer.replace(buffer.size(), 0, " latest"); });
+        QTimer::singleShot(60, [&] { buffer.replace(buffer.size(), 0, "!"); });
+        QTimer::singleShot(3000, [&] { application.quit(); });
+        QCoreApplication::exec();
+        if (told != "No space left on device;ok;")
+            return 10;
+        // 20, 40 and 80 ms of waiting, then the write that works: no try a batch.
+        if (storage.attempts < 4 || storage.attempts > 8)
+            return 11;
+        return guard.failing() ? 12 : 0;
+    });
+    const int status = awaitEnd(child.pid);
+    ::close(child.ready);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(replayed(journal), "first start latest!");
+}
+
 TEST_F(RecoveryGuardTest, LeavesSignalsAsTheyWereWhenIgnoredOrWhenGone)
 {
     struct Case {
