@@ -185,18 +185,16 @@ void Program::trackInRecovery(RecoverySession &recovery)
     m_journal = &recovery.track(m_journalText, journalHeader(m_frmTest));
     recovery.guard().setFailureHandler([this, &recovery](const IoResult &result) {
         static constexpr std::string_view kTitle = QT_TRANSLATE_NOOP("Tagwright", "Recovery");
-        const std::string text = filledIn(
-            translated(result.ok ? QT_TRANSLATE_NOOP(
-                                       "Tagwright", "Tagwright can write its recovery files in "
-                                                    "\"%1\" again: unsaved text is kept safe "
-                                                    "again.")
-                                 : QT_TRANSLATE_NOOP(
-                                       "Tagwright", "Unsaved text is not being kept safe: "
-                                                    "Tagwright cannot write its recovery files "
-                                                    "in \"%1\" (%2). It goes on trying; save "
-                                                    "your work to keep it."))
-                .toStdString(),
-            {recovery.folder(), result.error});
+        const std::string_view marked =
+            result.ok
+                ? QT_TRANSLATE_NOOP("Tagwright", "Tagwright can write its recovery files in \"%1\" "
+                                                 "again: unsaved text is kept safe again.")
+                : QT_TRANSLATE_NOOP("Tagwright",
+                                    "Unsaved text is not being kept safe: Tagwright cannot "
+                                    "write its recovery files in \"%1\" (%2). It goes on "
+                                    "trying; save your work to keep it.");
+        const std::string text =
+            filledIn(translated(marked).toStdString(), {recovery.folder(), result.error});
         // After the write that failed has ended: the box's own event loop may run the next.
         QTimer::singleShot(0, &m_frmTest, [this, text] {
             m_services.prompts.tell(text, translated(kTitle).toStdString());

@@ -2,8 +2,8 @@
 #include "platform/desktop_browser.h"
 
 #include "core/browser_choice.h"
+#include "platform/path_names.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,11 +14,6 @@
 namespace tagwright {
 
 namespace {
-
-QString decoded(const std::string &bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 std::string encoded(const QString &name)
 {
@@ -33,7 +28,7 @@ public:
     {
         // Not a pipe, which would hold the preview until something wrote to it, nor more
         // than an association file or a desktop entry ever holds.
-        const QFileInfo info(decoded(path));
+        const QFileInfo info(pathToQt(path));
         QFile file(info.filePath());
         if (!info.isFile() || info.size() > kMaximumFileSize || !file.open(QIODevice::ReadOnly))
             return {};
@@ -42,7 +37,7 @@ public:
 
     std::optional<std::string> findProgram(const std::string &command) const override
     {
-        const QString name = decoded(command);
+        const QString name = pathToQt(command);
         // A relative path would depend on the folder Tagwright was started from.
         if (name.contains(u'/') && !name.startsWith(u'/'))
             return {};
@@ -54,7 +49,7 @@ public:
 
     std::string realPath(const std::string &path) const override
     {
-        const QString real = QFileInfo(decoded(path)).canonicalFilePath();
+        const QString real = QFileInfo(pathToQt(path)).canonicalFilePath();
         return real.isEmpty() ? path : encoded(real);
     }
 };
@@ -74,7 +69,7 @@ BrowserStart DesktopBrowser::show(const std::string &path)
     search.places = xdgPlaces(environmentVariable);
     search.ownProgram = encoded(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     search.browserVariable = environmentVariable("BROWSER");
-    search.url = QUrl::fromLocalFile(decoded(path)).toEncoded().toStdString();
+    search.url = QUrl::fromLocalFile(pathToQt(path)).toEncoded().toStdString();
     search.path = path;
     const MachineFiles files;
     const std::vector<BrowserLaunch> launches = browserLaunches(search, files);
@@ -83,8 +78,8 @@ BrowserStart DesktopBrowser::show(const std::string &path)
     for (const BrowserLaunch &launch : launches) {
         QStringList arguments;
         for (const std::string &argument : launch.arguments)
-            arguments.append(decoded(argument));
-        if (QProcess::startDetached(decoded(launch.program), arguments))
+            arguments.append(pathToQt(argument));
+        if (QProcess::startDetached(pathToQt(launch.program), arguments))
             return BrowserStart::Started;
     }
     return BrowserStart::Failed;

@@ -150,24 +150,22 @@ void RecoveryGuard::flushAll(bool tellFailures)
         pending = pending || journal->hasPending();
     }
     if (firstFailure.ok) {
-        m_retryMs = 0;
-        m_timer.setInterval(m_batchMs);
-        if (m_failing) {
-            m_failing = false;
+        if (failing()) {
+            m_retryMs = 0;
+            m_timer.setInterval(m_batchMs);
             tell(firstFailure, tellFailures);
         }
         return;
     }
     // A failed journal keeps what it could not write pending, and no new change wakes the
     // timer while something is pending: only this retry writes it.
-    m_retryMs = m_retryMs == 0 ? m_batchMs : std::min(2 * m_retryMs, kLongestRetryMs);
+    const bool wasFailing = failing();
+    m_retryMs = wasFailing ? std::min(2 * m_retryMs, kLongestRetryMs) : std::max(m_batchMs, 1);
     m_timer.setInterval(m_retryMs);
     if (pending)
         m_timer.start();
-    if (!m_failing) {
-        m_failing = true;
+    if (!wasFailing)
         tell(firstFailure, tellFailures);
-    }
 }
 
 void RecoveryGuard::tell(const IoResult &result, bool tellFailures)

@@ -41,7 +41,7 @@ public:
     {
         m_failureHandler = std::move(handler);
     }
-    bool failing() const { return m_failing; }
+    bool failing() const { return m_retryMs != 0; }
 
 private:
     void takeSignal();
@@ -49,8 +49,7 @@ private:
 
     QTimer m_timer;
     const int m_batchMs;
-    int m_retryMs = 0; // the wait before the next try while failing
-    bool m_failing = false;
+    int m_retryMs = 0; // the wait before the next try; 0 while the writes work
     QSocketNotifier *m_notifier = nullptr;
     std::vector<RecoveryJournal *> m_journals;
     std::function<void(const IoResult &)> m_failureHandler;
