@@ -7,6 +7,7 @@
 #include "core/prompted_commands.h"
 #include "core/prompts.h"
 #include "core/recovery_journal.h"
+#include "core/text_document.h"
 #include "core/text_encoding.h"
 #include "dialogs/frm_graphic_link.h"
 #include "dialogs/frm_links.h"
@@ -155,27 +156,43 @@ void Program::start(const std::function<void()> &waitForNotice)
 
 namespace {
 
-// The names a recovery file gives the encodings its bytes are in.
-constexpr std::pair<TextEncoding, std::string_view> kJournalEncodings[] = {
-    {TextEncoding::Utf8, "UTF-8"},
-    {TextEncoding::Latin1, "ISO-8859-1"},
-    {TextEncoding::Utf16Le, "UTF-16LE"},
-    {TextEncoding::Utf16Be, "UTF-16BE"},
+// The names a recovery file gives the encodings of its document: the file's, and how its
+// bytes are stored where that differs (a UTF-16 file's text is always UTF-8).
+struct JournalEncoding {
+    TextEncoding file;
+    TextEncoding stored;
+    std::string_view name;
+};
+constexpr JournalEncoding kJournalEncodings[] = {
+    {TextEncoding::Utf8, TextEncoding::Utf8, "UTF-8"},
+    {TextEncoding::Latin1, TextEncoding::Latin1, "ISO-8859-1"},
+    {TextEncoding::Utf16Le, TextEncoding::Utf8, "UTF-16LE"},
+    {TextEncoding::Utf16Be, TextEncoding::Utf8, "UTF-16BE"},
+    // A one-byte file given a character beyond its reach.
+    {TextEncoding::Latin1, TextEncoding::Utf8, "ISO-8859-1-AS-UTF-8"},
 };
 
-std::string_view journalEncodingName(TextEncoding encoding)
+std::string_view journalEncodingName(const TextDocument &text)
 {
-    for (const auto &[known, spelt] : kJournalEncodings) {
-        if (known == encoding)
-            return spelt;
+    for (const JournalEncoding &known : kJournalEncodings) {
+        if (known.file == text.fileEncoding() && known.stored == text.storedEncoding())
+            return known.name;
     }
     return {};
 }
 
+const JournalEncoding *journalEncodingNamed(std::string_view name)
+{
+    for (const JournalEncoding &known : kJournalEncodings) {
+        if (known.name == name)
+            return &known;
+    }
+    return nullptr;
+}
+
 JournalHeader journalHeader(FrmTest &window)
 {
-    return {window.document().DocumentPath(),
-            std::string(journalEncodingName(window.area().encoding()))};
+    return {window.document().DocumentPath(), std::string(journalEncodingName(window.text()))};
 }
 
 } // namespace
@@ -183,6 +200,12 @@ JournalHeader journalHeader(FrmTest &window)
 void Program::trackInRecovery(RecoverySession &recovery)
 {
     m_journal = &recovery.track(m_journalText, journalHeader(m_frmTest));
+    // Stored anew in another encoding, the text's next records would not fit the snapshot's.
+    m_frmTest.text().addListener({[this](const DocumentChange &change) {
+                                      if (change.reencoded)
+                                          m_journal->rename(journalHeader(m_frmTest));
+                                  },
+                                  {}});
     recovery.guard().setFailureHandler([this, &recovery](const IoResult &result) {
         static constexpr std::string_view kTitle = QT_TRANSLATE_NOOP("Tagwright", "Recovery");
         const std::string_view marked =
@@ -209,29 +232,34 @@ void Program::followWhetherTheTextIsTheFiles()
         if (!m_journal)
             return;
         // The file can stand for the text's bytes only where those are the file's.
-        const bool bytesAreTheFiles = !isUtf16(m_frmTest.area().encoding());
+        const TextDocument &text = m_frmTest.text();
+        const bool bytesAreTheFiles = text.fileEncoding() == text.storedEncoding();
         m_journal->reset(journalHeader(m_frmTest), bytesAreTheFiles ? file : std::nullopt);
     });
-    m_frmTest.txtinput().addChangeListener(
-        [this](const TextChange &) { m_preview.setTextIsTheFiles(false); });
+    m_frmTest.text().addListener(
+        {[this](const DocumentChange &) { m_preview.setTextIsTheFiles(false); }, {}});
 }
 
 bool Program::restore(RecoveredText &&recovered)
 {
     std::string bytes = std::move(recovered.bytes);
-    for (const TextEncoding utf16 : {TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
-        if (recovered.header.encoding == journalEncodingName(utf16)) {
-            std::string file(utf16Mark(utf16));
-            appendUtf16(file, bytes, utf16);
-            bytes = std::move(file);
-        }
+    const JournalEncoding *encoding = journalEncodingNamed(recovered.header.encoding);
+    if (encoding && isUtf16(encoding->file)) {
+        std::string file(utf16Mark(encoding->file));
+        appendUtf16(file, bytes, encoding->file);
+        bytes = std::move(file);
     }
     const SplitFile file = splitFinalBreak(bytes);
     DocumentState &document = m_frmTest.document();
-    m_frmTest.area().setContents(file.text);
+    if (encoding && encoding->file != encoding->stored && !isUtf16(encoding->file)) {
+        m_frmTest.text().replaceText(std::make_unique<TextBuffer>(file.text), encoding->stored,
+                                     encoding->file);
+    } else {
+        m_frmTest.area().setContents(file.text);
+    }
     document.setFinalBreak(file.finalBreak);
     document.SetDocumentFile(recovered.header.path);
-    m_frmTest.txtinput().markModified();
+    m_frmTest.text().markModified();
     m_journal->reset(journalHeader(m_frmTest));
     return m_journal->writeNow().ok;
 }
@@ -239,7 +267,7 @@ bool Program::restore(RecoveredText &&recovered)
 std::string Program::JournalText::finalBreak() const
 {
     const std::string &bytes = m_window.document().finalBreak();
-    const TextEncoding encoding = m_window.area().encoding();
+    const TextEncoding encoding = m_window.text().fileEncoding();
     if (!isUtf16(encoding))
         return bytes;
     return utf16ToUtf8(bytes, encoding).value_or(std::string());
@@ -247,23 +275,25 @@ std::string Program::JournalText::finalBreak() const
 
 std::size_t Program::JournalText::size() const
 {
-    return m_window.txtinput().buffer().size() + finalBreak().size();
+    return m_window.text().size() + finalBreak().size();
 }
 
 void Program::JournalText::forEachPiece(const std::function<void(std::string_view)> &visit) const
 {
-    m_window.txtinput().buffer().forEachPiece(visit);
+    m_window.text().buffer().forEachPiece(visit);
     visit(finalBreak());
 }
 
 bool Program::JournalText::isModified() const
 {
-    return m_window.txtinput().isModified();
+    return m_window.text().isModified();
 }
 
 void Program::JournalText::addChangeListener(std::function<void(const TextChange &)> listener)
 {
-    m_window.txtinput().addChangeListener(std::move(listener));
+    m_window.text().addListener(
+        {[listener = std::move(listener)](const DocumentChange &change) { listener(change.text); },
+         {}});
 }
 
 void Program::openGivenFile(const std::string &path)
@@ -355,8 +385,8 @@ void Program::registerHandlers()
         m_commands.set(command, handler);
     // Undo and Redo are greyed while there is nothing to undo or redo.
     TextView &view = m_frmTest.txtinput();
-    m_frmTest.action(Command::Undo)->setEnabled(view.buffer().canUndo());
-    m_frmTest.action(Command::Redo)->setEnabled(view.buffer().canRedo());
+    m_frmTest.action(Command::Undo)->setEnabled(m_frmTest.text().canUndo());
+    m_frmTest.action(Command::Redo)->setEnabled(m_frmTest.text().canRedo());
     QObject::connect(&view, &TextView::undoAvailable, m_frmTest.action(Command::Undo),
                      &QAction::setEnabled);
     QObject::connect(&view, &TextView::redoAvailable, m_frmTest.action(Command::Redo),

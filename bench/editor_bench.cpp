@@ -123,7 +123,7 @@ double seconds(Clock::time_point start)
 // Ten characters from the middle of the document, as the user would select them.
 void selectMiddle(TextView &view)
 {
-    const std::size_t middle = view.buffer().size() / 2;
+    const std::size_t middle = view.document().buffer().size() / 2;
     view.select(middle, middle + 10);
 }
 

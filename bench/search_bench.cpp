@@ -48,7 +48,7 @@ void replaceAllInView(benchmark::State &state, const SearchOptions &options,
         const auto start = std::chrono::steady_clock::now();
         const TextSearch search(options);
         const ReplaceAllEdit edit =
-            search.replaceAll(theView->buffer(), theView->encoding(), replacement);
+            search.replaceAll(theView->document().buffer(), theView->document().storedEncoding(), replacement);
         theView->replaceRange(edit.offset, edit.offset + edit.length, edit.bytes);
         QApplication::processEvents();
         state.SetIterationTime(
@@ -89,7 +89,7 @@ void BM_FindNotFound(benchmark::State &state)
     const TextSearch search(plain("nowhere in the page"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            search.find(theView->buffer(), theView->encoding(), 0, 0, SearchDirection::Forward));
+            search.find(theView->document().buffer(), theView->document().storedEncoding(), 0, 0, SearchDirection::Forward));
     }
 }
 

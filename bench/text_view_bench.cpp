@@ -114,7 +114,7 @@ struct Editor {
     // Ten bytes in the middle of the document, on screen.
     void selectMiddle()
     {
-        const std::size_t middle = view.buffer().size() / 2;
+        const std::size_t middle = view.document().buffer().size() / 2;
         view.select(middle, middle + 10);
         view.viewport()->repaint();
     }
@@ -138,7 +138,7 @@ void timeOpens(benchmark::State &state)
 void BM_ViewOpen(benchmark::State &state)
 {
     timeOpens(state);
-    state.counters["lines"] = static_cast<double>(theEditor->view.buffer().lineCount());
+    state.counters["lines"] = static_cast<double>(theEditor->view.document().buffer().lineCount());
 }
 
 // From the start of a load to the first picture of the document's start.
@@ -150,7 +150,7 @@ void BM_ViewFirstPaint(benchmark::State &state)
         theEditor->held = {};
         const auto start = Clock::now();
         theEditor->loader.start(path);
-        while (!theEditor->view.showsPreview() && theEditor->loader.isLoading())
+        while (!theEditor->view.document().isReadOnly() && theEditor->loader.isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // Without the line numbers' paint: the events it waits for would go on loading.
         theEditor->view.viewport()->repaint();
@@ -323,7 +323,7 @@ void BM_HighlightJump(benchmark::State &state)
     TextView &view = theEditor->view;
     const int mode = static_cast<int>(state.range(0));
     view.setHighlightsHtml(mode != 0);
-    const std::size_t target = view.buffer().lineStart(300000);
+    const std::size_t target = view.document().buffer().lineStart(300000);
     view.select(target, target);
     for (auto _ : state) {
         view.select(0, 0);
@@ -368,7 +368,7 @@ void BM_MemoryAfterOpen(benchmark::State &state)
         const double after = statusKilobytes("VmRSS:");
         state.counters["grown_MB"] = (after - before) / 1024;
     }
-    const double lines = static_cast<double>(theEditor->view.buffer().lineCount());
+    const double lines = static_cast<double>(theEditor->view.document().buffer().lineCount());
     state.counters["budget_MB"] =
         (1.5 * static_cast<double>(megabytes * kMegabyte) + 16 * lines) / kMegabyte;
 }

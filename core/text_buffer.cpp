@@ -430,6 +430,7 @@ struct Edit {
     std::size_t offset = 0;
     std::string removed;
     std::string inserted;
+    std::uint8_t mark = 0;
 };
 
 using Step = std::vector<Edit>;
@@ -450,22 +451,25 @@ struct TextBuffer::Impl {
     std::size_t savePoint = 0; // the value of done when the text was unmodified
     int groupDepth = 0;
     bool groupStepOpen = false;  // the last step takes the group's next edit
+    bool joinsNext = false;      // the last step takes the next edit, whatever it is
     bool typingOpen = false;     // the last step takes the next typed edit
     std::size_t typingCaret = 0; // where the last typed edit stopped
     std::vector<std::function<void(const TextChange &)>> listeners;
 
-    void apply(std::size_t offset, std::size_t length, std::string_view bytes)
+    void apply(std::size_t offset, std::size_t length, std::string_view bytes,
+               std::uint8_t mark)
     {
         storage.replace(offset, length, bytes);
-        const TextChange change{offset, length, bytes};
+        const TextChange change{offset, length, bytes, mark};
         for (const auto &listener : listeners)
             listener(change);
     }
 
     // Applies a new edit and gives the step it was recorded in.
-    Step &record(std::size_t offset, std::size_t length, std::string_view bytes, bool joinLast)
+    Step &record(std::size_t offset, std::size_t length, std::string_view bytes, bool joinLast,
+                 std::uint8_t mark)
     {
-        Edit edit{offset, storage.bytes(offset, length), std::string(bytes)};
+        Edit edit{offset, storage.bytes(offset, length), std::string(bytes), mark};
         if (!joinLast) {
             steps.resize(done);
             if (savePoint != kNoStep && savePoint > done)
@@ -474,18 +478,26 @@ struct TextBuffer::Impl {
             ++done;
         }
         steps.back().push_back(std::move(edit));
-        apply(offset, length, bytes);
+        apply(offset, length, bytes, mark);
         return steps.back();
     }
 
-    void edit(std::size_t offset, std::size_t length, std::string_view bytes, bool typing)
+    void edit(std::size_t offset, std::size_t length, std::string_view bytes, bool typing,
+              std::uint8_t mark = 0)
     {
         offset = std::min(offset, storage.size());
         length = std::min(length, storage.size() - offset);
         if (length == 0 && bytes.empty())
             return;
+        if (joinsNext && done == steps.size() && done > 0) {
+            joinsNext = false;
+            record(offset, length, bytes, true, mark);
+            typingOpen = false;
+            return;
+        }
+        joinsNext = false;
         if (groupDepth > 0) {
-            record(offset, length, bytes, groupStepOpen);
+            record(offset, length, bytes, groupStepOpen, mark);
             groupStepOpen = true;
             typingOpen = false;
             return;
@@ -493,7 +505,7 @@ struct TextBuffer::Impl {
         const bool continues = offset == typingCaret || offset + length == typingCaret;
         const bool sameLine = !HoldsBreak(bytes) && !HoldsBreak(storage.bytes(offset, length));
         const bool join = typing && typingOpen && continues && sameLine;
-        record(offset, length, bytes, join);
+        record(offset, length, bytes, join, mark);
         typingOpen = typing && sameLine;
         typingCaret = offset + bytes.size();
     }
@@ -502,6 +514,7 @@ struct TextBuffer::Impl {
     {
         groupStepOpen = false;
         typingOpen = false;
+        joinsNext = false;
     }
 };
 
@@ -600,6 +613,17 @@ void TextBuffer::type(std::size_t offset, std::size_t length, std::string_view b
     m_impl->edit(offset, length, bytes, true);
 }
 
+void TextBuffer::replaceMarked(std::size_t offset, std::size_t length, std::string_view bytes,
+                               std::uint8_t mark)
+{
+    m_impl->edit(offset, length, bytes, false, mark);
+}
+
+void TextBuffer::joinNextEdit()
+{
+    m_impl->joinsNext = true;
+}
+
 void TextBuffer::beginGroup()
 {
     if (m_impl->groupDepth++ == 0)
@@ -662,7 +686,7 @@ TextBuffer::Range TextBuffer::undo()
     const Step &step = m_impl->steps[--m_impl->done];
     bool any = false;
     for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
-        m_impl->apply(edit->offset, edit->inserted.size(), edit->removed);
+        m_impl->apply(edit->offset, edit->inserted.size(), edit->removed, edit->mark);
         Cover(range, any, edit->offset, edit->inserted.size(), edit->removed.size());
     }
     return range;
@@ -677,7 +701,7 @@ TextBuffer::Range TextBuffer::redo()
     const Step &step = m_impl->steps[m_impl->done++];
     bool any = false;
     for (const Edit &edit : step) {
-        m_impl->apply(edit.offset, edit.removed.size(), edit.inserted);
+        m_impl->apply(edit.offset, edit.removed.size(), edit.inserted, edit.mark);
         Cover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
     }
     return range;

@@ -19,6 +19,8 @@ struct TextChange {
     std::size_t offset = 0;
     std::size_t removed = 0;
     std::string_view inserted;
+    // What the edit's maker marked it with (replaceMarked()), told again by its undo and redo.
+    std::uint8_t mark = 0;
 };
 
 // The document's bytes exactly as read, in the encoding they are stored in (UTF-8 or one
@@ -69,6 +71,13 @@ public:
     // Like replace(), but joins the previous step when that was typing too and this one
     // goes on where it stopped on the same line: a word typed is one undo step.
     void type(std::size_t offset, std::size_t length, std::string_view bytes);
+    // Like replace(), with a mark its change carries to the listeners, now and at every undo
+    // and redo of it: for an edit whose meaning they must know (a change of encoding).
+    void replaceMarked(std::size_t offset, std::size_t length, std::string_view bytes,
+                       std::uint8_t mark);
+    // The next edit joins the last step, whatever it is (unless an undo, redo or group
+    // comes first): for an edit made on the way to the one asked for.
+    void joinNextEdit();
     // Edits between beginGroup() and endGroup() are one undo step; groups nest.
     void beginGroup();
     void endGroup();

@@ -55,10 +55,10 @@ void HtmlCheck::run()
         return;
 
     std::string snapshot;
-    const TextBuffer &buffer = m_view.buffer();
+    const TextBuffer &buffer = m_view.document().buffer();
     snapshot.reserve(buffer.size());
     buffer.forEachPiece([&snapshot](std::string_view piece) { snapshot.append(piece); });
-    const TextEncoding encoding = m_view.encoding();
+    const TextEncoding encoding = m_view.document().storedEncoding();
     m_textChanged = false;
     m_stop = false;
     m_window->showChecking(snapshot.size());
@@ -110,7 +110,7 @@ void HtmlCheck::end(std::optional<std::vector<HtmlFinding>> findings)
 void HtmlCheck::goTo(const HtmlFinding &finding)
 {
     if (const std::optional<std::size_t> offset =
-            offsetOfFinding(m_view.buffer(), m_view.encoding(), finding.line, finding.column)) {
+            offsetOfFinding(m_view.document().buffer(), m_view.document().storedEncoding(), finding.line, finding.column)) {
         m_view.select(*offset, *offset);
         m_view.ensureCaretVisible();
     }

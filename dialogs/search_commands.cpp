@@ -107,7 +107,7 @@ void SearchCommands::open(ModelessDialog<FrmFind> &holder)
         QObject::connect(asking, &FrmFind::replaceAllClicked, asking,
                          [this, asking] { replaceAll(*asking); });
     }
-    const TextBuffer &buffer = m_view.buffer();
+    const TextBuffer &buffer = m_view.document().buffer();
     const std::size_t start = m_view.selectionStart();
     const std::size_t end = m_view.selectionEnd();
     if (start != end && end - start <= kLongestSelectionTaken &&
@@ -132,7 +132,7 @@ void SearchCommands::findWith(const SearchOptions &options, SearchDirection dire
     }
     m_last = options;
     const std::optional<FoundMatch> found =
-        search.find(m_view.buffer(), m_view.encoding(), m_view.selectionStart(),
+        search.find(m_view.document().buffer(), m_view.document().storedEncoding(), m_view.selectionStart(),
                     m_view.selectionEnd(), direction);
     if (!found) {
         say(window, notFound(options.pattern));
@@ -149,7 +149,7 @@ void SearchCommands::replaceOne(FrmFind &window)
     m_lastReplacement = window.replacement();
     const TextMatch selection{m_view.selectionStart(),
                               m_view.selectionEnd() - m_view.selectionStart()};
-    if (const auto match = search.matchAt(m_view.buffer(), m_view.encoding(), selection))
+    if (const auto match = search.matchAt(m_view.document().buffer(), m_view.document().storedEncoding(), selection))
         m_view.replaceSelection(search.expanded(*match, m_lastReplacement).toStdString());
     findWith(options, SearchDirection::Forward, &window);
 }
@@ -166,15 +166,14 @@ void SearchCommands::replaceAll(FrmFind &window)
     m_lastReplacement = window.replacement();
     // Looked for first, so that a replacement a one-byte document cannot hold stores it as
     // UTF-8 only when something is replaced.
-    if (!search.find(m_view.buffer(), m_view.encoding(), 0, 0, SearchDirection::Forward)) {
+    if (!search.find(m_view.document().buffer(), m_view.document().storedEncoding(), 0, 0, SearchDirection::Forward)) {
         say(&window, notFound(options.pattern));
         return;
     }
-    std::string stored;
-    if (!m_view.toStorage(m_lastReplacement.toStdString(), stored))
+    if (!m_view.document().storable(m_lastReplacement.toStdString()))
         return;
     const ReplaceAllEdit edit =
-        search.replaceAll(m_view.buffer(), m_view.encoding(), m_lastReplacement);
+        search.replaceAll(m_view.document().buffer(), m_view.document().storedEncoding(), m_lastReplacement);
     if (m_view.replaceRange(edit.offset, edit.offset + edit.length, edit.bytes))
         say(&window, replacedCount(edit.count));
 }
@@ -185,7 +184,7 @@ void SearchCommands::goToLine()
     FrmGoToLine &window = m_goToLine.show();
     if (fresh) {
         QObject::connect(&window, &FrmGoToLine::lineChosen, &window, [this](std::size_t line) {
-            const TextBuffer &buffer = m_view.buffer();
+            const TextBuffer &buffer = m_view.document().buffer();
             const std::size_t start =
                 buffer.lineStart(std::clamp<std::size_t>(line, 1, buffer.lineCount()) - 1);
             m_view.select(start, start);
@@ -193,7 +192,7 @@ void SearchCommands::goToLine()
             m_view.setFocus();
         });
     }
-    const TextBuffer &buffer = m_view.buffer();
+    const TextBuffer &buffer = m_view.document().buffer();
     window.offer(buffer.lineCount(), buffer.lineOf(m_view.caret()) + 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/caret_status.h"
 #include "core/document_state.h"
+#include "core/text_document.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
 
@@ -24,9 +25,11 @@ QLabel *addField(QStatusBar &bar, const char *name, bool stretch)
 
 } // namespace
 
-DocumentStatusBar::DocumentStatusBar(TextView &view, DocumentState &document, QWidget *parent)
+DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, DocumentState &document,
+                                     QWidget *parent)
     : QStatusBar(parent)
     , m_view(view)
+    , m_text(text)
     , m_document(document)
     , m_position(addField(*this, "lblPosition", true))
     , m_modified(addField(*this, "lblModified", false))
@@ -39,20 +42,22 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, DocumentState &document, QW
     m_update.setInterval(0);
     connect(&m_update, &QTimer::timeout, this, &DocumentStatusBar::showStatus);
 
-    m_view.addChangeListener([this](const TextChange &change) {
-        m_changed = true;
-        m_edited = true;
-        m_columns.changed(change.offset);
-        scheduleUpdate();
-    });
-    // A text changed without an edit is a new document (or a preview, or the one kept
-    // aside coming back), whose lines the counts were not of.
-    connect(&m_view, &TextView::textChanged, this, [this] {
-        if (!m_edited)
+    m_text.addListener({
+        [this](const DocumentChange &change) {
+            m_changed = true;
+            if (change.reencoded)
+                m_columns.clear();
+            else
+                m_columns.changed(change.text.offset);
+            scheduleUpdate();
+        },
+        [this] {
             m_columns.clear();
-        m_edited = false;
-        scheduleUpdate();
+            scheduleUpdate();
+        },
     });
+    // The view showing this document again after another.
+    connect(&m_view, &TextView::textChanged, this, &DocumentStatusBar::scheduleUpdate);
     connect(&m_view, &TextView::modificationChanged, this, [this](bool modified) {
         m_changed = m_changed || modified;
         scheduleUpdate();
@@ -77,20 +82,27 @@ void DocumentStatusBar::showEvent(QShowEvent *event)
 
 void DocumentStatusBar::scheduleUpdate()
 {
-    if (!isHidden() && !m_view.showsPreview())
+    if (!isHidden() && showsText())
         m_update.start();
+}
+
+bool DocumentStatusBar::showsText() const
+{
+    return &m_view.document() == &m_text;
 }
 
 void DocumentStatusBar::showStatus()
 {
     m_update.stop();
+    if (!showsText())
+        return;
     const CaretStatus status =
-        caretStatus(m_view.buffer(), m_view.caret(), m_view.encoding(), m_document.finalBreak(),
-                    m_view.documentEncoding(), m_columns);
+        caretStatus(m_text.buffer(), m_view.caret(), m_text.storedEncoding(),
+                    m_document.finalBreak(), m_text.fileEncoding(), m_columns);
     m_position->setText(translated(positionPattern())
                             .arg(QString::number(status.line), QString::number(status.column)));
     m_modified->setText(translated(modifiedName(m_changed)));
-    m_encoding->setText(translated(encodingName(m_view.documentEncoding())));
+    m_encoding->setText(translated(encodingName(m_text.fileEncoding())));
     m_lineEnd->setText(translated(lineEndName(status.lineEnd)));
 }
 

@@ -11,17 +11,20 @@ class QLabel;
 namespace tagwright {
 
 class DocumentState;
+class TextDocument;
 class TextView;
 
 // The main window's status bar: the caret's line and column (from 1, in characters, a tab
 // being one), whether the text was changed since it was opened, saved or made new, the
-// document's encoding and how the caret's line ends. While it shows it follows the view,
-// once per turn of the event loop however many changes came; hidden, it does nothing, and
-// while a document loads it keeps its texts until the document has come.
+// document's encoding and how the caret's line ends. While it shows it follows the document
+// and the view's caret, once per turn of the event loop however many changes came; hidden,
+// it does nothing, and while the view shows another document (a file's preview) it keeps
+// its texts until the view shows this one again.
 class DocumentStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
-    DocumentStatusBar(TextView &view, DocumentState &document, QWidget *parent = nullptr);
+    DocumentStatusBar(TextView &view, TextDocument &text, DocumentState &document,
+                      QWidget *parent = nullptr);
 
     // The texts shown, in the order they stand.
     QStringList texts() const;
@@ -33,7 +36,10 @@ private:
     void scheduleUpdate();
     void showStatus();
 
+    bool showsText() const;
+
     TextView &m_view;
+    TextDocument &m_text;
     DocumentState &m_document;
     QLabel *m_position;
     QLabel *m_modified;

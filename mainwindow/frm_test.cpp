@@ -30,6 +30,13 @@ namespace tagwright {
 
 namespace {
 
+// The view, now showing document: for the editing area, which edits what the view shows.
+TextView &showing(TextView &view, TextDocument &document)
+{
+    view.setDocument(document);
+    return view;
+}
+
 constexpr TwipsSize kClientSize{9090, 7020};
 constexpr int kStripHeight = 435;     // Picture1
 constexpr int kHeadingBarWidth = 465; // Picture2
@@ -136,9 +143,9 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     , m_commands(commands)
     , m_client(new QWidget(this))
     , m_txtinput(new TextView(m_client))
-    , m_area(*m_txtinput)
+    , m_area(showing(*m_txtinput, m_text))
     , m_document(m_area)
-    , m_statusBar(new DocumentStatusBar(*m_txtinput, m_document, this))
+    , m_statusBar(new DocumentStatusBar(*m_txtinput, m_text, m_document, this))
 {
     setObjectName(QStringLiteral("frmTest"));
     m_document.setTitleListener([this](const std::string &title) {

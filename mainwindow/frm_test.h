@@ -4,6 +4,7 @@
 #include "core/command.h"
 #include "core/document_state.h"
 #include "core/markup.h"
+#include "core/text_document.h"
 #include "mainwindow/menus.h"
 #include "platform/text_view_area.h"
 
@@ -48,6 +49,8 @@ public:
     void load(const StartupSteps &steps);
 
     TextView &txtinput() { return *m_txtinput; }
+    // The document the window edits, whatever its editing area shows for a while.
+    TextDocument &text() { return m_text; }
     EditingArea &area() { return m_area; }
     DocumentState &document() { return m_document; }
     MarkupTarget markupTarget() { return {m_area, m_clipboard}; }
@@ -90,6 +93,7 @@ private:
 
     Clipboard &m_clipboard;
     CommandRunner &m_commands;
+    TextDocument m_text;
     QWidget *m_client = nullptr;
     QWidget *m_picture1 = nullptr;
     QWidget *m_picture2 = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/text_loader.h"
 
 #include "core/text_buffer.h"
+#include "core/text_document.h"
 #include "platform/posix_file.h"
 #include "platform/text_view.h"
 
@@ -26,11 +27,24 @@ struct TextLoader::Load {
 TextLoader::TextLoader(TextView &view, QObject *parent)
     : QObject(parent)
     , m_view(view)
+    , m_document(view.document())
 {}
 
 TextLoader::~TextLoader()
 {
     stopWorker();
+    endPreview();
+}
+
+void TextLoader::endPreview()
+{
+    if (!m_preview)
+        return;
+    m_document.removeListener(m_documentListener);
+    m_view.setDocument(m_document);
+    if (!m_documentReplaced)
+        m_view.setPosition(m_kept);
+    m_preview.reset();
 }
 
 void TextLoader::stopWorker()
@@ -108,8 +122,17 @@ void TextLoader::showFirstPiece(const std::shared_ptr<Load> &load, std::string b
         return;
     // The piece may end inside a character or between a CR and its LF; the preview is only
     // shown, never edited or saved.
-    m_view.showPreview(std::make_unique<TextBuffer>(bytes),
-                       utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    if (!m_preview) {
+        m_kept = m_view.position();
+        m_documentReplaced = false;
+        m_documentListener = m_document.addListener({{}, [this] { m_documentReplaced = true; }});
+    }
+    auto preview = std::make_unique<TextDocument>();
+    preview->replaceText(std::make_unique<TextBuffer>(bytes),
+                         utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    preview->setReadOnly(true);
+    m_view.setDocument(*preview);
+    m_preview = std::move(preview);
 }
 
 void TextLoader::finish(const std::shared_ptr<Load> &load)
@@ -120,13 +143,14 @@ void TextLoader::finish(const std::shared_ptr<Load> &load)
         m_worker.join();
     m_load.reset();
     if (load->failed) {
-        m_view.endPreview(nullptr, TextEncoding::Utf8);
+        endPreview();
         emit finished(false);
         return;
     }
     if (m_showsLoaded) {
-        m_view.endPreview(std::move(load->buffer),
-                          load->utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1);
+        m_document.replaceText(std::move(load->buffer),
+                               load->utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1);
+        endPreview();
     } else {
         m_loaded = std::move(load->buffer);
         m_loadedUtf8 = load->utf8;
@@ -140,8 +164,7 @@ void TextLoader::cancel()
         return;
     stopWorker();
     m_load.reset();
-    if (m_view.showsPreview())
-        m_view.endPreview(nullptr, TextEncoding::Utf8);
+    endPreview();
     emit finished(false);
 }
 

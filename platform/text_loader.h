@@ -3,6 +3,7 @@
 
 #include "core/file_store.h"
 #include "core/text_encoding.h"
+#include "platform/text_view.h"
 
 #include <QObject>
 #include <QString>
@@ -15,12 +16,14 @@
 namespace tagwright {
 
 class TextBuffer;
-class TextView;
+class TextDocument;
 
-// Opens a file into a TextView without freezing the window. A worker thread reads it in
-// pieces (of 1 MB from a file) into a fresh buffer; the view shows the first piece read-only as
-// soon as it is read, and the whole document, editable, once the last one is. Cancelling (or a
-// failed read) leaves the view with the document it had, as it was.
+// Opens a file into the document a TextView shows, without freezing the window. A worker
+// thread reads it in pieces (of 1 MB from a file) into a fresh buffer; the view shows the
+// first piece as a read-only preview document of the loader's own as soon as it is read, and
+// the document itself, with the whole text, once the last one is. The document is never
+// touched before that: whatever follows it (a recovery journal, the status bar) goes on
+// seeing its own text. Cancelling (or a failed read) shows the document again, as it was.
 //
 // The encoding: the worker checks the bytes for strict UTF-8 as they come (a character cut
 // between two pieces is checked whole). The first screen is shown as UTF-8 when the first
@@ -29,6 +32,7 @@ class TextView;
 class TextLoader final : public QObject {
     Q_OBJECT
 public:
+    // Loads into the document the view shows now.
     explicit TextLoader(TextView &view, QObject *parent = nullptr);
     ~TextLoader() override;
 
@@ -39,8 +43,11 @@ public:
     // cancelling a load under way. A source that returns false fails the load.
     void start(ByteSource source, std::uint64_t total);
     // With false, a finished load is kept for takeLoaded() instead of shown; the view goes on
-    // showing the first screen until its owner ends the preview.
+    // showing the first screen until its owner calls endPreview().
     void setShowsLoaded(bool shows) { m_showsLoaded = shows; }
+    // Shows the document again: from its start when it took a new text meanwhile, else where
+    // it was before the preview.
+    void endPreview();
     // The bytes of the load that finished last, as read, and whether all of them are UTF-8.
     std::unique_ptr<TextBuffer> takeLoaded() { return std::move(m_loaded); }
     bool loadedUtf8() const { return m_loadedUtf8; }
@@ -64,6 +71,12 @@ private:
     void stopWorker();
 
     TextView &m_view;
+    TextDocument &m_document;
+    std::unique_ptr<TextDocument> m_preview;
+    std::size_t m_documentListener = 0;
+    bool m_documentReplaced = false;
+    // Where the document stood in the view before the preview.
+    TextView::Position m_kept;
     std::shared_ptr<Load> m_load;
     std::thread m_worker;
     bool m_showsLoaded = true;

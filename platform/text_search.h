@@ -79,7 +79,7 @@ public:
     // to \9 put in for the match and its captured groups and \\ for one backslash.
     QString expanded(const QRegularExpressionMatch &match, const QString &replacement) const;
     // The one edit that replaces every match in the buffer, the replacement stored in
-    // `encoding` (which must hold it: see TextView::toStorage); count 0 when there is none.
+    // `encoding` (which must hold it: see TextDocument::storable); count 0 when there is none.
     ReplaceAllEdit replaceAll(const TextBuffer &buffer, TextEncoding encoding,
                               const QString &replacement) const;
 

@@ -136,27 +136,41 @@ TextView::TextView(QWidget *parent)
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
-    adopt(std::make_unique<TextBuffer>(), TextEncoding::Utf8);
+    m_ownDocument = std::make_unique<TextDocument>();
+    setDocument(*m_ownDocument);
     relayOut();
 }
 
-TextView::~TextView() = default;
-
-void TextView::adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
+TextView::~TextView()
 {
-    m_buffer = std::move(buffer);
-    m_encoding = encoding;
-    m_documentEncoding = encoding;
-    m_modifiedBeforeConversion = false;
-    const TextBuffer *followed = m_buffer.get();
-    const QPointer<TextView> view(this);
-    m_buffer->addChangeListener([view, followed](const TextChange &change) {
-        // A buffer kept aside while another document loads reports nothing here.
-        if (view && view->m_buffer.get() == followed)
-            view->onChange(change);
+    m_document->removeListener(m_listening);
+}
+
+void TextView::setDocument(TextDocument &document)
+{
+    if (m_document)
+        m_document->removeListener(m_listening);
+    m_document = &document;
+    m_listening = document.addListener({
+        [this](const DocumentChange &change) { onChange(change); },
+        [this] {
+            adopt();
+            announceDocument();
+        },
     });
-    m_layouts.setDocument(m_buffer.get(), encoding);
-    m_lineCount = m_buffer->lineCount();
+    adopt();
+    announceDocument();
+}
+
+void TextView::setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
+{
+    m_document->replaceText(std::move(buffer), encoding);
+}
+
+void TextView::adopt()
+{
+    m_layouts.setDocument(&buffer(), encoding());
+    m_lineCount = buffer().lineCount();
     m_knownCharacter = {};
     // A composition under way belonged to the text that went.
     if (!m_preedit.text.isEmpty())
@@ -166,12 +180,7 @@ void TextView::adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
     m_top = {};
     m_topOffset = 0;
     m_desiredX = -1;
-}
-
-void TextView::setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding)
-{
-    adopt(std::move(buffer), encoding);
-    announceDocument();
+    setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly());
 }
 
 void TextView::announceDocument()
@@ -185,83 +194,70 @@ void TextView::announceDocument()
     emit selectionChanged();
 }
 
-void TextView::showPreview(std::unique_ptr<TextBuffer> preview, TextEncoding encoding)
+TextView::Position TextView::position() const
 {
-    if (!m_aside) {
-        m_aside = std::move(m_buffer);
-        m_asideEncoding = m_encoding;
-        m_asideDocumentEncoding = m_documentEncoding;
-        m_asideModified = m_modifiedBeforeConversion;
-        m_asideReadOnly = m_readOnly;
-        m_asideCaret = m_caret;
-        m_asideAnchor = m_anchor;
-        m_asideTop = m_top;
-    }
-    setBuffer(std::move(preview), encoding);
-    setReadOnly(true);
+    return {m_caret, m_anchor, m_top.line, m_top.piece, m_top.row};
 }
 
-void TextView::endPreview(std::unique_ptr<TextBuffer> loaded, TextEncoding encoding)
+void TextView::setPosition(const Position &position)
 {
-    if (!m_aside) {
-        if (loaded)
-            setBuffer(std::move(loaded), encoding);
-        return;
-    }
-    setReadOnly(m_asideReadOnly);
-    if (loaded) {
-        m_aside.reset();
-        setBuffer(std::move(loaded), encoding);
-        return;
-    }
-    // The document kept aside comes back as it was, with its listener, caret and history.
-    m_buffer = std::move(m_aside);
-    m_encoding = m_asideEncoding;
-    m_documentEncoding = m_asideDocumentEncoding;
-    m_modifiedBeforeConversion = m_asideModified;
-    m_layouts.setDocument(m_buffer.get(), m_encoding);
-    m_lineCount = m_buffer->lineCount();
-    m_knownCharacter = {};
-    m_preedit = {};
-    m_caret = m_asideCaret;
-    m_anchor = m_asideAnchor;
+    m_caret = characterBoundary(position.caret);
+    m_anchor = characterBoundary(position.anchor);
     m_desiredX = -1;
-    setTop(m_asideTop, true);
-    announceDocument();
+    const std::size_t line = std::min(position.topLine, m_lineCount - 1);
+    setTop({line, std::min(position.topPiece, m_layouts.pieceCount(line) - 1), position.topRow},
+           true);
+    viewport()->update();
+    emit cursorPositionChanged();
+    emit selectionChanged();
 }
 
-bool TextView::isModified() const
+bool TextView::isReadOnly() const
 {
-    return m_modifiedBeforeConversion || m_buffer->isModified();
+    return m_document->isReadOnly();
 }
 
-void TextView::markModified()
+void TextView::onReencoded(const DocumentChange &change)
 {
-    m_buffer->markModified();
-    notifyState();
+    // Every offset past the span's start moved by its own amount: map what is kept, lay out
+    // anew in the new encoding.
+    const std::size_t caret = offsetAfter(change, m_caret);
+    const std::size_t anchor = offsetAfter(change, m_anchor);
+    const Place top = m_top;
+    m_layouts.setDocument(&buffer(), encoding());
+    if (m_highlightsHtml)
+        m_highlighter.forgetAfter(0, 0, false);
+    m_lineCount = buffer().lineCount();
+    m_knownCharacter = {};
+    m_caret = characterBoundary(caret);
+    m_anchor = characterBoundary(anchor);
+    setTop({std::min(top.line, m_lineCount - 1), 0, 0}, true);
 }
 
-void TextView::addChangeListener(std::function<void(const TextChange &)> listener)
+void TextView::onChange(const DocumentChange &documentChange)
 {
-    m_changeListeners.push_back(std::move(listener));
-}
-
-void TextView::onChange(const TextChange &change)
-{
-    for (const auto &listener : m_changeListeners)
-        listener(change);
-    const std::size_t line = m_buffer->lineOf(change.offset);
-    const std::size_t lines = m_buffer->lineCount();
+    if (documentChange.reencoded) {
+        onReencoded(documentChange);
+        updateGutter();
+        updateScrollBar();
+        viewport()->update();
+        notifyState();
+        emit textChanged();
+        return;
+    }
+    const TextChange &change = documentChange.text;
+    const std::size_t line = buffer().lineOf(change.offset);
+    const std::size_t lines = buffer().lineCount();
     const std::size_t inserted = change.inserted.size();
     const bool withinLine =
-        lines == m_lineCount && m_buffer->lineOf(change.offset + inserted) == line;
+        lines == m_lineCount && buffer().lineOf(change.offset + inserted) == line;
     const std::size_t piece = m_layouts.pieceOf(line, change.offset);
     if (m_highlightsHtml) {
         // The states up to the piece before the one edited stay; the pieces after it and
         // the lines below are coloured again, where their state has changed, when drawn.
         m_highlighter.forgetAfter(line,
                                   m_layouts.pieceStart(line, piece > 0 ? piece - 1 : 0) -
-                                      m_buffer->lineStart(line),
+                                      buffer().lineStart(line),
                                   withinLine);
     }
     if (withinLine) {
@@ -279,22 +275,16 @@ void TextView::onChange(const TextChange &change)
     // Only a scroll tells again whether the last row is at the bottom.
     m_atEnd = false;
 
-    const auto shifted = [&change, inserted](std::size_t offset) {
-        if (offset <= change.offset)
-            return offset;
-        if (offset >= change.offset + change.removed)
-            return offset - change.removed + inserted;
-        return change.offset + inserted;
-    };
-    m_caret = characterBoundary(shifted(m_caret));
-    m_anchor = characterBoundary(shifted(m_anchor));
+    m_caret = characterBoundary(offsetAfter(documentChange, m_caret));
+    m_anchor = characterBoundary(offsetAfter(documentChange, m_anchor));
     if (change.offset < m_topOffset) {
-        m_top.line = m_buffer->lineOf(std::min(shifted(m_topOffset), m_buffer->size()));
+        m_top.line =
+            buffer().lineOf(std::min(offsetAfter(documentChange, m_topOffset), buffer().size()));
         m_top.piece = 0;
         m_top.row = 0;
     }
     m_top.line = std::min(m_top.line, lines - 1);
-    m_topOffset = m_buffer->lineStart(m_top.line);
+    m_topOffset = buffer().lineStart(m_top.line);
     if (!m_preedit.text.isEmpty()) {
         m_preedit.offset = m_caret;
         m_layouts.setPreedit(m_preedit);
@@ -336,28 +326,21 @@ QColor TextView::colourAt(std::size_t offset)
 
 void TextView::notifyState()
 {
-    const bool modified = isModified();
+    const bool modified = m_document->isModified();
     if (modified != m_lastModified) {
         m_lastModified = modified;
         emit modificationChanged(modified);
     }
-    const bool canUndo = m_buffer->canUndo();
+    const bool canUndo = m_document->canUndo();
     if (canUndo != m_lastCanUndo) {
         m_lastCanUndo = canUndo;
         emit undoAvailable(canUndo);
     }
-    const bool canRedo = m_buffer->canRedo();
+    const bool canRedo = m_document->canRedo();
     if (canRedo != m_lastCanRedo) {
         m_lastCanRedo = canRedo;
         emit redoAvailable(canRedo);
     }
-}
-
-void TextView::setReadOnly(bool readOnly)
-{
-    m_readOnly = readOnly;
-    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-    viewport()->update();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -385,7 +368,7 @@ double TextView::estimatedRows() const
     // no pass over the text needed.
     const double perRow = std::max(1.0, m_layouts.width() / m_averageCharacterWidth);
     return std::max(static_cast<double>(m_lineCount),
-                    static_cast<double>(m_buffer->size()) / perRow);
+                    static_cast<double>(buffer().size()) / perRow);
 }
 
 int TextView::scrollValueOf(const Place &place) const
@@ -394,9 +377,9 @@ int TextView::scrollValueOf(const Place &place) const
     double fraction = 0;
     if (rows <= static_cast<double>(m_lineCount)) {
         fraction = static_cast<double>(place.line) / static_cast<double>(m_lineCount);
-    } else if (!m_buffer->empty()) {
+    } else if (!buffer().empty()) {
         fraction = static_cast<double>(m_layouts.pieceStart(place.line, place.piece)) /
-                   static_cast<double>(m_buffer->size());
+                   static_cast<double>(buffer().size());
     }
     return static_cast<int>(fraction * rows) + place.row;
 }
@@ -411,8 +394,8 @@ TextView::Place TextView::placeOfScrollValue(int value)
             m_lineCount - 1, static_cast<std::size_t>(fraction * static_cast<double>(m_lineCount)));
     } else {
         const auto offset =
-            static_cast<std::size_t>(fraction * static_cast<double>(m_buffer->size()));
-        place.line = m_buffer->lineOf(offset);
+            static_cast<std::size_t>(fraction * static_cast<double>(buffer().size()));
+        place.line = buffer().lineOf(offset);
         place.piece = m_layouts.pieceOf(place.line, offset);
     }
     return place;
@@ -496,7 +479,7 @@ void TextView::setTop(Place place, bool syncScrollBar)
     if (place > last)
         place = last;
     m_top = place;
-    m_topOffset = m_buffer->lineStart(place.line);
+    m_topOffset = buffer().lineStart(place.line);
     if (syncScrollBar) {
         updateScrollBar();
     } else if (m_atEnd) {
@@ -619,7 +602,7 @@ QRect TextView::rectAt(std::size_t offset) const
 {
     auto *self = const_cast<TextView *>(this);
     QRect rect;
-    const std::size_t line = m_buffer->lineOf(offset);
+    const std::size_t line = buffer().lineOf(offset);
     const std::size_t piece = m_layouts.pieceOf(line, offset);
     self->forEachVisible([&](const Paragraph &paragraph, qreal y) {
         if (paragraph.line != line || paragraph.piece != piece)
@@ -638,7 +621,7 @@ QRect TextView::rectAt(std::size_t offset) const
 
 std::size_t TextView::offsetAt(QPointF point)
 {
-    std::size_t offset = m_buffer->size();
+    std::size_t offset = buffer().size();
     bool found = false;
     bool first = true;
     forEachVisible([&](const Paragraph &paragraph, qreal y) {
@@ -745,9 +728,9 @@ void TextView::paintEvent(QPaintEvent *event)
     selected.setForeground(palette().color(QPalette::Active, QPalette::HighlightedText));
     const std::size_t from = selectionStart();
     const std::size_t to = selectionEnd();
-    const std::size_t caretLine = m_buffer->lineOf(m_caret);
+    const std::size_t caretLine = buffer().lineOf(m_caret);
     const std::size_t caretPiece = m_layouts.pieceOf(caretLine, m_caret);
-    const bool showCaret = m_caretShown && hasFocus() && !m_readOnly;
+    const bool showCaret = m_caretShown && hasFocus() && !isReadOnly();
     const qreal rowHeight = m_layouts.rowHeight();
     ColouredGlyphs pending;
 
@@ -772,7 +755,7 @@ void TextView::paintEvent(QPaintEvent *event)
         const bool dropCaretHere =
             m_showsDropCaret && m_dropCaret >= paragraph.start && m_dropCaret <= paragraph.end() &&
             m_layouts.pieceOf(paragraph.line, m_dropCaret) == paragraph.piece &&
-            m_buffer->lineOf(m_dropCaret) == paragraph.line;
+            buffer().lineOf(m_dropCaret) == paragraph.line;
         if (paragraph.colours.isEmpty()) {
             paragraph.layout.draw(&painter, origin, selections, area);
         } else {
@@ -862,13 +845,13 @@ void TextView::timerEvent(QTimerEvent *event)
 
 std::size_t TextView::characterBoundary(std::size_t offset) const
 {
-    offset = std::min(offset, m_buffer->size());
+    offset = std::min(offset, buffer().size());
     if (offset == 0)
         return 0;
     const std::size_t from = offset >= 3 ? offset - 3 : 0;
-    const std::string around = m_buffer->bytes(from, offset - from + 1);
+    const std::string around = buffer().bytes(from, offset - from + 1);
     std::size_t at = offset - from; // index of the byte at offset in `around`
-    if (m_encoding == TextEncoding::Utf8) {
+    if (encoding() == TextEncoding::Utf8) {
         while (at > 0 && at < around.size() &&
                (static_cast<unsigned char>(around[at]) & 0xC0) == 0x80)
             --at;
@@ -893,7 +876,7 @@ void TextView::setSelection(std::size_t anchor, std::size_t caret)
         m_layouts.setPreedit(m_preedit);
     }
     if (caretMoved) {
-        m_buffer->breakTyping();
+        m_document->breakTyping();
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText |
                                                Qt::ImCursorPosition | Qt::ImAnchorPosition);
         emit cursorPositionChanged();
@@ -935,14 +918,14 @@ std::size_t TextView::moved(std::size_t offset, bool forward, Unit unit)
     const std::size_t line = paragraph->line;
     if (forward) {
         if (position >= paragraph->text.size() && paragraph->lastOfLine)
-            return line + 1 < m_lineCount ? m_buffer->lineStart(line + 1) : offset;
+            return line + 1 < m_lineCount ? buffer().lineStart(line + 1) : offset;
         return paragraph->offsetOf(paragraph->layout.nextCursorPosition(position, mode));
     }
     if (position == 0) {
         if (paragraph->piece == 0) {
             if (line == 0)
                 return 0;
-            return m_buffer->lineStart(line - 1) + m_buffer->lineLength(line - 1);
+            return buffer().lineStart(line - 1) + buffer().lineLength(line - 1);
         }
         paragraph = &m_layouts.at(line, paragraph->piece - 1);
         position = static_cast<int>(paragraph->layout.text().size());
@@ -1013,43 +996,43 @@ std::pair<std::size_t, std::size_t> TextView::wordAt(std::size_t offset)
 
 std::pair<std::size_t, std::size_t> TextView::lineAt(std::size_t offset) const
 {
-    const std::size_t line = m_buffer->lineOf(offset);
-    const std::size_t start = m_buffer->lineStart(line);
+    const std::size_t line = buffer().lineOf(offset);
+    const std::size_t start = buffer().lineStart(line);
     const std::size_t end =
-        line + 1 < m_lineCount ? m_buffer->lineStart(line + 1) : start + m_buffer->lineLength(line);
+        line + 1 < m_lineCount ? buffer().lineStart(line + 1) : start + buffer().lineLength(line);
     return {start, end};
 }
 
 std::string TextView::selectedBytes() const
 {
-    return m_buffer->bytes(selectionStart(), selectionEnd() - selectionStart());
+    return buffer().bytes(selectionStart(), selectionEnd() - selectionStart());
 }
 
 std::string TextView::selectedUtf8() const
 {
     std::string bytes = selectedBytes();
-    return m_encoding == TextEncoding::Utf8 ? bytes : latin1ToUtf8(bytes);
+    return encoding() == TextEncoding::Utf8 ? bytes : latin1ToUtf8(bytes);
 }
 
 QString TextView::textOf(std::size_t from, std::size_t to) const
 {
-    from = std::min(from, m_buffer->size());
-    to = std::clamp(to, from, m_buffer->size());
-    return DecodeBytes(m_buffer->bytes(from, to - from), m_encoding);
+    from = std::min(from, buffer().size());
+    to = std::clamp(to, from, buffer().size());
+    return DecodeBytes(buffer().bytes(from, to - from), encoding());
 }
 
 qsizetype TextView::characterOfOffset(std::size_t offset) const
 {
-    offset = std::min(offset, m_buffer->size());
-    if (m_encoding == TextEncoding::Latin1)
+    offset = std::min(offset, buffer().size());
+    if (encoding() == TextEncoding::Latin1)
         return static_cast<qsizetype>(offset);
     // Counted from the offset asked last, as a screen reader asks about places near the
     // caret: the cost follows the distance, not the document's size.
     auto &[known, units] = m_knownCharacter;
     if (offset >= known)
-        units += Utf16Length(m_buffer->bytes(known, offset - known));
+        units += Utf16Length(buffer().bytes(known, offset - known));
     else
-        units -= Utf16Length(m_buffer->bytes(offset, known - offset));
+        units -= Utf16Length(buffer().bytes(offset, known - offset));
     known = offset;
     return units;
 }
@@ -1058,8 +1041,8 @@ std::size_t TextView::offsetOfCharacter(qsizetype character) const
 {
     if (character <= 0)
         return 0;
-    if (m_encoding == TextEncoding::Latin1)
-        return std::min(static_cast<std::size_t>(character), m_buffer->size());
+    if (encoding() == TextEncoding::Latin1)
+        return std::min(static_cast<std::size_t>(character), buffer().size());
     // Walks on from the offset asked last when it lies before, from the start otherwise.
     auto [offset, units] = m_knownCharacter;
     if (units > character) {
@@ -1067,8 +1050,8 @@ std::size_t TextView::offsetOfCharacter(qsizetype character) const
         units = 0;
     }
     constexpr std::size_t kStep = 64 * 1024;
-    while (offset < m_buffer->size()) {
-        const std::string bytes = m_buffer->bytes(offset, kStep);
+    while (offset < buffer().size()) {
+        const std::string bytes = buffer().bytes(offset, kStep);
         std::size_t i = 0;
         for (; i < bytes.size(); ++i) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -1092,13 +1075,13 @@ std::size_t TextView::offsetOfCharacter(qsizetype character) const
 
 bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing)
 {
-    if (m_readOnly)
+    if (isReadOnly())
         return false;
     if (typing) {
-        m_buffer->type(from, to - from, bytes);
+        m_document->type(from, to, bytes);
     } else {
-        m_buffer->breakTyping();
-        m_buffer->replace(from, to - from, bytes);
+        m_document->breakTyping();
+        m_document->replace(from, to, bytes);
     }
     const std::size_t caret = from + bytes.size();
     m_desiredX = -1;
@@ -1119,52 +1102,11 @@ void TextView::removeRange(std::size_t from, std::size_t to)
         edit(from, to, {}, false);
 }
 
-bool TextView::toStorage(std::string_view utf8, std::string &bytes)
-{
-    if (m_encoding == TextEncoding::Utf8) {
-        bytes.assign(utf8);
-        return true;
-    }
-    if (std::optional<std::string> latin1 = utf8ToLatin1(utf8)) {
-        bytes = std::move(*latin1);
-        return true;
-    }
-    if (m_readOnly)
-        return false;
-    storeAsUtf8();
-    bytes.assign(utf8);
-    return true;
-}
-
-void TextView::storeAsUtf8()
-{
-    std::string latin1;
-    latin1.reserve(m_buffer->size());
-    m_buffer->forEachPiece([&latin1](std::string_view piece) { latin1.append(piece); });
-    const auto utf8Offset = [&latin1](std::size_t offset) {
-        return offset +
-               static_cast<std::size_t>(std::count_if(latin1.begin(), latin1.begin() + offset,
-                                                      [](char c) { return c & 0x80; }));
-    };
-    const std::size_t anchor = utf8Offset(m_anchor);
-    const std::size_t caret = utf8Offset(m_caret);
-    const Place top = m_top;
-    const bool modified = isModified();
-    const TextEncoding documentEncoding = m_documentEncoding;
-    adopt(std::make_unique<TextBuffer>(latin1ToUtf8(latin1)), TextEncoding::Utf8);
-    m_documentEncoding = documentEncoding;
-    m_modifiedBeforeConversion = modified;
-    m_anchor = anchor;
-    m_caret = caret;
-    setTop(top, true);
-    notifyState();
-}
-
 void TextView::replaceSelection(std::string_view utf8)
 {
-    std::string bytes;
-    if (toStorage(utf8, bytes))
-        edit(selectionStart(), selectionEnd(), bytes, false);
+    // Stored first: storing the document anew as UTF-8 moves the selection's offsets.
+    if (const std::optional<std::string> bytes = m_document->storable(utf8))
+        edit(selectionStart(), selectionEnd(), *bytes, false);
 }
 
 bool TextView::replaceRange(std::size_t from, std::size_t to, std::string_view bytes)
@@ -1174,37 +1116,33 @@ bool TextView::replaceRange(std::size_t from, std::size_t to, std::string_view b
 
 void TextView::typeText(const QString &text)
 {
-    if (m_readOnly || text.isEmpty())
+    if (isReadOnly() || text.isEmpty())
         return;
-    std::string bytes;
-    if (!toStorage(View(text.toUtf8()), bytes))
+    const std::optional<std::string> bytes = m_document->storable(View(text.toUtf8()));
+    if (!bytes)
         return;
     std::size_t from = selectionStart();
     std::size_t to = selectionEnd();
     if (m_overwrite && from == to) {
         // Typing over the line, never over its break.
-        const std::size_t line = m_buffer->lineOf(from);
-        const std::size_t contentEnd = m_buffer->lineStart(line) + m_buffer->lineLength(line);
+        const std::size_t line = buffer().lineOf(from);
+        const std::size_t contentEnd = buffer().lineStart(line) + buffer().lineLength(line);
         if (from < contentEnd)
             to = std::min(moved(from, true, Unit::Character), contentEnd);
     }
-    edit(from, to, bytes, true);
+    edit(from, to, *bytes, true);
 }
 
 void TextView::undo()
 {
-    if (m_readOnly || !m_buffer->canUndo())
-        return;
-    const TextBuffer::Range range = m_buffer->undo();
-    select(range.offset + range.length, range.offset + range.length);
+    if (const std::optional<TextBuffer::Range> range = m_document->undo())
+        select(range->offset + range->length, range->offset + range->length);
 }
 
 void TextView::redo()
 {
-    if (m_readOnly || !m_buffer->canRedo())
-        return;
-    const TextBuffer::Range range = m_buffer->redo();
-    select(range.offset + range.length, range.offset + range.length);
+    if (const std::optional<TextBuffer::Range> range = m_document->redo())
+        select(range->offset + range->length, range->offset + range->length);
 }
 
 QMimeData *TextView::createMimeDataFromSelection() const
@@ -1223,7 +1161,7 @@ void TextView::copy()
 
 void TextView::cut()
 {
-    if (m_readOnly || !hasSelection())
+    if (isReadOnly() || !hasSelection())
         return;
     copy();
     deleteSelection();
@@ -1237,7 +1175,7 @@ void TextView::paste()
 void TextView::insertFromMimeData(const QMimeData *source)
 {
     // A clipboard without text pastes nothing, and leaves the selection alone.
-    if (m_readOnly || !source || !source->hasText())
+    if (isReadOnly() || !source || !source->hasText())
         return;
     replaceSelection(View(source->text().toUtf8()));
 }
@@ -1250,7 +1188,7 @@ void TextView::deleteSelection()
 void TextView::selectAll()
 {
     m_desiredX = -1;
-    setSelection(0, m_buffer->size());
+    setSelection(0, buffer().size());
     offerPrimarySelection();
     viewport()->update();
 }
@@ -1304,7 +1242,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
     event->accept();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
-        if (!m_readOnly)
+        if (!isReadOnly())
             replaceSelection("\r\n");
         return;
     }
@@ -1393,17 +1331,17 @@ bool TextView::handleMove(QKeyEvent *event)
         break;
     case Move::LineStart:
     case Move::LineEnd: {
-        const std::size_t line = m_buffer->lineOf(from);
-        to = m_buffer->lineStart(line);
+        const std::size_t line = buffer().lineOf(from);
+        to = buffer().lineStart(line);
         if (key->move == Move::LineEnd)
-            to += m_buffer->lineLength(line);
+            to += buffer().lineLength(line);
         break;
     }
     case Move::DocumentStart:
         to = 0;
         break;
     case Move::DocumentEnd:
-        to = m_buffer->size();
+        to = buffer().size();
         break;
     }
     const qreal x = m_desiredX;
@@ -1422,19 +1360,19 @@ bool TextView::handleDeletion(QKeyEvent *event)
                                       [event](auto key) { return event->matches(key); });
     if (!backspace && matched == std::end(kDeletionKeys))
         return false;
-    if (m_readOnly)
+    if (isReadOnly())
         return true;
     const QKeySequence::StandardKey key = backspace ? QKeySequence::Backspace : *matched;
     const std::size_t caret = m_caret;
-    const std::size_t line = m_buffer->lineOf(caret);
-    const std::size_t lineStart = m_buffer->lineStart(line);
-    const std::size_t lineEnd = lineStart + m_buffer->lineLength(line);
+    const std::size_t line = buffer().lineOf(caret);
+    const std::size_t lineStart = buffer().lineStart(line);
+    const std::size_t lineEnd = lineStart + buffer().lineLength(line);
     const bool lastLine = line + 1 >= m_lineCount;
     // Like the text widgets, these extend the selection from its anchor.
     if (key == QKeySequence::DeleteEndOfLine) {
         // At the end of a line the break goes; anywhere else only the rest of the line.
         const std::size_t target =
-            caret == lineEnd && !lastLine ? m_buffer->lineStart(line + 1) : lineEnd;
+            caret == lineEnd && !lastLine ? buffer().lineStart(line + 1) : lineEnd;
         removeRange(std::min(m_anchor, target), std::max(m_anchor, target));
         return true;
     }
@@ -1451,12 +1389,12 @@ bool TextView::handleDeletion(QKeyEvent *event)
         if (caret == 0)
             return true;
         if (caret == lineStart) {
-            removeRange(m_buffer->lineStart(line - 1) + m_buffer->lineLength(line - 1), caret);
+            removeRange(buffer().lineStart(line - 1) + buffer().lineLength(line - 1), caret);
             return true;
         }
         // One code point, not a whole cluster: an accent typed last goes alone.
         std::size_t from = caret - 1;
-        if (m_encoding == TextEncoding::Utf8)
+        if (encoding() == TextEncoding::Utf8)
             from = characterBoundary(from);
         removeRange(from, caret);
         return true;
@@ -1483,7 +1421,7 @@ void TextView::mousePressEvent(QMouseEvent *event)
     const QPointF point = event->position();
     if (event->button() == Qt::MiddleButton) {
         QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && !m_readOnly) {
+        if (clipboard->supportsSelection() && !isReadOnly()) {
             const std::size_t at = offsetAt(point);
             setSelection(at, at);
             insertFromMimeData(clipboard->mimeData(QClipboard::Selection));
@@ -1599,11 +1537,11 @@ QMenu *TextView::createContextMenu()
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
     };
-    const bool editable = !m_readOnly;
+    const bool editable = !isReadOnly();
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    add("edit-undo", tr("&Undo"), QKeySequence::Undo, editable && m_buffer->canUndo(),
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, editable && m_document->canUndo(),
         &TextView::undo);
-    add("edit-redo", tr("&Redo"), QKeySequence::Redo, editable && m_buffer->canRedo(),
+    add("edit-redo", tr("&Redo"), QKeySequence::Redo, editable && m_document->canRedo(),
         &TextView::redo);
     menu->addSeparator();
     add("edit-cut", tr("Cu&t"), QKeySequence::Cut, editable && hasSelection(), &TextView::cut);
@@ -1613,7 +1551,7 @@ QMenu *TextView::createContextMenu()
     add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, editable && hasSelection(),
         &TextView::deleteSelection);
     menu->addSeparator();
-    add("select-all", tr("Select All"), QKeySequence::SelectAll, !m_buffer->empty(),
+    add("select-all", tr("Select All"), QKeySequence::SelectAll, !buffer().empty(),
         &TextView::selectAll);
     return menu;
 }
@@ -1627,7 +1565,7 @@ void TextView::startDrag()
     drag->setMimeData(createMimeDataFromSelection());
     m_droppedHere = false;
     const Qt::DropAction action =
-        drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        drag->exec(isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // Moved to another program: the text leaves here. Moved within, dropEvent moved it.
     if (action == Qt::MoveAction && !m_droppedHere)
         deleteSelection();
@@ -1636,7 +1574,7 @@ void TextView::startDrag()
 void TextView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!localFileUrls(event->mimeData()->urls()).isEmpty()
-        || (event->mimeData()->hasText() && !m_readOnly))
+        || (event->mimeData()->hasText() && !isReadOnly()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1649,7 +1587,7 @@ void TextView::dragMoveEvent(QDragMoveEvent *event)
         event->acceptProposedAction();
         return;
     }
-    if (!dragged->hasText() || m_readOnly) {
+    if (!dragged->hasText() || isReadOnly()) {
         event->ignore();
         return;
     }
@@ -1675,7 +1613,7 @@ void TextView::dropEvent(QDropEvent *event)
         emit filesDropped(files);
         return;
     }
-    if (m_readOnly || !dragged->hasText()) {
+    if (isReadOnly() || !dragged->hasText()) {
         event->ignore();
         return;
     }
@@ -1709,10 +1647,10 @@ void TextView::moveSelectionTo(std::size_t target)
         return;
     const std::string moved = selectedBytes();
     const std::size_t landing = target > to ? target - (to - from) : target;
-    m_buffer->beginGroup();
-    m_buffer->replace(from, to - from, {});
-    m_buffer->replace(landing, 0, moved);
-    m_buffer->endGroup();
+    m_document->beginGroup();
+    m_document->replace(from, to, {});
+    m_document->replace(landing, landing, moved);
+    m_document->endGroup();
     select(landing + moved.size(), landing + moved.size());
 }
 
@@ -1721,7 +1659,7 @@ void TextView::moveSelectionTo(std::size_t target)
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_readOnly) {
+    if (isReadOnly()) {
         event->ignore();
         return;
     }
@@ -1731,8 +1669,12 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     // step with the text when that is committed at once, as with a key typed over it.
     const bool commitsOverSelection =
         hasSelection() && !event->commitString().isEmpty() && event->preeditString().isEmpty();
+    // Stored before the group opens, so that storing the document anew stays its own step.
+    std::optional<std::string> committed;
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        committed = m_document->storable(View(event->commitString().toUtf8()));
     if (commitsOverSelection)
-        m_buffer->beginGroup();
+        m_document->beginGroup();
     if (hasSelection() && replaces)
         deleteSelection();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
@@ -1746,12 +1688,11 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         const int end = std::clamp(start + event->replacementLength(), start, size);
         const std::size_t from = paragraph.offsetOf(start);
         const std::size_t to = paragraph.offsetOf(end);
-        std::string bytes;
-        if (toStorage(View(event->commitString().toUtf8()), bytes))
-            edit(from, to, bytes, false);
+        if (committed)
+            edit(from, to, *committed, false);
     }
     if (commitsOverSelection)
-        m_buffer->endGroup();
+        m_document->endGroup();
     m_preedit = {};
     m_preedit.offset = m_caret;
     m_preedit.text = event->preeditString();
@@ -1782,7 +1723,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     };
     switch (query) {
     case Qt::ImEnabled:
-        return !m_readOnly;
+        return !isReadOnly();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     case Qt::ImCursorRectangle:
@@ -1806,7 +1747,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImReadOnly:
-        return m_readOnly;
+        return isReadOnly();
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/text_buffer.h"
+#include "core/text_document.h"
 #include "core/text_encoding.h"
 #include "platform/text_view_highlight.h"
 #include "platform/text_view_layouts.h"
@@ -25,46 +26,39 @@ class QPainter;
 
 namespace tagwright {
 
-// The editing area's widget: shows a TextBuffer's bytes in one font and one pair of colours,
-// wrapping lines at its width, and edits them only through the buffer, so every byte that
-// no edit replaced, line breaks above all, stays as it was. Only the lines on screen are
-// laid out; the scroll bar's range is estimated from the buffer's size and line count.
-// Positions are byte offsets into the buffer, always on character boundaries and never
-// inside a line break. Enter puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on;
-// deleting to the line's end (Ctrl+K on X11) takes the break only at the end of the line,
-// deleting the line (Ctrl+U on X11) takes it up to the caret. The cut, copy and paste keys go to
-// the window's shortcuts when it has them, and to the view's own editing otherwise. The selection
-// stays visible while another window has the focus.
+// The editing area's widget: shows a TextDocument's bytes in one font and one pair of
+// colours, wrapping lines at its width, and edits them only through the document, so every
+// byte that no edit replaced, line breaks above all, stays as it was. It owns what is on
+// screen: the layouts of the lines shown (only those are laid out), the caret and selection,
+// the top row and the scroll bar, whose range is estimated from the document's size and line
+// count. Positions are byte offsets into the document, always on character boundaries and
+// never inside a line break. The keys, mouse, input-method and drag-and-drop handlers turn
+// input into those positions and into edits of the document (text_view_input.cpp).
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
 
-    const TextBuffer &buffer() const { return *m_buffer; }
-    // The encoding the buffer's bytes are stored in.
-    TextEncoding encoding() const { return m_encoding; }
-    // The encoding the document was read in: the stored one, unless a character that one
-    // cannot hold made the view store the text as UTF-8.
-    TextEncoding documentEncoding() const { return m_documentEncoding; }
-    // Shows a new document: the caret at its start, nothing to undo.
+    // The document shown: one of its own until it is given another. The view follows it for
+    // as long as it shows it, and never outlives a document it was given.
+    TextDocument &document() const { return *m_document; }
+    // Shows document from its start, nothing selected.
+    void setDocument(TextDocument &document);
+    // Convenience for a view standing alone: the document takes bytes as its whole text.
     void setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
-    // Names the encoding of the file when it is not the stored one: a UTF-16 file's text is
-    // stored, shown and edited as UTF-8. Holds until the next document.
-    void setDocumentEncoding(TextEncoding encoding) { m_documentEncoding = encoding; }
-    // Shows preview read-only while a document loads, keeping the present one aside;
-    // endPreview() shows the loaded one, or (with nullptr) the one kept aside, as it was.
-    void showPreview(std::unique_ptr<TextBuffer> preview, TextEncoding encoding);
-    void endPreview(std::unique_ptr<TextBuffer> loaded, TextEncoding encoding);
-    bool showsPreview() const { return m_aside != nullptr; }
 
-    // True when the text differs from the document as it was shown.
-    bool isModified() const;
-    // Counts the document as modified until it is shown anew: a restored text.
-    void markModified();
-    // Called after every change of the document shown, edits, undo and redo alike, whichever
-    // buffer holds it (not for a new document or a preview): what a recovery journal follows.
-    void addChangeListener(std::function<void(const TextChange &)> listener);
+    // Where the caret, the selection and the screen stand: kept by whoever shows another
+    // document for a while (a preview) and given back when the first is shown again.
+    struct Position {
+        std::size_t caret = 0;
+        std::size_t anchor = 0;
+        std::size_t topLine = 0;
+        std::size_t topPiece = 0;
+        int topRow = 0;
+    };
+    Position position() const;
+    void setPosition(const Position &position);
 
     std::size_t caret() const { return m_caret; }
     std::size_t anchor() const { return m_anchor; }
@@ -76,21 +70,16 @@ public:
     // The selected bytes as stored, and as UTF-8.
     std::string selectedBytes() const;
     std::string selectedUtf8() const;
-    // Puts UTF-8 text in place of the selection as one undo step, the caret after it. A
-    // document stored one byte per character that gets a character beyond that is stored as
-    // UTF-8 from then on, losing its undo history.
+    // Puts UTF-8 text in place of the selection as one undo step, the caret after it (a
+    // document stored one byte per character that cannot hold it is stored as UTF-8 first,
+    // a step of its own: see TextDocument::storable()).
     void replaceSelection(std::string_view utf8);
-    // Puts bytes, already stored as the buffer stores them, in place of [from, to) as one undo
-    // step, the caret after them; false for a read-only view.
+    // Puts bytes, already stored as the document stores them, in place of [from, to) as one
+    // undo step, the caret after them; false for a read-only document.
     bool replaceRange(std::size_t from, std::size_t to, std::string_view bytes);
-    // The bytes that store UTF-8 text in this document. A document stored one byte per
-    // character that cannot hold the text is stored as UTF-8 from then on, losing its undo
-    // history; false, when it is read-only, instead.
-    bool toStorage(std::string_view utf8, std::string &bytes);
 
-    // A read-only view moves the caret and copies, and refuses every edit.
-    bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
+    // A read-only document's view moves the caret and copies, and refuses every edit.
+    bool isReadOnly() const;
     bool overwriteMode() const { return m_overwrite; }
     void setOverwriteMode(bool overwrite) { m_overwrite = overwrite; }
 
@@ -184,10 +173,14 @@ private:
     void drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
                       const QRect &area, ColouredGlyphs *pending);
     enum class Unit { Character, Word };
-    void adopt(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
+    const TextBuffer &buffer() const { return m_document->buffer(); }
+    TextEncoding encoding() const { return m_document->storedEncoding(); }
+    // Starts following the document's text afresh: caret at the start.
+    void adopt();
+    void onReencoded(const DocumentChange &change);
     // Tells the scroll bar, the screen and the listeners of signals about a new document.
     void announceDocument();
-    void onChange(const TextChange &change);
+    void onChange(const DocumentChange &change);
     void notifyState();
     void relayOut();
     void updateScrollBar();
@@ -233,7 +226,6 @@ private:
     // Editing.
     bool edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing);
     void removeRange(std::size_t from, std::size_t to);
-    void storeAsUtf8();
     bool handleMove(QKeyEvent *event);
     bool handleDeletion(QKeyEvent *event);
     bool handleEditingKey(QKeyEvent *event);
@@ -242,20 +234,9 @@ private:
     void restartBlinking();
     void moveSelectionTo(std::size_t target);
 
-    std::unique_ptr<TextBuffer> m_buffer;
-    TextEncoding m_encoding = TextEncoding::Utf8;
-    TextEncoding m_documentEncoding = TextEncoding::Utf8;
-    // The document shown before a preview, with its state.
-    std::unique_ptr<TextBuffer> m_aside;
-    TextEncoding m_asideEncoding = TextEncoding::Utf8;
-    TextEncoding m_asideDocumentEncoding = TextEncoding::Utf8;
-    bool m_asideModified = false;
-    bool m_asideReadOnly = false;
-    std::size_t m_asideCaret = 0;
-    std::size_t m_asideAnchor = 0;
-    Place m_asideTop;
-    // Edits made before the document was changed to UTF-8, which its history has lost.
-    bool m_modifiedBeforeConversion = false;
+    std::unique_ptr<TextDocument> m_ownDocument;
+    TextDocument *m_document = nullptr;
+    TextDocument::ListenerId m_listening = 0;
     mutable ParagraphLayouts m_layouts;
     HtmlHighlighter m_highlighter;
     bool m_highlightsHtml = false;
@@ -275,7 +256,6 @@ private:
     bool m_atEnd = false;        // the last row is on screen at the bottom
     bool m_settingScrollBar = false;
 
-    bool m_readOnly = false;
     bool m_overwrite = false;
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
@@ -304,7 +284,6 @@ private:
     bool m_lineNumbersShown = false;
     Gutter *m_gutter = nullptr;
 
-    std::vector<std::function<void(const TextChange &)>> m_changeListeners;
     Preedit m_preedit;
     int m_preeditCursor = 0;
 };

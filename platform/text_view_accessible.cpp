@@ -44,7 +44,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return view()->textOf(0, view()->buffer().size());
+            return view()->textOf(0, view()->document().buffer().size());
         return QAccessibleWidget::text(kind);
     }
 
@@ -78,7 +78,7 @@ public:
     {
         return view()->textOf(offset(start), offset(end));
     }
-    int characterCount() const override { return character(view()->buffer().size()); }
+    int characterCount() const override { return character(view()->document().buffer().size()); }
     QRect characterRect(int position) const override
     {
         const QRect rect = view()->rectAt(offset(position));
@@ -137,7 +137,7 @@ private:
                    int *end) const
     {
         *start = *end = -1;
-        const TextBuffer &buffer = view()->buffer();
+        const TextBuffer &buffer = view()->document().buffer();
         if (type == QAccessible::NoBoundary) {
             *start = 0;
             *end = characterCount();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_view_area.h"
 
+#include "core/text_document.h"
 #include "platform/text_loader.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
@@ -151,30 +152,31 @@ private:
 
 TextViewArea::TextViewArea(TextView &view)
     : m_view(view)
+    , m_document(view.document())
 {}
 
 std::string TextViewArea::bytes() const
 {
     std::string all;
-    all.reserve(m_view.buffer().size());
-    m_view.buffer().forEachPiece([&all](std::string_view piece) { all.append(piece); });
+    all.reserve(m_document.buffer().size());
+    m_document.buffer().forEachPiece([&all](std::string_view piece) { all.append(piece); });
     return all;
 }
 
 std::string TextViewArea::text() const
 {
-    return m_view.encoding() == TextEncoding::Utf8 ? bytes() : latin1ToUtf8(bytes());
+    return m_document.storedEncoding() == TextEncoding::Utf8 ? bytes() : latin1ToUtf8(bytes());
 }
 
 void TextViewArea::setText(std::string_view utf8)
 {
-    m_view.setBuffer(std::make_unique<TextBuffer>(utf8), TextEncoding::Utf8);
+    m_document.replaceText(std::make_unique<TextBuffer>(utf8), TextEncoding::Utf8);
 }
 
 std::optional<std::string> TextViewArea::contents() const
 {
-    const TextEncoding file = m_view.documentEncoding();
-    if (file == m_view.encoding())
+    const TextEncoding file = m_document.fileEncoding();
+    if (file == m_document.storedEncoding())
         return bytes();
     if (isUtf16(file)) {
         std::string utf16(utf16Mark(file));
@@ -187,19 +189,18 @@ std::optional<std::string> TextViewArea::contents() const
 
 bool TextViewArea::mayHoldUnstorable() const
 {
-    const TextEncoding file = m_view.documentEncoding();
-    return file != m_view.encoding() && !isUtf16(file);
+    return m_document.mayHoldUnstorable();
 }
 
 bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &put) const
 {
     if (mayHoldUnstorable())
         return EditingArea::writeContents(put); // only a whole check finds what cannot be stored
-    const TextEncoding file = m_view.documentEncoding();
-    SavingProgress progress(m_view.window(), m_view.buffer().size());
+    const TextEncoding file = m_document.fileEncoding();
+    SavingProgress progress(m_view.window(), m_document.buffer().size());
     bool ok = true;
-    if (file == m_view.encoding()) {
-        m_view.buffer().forEachPiece([&](std::string_view piece) {
+    if (file == m_document.storedEncoding()) {
+        m_document.buffer().forEachPiece([&](std::string_view piece) {
             ok = ok && put(piece);
             progress.wrote(piece.size());
         });
@@ -214,7 +215,7 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
         ok = ok && put(utf16);
     };
     ok = put(utf16Mark(file));
-    m_view.buffer().forEachPiece([&](std::string_view piece) {
+    m_document.buffer().forEachPiece([&](std::string_view piece) {
         if (!ok)
             return;
         carried.append(piece);
@@ -235,20 +236,19 @@ void TextViewArea::setContents(std::string_view bytes)
         showUtf16(bytes);
         return;
     }
-    m_view.setBuffer(std::make_unique<TextBuffer>(bytes), detectEncoding(bytes));
+    m_document.replaceText(std::make_unique<TextBuffer>(bytes), detectEncoding(bytes));
 }
 
 void TextViewArea::showUtf16(std::string_view bytes)
 {
     const TextEncoding encoding = detectEncoding(bytes);
     if (!isUtf16(encoding)) {
-        m_view.endPreview(std::make_unique<TextBuffer>(bytes), encoding);
+        m_document.replaceText(std::make_unique<TextBuffer>(bytes), encoding);
         return;
     }
     // Stored, shown and edited as UTF-8; only the file is UTF-16.
-    m_view.endPreview(std::make_unique<TextBuffer>(*utf16ToUtf8(bytes.substr(2), encoding)),
-                      TextEncoding::Utf8);
-    m_view.setDocumentEncoding(encoding);
+    m_document.replaceText(std::make_unique<TextBuffer>(*utf16ToUtf8(bytes.substr(2), encoding)),
+                           TextEncoding::Utf8, encoding);
 }
 
 std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, std::uint64_t size)
@@ -287,6 +287,7 @@ std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, 
         bytes.reset();
         const SplitFile file = splitFinalBreak(whole);
         showUtf16(file.text);
+        loader.endPreview();
         return std::string(file.finalBreak);
     }
     // The final break is the one in front of an empty last line.
@@ -299,14 +300,15 @@ std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, 
         bytes->clearHistory();
         bytes->markUnmodified();
     }
-    m_view.endPreview(std::move(bytes),
-                      loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    m_document.replaceText(std::move(bytes),
+                           loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1);
+    loader.endPreview();
     return finalBreak;
 }
 
 TextEncoding TextViewArea::encoding() const
 {
-    return m_view.documentEncoding();
+    return m_document.fileEncoding();
 }
 
 std::string TextViewArea::selectedText() const
@@ -321,32 +323,32 @@ void TextViewArea::setSelectedText(std::string_view utf8)
 
 bool TextViewArea::holdsText() const
 {
-    return !m_view.buffer().empty();
+    return !m_document.buffer().empty();
 }
 
 bool TextViewArea::isModified() const
 {
-    return m_view.isModified();
+    return m_document.isModified();
 }
 
 std::size_t TextViewArea::utf8Offset(std::size_t storedOffset) const
 {
-    if (m_view.encoding() == TextEncoding::Utf8)
+    if (m_document.storedEncoding() == TextEncoding::Utf8)
         return storedOffset;
     // Every byte from 0x80 on takes two bytes in UTF-8.
-    const std::string before = m_view.buffer().bytes(0, storedOffset);
+    const std::string before = m_document.buffer().bytes(0, storedOffset);
     return before.size() +
            static_cast<std::size_t>(std::count_if(before.begin(), before.end(), isHighByte));
 }
 
 std::size_t TextViewArea::storedOffset(std::size_t utf8Offset) const
 {
-    if (m_view.encoding() == TextEncoding::Utf8)
+    if (m_document.storedEncoding() == TextEncoding::Utf8)
         return utf8Offset;
     std::size_t stored = 0;
     std::size_t counted = 0;
     bool reached = false;
-    m_view.buffer().forEachPiece([&](std::string_view piece) {
+    m_document.buffer().forEachPiece([&](std::string_view piece) {
         for (std::size_t i = 0; i < piece.size() && !reached; ++i) {
             const std::size_t width = isHighByte(piece[i]) ? 2 : 1;
             reached = counted + width > utf8Offset;

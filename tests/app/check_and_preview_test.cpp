@@ -120,7 +120,7 @@ TEST_F(CheckAndPreviewTest, CheckHtmlListsTheFaultsAndChangesNothing)
 {
     open("/docs/page.htm", kFaultyPage);
     view.select(5, 9);
-    const std::string before = view.buffer().bytes(0, view.buffer().size());
+    const std::string before = view.document().buffer().bytes(0, view.document().buffer().size());
 
     HtmlCheckWindow *checkWindow = check();
     ASSERT_NE(checkWindow, nullptr);
@@ -130,9 +130,9 @@ TEST_F(CheckAndPreviewTest, CheckHtmlListsTheFaultsAndChangesNothing)
               QStringList({"3", "7", "Warning", "<b> proprietary attribute \"foo\""}));
     EXPECT_EQ(row(*checkWindow, 1), QStringList({"5", "3", "Error", "<zork> is not recognized!"}));
 
-    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), before);
-    EXPECT_FALSE(view.isModified());
-    EXPECT_FALSE(view.buffer().canUndo());
+    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()), before);
+    EXPECT_FALSE(view.document().isModified());
+    EXPECT_FALSE(view.document().buffer().canUndo());
     EXPECT_EQ(view.anchor(), 5u);
     EXPECT_EQ(view.caret(), 9u);
     EXPECT_FALSE(checkWindow->findChild<QLabel *>("lblTextChanged")->isVisibleTo(checkWindow));
@@ -165,7 +165,7 @@ TEST_F(CheckAndPreviewTest, AFindingPutsTheCaretAtItsPlaceInTheMainWindow)
         first = false;
         open("/docs/page.htm", page.bytes);
         // The final break stands apart from the buffer.
-        ASSERT_EQ(view.buffer().bytes(0, view.buffer().size()) + "\r\n", page.stored);
+        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n", page.stored);
         HtmlCheckWindow *checkWindow = check();
         ASSERT_NE(checkWindow, nullptr);
         EXPECT_EQ(state(*checkWindow), "3 findings.");

@@ -143,7 +143,7 @@ TEST_F(ProgramTest, OpenShowsTheFirstScreenAtOnceAndTakesNoInputWhileTheFileCome
     bool progressShown = false;
     QTimer::singleShot(200, &window, [&] {
         TextView &view = window.txtinput();
-        previewed = view.showsPreview() && view.buffer().bytes(0, 40) == text.substr(0, 40);
+        previewed = view.document().isReadOnly() && view.document().buffer().bytes(0, 40) == text.substr(0, 40);
         QTest::keyClicks(&view, "typed");
         EXPECT_EQ(window.windowTitle(), "Tagwright ");
     });

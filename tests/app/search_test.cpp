@@ -150,7 +150,7 @@ TEST_F(SearchTest, AMatchOffTheScreenIsScrolledIntoView)
     QDialog &find = shown("frmFind", "txtFind");
     QTest::keyClicks(&control(find, "txtFind"), "line 400<");
     QTest::keyClick(&control(find, "txtFind"), Qt::Key_Return);
-    EXPECT_EQ(view.buffer().lineOf(view.selectionStart()), 400u);
+    EXPECT_EQ(view.document().buffer().lineOf(view.selectionStart()), 400u);
     EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect()));
 }
 

@@ -252,8 +252,8 @@ TEST_F(StatusBarTest, TellsAChangeUntilTheTextIsSavedOrMadeNew)
 TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
 {
     // The template, untitled and unchanged, which Open replaces without a question.
-    window.txtinput().select(window.txtinput().buffer().lineStart(1),
-                             window.txtinput().buffer().lineStart(1));
+    window.txtinput().select(window.txtinput().document().buffer().lineStart(1),
+                             window.txtinput().document().buffer().lineStart(1));
     const std::string before = "Line 2, Column 1 | Unchanged | UTF-8 | CR LF";
     expectSoon([this] { return texts(); }, before);
 
@@ -267,7 +267,7 @@ TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
     run.chooser.chooseFile("/docs/slow.htm");
     std::string whileLoading;
     QTimer::singleShot(60, &window, [&] {
-        if (window.txtinput().showsPreview())
+        if (window.txtinput().document().isReadOnly())
             whileLoading = texts();
     });
     trigger(Command::Open);

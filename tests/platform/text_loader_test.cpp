@@ -70,7 +70,7 @@ TEST_F(TextLoaderTest, LoadsEveryByteAndDecidesTheEncodingFromAllOfThem)
         EXPECT_EQ(area.encoding(), c.encoding);
         EXPECT_FALSE(view.isReadOnly());
         EXPECT_FALSE(area.isModified());
-        EXPECT_FALSE(view.buffer().canUndo());
+        EXPECT_FALSE(view.document().buffer().canUndo());
     }
 }
 
@@ -82,18 +82,18 @@ TEST_F(TextLoaderTest, ShowsTheFirstScreenReadOnlyWhileTheRestLoads)
     ASSERT_TRUE(loader.start(write(text)));
     ASSERT_TRUE(progress.wait(10'000));
     if (finished.isEmpty()) {
-        EXPECT_TRUE(view.showsPreview());
+        EXPECT_TRUE(view.document().isReadOnly());
         EXPECT_TRUE(view.isReadOnly());
-        EXPECT_EQ(view.buffer().bytes(0, 62), text.substr(0, 62));
+        EXPECT_EQ(view.document().buffer().bytes(0, 62), text.substr(0, 62));
         area.setSelectedText("typed");
-        EXPECT_EQ(view.buffer().bytes(0, 5), "aaaaa");
+        EXPECT_EQ(view.document().buffer().bytes(0, 5), "aaaaa");
     }
     ASSERT_TRUE(finished.count() > 0 || finished.wait(20'000));
     EXPECT_EQ(progress.back().at(0).toLongLong(), static_cast<qint64>(text.size()));
     EXPECT_EQ(progress.back().at(1).toLongLong(), static_cast<qint64>(text.size()));
-    EXPECT_FALSE(view.showsPreview());
+    EXPECT_FALSE(view.document().isReadOnly());
     EXPECT_FALSE(view.isReadOnly());
-    EXPECT_EQ(view.buffer().size(), text.size());
+    EXPECT_EQ(view.document().buffer().size(), text.size());
 }
 
 TEST_F(TextLoaderTest, ACancelledLoadLeavesTheDocumentAsItWas)
@@ -110,7 +110,7 @@ TEST_F(TextLoaderTest, ACancelledLoadLeavesTheDocumentAsItWas)
     loader.cancel();
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished.front().front().toBool());
-    EXPECT_FALSE(view.showsPreview());
+    EXPECT_FALSE(view.document().isReadOnly());
     EXPECT_EQ(area.text(), before);
     EXPECT_EQ(area.selectionStart(), 1u);
     EXPECT_EQ(area.selectionLength(), 2u);

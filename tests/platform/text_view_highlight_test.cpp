@@ -51,7 +51,7 @@ protected:
     // Where a column of a line is.
     std::size_t at(std::size_t line, std::size_t column) const
     {
-        return view.buffer().lineStart(line) + column;
+        return view.document().buffer().lineStart(line) + column;
     }
     QColor colourOf(HtmlPart part) const { return view.highlighter().colourOf(part); }
     void paint() { view.viewport()->repaint(); }
@@ -175,7 +175,7 @@ TEST_F(TextViewHighlightTest, AnEditBelowScansNothingAboveAgain)
     paint();
     // At most the lines from the edit on, which the scroll's arithmetic lays out.
     EXPECT_LE(view.highlighter().states().scannedBytes() - scanned,
-              view.buffer().size() - at(kLines - 2, 0));
+              view.document().buffer().size() - at(kLines - 2, 0));
     EXPECT_EQ(view.colourAt(at(0, 0)), colourOf(HtmlPart::Tag));
     EXPECT_EQ(view.colourAt(at(kLines - 1, 0)), colourOf(HtmlPart::Comment));
 }
@@ -325,7 +325,7 @@ TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
     QInputMethodEvent composing(QStringLiteral("ab"), {});
     QApplication::sendEvent(&view, &composing);
     paint();
-    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), "<A HREF=\"\">x</A>");
+    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()), "<A HREF=\"\">x</A>");
     // At the caret stands the composed text, in the value's colour; the ">" after it.
     EXPECT_EQ(view.colourAt(9), colourOf(HtmlPart::AttributeValue));
     EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::Tag));
@@ -333,7 +333,7 @@ TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
     commit.setCommitString(QStringLiteral("ab"));
     QApplication::sendEvent(&view, &commit);
     paint();
-    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), "<A HREF=\"ab\">x</A>");
+    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()), "<A HREF=\"ab\">x</A>");
     EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::AttributeValue));
     EXPECT_EQ(view.colourAt(12), colourOf(HtmlPart::Tag));
     EXPECT_EQ(view.colourAt(13), view.palette().color(QPalette::Text));
@@ -346,7 +346,7 @@ TEST_F(TextViewHighlightTest, NeverChangesTheDocument)
     QSignalSpy modified(&view, &TextView::modificationChanged);
     QSignalSpy undoable(&view, &TextView::undoAvailable);
     int told = 0;
-    view.addChangeListener([&told](const TextChange &) { ++told; });
+    view.document().addListener({[&told](const DocumentChange &) { ++told; }, {}});
 
     view.setHighlightsHtml(true);
     paint();
@@ -358,9 +358,9 @@ TEST_F(TextViewHighlightTest, NeverChangesTheDocument)
     view.setHighlightsHtml(true);
     view.grab();
 
-    EXPECT_EQ(view.buffer().bytes(0, view.buffer().size()), before);
-    EXPECT_FALSE(view.isModified());
-    EXPECT_FALSE(view.buffer().canUndo());
+    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()), before);
+    EXPECT_FALSE(view.document().isModified());
+    EXPECT_FALSE(view.document().buffer().canUndo());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(undoable.count(), 0);

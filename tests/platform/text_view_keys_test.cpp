@@ -49,7 +49,7 @@ Step Type(const char *utf8)
 
 std::string Bytes(const TextView &view)
 {
-    return view.buffer().bytes(0, view.buffer().size());
+    return view.document().buffer().bytes(0, view.document().buffer().size());
 }
 
 class TextViewKeys : public ::testing::Test {
@@ -212,7 +212,7 @@ TEST_F(TextViewKeys, PageDownMovesTheCaretAndTheViewByAScreen)
     const int rows = view.visibleRows();
     ASSERT_GT(rows, 3);
     press(Key(QKeySequence::MoveToNextPage));
-    const std::size_t line = view.buffer().lineOf(view.caret());
+    const std::size_t line = view.document().buffer().lineOf(view.caret());
     EXPECT_EQ(line, static_cast<std::size_t>(rows - 1));
     EXPECT_EQ(view.topPlace().line, static_cast<std::size_t>(rows - 1));
     EXPECT_FALSE(view.cursorRect().isEmpty());
@@ -350,7 +350,7 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
             const std::string bytes = Bytes(view);
             ASSERT_TRUE(isValidUtf8(bytes)) << "after key " << key << ", step " << which;
             // What the view laid out around the caret is the text there now.
-            const TextBuffer &buffer = view.buffer();
+            const TextBuffer &buffer = view.document().buffer();
             const std::size_t caretLine = buffer.lineOf(view.caret());
             if (buffer.lineLength(caretLine) <= kLayoutPiece) {
                 QInputMethodQueryEvent query(Qt::ImSurroundingText | Qt::ImCursorPosition);
@@ -371,13 +371,13 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
                              bytes[at] == '\n');
             }
         }
-        while (view.buffer().canRedo())
+        while (view.document().buffer().canRedo())
             view.redo();
         const std::string last = Bytes(view);
-        while (view.buffer().canUndo())
+        while (view.document().buffer().canUndo())
             view.undo();
         EXPECT_TRUE(Bytes(view) == text);
-        while (view.buffer().canRedo())
+        while (view.document().buffer().canRedo())
             view.redo();
         EXPECT_TRUE(Bytes(view) == last);
     }

@@ -49,7 +49,7 @@ protected:
         view.setFocus();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    std::string bytes() const { return view.buffer().bytes(0, view.buffer().size()); }
+    std::string bytes() const { return view.document().buffer().bytes(0, view.document().buffer().size()); }
     QPoint pointAt(std::size_t offset) const { return view.rectAt(offset).center(); }
 
     // The events a drag of `data` brings, from entering the view to the drop at `at`.

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/text_document.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tagwright {
+
+namespace {
+
+bool isHighByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+std::size_t utf8SequenceLength(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte < 0xC0)
+        return 1;
+    if (byte < 0xE0)
+        return 2;
+    return byte < 0xF0 ? 3 : 4;
+}
+
+// The mark of the edit that stores a one-byte text as UTF-8.
+constexpr std::uint8_t kReencoding = 1;
+
+} // namespace
+
+std::size_t offsetAfter(const DocumentChange &change, std::size_t offset)
+{
+    const TextChange &text = change.text;
+    const std::size_t inserted = text.inserted.size();
+    if (offset <= text.offset)
+        return offset;
+    if (offset >= text.offset + text.removed)
+        return offset - text.removed + inserted;
+    if (!change.reencoded)
+        return text.offset + inserted;
+    const std::size_t into = offset - text.offset;
+    std::size_t at = 0;
+    if (change.encoding == TextEncoding::Utf8) {
+        // Each one-byte character before the offset became one UTF-8 sequence.
+        for (std::size_t character = 0; character < into && at < inserted; ++character)
+            at += utf8SequenceLength(text.inserted[at]);
+    } else {
+        // Each one-byte character now stood for one or two UTF-8 bytes before.
+        for (std::size_t before = 0; before < into && at < inserted; ++at)
+            before += isHighByte(text.inserted[at]) ? 2 : 1;
+    }
+    return text.offset + std::min(at, inserted);
+}
+
+TextDocument::TextDocument()
+    : m_buffer(std::make_unique<TextBuffer>())
+{
+    follow(*m_buffer);
+}
+
+void TextDocument::follow(TextBuffer &buffer)
+{
+    const TextBuffer *followed = &buffer;
+    buffer.addChangeListener([this, followed](const TextChange &change) {
+        // A buffer being replaced may still report while it goes.
+        if (m_buffer.get() == followed)
+            announce(change);
+    });
+}
+
+void TextDocument::replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding stored,
+                               std::optional<TextEncoding> file)
+{
+    bytes->clearHistory();
+    bytes->markUnmodified();
+    m_buffer = std::move(bytes);
+    follow(*m_buffer);
+    m_stored = stored;
+    m_file = file.value_or(stored);
+    callListeners([](const Listener &listener) {
+        if (listener.onReplaced)
+            listener.onReplaced();
+    });
+}
+
+template<typename Call>
+void TextDocument::callListeners(Call &&call)
+{
+    ++m_calling;
+    for (const auto &[id, listener] : m_listeners) {
+        if (id != 0)
+            call(listener);
+    }
+    if (--m_calling == 0) {
+        std::erase_if(m_listeners, [](const auto &entry) { return entry.first == 0; });
+        std::move(m_added.begin(), m_added.end(), std::back_inserter(m_listeners));
+        m_added.clear();
+    }
+}
+
+void TextDocument::announce(const TextChange &change)
+{
+    const bool reencoded = change.mark == kReencoding;
+    if (reencoded)
+        m_stored = m_undoing ? TextEncoding::Latin1 : TextEncoding::Utf8;
+    tell({change, reencoded, m_stored});
+}
+
+void TextDocument::tell(const DocumentChange &change)
+{
+    callListeners([&change](const Listener &listener) {
+        if (listener.onChange)
+            listener.onChange(change);
+    });
+}
+
+std::optional<std::string> TextDocument::storable(std::string_view utf8)
+{
+    if (m_stored == TextEncoding::Utf8)
+        return std::string(utf8);
+    if (std::optional<std::string> latin1 = utf8ToLatin1(utf8))
+        return latin1;
+    if (m_readOnly)
+        return std::nullopt;
+    // Only the span from the first character beyond ASCII to the last changes its bytes.
+    std::size_t first = std::string::npos;
+    std::size_t last = 0;
+    std::size_t offset = 0;
+    m_buffer->forEachPiece([&](std::string_view piece) {
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            if (isHighByte(piece[i])) {
+                first = std::min(first, offset + i);
+                last = offset + i + 1;
+            }
+        }
+        offset += piece.size();
+    });
+    m_buffer->breakTyping();
+    if (first == std::string::npos) {
+        // ASCII reads the same either way: nothing to take back later.
+        m_stored = TextEncoding::Utf8;
+        tell({{}, true, m_stored});
+    } else {
+        m_buffer->replaceMarked(first, last - first,
+                                latin1ToUtf8(m_buffer->bytes(first, last - first)), kReencoding);
+        m_buffer->joinNextEdit();
+    }
+    return std::string(utf8);
+}
+
+bool TextDocument::replace(std::size_t from, std::size_t to, std::string_view bytes)
+{
+    if (m_readOnly)
+        return false;
+    m_buffer->replace(from, to - from, bytes);
+    return true;
+}
+
+bool TextDocument::type(std::size_t from, std::size_t to, std::string_view bytes)
+{
+    if (m_readOnly)
+        return false;
+    m_buffer->type(from, to - from, bytes);
+    return true;
+}
+
+std::optional<TextBuffer::Range> TextDocument::undo()
+{
+    if (!canUndo())
+        return std::nullopt;
+    m_undoing = true;
+    const TextBuffer::Range range = m_buffer->undo();
+    m_undoing = false;
+    return range;
+}
+
+std::optional<TextBuffer::Range> TextDocument::redo()
+{
+    if (!canRedo())
+        return std::nullopt;
+    return m_buffer->redo();
+}
+
+TextDocument::ListenerId TextDocument::addListener(Listener listener)
+{
+    const ListenerId id = m_nextListener++;
+    (m_calling > 0 ? m_added : m_listeners).emplace_back(id, std::move(listener));
+    return id;
+}
+
+void TextDocument::removeListener(ListenerId id)
+{
+    std::erase_if(m_added, [id](const auto &entry) { return entry.first == id; });
+    for (auto &entry : m_listeners) {
+        if (entry.first == id) {
+            entry.first = 0;
+            break;
+        }
+    }
+    if (m_calling == 0)
+        std::erase_if(m_listeners, [](const auto &entry) { return entry.first == 0; });
+}
+
+} // namespace tagwright

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/text_buffer.h"
+#include "core/text_encoding.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagwright {
+
+// One change of a document's text, as its listeners hear it.
+struct DocumentChange {
+    TextChange text;
+    // The change stored the text anew in another encoding: one byte per character became
+    // UTF-8, or an undo took that back. Offsets map across it with offsetAfter(), never by
+    // simple shifting, since a character's size changed inside the replaced span.
+    bool reencoded = false;
+    // The stored encoding after the change.
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// Where offset, a character boundary before the change, stands after it: moved with the
+// text, and inside a re-encoded span kept on the same character.
+std::size_t offsetAfter(const DocumentChange &change, std::size_t offset);
+
+// A document's text: its bytes, the encoding they are stored in, the encoding its file was
+// read in, its undo history and whether it differs from what was last read or saved. The
+// stored encoding is UTF-8 or one byte per character (Latin-1); a file read in UTF-16 is
+// stored as UTF-8. A one-byte text given a character it cannot hold is stored anew as UTF-8
+// within the undo step of the edit that brings the character, so undoing that edit brings
+// the one-byte text back, and no step before it is lost. Every edit goes through here, so the listeners hear every
+// change in order, whoever made it; a view shows a document, and as many views or none may
+// follow one. Not thread-safe, like its buffer.
+class TextDocument {
+public:
+    TextDocument();
+    TextDocument(const TextDocument &) = delete;
+    TextDocument &operator=(const TextDocument &) = delete;
+
+    const TextBuffer &buffer() const { return *m_buffer; }
+    std::size_t size() const { return m_buffer->size(); }
+    // What the bytes are stored in: UTF-8 or Latin-1.
+    TextEncoding storedEncoding() const { return m_stored; }
+    // What the document's file was read in, and is written back in.
+    TextEncoding fileEncoding() const { return m_file; }
+    // A one-byte file whose text is stored as UTF-8 may hold a character the file cannot.
+    bool mayHoldUnstorable() const { return m_file != m_stored && !isUtf16(m_file); }
+
+    // Takes new bytes as the whole text: nothing to undo, unmodified, the listeners told by
+    // onReplaced. `file` defaults to the stored encoding; a UTF-8 text may name a UTF-16 or
+    // one-byte file.
+    void replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding stored,
+                     std::optional<TextEncoding> file = std::nullopt);
+
+    // A read-only document (a preview) refuses every edit, undo and redo included.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // True when the text differs from what it was when last read or saved.
+    bool isModified() const { return m_buffer->isModified(); }
+    // Counts as modified until the next markUnmodified(), whatever is undone: a restored text.
+    void markModified() { m_buffer->markModified(); }
+    void markUnmodified() { m_buffer->markUnmodified(); }
+
+    // The stored bytes of UTF-8 text, storing the document as UTF-8 first when its one byte
+    // per character cannot hold the text; the next edit (the one that puts the text in)
+    // joins that change's step. Nullopt when read-only.
+    std::optional<std::string> storable(std::string_view utf8);
+
+    // Edits as TextBuffer's, refused (false) when read-only.
+    bool replace(std::size_t from, std::size_t to, std::string_view bytes);
+    bool type(std::size_t from, std::size_t to, std::string_view bytes);
+    void beginGroup() { m_buffer->beginGroup(); }
+    void endGroup() { m_buffer->endGroup(); }
+    void breakTyping() { m_buffer->breakTyping(); }
+    bool canUndo() const { return !m_readOnly && m_buffer->canUndo(); }
+    bool canRedo() const { return !m_readOnly && m_buffer->canRedo(); }
+    // The range the step left behind, as TextBuffer's; nullopt when there was none.
+    std::optional<TextBuffer::Range> undo();
+    std::optional<TextBuffer::Range> redo();
+
+    // Listeners, called in the order they were added (one added during the calls from the
+    // next change on); a view that stops showing the document removes its own. onChange hears every edit, undo and redo; onReplaced a new
+    // whole text.
+    struct Listener {
+        std::function<void(const DocumentChange &)> onChange;
+        std::function<void()> onReplaced;
+    };
+    using ListenerId = std::size_t;
+    ListenerId addListener(Listener listener);
+    void removeListener(ListenerId id);
+
+private:
+    void follow(TextBuffer &buffer);
+    void announce(const TextChange &change);
+    void tell(const DocumentChange &change);
+    template<typename Call>
+    void callListeners(Call &&call);
+
+    std::unique_ptr<TextBuffer> m_buffer;
+    TextEncoding m_stored = TextEncoding::Utf8;
+    TextEncoding m_file = TextEncoding::Utf8;
+    bool m_readOnly = false;
+    // Set while an undo is under way: a re-encoding undone stores the text one byte per
+    // character again.
+    bool m_undoing = false;
+    // While the listeners are called, one removed is only marked (id 0) and one added waits
+    // in m_added, so that the list never moves under a call and a keystroke copies nothing.
+    std::vector<std::pair<ListenerId, Listener>> m_listeners;
+    std::vector<std::pair<ListenerId, Listener>> m_added;
+    ListenerId m_nextListener = 1;
+    int m_calling = 0;
+};
+
+} // namespace tagwright
