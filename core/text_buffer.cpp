@@ -456,8 +456,7 @@ struct TextBuffer::Impl {
     std::size_t typingCaret = 0; // where the last typed edit stopped
     std::vector<std::function<void(const TextChange &)>> listeners;
 
-    void apply(std::size_t offset, std::size_t length, std::string_view bytes,
-               std::uint8_t mark)
+    void apply(std::size_t offset, std::size_t length, std::string_view bytes, std::uint8_t mark)
     {
         storage.replace(offset, length, bytes);
         const TextChange change{offset, length, bytes, mark};

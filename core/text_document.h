@@ -34,9 +34,9 @@ std::size_t offsetAfter(const DocumentChange &change, std::size_t offset);
 // stored encoding is UTF-8 or one byte per character (Latin-1); a file read in UTF-16 is
 // stored as UTF-8. A one-byte text given a character it cannot hold is stored anew as UTF-8
 // within the undo step of the edit that brings the character, so undoing that edit brings
-// the one-byte text back, and no step before it is lost. Every edit goes through here, so the listeners hear every
-// change in order, whoever made it; a view shows a document, and as many views or none may
-// follow one. Not thread-safe, like its buffer.
+// the one-byte text back, and no step before it is lost. Every edit goes through here, so the
+// listeners hear every change in order, whoever made it; a view shows a document, and as many views
+// or none may follow one. Not thread-safe, like its buffer.
 class TextDocument {
 public:
     TextDocument();
@@ -86,8 +86,8 @@ public:
     std::optional<TextBuffer::Range> redo();
 
     // Listeners, called in the order they were added (one added during the calls from the
-    // next change on); a view that stops showing the document removes its own. onChange hears every edit, undo and redo; onReplaced a new
-    // whole text.
+    // next change on); a view that stops showing the document removes its own. onChange hears every
+    // edit, undo and redo; onReplaced a new whole text.
     struct Listener {
         std::function<void(const DocumentChange &)> onChange;
         std::function<void()> onReplaced;

@@ -79,8 +79,8 @@ public:
             m_box->show();
         }
         if (m_box) {
-            m_box->setValue(static_cast<int>(std::min(m_written, m_total) * kProgressSteps
-                                             / m_total));
+            m_box->setValue(
+                static_cast<int>(std::min(m_written, m_total) * kProgressSteps / m_total));
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,37 @@ TEST_F(TextViewAreaTest, ACharacterALatin1FileCannotHoldIsKeptAndCanBeUndone)
     view.undo();
     EXPECT_EQ(area.contents(), "caf\xE9");
     EXPECT_FALSE(area.isModified());
+}
+
+// Storing the text anew as UTF-8 is part of the edit that needed it: undo goes back through
+// it to the one-byte text and on to every step before.
+TEST_F(TextViewAreaTest, StoringALatin1TextAsUtf8KeepsTheStepsBeforeIt)
+{
+    area.setContents("caf\xE9\r\nr\xE9sum\xE9");
+    area.select(0, 5);
+    area.setSelectedText("<H1>caf\xC3\xA9</H1>");
+    area.select(area.text().size(), 0);
+    area.setSelectedText("\xE2\x82\xAC");
+    QTest::keyClicks(&view, "!");
+    EXPECT_EQ(area.text(), "<H1>caf\xC3\xA9</H1>\r\nr\xC3\xA9sum\xC3\xA9\xE2\x82\xAC!");
+    EXPECT_EQ(area.selectionStart(), area.text().size());
+
+    const std::string steps[] = {
+        "<H1>caf\xC3\xA9</H1>\r\nr\xC3\xA9sum\xC3\xA9\xE2\x82\xAC",
+        "<H1>caf\xC3\xA9</H1>\r\nr\xC3\xA9sum\xC3\xA9",
+        "caf\xC3\xA9\r\nr\xC3\xA9sum\xC3\xA9",
+    };
+    for (const std::string &text : steps) {
+        view.undo();
+        EXPECT_EQ(area.text(), text);
+    }
+    EXPECT_EQ(area.contents(), "caf\xE9\r\nr\xE9sum\xE9");
+    EXPECT_FALSE(area.mayHoldUnstorable());
+    EXPECT_FALSE(area.isModified());
+    for (int i = 0; i < 3; ++i)
+        view.redo();
+    EXPECT_EQ(area.text(), "<H1>caf\xC3\xA9</H1>\r\nr\xC3\xA9sum\xC3\xA9\xE2\x82\xAC!");
+    EXPECT_EQ(area.contents(), std::nullopt);
 }
 
 TEST_F(TextViewAreaTest, OffsetsOfALatin1FileCountUtf8Bytes)
