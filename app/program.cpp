@@ -315,12 +315,11 @@ void Program::showRecentFiles()
 
 void Program::showViewSettings()
 {
-    m_frmTest.txtinput().setLineNumbersShown(m_viewSettings.lineNumbers);
-    m_frmTest.setStatusBarShown(m_viewSettings.statusBar);
-    m_frmTest.txtinput().setHighlightsHtml(m_viewSettings.highlightHtml);
-    m_frmTest.action(Command::LineNumbers)->setChecked(m_viewSettings.lineNumbers);
-    m_frmTest.action(Command::StatusBar)->setChecked(m_viewSettings.statusBar);
-    m_frmTest.action(Command::HighlightHtml)->setChecked(m_viewSettings.highlightHtml);
+    ViewSurface &surface = m_frmTest;
+    for (const ViewSettingRow &row : viewSettingRows()) {
+        (surface.*row.apply)(m_viewSettings.*row.member);
+        m_frmTest.action(row.command)->setChecked(m_viewSettings.*row.member);
+    }
 }
 
 void Program::toggleViewSetting(bool ViewSettings::*setting)
@@ -367,9 +366,6 @@ void Program::registerHandlers()
         {Command::ShowLinks, [this] { m_palettes.toggle(Palette::Link); }},
         {Command::ShowHeadings, [this] { m_palettes.toggle(Palette::Headings); }},
         {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
-        {Command::LineNumbers, [this] { toggleViewSetting(&ViewSettings::lineNumbers); }},
-        {Command::StatusBar, [this] { toggleViewSetting(&ViewSettings::statusBar); }},
-        {Command::HighlightHtml, [this] { toggleViewSetting(&ViewSettings::highlightHtml); }},
         {Command::LinkDialog,
          [target, &chooser, window] { showLinkDialog(target, chooser, window); }},
         {Command::ImageDialog,
@@ -383,6 +379,8 @@ void Program::registerHandlers()
     };
     for (const auto &[command, handler] : handlers)
         m_commands.set(command, handler);
+    for (const ViewSettingRow &row : viewSettingRows())
+        m_commands.set(row.command, [this, member = row.member] { toggleViewSetting(member); });
     // Undo and Redo are greyed while there is nothing to undo or redo.
     TextView &view = m_frmTest.txtinput();
     m_frmTest.action(Command::Undo)->setEnabled(m_frmTest.text().canUndo());

@@ -50,6 +50,13 @@ private:
     std::string m_path;
 };
 
+// A benchmark of writes that fail measures nothing.
+void expectWritten(benchmark::State &state, const IoResult &result)
+{
+    if (!result.ok)
+        state.SkipWithError(result.error.c_str());
+}
+
 // A document of state.range(0) MB with its journal open: the first change and its snapshot
 // are behind it, as after the first keystroke of a session.
 struct OpenJournal {
@@ -60,10 +67,11 @@ struct OpenJournal {
     {
         journal.reset({"/home/user/pages/index.htm", "UTF-8"});
         journal.onChange({text.size() / 2, 0, "a"});
-        journal.sync();
+        started = journal.sync();
     }
 
     BenchFolder folder;
+    IoResult started;
     std::string text;
     PosixJournalStorage storage;
     RecoveryJournal journal;
@@ -73,10 +81,11 @@ struct OpenJournal {
 void BM_JournalKeystroke(benchmark::State &state)
 {
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
+    expectWritten(state, open.started);
     std::size_t offset = open.text.size() / 2;
     for (auto _ : state)
         open.journal.onChange({++offset, 0, "a"});
-    open.journal.flush();
+    expectWritten(state, open.journal.flush());
 }
 
 // The same with every keystroke its own batch, written with write(2): the most a keystroke
@@ -84,10 +93,11 @@ void BM_JournalKeystroke(benchmark::State &state)
 void BM_JournalKeystrokeWritten(benchmark::State &state)
 {
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
+    expectWritten(state, open.started);
     std::size_t offset = open.text.size() / 2;
     for (auto _ : state) {
         open.journal.onChange({++offset, 0, "a"});
-        open.journal.flush();
+        expectWritten(state, open.journal.flush());
     }
 }
 
@@ -95,11 +105,12 @@ void BM_JournalKeystrokeWritten(benchmark::State &state)
 void BM_JournalBatchSynced(benchmark::State &state)
 {
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
+    expectWritten(state, open.started);
     std::size_t offset = open.text.size() / 2;
     for (auto _ : state) {
         for (int key = 0; key < 20; ++key)
             open.journal.onChange({++offset, 0, "a"});
-        open.journal.sync();
+        expectWritten(state, open.journal.sync());
     }
 }
 
@@ -107,9 +118,10 @@ void BM_JournalBatchSynced(benchmark::State &state)
 void BM_JournalSnapshot(benchmark::State &state)
 {
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
+    expectWritten(state, open.started);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        open.journal.writeNow();
+        expectWritten(state, open.journal.writeNow());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -140,10 +152,11 @@ void BM_JournalSnapshotCopy(benchmark::State &state)
 void BM_JournalReplay(benchmark::State &state)
 {
     OpenJournal open(static_cast<std::size_t>(state.range(0)));
+    expectWritten(state, open.started);
     std::size_t offset = open.text.size() / 2;
     for (int key = 0; key < 10'000; ++key)
         open.journal.onChange({++offset, 0, "a"});
-    open.journal.flush();
+    expectWritten(state, open.journal.flush());
     std::ifstream in(open.storage.path(), std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto _ : state)
@@ -157,7 +170,7 @@ void BM_RecoveryStart(benchmark::State &state)
     BenchFolder folder;
     for (auto _ : state) {
         RecoveryStore store(folder.file("tagwright"));
-        store.open();
+        expectWritten(state, store.open());
         benchmark::DoNotOptimize(store.list());
     }
 }

@@ -114,6 +114,17 @@ constexpr bool keysFollowTheEnum()
 }
 static_assert(keysFollowTheEnum(), "kKeys must list the commands in the order of Command");
 
+constexpr bool keysAreFixedMarkup()
+{
+    for (const CommandKey &key : kKeys) {
+        if (kRows[static_cast<std::size_t>(key.command)].kind != CommandKind::FixedMarkup)
+            return false;
+    }
+    return true;
+}
+// Help > Keyboard Shortcuts names each of these keys by its fixed markup command's title.
+static_assert(keysAreFixedMarkup(), "kKeys may hold fixed markup commands only");
+
 constexpr auto kFirstRecent = static_cast<std::size_t>(Command::OpenRecent1);
 static_assert(static_cast<std::size_t>(Command::OpenRecent10) - kFirstRecent + 1 ==
                   kMaximumRecentFiles,

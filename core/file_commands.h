@@ -19,9 +19,10 @@ class Printer;
 class Prompts;
 class RecentFiles;
 
-// The largest file Open takes. The editing widget counts its characters in 32-bit integers;
-// a file's bytes become at most as many characters, and a long line gains one more for every
-// piece it is held in (one each 15 KiB at the most), so 1 MiB below 2 GiB leaves room.
+// The largest file Open takes. The text itself has no such limit, but a screen reader reaches
+// it through Qt's accessibility interface, which counts UTF-16 characters in int: a file's
+// bytes make at most as many of those, so below 2 GiB every character can be told (the MiB
+// kept back leaves room for what the user types).
 inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 20);
 
 // Why Open refuses a file of `size` bytes, more than kLargestFile; through translate, when

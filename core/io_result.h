@@ -6,8 +6,8 @@
 
 namespace tagwright {
 
-// How an operation on a file or on the printer went.
-struct IoResult {
+// How an operation on a file or on the printer went: never to be dropped unread.
+struct [[nodiscard]] IoResult {
     bool ok = true;
     std::string error; // the system's reason, worded by the system, when !ok
 

@@ -15,9 +15,9 @@
 
 namespace tagwright {
 
-// Who a file on disk is, as fstat tells it: enough to see that it is still the one we read.
 // The consecutive pieces that make a text, in order, as TextBuffer::forEachPiece gives them.
 using PieceVisitor = std::function<void(std::string_view)>;
+// The text a journal keeps.
 struct TextSource {
     std::function<std::size_t()> size;
     std::function<void(const PieceVisitor &)> forEachPiece;

@@ -69,6 +69,11 @@ bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument
     const auto wording = [&translate](RecoveryText text) {
         return translate(recoveryWording(text));
     };
+    // A file left in place is offered again at the next start; the user hears why.
+    const auto remove = [&](const ShelvedJournal &journal, const std::string &name) {
+        if (const IoResult removed = shelf.remove(journal); !removed.ok)
+            prompts.tell(filledIn(wording(RecoveryText::NotRemoved), {name, removed.error}), title);
+    };
     for (const ShelvedJournal &journal : shelf.list()) {
         const std::string name = journal.header.path.empty() ? wording(RecoveryText::Untitled)
                                                              : displayPath(journal.header.path);
@@ -78,9 +83,7 @@ bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument
         if (answer == Answer::Cancel)
             continue;
         if (answer == Answer::No) {
-            if (const IoResult removed = shelf.remove(journal); !removed.ok)
-                prompts.tell(filledIn(wording(RecoveryText::NotRemoved), {name, removed.error}),
-                             title);
+            remove(journal, name);
             continue;
         }
         std::string error;
@@ -91,7 +94,7 @@ bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, const RestoreDocument
         }
         // The old file goes only once the text is safe in this run's own.
         if (restore(std::move(*recovered)))
-            shelf.remove(journal);
+            remove(journal, name);
         return true;
     }
     return false;

@@ -18,14 +18,15 @@ enum class TextEncoding {
 
 bool isUtf16(TextEncoding encoding);
 
-// The ways a line can end. The widget that shows the text keeps only "a line ends here",
-// so the kind of every break is recorded beside it and written back unchanged.
+// The ways a line can end. Qt's own text boxes (the dialogs' fields of several lines) and the
+// printer's text document keep only "a line ends here", so the kind of every break is
+// recorded beside them and written back unchanged.
 enum class BreakKind : std::uint8_t {
     CrLf,
     Lf,
     Cr,
     ParagraphSeparator, // U+2029
-    FrameStart,         // U+FDD0, which the text widget also takes as a line end
+    FrameStart,         // U+FDD0, which Qt's text boxes also take as a line end
     FrameEnd,           // U+FDD1, likewise
 };
 

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/command.h"
+
+#include <span>
+#include <string_view>
+
 namespace tagwright {
 
 // The View menu's choices: all off at the first start.
@@ -10,6 +15,29 @@ struct ViewSettings {
     bool highlightHtml = false;
     bool operator==(const ViewSettings &) const = default;
 };
+
+// What shows the View menu's choices: the main window.
+class ViewSurface {
+public:
+    ViewSurface() = default;
+    ViewSurface(const ViewSurface &) = delete;
+    ViewSurface &operator=(const ViewSurface &) = delete;
+    virtual ~ViewSurface() = default;
+
+    virtual void setLineNumbersShown(bool shown) = 0;
+    virtual void setStatusBarShown(bool shown) = 0;
+    virtual void setHighlightsHtml(bool highlights) = 0;
+};
+
+// One View choice: where it is kept, its key in the settings, the check item that turns it
+// over, and how the window shows it. A new choice is a member, a row and a ViewSurface method.
+struct ViewSettingRow {
+    bool ViewSettings::*member;
+    std::string_view key;
+    Command command;
+    void (ViewSurface::*apply)(bool);
+};
+std::span<const ViewSettingRow> viewSettingRows();
 
 // Where the View menu's choices are kept from one run to the next.
 class ViewSettingsStore {

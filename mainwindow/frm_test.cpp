@@ -291,6 +291,16 @@ void FrmTest::setStatusBarShown(bool shown)
     m_statusBar->setVisible(shown);
 }
 
+void FrmTest::setLineNumbersShown(bool shown)
+{
+    m_txtinput->setLineNumbersShown(shown);
+}
+
+void FrmTest::setHighlightsHtml(bool highlights)
+{
+    m_txtinput->setHighlightsHtml(highlights);
+}
+
 void FrmTest::Form_Resize()
 {
     fitClient();

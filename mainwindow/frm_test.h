@@ -5,6 +5,7 @@
 #include "core/document_state.h"
 #include "core/markup.h"
 #include "core/text_document.h"
+#include "core/view_settings.h"
 #include "mainwindow/menus.h"
 #include "platform/text_view_area.h"
 
@@ -29,7 +30,7 @@ class TextView;
 // commandKeys() each name a command, which `commands` runs, so this class stays a list of
 // "this control runs that command". Those keys are the window's own actions (actions()), for
 // its palettes to take on.
-class FrmTest : public QMainWindow {
+class FrmTest : public QMainWindow, public ViewSurface {
     Q_OBJECT
 public:
     // The steps of start-up that belong to other windows.
@@ -62,7 +63,9 @@ public:
 
     // The View menu's choices, both off at first, which leaves the window as it was designed.
     // The status bar takes its height from the client area; the window keeps its size.
-    void setStatusBarShown(bool shown);
+    void setStatusBarShown(bool shown) override;
+    void setLineNumbersShown(bool shown) override;
+    void setHighlightsHtml(bool highlights) override;
     DocumentStatusBar &documentStatusBar() { return *m_statusBar; }
 
 signals:

@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tagwright {
@@ -282,9 +283,17 @@ double TextView::estimatedRows() const
                     static_cast<double>(buffer().size()) / perRow);
 }
 
+double TextView::scrollRange() const
+{
+    // The scroll bar counts in int: past this many rows each of its steps stands for more
+    // than one row, and only the small moves (which go by rows) stay exact.
+    constexpr double kMostScrollRows = 1 << 30;
+    return std::min(estimatedRows(), kMostScrollRows);
+}
+
 int TextView::scrollValueOf(const Place &place) const
 {
-    const double rows = estimatedRows();
+    const double rows = scrollRange();
     double fraction = 0;
     if (rows <= static_cast<double>(m_lineCount)) {
         fraction = static_cast<double>(place.line) / static_cast<double>(m_lineCount);
@@ -292,12 +301,13 @@ int TextView::scrollValueOf(const Place &place) const
         fraction = static_cast<double>(m_layouts.pieceStart(place.line, place.piece)) /
                    static_cast<double>(buffer().size());
     }
-    return static_cast<int>(fraction * rows) + place.row;
+    const double value = fraction * rows + place.row;
+    return static_cast<int>(std::min(value, static_cast<double>(INT_MAX)));
 }
 
 TextView::Place TextView::placeOfScrollValue(int value)
 {
-    const double rows = estimatedRows();
+    const double rows = scrollRange();
     const double fraction = std::clamp(value / std::max(1.0, rows), 0.0, 1.0);
     Place place;
     if (rows <= static_cast<double>(m_lineCount)) {
@@ -316,7 +326,7 @@ void TextView::updateScrollBar()
 {
     QScrollBar *bar = verticalScrollBar();
     const int rows = visibleRows();
-    const int maximum = std::max(0, static_cast<int>(std::ceil(estimatedRows())) - rows);
+    const int maximum = std::max(0, static_cast<int>(std::ceil(scrollRange())) - rows);
     m_settingScrollBar = true;
     bar->setRange(0, maximum);
     bar->setPageStep(rows);

@@ -212,6 +212,8 @@ private:
     Place placeOfScrollValue(int value);
     int scrollValueOf(const Place &place) const;
     double estimatedRows() const;
+    // The rows the scroll bar stands for: the estimate, as far as an int reaches.
+    double scrollRange() const;
     // Calls visit(paragraph, y of its first row) for each paragraph on screen.
     template<typename Visit>
     void forEachVisible(Visit &&visit);

@@ -143,7 +143,8 @@ TEST_F(ProgramTest, OpenShowsTheFirstScreenAtOnceAndTakesNoInputWhileTheFileCome
     bool progressShown = false;
     QTimer::singleShot(200, &window, [&] {
         TextView &view = window.txtinput();
-        previewed = view.document().isReadOnly() && view.document().buffer().bytes(0, 40) == text.substr(0, 40);
+        previewed = view.document().isReadOnly() &&
+                    view.document().buffer().bytes(0, 40) == text.substr(0, 40);
         QTest::keyClicks(&view, "typed");
         EXPECT_EQ(window.windowTitle(), "Tagwright ");
     });
@@ -397,11 +398,11 @@ TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToD
     EXPECT_EQ(window.area().selectionLength(), bold.size());
 }
 
-TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEveryControlACommand)
+TEST_F(ProgramTest, EveryCommandHasItsHandlerAndEachKindOfControlRunsItsOwn)
 {
     EXPECT_EQ(program.commands().missing(), std::vector<Command>{});
-    // Each menu item, toolbar image, heading button and palette button runs its command:
-    // one recording handler in place of every one shows which control ran which.
+    // A menu item, a toolbar image, a heading button and a palette button each run their own
+    // command: one recording handler in place of every one shows which control ran which.
     std::vector<Command> ran;
     for (const CommandRow &row : commandRows())
         program.commands().set(row.command,

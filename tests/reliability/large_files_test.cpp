@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files far larger than any page: the widget takes them whole and gives back every byte
-// after a command elsewhere. A file of 500 MB takes about 4 GB of memory and a minute here.
+// after a command elsewhere. A file of 500 MB takes about 2 GB of memory and a few seconds.
 
 #include "core/fixed_commands.h"
 #include "platform/text_view.h"
