@@ -2,6 +2,10 @@
 // The text view's input: keys, the mouse, dragging and dropping, input methods. Each turns
 // what the user did into caret moves, selections and edits of the document; none of them
 // touches the document's bytes but through TextView::edit() and the document's own steps.
+// Enter puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; deleting to the
+// line's end (Ctrl+K on X11) takes the break only at the end of the line, deleting the line
+// (Ctrl+U on X11) takes it up to the caret. The cut, copy and paste keys go to the window's
+// shortcuts when it has them, and to the view's own editing otherwise.
 #include "platform/text_view.h"
 
 #include "platform/path_names.h"
