@@ -15,7 +15,53 @@ bool RecoverySession::offerAtStart(Prompts &prompts, const RestoreDocument &rest
     const Translate translate = [](std::string_view text) {
         return translated(text).toStdString();
     };
-    return enabled() && offerRecovery(m_store, prompts, restore, translate);
+    return opened().ok && offerRecovery(m_store, prompts, restore, translate);
+}
+
+const IoResult &RecoverySession::opened()
+{
+    if (!m_opened.ok)
+        m_opened = m_store.open();
+    return m_opened;
+}
+
+PosixJournalStorage *RecoverySession::GatedStorage::file()
+{
+    if (!m_file && m_session.opened().ok)
+        m_file = m_session.m_store.newJournal();
+    return m_file.get();
+}
+
+IoResult RecoverySession::GatedStorage::replace(std::string_view head, const TextSource &text)
+{
+    PosixJournalStorage *journal = file();
+    return journal ? journal->replace(head, text) : m_session.m_opened;
+}
+
+IoResult RecoverySession::GatedStorage::replaceCopying(std::string_view head,
+                                                       const std::string &path,
+                                                       const FileIdentity &identity)
+{
+    PosixJournalStorage *journal = file();
+    return journal ? journal->replaceCopying(head, path, identity) : m_session.m_opened;
+}
+
+IoResult RecoverySession::GatedStorage::append(std::string_view bytes)
+{
+    PosixJournalStorage *journal = file();
+    return journal ? journal->append(bytes) : m_session.m_opened;
+}
+
+IoResult RecoverySession::GatedStorage::sync()
+{
+    PosixJournalStorage *journal = file();
+    return journal ? journal->sync() : m_session.m_opened;
+}
+
+void RecoverySession::GatedStorage::remove()
+{
+    if (m_file)
+        m_file->remove();
 }
 
 } // namespace tagwright

@@ -23,8 +23,9 @@ public:
     RecoverySession(const RecoverySession &) = delete;
     RecoverySession &operator=(const RecoverySession &) = delete;
 
-    // Whether the store could be opened; when not, no recovery file is written (the reason
-    // is in error()).
+    // Whether the store is open. Until it is, every journal's write fails with the reason
+    // (error()) and opening is tried again at each write: the guard's retries reopen it once
+    // the folder can be used, and say so.
     bool enabled() const { return m_opened.ok; }
     const std::string &error() const { return m_opened.error; }
     RecoveryGuard &guard() { return m_guard; }
@@ -38,11 +39,10 @@ public:
     RecoveryJournal &track(Buffer &buffer, JournalHeader header,
                            std::optional<FileIdentity> base = std::nullopt)
     {
-        Tracked &tracked = m_tracked.emplace_back(m_store.newJournal(), textOf(buffer));
+        Tracked &tracked = m_tracked.emplace_back(*this, textOf(buffer));
         follow(tracked.journal, buffer);
         tracked.journal.reset(std::move(header), base);
-        if (enabled())
-            m_guard.watch(tracked.journal);
+        m_guard.watch(tracked.journal);
         return tracked.journal;
     }
 
@@ -51,12 +51,35 @@ public:
     bool offerAtStart(Prompts &prompts, const RestoreDocument &restore);
 
 private:
-    struct Tracked {
-        Tracked(std::unique_ptr<PosixJournalStorage> file, TextSource text)
-            : storage(std::move(file))
-            , journal(*storage, std::move(text))
+    // The store open, or why it cannot be: tried again while it is not.
+    const IoResult &opened();
+
+    // A journal's file, named only once this run holds its lock in the folder, so that no
+    // other program ever takes it for a dead run's.
+    class GatedStorage final : public JournalStorage {
+    public:
+        explicit GatedStorage(RecoverySession &session)
+            : m_session(session)
         {}
-        std::unique_ptr<PosixJournalStorage> storage;
+        IoResult replace(std::string_view head, const TextSource &text) override;
+        IoResult replaceCopying(std::string_view head, const std::string &path,
+                                const FileIdentity &identity) override;
+        IoResult append(std::string_view bytes) override;
+        IoResult sync() override;
+        void remove() override;
+
+    private:
+        PosixJournalStorage *file();
+        RecoverySession &m_session;
+        std::unique_ptr<PosixJournalStorage> m_file;
+    };
+
+    struct Tracked {
+        Tracked(RecoverySession &session, TextSource text)
+            : storage(session)
+            , journal(storage, std::move(text))
+        {}
+        GatedStorage storage;
         RecoveryJournal journal;
     };
 

@@ -5,6 +5,7 @@
 #include "tests/support/string_text_buffer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace tagwright {
 namespace {
@@ -94,6 +96,41 @@ TEST(RecoverySession, UnusableFolderTurnsRecoveryOff)
     EXPECT_FALSE(run.error().empty());
     ScriptedPrompts prompts;
     EXPECT_FALSE(run.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+}
+
+// A plain file where the folder should be: the writes fail, the user hears why once, and
+// once the folder can be made the journal is written under this run's lock.
+TEST(RecoverySession, AFolderThatCannotBeMadeIsToldAndUsedOnceItCan)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    ASSERT_TRUE(QFile(QString::fromStdString(folder)).open(QIODevice::WriteOnly));
+    RecoverySession run(folder);
+    ASSERT_FALSE(run.enabled());
+    std::vector<IoResult> told;
+    run.guard().setFailureHandler([&told](const IoResult &result) { told.push_back(result); });
+    StringTextBuffer buffer("<HTML>");
+    run.track(buffer, {"/site/page.htm", "UTF-8"});
+    buffer.replace(6, 0, "unsaved");
+    run.guard().flushAll();
+    buffer.replace(0, 0, "more ");
+    run.guard().flushAll();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].ok);
+    EXPECT_FALSE(told[0].error.empty());
+    EXPECT_TRUE(run.guard().failing());
+
+    ASSERT_TRUE(std::filesystem::remove(folder));
+    run.guard().flushAll();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[1].ok);
+    EXPECT_TRUE(run.enabled());
+    ASSERT_EQ(journalsIn(folder), 1u);
+    // Held by this run: another start offers nothing of it.
+    RecoverySession other(folder);
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(other.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    EXPECT_TRUE(prompts.asked.empty());
 }
 
 } // namespace
