@@ -89,7 +89,7 @@ void TextView::adopt()
     if (!m_preedit.text.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_preedit = {};
-    m_caret = m_anchor = 0;
+    m_selection.caret = m_selection.anchor = 0;
     m_top = {};
     m_topOffset = 0;
     m_desiredX = -1;
@@ -109,13 +109,13 @@ void TextView::announceDocument()
 
 TextView::Position TextView::position() const
 {
-    return {m_caret, m_anchor, m_top.line, m_top.piece, m_top.row};
+    return {m_selection, m_top.line, m_top.piece, m_top.row};
 }
 
 void TextView::setPosition(const Position &position)
 {
-    m_caret = characterBoundary(position.caret);
-    m_anchor = characterBoundary(position.anchor);
+    m_selection.caret = characterBoundary(position.selection.caret);
+    m_selection.anchor = characterBoundary(position.selection.anchor);
     m_desiredX = -1;
     const std::size_t line = std::min(position.topLine, m_lineCount - 1);
     setTop({line, std::min(position.topPiece, m_layouts.pieceCount(line) - 1), position.topRow},
@@ -134,16 +134,15 @@ void TextView::onReencoded(const DocumentChange &change)
 {
     // Every offset past the span's start moved by its own amount: map what is kept, lay out
     // anew in the new encoding.
-    const std::size_t caret = offsetAfter(change, m_caret);
-    const std::size_t anchor = offsetAfter(change, m_anchor);
+    m_selection.follow(change);
     const Place top = m_top;
     m_layouts.setDocument(&buffer(), encoding());
     if (m_highlightsHtml)
         m_highlighter.forgetAfter(0, 0, false);
     m_lineCount = buffer().lineCount();
     m_knownCharacter = {};
-    m_caret = characterBoundary(caret);
-    m_anchor = characterBoundary(anchor);
+    m_selection.caret = characterBoundary(m_selection.caret);
+    m_selection.anchor = characterBoundary(m_selection.anchor);
     setTop({std::min(top.line, m_lineCount - 1), 0, 0}, true);
 }
 
@@ -187,8 +186,9 @@ void TextView::onChange(const DocumentChange &documentChange)
     // Only a scroll tells again whether the last row is at the bottom.
     m_atEnd = false;
 
-    m_caret = characterBoundary(offsetAfter(documentChange, m_caret));
-    m_anchor = characterBoundary(offsetAfter(documentChange, m_anchor));
+    m_selection.follow(documentChange);
+    m_selection.caret = characterBoundary(m_selection.caret);
+    m_selection.anchor = characterBoundary(m_selection.anchor);
     if (change.offset < m_topOffset) {
         m_top.line =
             buffer().lineOf(std::min(offsetAfter(documentChange, m_topOffset), buffer().size()));
@@ -198,7 +198,7 @@ void TextView::onChange(const DocumentChange &documentChange)
     m_top.line = std::min(m_top.line, lines - 1);
     m_topOffset = buffer().lineStart(m_top.line);
     if (!m_preedit.text.isEmpty()) {
-        m_preedit.offset = m_caret;
+        m_preedit.offset = m_selection.caret;
         m_layouts.setPreedit(m_preedit);
     }
     updateScrollBar();
@@ -494,7 +494,7 @@ std::vector<std::pair<std::size_t, qreal>> TextView::visibleLineStarts()
 
 void TextView::ensureCaretVisible()
 {
-    const Place caret = placeOf(m_caret);
+    const Place caret = placeOf(m_selection.caret);
     if (caret < m_top) {
         setTop(caret, true);
         return;
@@ -516,7 +516,7 @@ void TextView::ensureCaretVisible()
 
 QRect TextView::cursorRect() const
 {
-    return rectAt(m_caret);
+    return rectAt(m_selection.caret);
 }
 
 QRect TextView::rectAt(std::size_t offset) const
@@ -529,7 +529,8 @@ QRect TextView::rectAt(std::size_t offset) const
         if (paragraph.line != line || paragraph.piece != piece)
             return;
         int position = paragraph.positionOf(offset);
-        if (offset == m_caret && paragraph.preeditAt >= 0 && position == paragraph.preeditAt)
+        if (offset == m_selection.caret && paragraph.preeditAt >= 0 &&
+            position == paragraph.preeditAt)
             position += m_preeditCursor;
         const QTextLine row = paragraph.layout.lineAt(paragraph.rowOf(position));
         if (!row.isValid())
@@ -649,8 +650,8 @@ void TextView::paintEvent(QPaintEvent *event)
     selected.setForeground(palette().color(QPalette::Active, QPalette::HighlightedText));
     const std::size_t from = selectionStart();
     const std::size_t to = selectionEnd();
-    const std::size_t caretLine = buffer().lineOf(m_caret);
-    const std::size_t caretPiece = m_layouts.pieceOf(caretLine, m_caret);
+    const std::size_t caretLine = buffer().lineOf(m_selection.caret);
+    const std::size_t caretPiece = m_layouts.pieceOf(caretLine, m_selection.caret);
     const bool showCaret = m_caretShown && hasFocus() && !isReadOnly();
     const qreal rowHeight = m_layouts.rowHeight();
     ColouredGlyphs pending;
@@ -704,7 +705,7 @@ void TextView::paintEvent(QPaintEvent *event)
                              selected.background());
         }
         if (caretHere) {
-            int position = paragraph.positionOf(m_caret);
+            int position = paragraph.positionOf(m_selection.caret);
             if (paragraph.preeditAt >= 0 && position == paragraph.preeditAt)
                 position += m_preeditCursor;
             const int width = m_overwrite && !hasSelection() && m_preedit.text.isEmpty()
@@ -787,11 +788,12 @@ void TextView::setSelection(std::size_t anchor, std::size_t caret)
 {
     anchor = characterBoundary(anchor);
     caret = characterBoundary(caret);
-    const bool caretMoved = caret != m_caret;
-    const bool selectionMoved = std::minmax(anchor, caret) != std::minmax(m_anchor, m_caret) &&
-                                (anchor != caret || m_anchor != m_caret);
-    m_anchor = anchor;
-    m_caret = caret;
+    const bool caretMoved = caret != m_selection.caret;
+    const bool selectionMoved =
+        std::minmax(anchor, caret) != std::minmax(m_selection.anchor, m_selection.caret) &&
+        (anchor != caret || m_selection.anchor != m_selection.caret);
+    m_selection.anchor = anchor;
+    m_selection.caret = caret;
     if (!m_preedit.text.isEmpty() && caretMoved) {
         m_preedit = {};
         m_layouts.setPreedit(m_preedit);
@@ -820,7 +822,7 @@ void TextView::select(std::size_t anchor, std::size_t caret)
 
 void TextView::setCaret(std::size_t caret, bool extend)
 {
-    setSelection(extend ? m_anchor : caret, caret);
+    setSelection(extend ? m_selection.anchor : caret, caret);
 }
 
 void TextView::offerPrimarySelection()
@@ -1008,7 +1010,7 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
     m_desiredX = -1;
     // Typing keeps its step open across the caret it moves itself.
     const std::size_t boundary = characterBoundary(caret);
-    m_anchor = m_caret = boundary;
+    m_selection.anchor = m_selection.caret = boundary;
     emit cursorPositionChanged();
     emit selectionChanged();
     QGuiApplication::inputMethod()->update(Qt::ImQueryInput);

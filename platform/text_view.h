@@ -4,6 +4,7 @@
 #include "core/text_buffer.h"
 #include "core/text_document.h"
 #include "core/text_encoding.h"
+#include "core/text_selection.h"
 #include "platform/text_view_highlight.h"
 #include "platform/text_view_layouts.h"
 
@@ -51,8 +52,7 @@ public:
     // Where the caret, the selection and the screen stand: kept by whoever shows another
     // document for a while (a preview) and given back when the first is shown again.
     struct Position {
-        std::size_t caret = 0;
-        std::size_t anchor = 0;
+        TextSelection selection;
         std::size_t topLine = 0;
         std::size_t topPiece = 0;
         int topRow = 0;
@@ -60,11 +60,11 @@ public:
     Position position() const;
     void setPosition(const Position &position);
 
-    std::size_t caret() const { return m_caret; }
-    std::size_t anchor() const { return m_anchor; }
-    std::size_t selectionStart() const { return std::min(m_caret, m_anchor); }
-    std::size_t selectionEnd() const { return std::max(m_caret, m_anchor); }
-    bool hasSelection() const { return m_caret != m_anchor; }
+    std::size_t caret() const { return m_selection.caret; }
+    std::size_t anchor() const { return m_selection.anchor; }
+    std::size_t selectionStart() const { return m_selection.start(); }
+    std::size_t selectionEnd() const { return m_selection.end(); }
+    bool hasSelection() const { return !m_selection.empty(); }
     // Selects from anchor to caret, both moved back to character boundaries.
     void select(std::size_t anchor, std::size_t caret);
     // The selected bytes as stored, and as UTF-8.
@@ -250,8 +250,7 @@ private:
     // last all dropped; a piece forgotten since is still counted).
     mutable qint64 m_pictureBytes = 0;
 
-    std::size_t m_caret = 0;
-    std::size_t m_anchor = 0;
+    TextSelection m_selection;
     qreal m_desiredX = -1; // kept over moves up and down; negative when none
     Place m_top;
     std::size_t m_topOffset = 0; // where the top line starts, to follow it over edits

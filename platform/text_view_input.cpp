@@ -218,7 +218,7 @@ bool TextView::handleMove(QKeyEvent *event)
     const CaretKey *key = CaretKeyOf(event);
     if (!key)
         return false;
-    const std::size_t from = m_caret;
+    const std::size_t from = m_selection.caret;
     std::size_t to = from;
     bool keepX = false;
     switch (key->move) {
@@ -284,7 +284,7 @@ bool TextView::handleDeletion(QKeyEvent *event)
     if (isReadOnly())
         return true;
     const QKeySequence::StandardKey key = backspace ? QKeySequence::Backspace : *matched;
-    const std::size_t caret = m_caret;
+    const std::size_t caret = m_selection.caret;
     const std::size_t line = buffer().lineOf(caret);
     const std::size_t lineStart = buffer().lineStart(line);
     const std::size_t lineEnd = lineStart + buffer().lineLength(line);
@@ -294,11 +294,12 @@ bool TextView::handleDeletion(QKeyEvent *event)
         // At the end of a line the break goes; anywhere else only the rest of the line.
         const std::size_t target =
             caret == lineEnd && !lastLine ? buffer().lineStart(line + 1) : lineEnd;
-        removeRange(std::min(m_anchor, target), std::max(m_anchor, target));
+        removeRange(std::min(m_selection.anchor, target), std::max(m_selection.anchor, target));
         return true;
     }
     if (key == QKeySequence::DeleteCompleteLine) {
-        removeRange(std::min(m_anchor, lineStart), std::max(m_anchor, lineStart));
+        removeRange(std::min(m_selection.anchor, lineStart),
+                    std::max(m_selection.anchor, lineStart));
         return true;
     }
     if (hasSelection()) {
@@ -369,7 +370,7 @@ void TextView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_granularity = Granularity::Character;
-    m_pressAnchorFrom = m_pressAnchorTo = shift ? m_anchor : at;
+    m_pressAnchorFrom = m_pressAnchorTo = shift ? m_selection.anchor : at;
     setCaret(at, shift);
     m_selecting = true;
 }
@@ -602,10 +603,10 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         m_preedit = {};
         m_layouts.setPreedit(m_preedit);
         // The replaced span counts characters from the caret, within its paragraph.
-        const Paragraph &paragraph = m_layouts.holding(m_caret);
+        const Paragraph &paragraph = m_layouts.holding(m_selection.caret);
         const int size = static_cast<int>(paragraph.text.size());
-        const int start =
-            std::clamp(paragraph.positionOf(m_caret) + event->replacementStart(), 0, size);
+        const int start = std::clamp(
+            paragraph.positionOf(m_selection.caret) + event->replacementStart(), 0, size);
         const int end = std::clamp(start + event->replacementLength(), start, size);
         const std::size_t from = paragraph.offsetOf(start);
         const std::size_t to = paragraph.offsetOf(end);
@@ -615,7 +616,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     if (commitsOverSelection)
         m_document->endGroup();
     m_preedit = {};
-    m_preedit.offset = m_caret;
+    m_preedit.offset = m_selection.caret;
     m_preedit.text = event->preeditString();
     m_preeditCursor = static_cast<int>(m_preedit.text.size());
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
@@ -635,7 +636,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const Paragraph &paragraph = m_layouts.holding(m_caret);
+    const Paragraph &paragraph = m_layouts.holding(m_selection.caret);
     const auto rawPosition = [&paragraph](std::size_t offset) {
         int position = paragraph.positionOf(offset);
         if (paragraph.preeditAt >= 0 && position > paragraph.preeditAt)
@@ -653,18 +654,19 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return rawPosition(m_caret);
+        return rawPosition(m_selection.caret);
     case Qt::ImAnchorPosition:
-        return m_anchor >= paragraph.start && m_anchor <= paragraph.end() ? rawPosition(m_anchor)
-                                                                          : rawPosition(m_caret);
+        return m_selection.anchor >= paragraph.start && m_selection.anchor <= paragraph.end()
+                   ? rawPosition(m_selection.anchor)
+                   : rawPosition(m_selection.caret);
     case Qt::ImSurroundingText:
         return paragraph.text;
     case Qt::ImCurrentSelection:
         return textOf(selectionStart(), selectionEnd());
     case Qt::ImTextBeforeCursor:
-        return paragraph.text.left(rawPosition(m_caret));
+        return paragraph.text.left(rawPosition(m_selection.caret));
     case Qt::ImTextAfterCursor:
-        return paragraph.text.mid(rawPosition(m_caret));
+        return paragraph.text.mid(rawPosition(m_selection.caret));
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImReadOnly:
