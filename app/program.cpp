@@ -147,9 +147,9 @@ void Program::start(const std::function<void()> &waitForNotice)
 {
     m_frmTest.load({waitForNotice, [this] { m_palettes.showAtStartup(); }});
     if (m_journal) {
-        m_services.recovery->offerAtStart(m_services.prompts, [this](RecoveredText &&recovered) {
-            return restore(std::move(recovered));
-        });
+        m_services.recovery->offerAtStart(
+            m_services.prompts, m_services.files,
+            [this](RecoveredText &&recovered) { return restore(std::move(recovered)); });
     }
 }
 
@@ -175,7 +175,8 @@ std::string_view journalEncodingName(TextEncoding encoding)
 JournalHeader journalHeader(FrmTest &window)
 {
     return {window.document().DocumentPath(),
-            std::string(journalEncodingName(window.area().encoding()))};
+            std::string(journalEncodingName(window.area().encoding())), 0,
+            window.document().fileIdentity()};
 }
 
 } // namespace
@@ -231,6 +232,7 @@ bool Program::restore(RecoveredText &&recovered)
     m_frmTest.area().setContents(file.text);
     document.setFinalBreak(file.finalBreak);
     document.SetDocumentFile(recovered.header.path);
+    document.rememberFileIdentity(recovered.header.file);
     m_frmTest.txtinput().markModified();
     m_journal->reset(journalHeader(m_frmTest));
     return m_journal->writeNow().ok;
