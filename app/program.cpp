@@ -148,9 +148,9 @@ void Program::start(const std::function<void()> &waitForNotice)
 {
     m_frmTest.load({waitForNotice, [this] { m_palettes.showAtStartup(); }});
     if (m_journal) {
-        m_services.recovery->offerAtStart(m_services.prompts, [this](RecoveredText &&recovered) {
-            return restore(std::move(recovered));
-        });
+        m_services.recovery->offerAtStart(
+            m_services.prompts, m_services.files,
+            [this](RecoveredText &&recovered) { return restore(std::move(recovered)); });
     }
 }
 
@@ -192,7 +192,8 @@ const JournalEncoding *journalEncodingNamed(std::string_view name)
 
 JournalHeader journalHeader(FrmTest &window)
 {
-    return {window.document().DocumentPath(), std::string(journalEncodingName(window.text()))};
+    return {window.document().DocumentPath(), std::string(journalEncodingName(window.text())), 0,
+            window.document().fileIdentity()};
 }
 
 } // namespace
@@ -259,6 +260,7 @@ bool Program::restore(RecoveredText &&recovered)
     }
     document.setFinalBreak(file.finalBreak);
     document.SetDocumentFile(recovered.header.path);
+    document.rememberFileIdentity(recovered.header.file);
     m_frmTest.text().markModified();
     m_journal->reset(journalHeader(m_frmTest));
     return m_journal->writeNow().ok;

@@ -60,6 +60,10 @@ public:
     const std::optional<FileIdentity> &fileIdentity() const { return m_fileIdentity; }
     // After a read or a write of the document's file: the text is now the file's.
     void setFileIdentity(std::optional<FileIdentity> identity);
+    // What the file was when a text restored from a recovery file was last the file's, so that
+    // Save asks before writing over a change made since. The text is not the file's: no reset
+    // is told.
+    void rememberFileIdentity(std::optional<FileIdentity> identity) { m_fileIdentity = identity; }
 
     // What a recovery file and the status bar follow: the text became its file's (`file`,
     // after a read or a write) or a new document's (nullopt). A No to saving first that throws

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recovery_journal.h"
 
+#include "core/file_commands.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,7 +13,16 @@ namespace tagwright {
 
 namespace {
 
-constexpr std::string_view kMagic = "TAGWRIGHT-RECOVERY 1 ";
+constexpr std::string_view kMagic = "TAGWRIGHT-RECOVERY 2 ";
+// Journals left by the program before they kept the file's identity; still read back.
+constexpr std::string_view kFirstMagic = "TAGWRIGHT-RECOVERY 1 ";
+static_assert(kFirstMagic.size() == kMagic.size());
+// The largest file Open takes, in the UTF-8 a UTF-16 document's journal holds (up to three
+// bytes for its two): no journal of a text the editor could hold is larger.
+constexpr std::uint64_t kLargestRecoveredText = kLargestFile / 2 * 3;
+// A journal holds its snapshot, records up to the snapshot's size before the next batch
+// compacts them, and that batch, which is at most the text itself.
+constexpr std::uint64_t kLargestJournal = 3 * kLargestRecoveredText;
 constexpr char kRecordTag = 'C';
 // A record's fixed part: the tag, three 64-bit numbers, and the CRC after the bytes.
 constexpr std::size_t kRecordFixed = 1 + 3 * 8;
@@ -69,14 +80,17 @@ bool takeNumber(std::string_view &rest, char end, Number &value, int base = 10)
 }
 
 // The text being rebuilt: a gap buffer, so that a run of edits near one place moves only
-// the bytes between them.
+// the bytes between them. Its gap starts as large as all the records' bytes, which is more
+// than they can insert: the text is allocated once, and its size is known before.
 class GapText {
 public:
-    explicit GapText(std::string_view snapshot)
-        : m_bytes(snapshot)
+    GapText(std::string_view snapshot, std::size_t room)
+        : m_bytes(snapshot.size() + room, '\0')
         , m_gapStart(snapshot.size())
-        , m_gapEnd(snapshot.size())
-    {}
+        , m_gapEnd(snapshot.size() + room)
+    {
+        std::memcpy(m_bytes.data(), snapshot.data(), snapshot.size());
+    }
 
     std::size_t size() const { return m_bytes.size() - (m_gapEnd - m_gapStart); }
 
@@ -127,6 +141,22 @@ private:
     std::size_t m_gapEnd;
 };
 
+// The file's identity as the head gives it, "-" for none.
+bool takeIdentity(std::string_view &rest, std::optional<FileIdentity> &file)
+{
+    if (rest.starts_with("- ")) {
+        rest.remove_prefix(2);
+        return true;
+    }
+    FileIdentity identity;
+    if (!takeNumber(rest, ':', identity.device) || !takeNumber(rest, ':', identity.inode) ||
+        !takeNumber(rest, ':', identity.size) ||
+        !takeNumber(rest, ' ', identity.modifiedNanoseconds))
+        return false;
+    file = identity;
+    return true;
+}
+
 std::int64_t nowNs()
 {
     using namespace std::chrono;
@@ -143,6 +173,14 @@ std::string encodeJournalHead(const JournalHeader &header, std::uint64_t snapsho
     head += header.path;
     head += ' ';
     head += header.encoding;
+    head += ' ';
+    if (const std::optional<FileIdentity> &file = header.file) {
+        for (const std::uint64_t part : {file->device, file->inode, file->size})
+            head.append(std::to_string(part)).append(1, ':');
+        head += std::to_string(file->modifiedNanoseconds);
+    } else {
+        head += '-';
+    }
     head += ' ';
     head += std::to_string(header.startedNs);
     head += ' ';
@@ -172,7 +210,8 @@ void appendChangeRecord(std::string &out, const TextChange &change)
 
 std::optional<JournalHead> parseJournalHead(std::string_view bytes)
 {
-    if (!bytes.starts_with(kMagic))
+    const bool hasIdentity = bytes.starts_with(kMagic);
+    if (!hasIdentity && !bytes.starts_with(kFirstMagic))
         return std::nullopt;
     std::string_view rest = bytes.substr(kMagic.size());
     JournalHead head;
@@ -189,6 +228,8 @@ std::optional<JournalHead> parseJournalHead(std::string_view bytes)
         return std::nullopt;
     head.header.encoding = rest.substr(0, space);
     rest.remove_prefix(space + 1);
+    if (hasIdentity && !takeIdentity(rest, head.header.file))
+        return std::nullopt;
     std::uint32_t crc = 0;
     if (!takeNumber(rest, ' ', head.header.startedNs) || !takeNumber(rest, ' ', head.snapshotSize))
         return std::nullopt;
@@ -199,6 +240,23 @@ std::optional<JournalHead> parseJournalHead(std::string_view bytes)
     return head;
 }
 
+std::uint64_t replayMemory(std::uint64_t fileSize)
+{
+    return fileSize > UINT64_MAX / 2 ? UINT64_MAX : 2 * fileSize;
+}
+
+std::optional<JournalFault> sizeFault(const JournalHead &head, std::uint64_t fileSize,
+                                      std::uint64_t memoryToSpare)
+{
+    if (fileSize < head.headSize || head.snapshotSize > fileSize - head.headSize)
+        return JournalFault::ClaimsMoreThanItHolds;
+    if (head.snapshotSize > kLargestRecoveredText || fileSize > kLargestJournal)
+        return JournalFault::TooLarge;
+    if (replayMemory(fileSize) > memoryToSpare)
+        return JournalFault::NotEnoughMemory;
+    return std::nullopt;
+}
+
 std::optional<RecoveredText> replayJournal(std::string_view file)
 {
     const std::optional<JournalHead> head = parseJournalHead(file);
@@ -207,7 +265,7 @@ std::optional<RecoveredText> replayJournal(std::string_view file)
     RecoveredText recovered;
     recovered.header = head->header;
     std::size_t at = head->headSize + head->snapshotSize;
-    GapText text(file.substr(head->headSize, head->snapshotSize));
+    GapText text(file.substr(head->headSize, head->snapshotSize), file.size() - at);
     while (at < file.size()) {
         const std::string_view rest = file.substr(at);
         if (rest.size() < kRecordFixed + kCrcSize || rest[0] != kRecordTag) {

@@ -30,14 +30,19 @@ struct JournalHeader {
     std::string path;           // raw bytes, not necessarily UTF-8; empty for an untitled document
     std::string encoding;       // the name of the encoding the bytes are in, without spaces
     std::int64_t startedNs = 0; // ns since the epoch; the journal sets it at its first change
+    // What the document's file was when the text was last its file's (read or saved), so
+    // that a restored text still knows another program's change made since; nullopt when
+    // the document has no file, or it was never read or written.
+    std::optional<FileIdentity> file = std::nullopt;
     friend bool operator==(const JournalHeader &, const JournalHeader &) = default;
 };
 
-// The file format. A head line, "TAGWRIGHT-RECOVERY 1 " then the path as <length>:<bytes>,
-// the encoding, the start time, the snapshot's size and the CRC-32 of what went before, in
-// hexadecimal, then LF; the snapshot's bytes; then change records, each the byte 'C', the
-// offset, the removed count and the inserted length as 64-bit little-endian numbers, the
-// inserted bytes and the CRC-32 of the record's other bytes. A record that is cut short or
+// The file format. A head line, "TAGWRIGHT-RECOVERY 2 " then the path as <length>:<bytes>,
+// the encoding, the file's identity as <device>:<inode>:<size>:<modified ns> or "-", the
+// start time, the snapshot's size and the CRC-32 of what went before, in hexadecimal, then
+// LF (version 1, still read, has no identity); the snapshot's bytes; then change records, each the
+// byte 'C', the offset, the removed count and the inserted length as 64-bit little-endian numbers,
+// the inserted bytes and the CRC-32 of the record's other bytes. A record that is cut short or
 // fails its CRC ends the journal: it and everything after it are ignored.
 std::string encodeJournalHead(const JournalHeader &header, std::uint64_t snapshotSize);
 void appendChangeRecord(std::string &out, const TextChange &change);
@@ -51,6 +56,23 @@ struct JournalHead {
 // cut short: the head of any path fits in 8 KiB).
 std::optional<JournalHead> parseJournalHead(std::string_view bytes);
 
+// Why a file named like a recovery file is not offered back.
+enum class JournalFault {
+    NotAFile,              // a pipe, a device, a folder, a symbolic link
+    Unreadable,            // the system's reason given beside it
+    Damaged,               // no whole head
+    ClaimsMoreThanItHolds, // its head claims a snapshot larger than the rest of the file
+    TooLarge,              // larger than the journal of any text the editor holds
+    NotEnoughMemory,       // replayMemory() of it is more than there is to spare
+};
+// What replaying a recovery file of `fileSize` bytes holds in memory at the most: the file's
+// bytes and the text rebuilt from them.
+std::uint64_t replayMemory(std::uint64_t fileSize);
+// Why a recovery file of `fileSize` bytes that starts with `head` cannot be read back with
+// `memoryToSpare` bytes left to allocate; nullopt when it can. Nothing of it is allocated.
+std::optional<JournalFault> sizeFault(const JournalHead &head, std::uint64_t fileSize,
+                                      std::uint64_t memoryToSpare);
+
 struct RecoveredText {
     JournalHeader header;
     std::string bytes;       // what Save would write
@@ -58,7 +80,8 @@ struct RecoveredText {
     bool tornTail = false;   // bytes after the last whole record were ignored
 };
 // The document a recovery file holds; nullopt when its head or snapshot is not whole.
-// Replaying costs about the distance between consecutive edits, not the text's size.
+// Replaying costs about the distance between consecutive edits, not the text's size, and
+// holds replayMemory(file.size()) at the most.
 std::optional<RecoveredText> replayJournal(std::string_view file);
 
 // Where a journal is written: one file, appended to, replaced whole by a new snapshot.

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace tagwright {
 
 namespace {
@@ -18,7 +20,9 @@ std::vector<std::string> QtRecentFileStore::load()
 {
     UserSettings stored;
     std::vector<std::string> paths;
-    const int count = stored.beginReadArray(QLatin1String(kList));
+    // The file's claimed count is not trusted: only as many entries as are kept are read.
+    const int count = std::min(stored.beginReadArray(QLatin1String(kList)),
+                               static_cast<int>(kMaximumRecentFiles));
     for (int i = 0; i < count; ++i) {
         stored.setArrayIndex(i);
         paths.push_back(stored.value(QLatin1String(kPath)).toByteArray().toStdString());

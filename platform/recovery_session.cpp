@@ -10,12 +10,13 @@ RecoverySession::RecoverySession(std::string folder)
     , m_opened(m_store.open())
 {}
 
-bool RecoverySession::offerAtStart(Prompts &prompts, const RestoreDocument &restore)
+bool RecoverySession::offerAtStart(Prompts &prompts, FileStore &files,
+                                   const RestoreDocument &restore)
 {
     const Translate translate = [](std::string_view text) {
         return translated(text).toStdString();
     };
-    return opened().ok && offerRecovery(m_store, prompts, restore, translate);
+    return opened().ok && offerRecovery(m_store, prompts, files, restore, translate);
 }
 
 const IoResult &RecoverySession::opened()

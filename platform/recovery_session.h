@@ -47,8 +47,9 @@ public:
     }
 
     // The question about each file left by runs that ended without saving (after the start-up
-    // notice); see offerRecovery(). False at once when there is none.
-    bool offerAtStart(Prompts &prompts, const RestoreDocument &restore);
+    // notice), `files` telling whether their documents' files changed since; see
+    // offerRecovery(). False at once when there is none.
+    bool offerAtStart(Prompts &prompts, FileStore &files, const RestoreDocument &restore);
 
 private:
     // The store open, or why it cannot be: tried again while it is not.

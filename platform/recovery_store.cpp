@@ -7,16 +7,21 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +34,9 @@ constexpr std::string_view kLockSuffix = ".lock";
 constexpr std::string_view kNewSuffix = ".new";
 // Enough for the head of any path the system can name.
 constexpr std::size_t kHeadRead = 8192;
+// How files of the folder are opened: anyone may have put anything there under a journal's
+// name, and a named pipe would hold the start until something wrote into it.
+constexpr int kUntrustedOpen = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY;
 
 IoResult systemFailure()
 {
@@ -182,7 +190,8 @@ std::string randomRunName()
 // made anew while we opened it, whose lock guards nothing.
 int takeLock(const std::string &path, int createFlags)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | createFlags, 0600);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | createFlags, 0600);
     if (fd < 0)
         return -1;
     struct stat held {};
@@ -206,6 +215,152 @@ std::vector<std::string> folderNames(const std::string &folder)
         names.emplace_back(entry->d_name);
     ::closedir(dir);
     return names;
+}
+
+// Reads up to `size` bytes at `offset`, all of them unless the file ends first; -1 on an
+// error (in errno).
+ssize_t readAt(int fd, char *to, std::size_t size, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, to + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// The first number of a file's first line that starts with `key`; nullopt when none does.
+std::optional<std::uint64_t> numberAfter(const char *path, std::string_view key)
+{
+    std::FILE *file = std::fopen(path, "re");
+    if (file == nullptr)
+        return std::nullopt;
+    std::optional<std::uint64_t> number;
+    std::array<char, 256> line{};
+    while (!number && std::fgets(line.data(), line.size(), file) != nullptr) {
+        const std::string_view text(line.data());
+        if (text.starts_with(key))
+            number = std::strtoull(line.data() + key.size(), nullptr, 10);
+    }
+    std::fclose(file);
+    return number;
+}
+
+// What this process can still allocate, as far as the system says: the memory available
+// and the swap left, within its address-space and data limits. Overcommitting would let a
+// reservation succeed that the pages could not then back.
+std::uint64_t memoryToSpare()
+{
+    std::uint64_t spare = UINT64_MAX;
+    if (const std::optional<std::uint64_t> available =
+            numberAfter("/proc/meminfo", "MemAvailable:"))
+        spare = (*available + numberAfter("/proc/meminfo", "SwapFree:").value_or(0)) * 1024;
+    // The process's own pages from /proc/self/statm: its size, then (sixth) its data.
+    std::array<std::uint64_t, 6> pages{};
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "re")) {
+        for (std::uint64_t &count : pages) {
+            unsigned long long value = 0;
+            count = std::fscanf(statm, "%llu", &value) == 1 ? value : 0;
+        }
+        std::fclose(statm);
+    }
+    const auto pageSize = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    for (const auto &[resource, used] :
+         {std::pair{RLIMIT_AS, pages[0] * pageSize}, std::pair{RLIMIT_DATA, pages[5] * pageSize}}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            spare =
+                std::min<std::uint64_t>(spare, limit.rlim_cur > used ? limit.rlim_cur - used : 0);
+    }
+    return spare;
+}
+
+// A file named like a journal, opened and checked before more than its head is read.
+struct CheckedJournal {
+    explicit CheckedJournal(const std::string &path);
+    CheckedJournal(const CheckedJournal &) = delete;
+    CheckedJournal &operator=(const CheckedJournal &) = delete;
+    ~CheckedJournal()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // The system's reason to give for a fault when the file is read.
+    std::string reason() const;
+
+    int fd = -1;
+    bool gone = false;                 // removed since it was named
+    std::optional<JournalFault> fault; // why it is not to be read
+    std::string detail;                // as SkippedJournal has it
+    struct stat info {};
+    JournalHead head;
+};
+
+CheckedJournal::CheckedJournal(const std::string &path)
+    : fd(::open(path.c_str(), kUntrustedOpen))
+{
+    const auto unreadable = [this] {
+        fault = JournalFault::Unreadable;
+        detail = std::strerror(errno);
+    };
+    if (fd < 0) {
+        gone = errno == ENOENT;
+        // What O_NOFOLLOW answers for a symbolic link.
+        if (errno == ELOOP)
+            fault = JournalFault::NotAFile;
+        else
+            unreadable();
+        return;
+    }
+    if (::fstat(fd, &info) != 0) {
+        unreadable();
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fault = JournalFault::NotAFile;
+        return;
+    }
+    std::string bytes(kHeadRead, '\0');
+    const ssize_t size = readAt(fd, bytes.data(), bytes.size(), 0);
+    if (size < 0) {
+        unreadable();
+        return;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    const std::optional<JournalHead> parsed = parseJournalHead(bytes);
+    if (!parsed) {
+        fault = JournalFault::Damaged;
+        return;
+    }
+    head = *parsed;
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    fault = sizeFault(head, fileSize, memoryToSpare());
+    detail =
+        std::to_string(fault == JournalFault::ClaimsMoreThanItHolds ? head.snapshotSize : fileSize);
+}
+
+std::string CheckedJournal::reason() const
+{
+    switch (fault.value_or(JournalFault::Damaged)) {
+    case JournalFault::NotAFile:
+        return std::strerror(EINVAL);
+    case JournalFault::Unreadable:
+        return detail;
+    case JournalFault::Damaged:
+    case JournalFault::ClaimsMoreThanItHolds:
+        return std::strerror(EBADMSG);
+    case JournalFault::TooLarge:
+        return std::strerror(EFBIG);
+    case JournalFault::NotEnoughMemory:
+        break;
+    }
+    return std::strerror(ENOMEM);
 }
 
 std::string_view runOf(std::string_view name)
@@ -371,6 +526,7 @@ std::unique_ptr<PosixJournalStorage> RecoveryStore::newJournal()
 std::vector<ShelvedJournal> RecoveryStore::list()
 {
     std::vector<ShelvedJournal> found;
+    m_skipped.clear();
     const std::vector<std::string> names = folderNames(m_folder);
     std::map<std::string, bool, std::less<>> finished; // run -> its lock is ours now
     const auto isFinished = [&](std::string_view run) {
@@ -394,20 +550,13 @@ std::vector<ShelvedJournal> RecoveryStore::list()
         }
         if (!name.ends_with(kJournalSuffix) || !isFinished(run))
             continue;
-        const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        CheckedJournal file(pathOf(name));
+        if (file.gone)
             continue;
-        std::string head(kHeadRead, '\0');
-        const ssize_t size = ::read(fd, head.data(), head.size());
-        struct stat info {};
-        const bool stated = ::fstat(fd, &info) == 0;
-        ::close(fd);
-        if (size <= 0 || !stated)
-            continue;
-        head.resize(static_cast<std::size_t>(size));
-        if (std::optional<JournalHead> parsed = parseJournalHead(head)) {
-            found.push_back({name, std::move(parsed->header), identityFrom(info).modifiedNanoseconds});
-        }
+        if (file.fault)
+            m_skipped.push_back({pathOf(name), *file.fault, file.detail});
+        else
+            found.push_back({name, file.head.header, identityFrom(file.info).modifiedNanoseconds});
     }
     // Lock files of finished runs that left no journal.
     for (const std::string &name : names) {
@@ -428,31 +577,26 @@ std::vector<ShelvedJournal> RecoveryStore::list()
 
 std::optional<RecoveredText> RecoveryStore::read(const ShelvedJournal &journal, std::string &error)
 {
-    const int fd = ::open(pathOf(journal.name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    // Checked again: what list() saw may have been replaced since, and memory used up.
+    const CheckedJournal file(pathOf(journal.name));
+    if (file.gone || file.fault) {
+        error = file.gone ? std::strerror(ENOENT) : file.reason();
         return std::nullopt;
     }
-    std::string bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::array<char, 1 << 16> chunk{};
-    for (;;) {
-        const ssize_t size = ::read(fd, chunk.data(), chunk.size());
-        if (size < 0 && errno == EINTR)
-            continue;
+    std::optional<RecoveredText> recovered;
+    try {
+        std::string bytes(static_cast<std::size_t>(file.info.st_size), '\0');
+        const ssize_t size = readAt(file.fd, bytes.data(), bytes.size(), 0);
         if (size < 0) {
             error = std::strerror(errno);
-            ::close(fd);
             return std::nullopt;
         }
-        if (size == 0)
-            break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(size));
+        bytes.resize(static_cast<std::size_t>(size));
+        recovered = replayJournal(bytes);
+    } catch (const std::bad_alloc &) {
+        error = std::strerror(ENOMEM);
+        return std::nullopt;
     }
-    ::close(fd);
-    std::optional<RecoveredText> recovered = replayJournal(bytes);
     if (!recovered)
         error = std::strerror(EBADMSG);
     return recovered;

@@ -44,7 +44,9 @@ std::string defaultRecoveryFolder();
 // flock on its own "<run>.lock" for as long as it lives, and names its journals
 // "<run>.<n>.journal", <run> being its pid and 64 random bits: a file whose run's lock can be
 // taken belongs to no running program. list() takes those locks, so two programs starting
-// together never offer the same file.
+// together never offer the same file. Whatever else is in the folder is not trusted: a file
+// is opened without waiting and without following a link, and read only as far as its head
+// until its kind and size are checked.
 class RecoveryStore final : public RecoveryShelf {
 public:
     explicit RecoveryStore(std::string folder);
@@ -58,6 +60,7 @@ public:
     std::unique_ptr<PosixJournalStorage> newJournal();
 
     std::vector<ShelvedJournal> list() override;
+    std::vector<SkippedJournal> skipped() const override { return m_skipped; }
     std::optional<RecoveredText> read(const ShelvedJournal &journal, std::string &error) override;
     IoResult remove(const ShelvedJournal &journal) override;
 
@@ -69,6 +72,7 @@ private:
     int m_lock = -1;
     unsigned m_journals = 0;
     std::map<std::string, int, std::less<>> m_heldLocks; // of finished runs, by run
+    std::vector<SkippedJournal> m_skipped;
 };
 
 } // namespace tagwright

@@ -1123,6 +1123,52 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>Unsaved text is not being kept safe: Tagwright cannot write its recovery files in &quot;%1&quot; (%2). It goes on trying; save your work to keep it.</source>
         <translation>Ungesicherter Text ist nicht geschützt: Tagwright kann seine Wiederherstellungsdateien in „%1“ nicht schreiben (%2). Es versucht es weiter; speichern Sie Ihre Arbeit, um sie zu behalten.</translation>
     </message>
+    <message>
+        <source>Tagwright ended before this document was saved:
+
+%1
+last changed %2
+
+Another program has changed the file since.
+
+Yes: keep both: restore the unsaved text as a new untitled document and leave the file as it is.
+No: discard it for good.
+Cancel: keep it and ask again at the next start.</source>
+        <translation>Tagwright wurde beendet, bevor dieses Dokument gespeichert war:
+
+%1
+zuletzt geändert %2
+
+Ein anderes Programm hat die Datei seitdem geändert.
+
+Ja: beides behalten: den ungesicherten Text als neues unbenanntes Dokument wiederherstellen und die Datei lassen, wie sie ist.
+Nein: ihn endgültig verwerfen.
+Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
+    </message>
+    <message>
+        <source>Skipped the recovery file &quot;%1&quot;: it is not a regular file.</source>
+        <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Sie ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>Skipped the recovery file &quot;%1&quot;: it cannot be read (%2).</source>
+        <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Sie kann nicht gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>Skipped the recovery file &quot;%1&quot;: it is not a whole recovery file.</source>
+        <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Sie ist keine vollständige Wiederherstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>Skipped the recovery file &quot;%1&quot;: it claims %2 bytes of text but holds fewer.</source>
+        <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Sie gibt %2 Bytes Text an, enthält aber weniger.</translation>
+    </message>
+    <message>
+        <source>Skipped the recovery file &quot;%1&quot;: at %2 bytes it is larger than any text Tagwright can hold.</source>
+        <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Mit %2 Bytes ist sie größer als jeder Text, den Tagwright aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>Skipped the recovery file &quot;%1&quot;: there is not enough memory to read its %2 bytes back.</source>
+        <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Der Speicher reicht nicht, um ihre %2 Bytes wieder einzulesen.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,7 +23,9 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +60,10 @@ void startClosingTheNotice(Program &program)
     program.start();
 }
 
+constexpr auto kPage = "/site/page.htm";
+const std::string kFile = "<HTML>\r\n</HTML>\r\n";
+const std::string kTyped = "<HTML>\r\ntyped, never saved</HTML>";
+
 // Runs `work` in a child program over the recovery files in folder, then ends the child with
 // SIGTERM, as a session's end would, unsaved; work returns false when something went wrong.
 void runEndedBySigterm(const std::string &folder,
@@ -84,39 +91,139 @@ void runEndedBySigterm(const std::string &folder,
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
+// A run that opens kPage, types into it and is then ended by SIGTERM, unsaved: it leaves its
+// recovery file in `folder`.
+void leaveTypedTextUnsaved(const std::string &folder)
+{
+    runEndedBySigterm(folder, [](RecoveringProgram &run) {
+        run.files.files[kPage] = kFile;
+        run.window.load({});
+        run.window.show();
+        run.chooser.chooseFile(kPage);
+        run.window.action(Command::Open)->trigger();
+        run.window.txtinput().select(8, 8);
+        QTest::keyClicks(&run.window.txtinput(), "typed, never saved");
+        return run.window.area().text() == kTyped;
+    });
+}
+
 TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
 {
     QTemporaryDir temporary;
     const std::string folder = temporary.path().toStdString() + "/tagwright";
-    const std::string file = "<HTML>\r\n</HTML>\r\n";
-    // A run that opens a file, types into it and is then ended by SIGTERM, unsaved.
-    runEndedBySigterm(folder, [&file](RecoveringProgram &run) {
-        run.files.files["/site/page.htm"] = file;
-        run.window.load({});
-        run.window.show();
-        run.chooser.chooseFile("/site/page.htm");
-        run.window.action(Command::Open)->trigger();
-        run.window.txtinput().select(8, 8);
-        QTest::keyClicks(&run.window.txtinput(), "typed, never saved");
-        return run.window.area().text() == "<HTML>\r\ntyped, never saved</HTML>";
-    });
+    leaveTypedTextUnsaved(folder);
 
     // The next start, after its notice, offers the text back; Yes restores it.
     RecoveringProgram next(folder);
+    next.files.files[kPage] = kFile; // as the run left it
     next.prompts.answers = {Answer::Yes};
     startClosingTheNotice(next.program);
     ASSERT_EQ(next.prompts.asked.size(), 1u);
-    EXPECT_NE(next.prompts.asked[0].text.find("/site/page.htm"), std::string::npos);
-    EXPECT_EQ(next.window.area().text(), "<HTML>\r\ntyped, never saved</HTML>");
-    EXPECT_EQ(next.window.document().DocumentPath(), "/site/page.htm");
+    EXPECT_NE(next.prompts.asked[0].text.find(kPage), std::string::npos);
+    EXPECT_EQ(next.window.area().text(), kTyped);
+    EXPECT_EQ(next.window.document().DocumentPath(), kPage);
     EXPECT_TRUE(next.window.area().isModified());
     // Saved, it is the file with the change, its final break and all, and nothing is offered
     // to a start after that.
     next.window.action(Command::Save)->trigger();
-    EXPECT_EQ(next.files.files["/site/page.htm"], "<HTML>\r\ntyped, never saved</HTML>\r\n");
+    EXPECT_EQ(next.files.files[kPage], kTyped + "\r\n");
     RecoveringProgram after(folder);
     startClosingTheNotice(after.program);
     EXPECT_TRUE(after.prompts.asked.empty());
+}
+
+// The restored text knows what the file was when it was last the file's: another program's
+// change made since is asked about before Save writes over it, as it would have been had the
+// first run lived.
+TEST(RecoveryWiring, SaveAfterARestoreAsksBeforeWritingOverAnotherProgramsChange)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    leaveTypedTextUnsaved(folder);
+    RecoveringProgram next(folder);
+    next.files.files[kPage] = kFile;
+    next.prompts.answers = {Answer::Yes};
+    startClosingTheNotice(next.program);
+    ASSERT_EQ(next.window.document().DocumentPath(), kPage);
+
+    next.files.files[kPage] = "another program's text";
+    next.prompts.answers = {Answer::No};
+    next.window.action(Command::Save)->trigger();
+    ASSERT_EQ(next.prompts.asked.size(), 2u);
+    EXPECT_EQ(next.prompts.asked[1].text,
+              "\"/site/page.htm\" has been changed by another program since Tagwright last read "
+              "or saved it. Save anyway, replacing the other program's changes?");
+    EXPECT_EQ(next.files.files[kPage], "another program's text");
+    EXPECT_TRUE(next.files.written.empty());
+    EXPECT_EQ(next.window.area().text(), kTyped);
+}
+
+// When the file changed before the next start, the offer says so, and Yes keeps both: the
+// text comes back as an untitled, modified document and the file stays as it is.
+TEST(RecoveryWiring, AFileChangedBeforeTheRestoreIsKeptBesideTheRestoredText)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    leaveTypedTextUnsaved(folder);
+    RecoveringProgram next(folder);
+    next.files.files[kPage] = "another program's text";
+    next.prompts.answers = {Answer::Yes};
+    startClosingTheNotice(next.program);
+    ASSERT_EQ(next.prompts.asked.size(), 1u);
+    EXPECT_NE(next.prompts.asked[0].text.find("/site/page.htm\nlast changed "), std::string::npos);
+    EXPECT_NE(next.prompts.asked[0].text.find("Another program has changed the file since.\n\n"
+                                              "Yes: keep both"),
+              std::string::npos)
+        << next.prompts.asked[0].text;
+    EXPECT_EQ(next.window.area().text(), kTyped);
+    EXPECT_FALSE(next.window.document().IsTitled());
+    EXPECT_TRUE(next.window.area().isModified());
+    EXPECT_EQ(next.files.files[kPage], "another program's text");
+    EXPECT_TRUE(next.files.written.empty());
+    // Save is Save As for the untitled text: nothing goes over the file without a chooser.
+    next.chooser.cancel();
+    next.window.action(Command::Save)->trigger();
+    ASSERT_EQ(next.chooser.shown.size(), 1u);
+    EXPECT_EQ(next.chooser.shown[0].action, ChooserAction::Save);
+    EXPECT_EQ(next.files.files[kPage], "another program's text");
+    EXPECT_TRUE(next.files.written.empty());
+}
+
+// What else is in the folder under a journal's name holds nothing up: a named pipe, which a
+// plain open would wait on for ever, and a file that is no journal. The start ends, and
+// says what it passed over. In a child with an alarm, so that a start that waits fails.
+TEST(RecoveryWiring, AStartPassesOverWhatIsNotAJournalAndSaysSo)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string pipePath = folder + "/1-00000000deadbeef.1.journal";
+    const std::string textPath = folder + "/1-00000000deadbeef.2.journal";
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    {
+        QFile text(QString::fromStdString(textPath));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("<HTML>not a journal</HTML>");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(30);
+        RecoveringProgram next(folder);
+        startClosingTheNotice(next.program);
+        const std::set<std::string> lines = {
+            "Skipped the recovery file \"" + pipePath + "\": it is not a regular file.",
+            "Skipped the recovery file \"" + textPath + "\": it is not a whole recovery file."};
+        const std::vector<ScriptedPrompts::Asked> &asked = next.prompts.asked;
+        std::set<std::string> told;
+        if (asked.size() == 1 && asked[0].kind == "tell") {
+            for (const QString &line : QString::fromStdString(asked[0].text).split(u'\n'))
+                told.insert(line.toStdString());
+        }
+        _exit(told == lines ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // A one-byte file given a character it cannot hold is stored as UTF-8 from then on: the

@@ -326,6 +326,64 @@ TEST(RecoveryJournal, HeaderKeepsAnyPathByteForByte)
     }
 }
 
+// The file's identity goes into the head and comes back, so that a restored text still knows
+// another program's change; a journal the program wrote before it kept one still reads.
+TEST(RecoveryJournal, HeadKeepsTheFilesIdentity)
+{
+    for (const std::optional<FileIdentity> &file :
+         {std::optional<FileIdentity>{}, std::optional(FileIdentity{2049, 1u << 31, 0, -5}),
+          std::optional(FileIdentity{UINT64_MAX, 7, UINT64_MAX, INT64_MAX})}) {
+        const JournalHeader header{"/a b:1.htm", "UTF-8", 1766232000000000000, file};
+        const std::string head = encodeJournalHead(header, 3);
+        const std::optional<JournalHead> parsed = parseJournalHead(head + "abc");
+        ASSERT_TRUE(parsed) << head;
+        EXPECT_EQ(parsed->header, header);
+        EXPECT_EQ(parsed->headSize, head.size());
+        EXPECT_EQ(parsed->snapshotSize, 3u);
+    }
+    const std::string earlier =
+        "TAGWRIGHT-RECOVERY 1 12:/old/run.htm ISO-8859-1 1766232000000000000 4 6b21debf\nold!";
+    const std::optional<RecoveredText> recovered = replayJournal(earlier);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->header,
+              (JournalHeader{"/old/run.htm", "ISO-8859-1", 1766232000000000000, std::nullopt}));
+    EXPECT_EQ(recovered->bytes, "old!");
+}
+
+// A file that says more than it holds, or more than any text the editor holds, or that would
+// take more memory than is left, is turned down from its head and size alone.
+TEST(RecoveryJournal, SizeFaultsComeFromTheHeadAndTheFileSize)
+{
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    struct Case {
+        const char *name;
+        std::uint64_t snapshot;
+        std::uint64_t fileSize; // beyond the head
+        std::uint64_t memory;
+        std::optional<JournalFault> fault;
+    };
+    for (const Case &c : {
+             Case{"fits", 100, 300, 1 * kGiB, std::nullopt},
+             Case{"exactly the snapshot", 100, 100, 1 * kGiB, std::nullopt},
+             Case{"a snapshot cut short", 101, 100, 1 * kGiB, JournalFault::ClaimsMoreThanItHolds},
+             Case{"a claimed 64 GiB in 8 bytes", 64 * kGiB, 8, UINT64_MAX,
+                  JournalFault::ClaimsMoreThanItHolds},
+             Case{"a whole 64 GiB snapshot", 64 * kGiB, 64 * kGiB, UINT64_MAX,
+                  JournalFault::TooLarge},
+             Case{"a small snapshot and a 64 GiB tail", 5, 64 * kGiB, UINT64_MAX,
+                  JournalFault::TooLarge},
+             Case{"twice the file is more than is left", 100, kGiB, 2 * kGiB - 1,
+                  JournalFault::NotEnoughMemory},
+             Case{"twice the file is what is left", 100, kGiB, 2 * kGiB + 200, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string head = encodeJournalHead({"/a.htm", "UTF-8"}, c.snapshot);
+        const std::optional<JournalHead> parsed = parseJournalHead(head);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(sizeFault(*parsed, head.size() + c.fileSize, c.memory), c.fault);
+    }
+}
+
 TEST(RecoveryJournal, DamagedHeadOrSnapshotIsNoJournal)
 {
     Journaled doc("snapshot bytes");

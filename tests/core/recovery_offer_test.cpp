@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recovery_offer.h"
+#include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,13 @@ using namespace std::string_literals;
 class FakeShelf final : public RecoveryShelf {
 public:
     std::vector<ShelvedJournal> journals;
+    std::vector<SkippedJournal> passedOver;
     std::set<std::string> unreadable;
     std::set<std::string> unremovable;
     std::vector<std::string> removed;
 
     std::vector<ShelvedJournal> list() override { return journals; }
+    std::vector<SkippedJournal> skipped() const override { return passedOver; }
     std::optional<RecoveredText> read(const ShelvedJournal &journal, std::string &error) override
     {
         if (unreadable.contains(journal.name)) {
@@ -55,15 +58,18 @@ protected:
     bool offer(bool restoreSafe = true)
     {
         return offerRecovery(
-            shelf, prompts,
+            shelf, prompts, files,
             [&](RecoveredText &&text) {
                 restored.push_back(text.header.path + "=" + text.bytes);
+                restoredFile = text.header.file;
                 return restoreSafe;
             },
             translate);
     }
 
     FakeShelf shelf;
+    MemoryFileStore files;
+    std::optional<FileIdentity> restoredFile;
     Translate translate = [](std::string_view text) { return std::string(text); };
     ScriptedPrompts prompts;
     std::vector<std::string> restored;
@@ -159,6 +165,89 @@ TEST_F(RecoveryOffer, TranslatesEachTextBeforeItsPartsGoIn)
     };
     EXPECT_EQ(prompts.asked, asked);
     EXPECT_TRUE(shelf.removed.empty());
+}
+
+// Each file passed over is one line, in the first question only, or told alone when there is
+// nothing to ask about.
+TEST_F(RecoveryOffer, ListsEachSkippedFileOnceInTheFirstMessage)
+{
+    const std::string lines =
+        "Skipped the recovery file \"/state/fifo.journal\": it is not a regular file.\n"
+        "Skipped the recovery file \"/state/locked.journal\": it cannot be read (Permission "
+        "denied).\n"
+        "Skipped the recovery file \"/state/caf\xEF\xBF\xBD.journal\": it is not a whole recovery "
+        "file.\n"
+        "Skipped the recovery file \"/state/hollow.journal\": it claims 68719476736 bytes of text "
+        "but holds fewer.\n"
+        "Skipped the recovery file \"/state/sparse.journal\": at 68719476736 bytes it is larger "
+        "than any text Tagwright can hold.\n"
+        "Skipped the recovery file \"/state/big.journal\": there is not enough memory to read its "
+        "1073741824 bytes back.";
+    shelf.passedOver = {
+        {"/state/fifo.journal", JournalFault::NotAFile, ""},
+        {"/state/locked.journal", JournalFault::Unreadable, "Permission denied"},
+        {"/state/caf\xe9.journal", JournalFault::Damaged, ""},
+        {"/state/hollow.journal", JournalFault::ClaimsMoreThanItHolds, "68719476736"},
+        {"/state/sparse.journal", JournalFault::TooLarge, "68719476736"},
+        {"/state/big.journal", JournalFault::NotEnoughMemory, "1073741824"},
+    };
+    prompts.answers = {Answer::Cancel, Answer::Cancel};
+    EXPECT_FALSE(offer());
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_TRUE(prompts.asked[0].text.ends_with(
+        "Cancel: keep it and ask again at the next start.\n\n" + lines))
+        << prompts.asked[0].text;
+    EXPECT_TRUE(prompts.asked[1].text.ends_with("at the next start.")) << prompts.asked[1].text;
+
+    shelf.journals.clear();
+    prompts.asked.clear();
+    EXPECT_FALSE(offer());
+    EXPECT_EQ(prompts.asked,
+              (std::vector<ScriptedPrompts::Asked>{{"tell", lines, "Recover Unsaved Text"}}));
+}
+
+// The journal knows what the file was; a file that is there and is something else now is
+// said, and Yes keeps both. Where it is the same (or gone, which Save asks about), the text
+// comes back as the file's, with the identity Save checks.
+TEST_F(RecoveryOffer, AFileChangedSinceIsOfferedToKeepBoth)
+{
+    const std::string path = "/site/page.html";
+    files.files[path] = "what the journal's run read";
+    const FileIdentity read = *files.identity(path);
+    struct Case {
+        const char *name;
+        std::optional<std::string> fileNow; // nullopt: gone
+        std::optional<FileIdentity> journalKnows;
+        bool changed;
+    };
+    for (const Case &c : {
+             Case{"the same file", "what the journal's run read", read, false},
+             Case{"rewritten by another program", "another program's text", read, true},
+             Case{"gone", std::nullopt, read, false},
+             Case{"a journal that knows no file", "another program's text", std::nullopt, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        if (c.fileNow)
+            files.files[path] = *c.fileNow;
+        else
+            files.files.erase(path);
+        shelf.journals = {{"doc", {path, "UTF-8", 0, c.journalKnows}, kNoon}};
+        prompts.asked.clear();
+        restored.clear();
+        prompts.answers = {Answer::Yes};
+        EXPECT_TRUE(offer());
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        const std::string_view question =
+            recoveryWording(c.changed ? RecoveryText::ChangedQuestion : RecoveryText::Question);
+        EXPECT_EQ(prompts.asked[0].text, filledIn(question, {path, "2025-12-20 12:00"}));
+        EXPECT_EQ(restored, std::vector<std::string>{(c.changed ? "" : path) + "=bytes of doc"});
+        EXPECT_EQ(restoredFile, c.changed ? std::nullopt : c.journalKnows);
+        EXPECT_EQ(files.files.contains(path), c.fileNow.has_value());
+        if (c.fileNow) {
+            EXPECT_EQ(files.files[path], *c.fileNow);
+        }
+    }
+    EXPECT_TRUE(files.written.empty());
 }
 
 TEST(DisplayPath, ShowsBytesThatAreNotUtf8AsReplacementCharacters)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt_file_store.h"
+#include "tests/support/address_space.h"
 #include "tests/support/file_commands_rig.h"
 #include "tests/support/memory_file_store.h"
 
@@ -30,20 +31,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
 #include <thread>
 #include <tuple>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TAGWRIGHT_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAGWRIGHT_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace tagwright {
 
@@ -1035,23 +1027,14 @@ TEST_F(FileStoreTest, AnotherProgramsChangeIsAskedAboutBeforeSave)
 
 TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
 {
-#if defined(TAGWRIGHT_ADDRESS_SANITIZER)
-    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
-#endif
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
     // A file of 256 MiB, sparse, which a process limited to its present size and 64 MiB more
     // cannot read.
     put("big.htm", "");
     ASSERT_EQ(truncate(path("big.htm").c_str(), 256 << 20), 0);
     const ChildResult child = inChild([&] {
-        std::ifstream status("/proc/self/status");
-        long size = 0;
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmSize:"))
-                size = std::stol(line.substr(7)) * 1024;
-        }
-        const rlimit limit{static_cast<rlim_t>(size + (64 << 20)),
-                           static_cast<rlim_t>(size + (64 << 20))};
-        setrlimit(RLIMIT_AS, &limit);
+        limitAddressSpace(64 << 20);
         prompts.answers.push_back(Answer::No); // the document is titled
         chooser.chooseFile(path("big.htm"));
         return Outcome(commands.open());

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recent_files_store.h"
 #include "platform/view_settings_store.h"
+#include "tests/support/address_space.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -66,6 +69,36 @@ TEST_F(RecentFilesStoreTest, TheListComesBackInTheNextRunByteForByte)
         [] { EXPECT_EQ(QtRecentFileStore().load(), std::vector<std::string>{"/b.htm"}); }));
     ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({}); }));
     ASSERT_TRUE(inAnotherRun([] { EXPECT_TRUE(QtRecentFileStore().load().empty()); }));
+}
+
+// The settings file is the user's to edit, or anyone's who can write it: its count is not
+// believed. Only the first ten entries are read, as many as are kept, whatever it claims.
+TEST_F(RecentFilesStoreTest, ReadsNoMoreEntriesThanAreKept)
+{
+    std::vector<std::string> kept;
+    std::string entries;
+    for (int i = 1; i <= 15; ++i) {
+        const std::string path = "/site/page" + std::to_string(i) + ".htm";
+        if (kept.size() < kMaximumRecentFiles)
+            kept.push_back(path);
+        entries += std::to_string(i) + "\\path=@ByteArray(" + path + ")\n";
+    }
+    for (const std::string claimed : {"15", "2147483647"}) {
+        SCOPED_TRACE(claimed);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(
+            QByteArray::fromStdString("[recentFiles]\n" + entries + "size=" + claimed + "\n"));
+        file.close();
+        // An alarm, and a limit on memory where the sanitizer allows one, so that reading
+        // every claimed entry fails the test rather than holding it.
+        EXPECT_TRUE(inAnotherRun([&kept] {
+            alarm(60);
+            limitAddressSpace(512 << 20);
+            EXPECT_EQ(QtRecentFileStore().load(), kept);
+        }));
+    }
 }
 
 TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAlone)

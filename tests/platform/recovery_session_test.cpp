@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recovery_session.h"
 #include "tests/support/bracketing_translator.h"
+#include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/string_text_buffer.h"
 
@@ -47,8 +48,9 @@ TEST(RecoverySession, NextRunRestoresWhatARunLeft)
     StringTextBuffer buffer;
     std::string restoredPath;
     ScriptedPrompts prompts;
+    MemoryFileStore files;
     prompts.answers = {Answer::Yes};
-    EXPECT_TRUE(next.offerAtStart(prompts, [&](RecoveredText &&recovered) {
+    EXPECT_TRUE(next.offerAtStart(prompts, files, [&](RecoveredText &&recovered) {
         restoredPath = recovered.header.path;
         buffer.replace(0, 0, recovered.bytes); // an edit, so the document is modified
         RecoveryJournal &journal = next.track(buffer, recovered.header);
@@ -59,7 +61,7 @@ TEST(RecoverySession, NextRunRestoresWhatARunLeft)
     ASSERT_EQ(prompts.asked.size(), 1u);
     // The old file is gone; the restored text is in this run's own.
     EXPECT_EQ(journalsIn(folder), 1u);
-    EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    EXPECT_FALSE(next.offerAtStart(prompts, files, [](RecoveredText &&) { return true; }));
 }
 
 // The question is put in the user's language through Qt's translation before the path goes in.
@@ -76,10 +78,11 @@ TEST(RecoverySession, AsksInTheUsersLanguage)
     }
     RecoverySession next(folder);
     ScriptedPrompts prompts;
+    MemoryFileStore files;
     prompts.answers = {Answer::Cancel};
     BracketingTranslator translator;
     QCoreApplication::installTranslator(&translator);
-    EXPECT_FALSE(next.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    EXPECT_FALSE(next.offerAtStart(prompts, files, [](RecoveredText &&) { return true; }));
     QCoreApplication::removeTranslator(&translator);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].text.starts_with(
@@ -95,7 +98,8 @@ TEST(RecoverySession, UnusableFolderTurnsRecoveryOff)
     EXPECT_FALSE(run.enabled());
     EXPECT_FALSE(run.error().empty());
     ScriptedPrompts prompts;
-    EXPECT_FALSE(run.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    MemoryFileStore files;
+    EXPECT_FALSE(run.offerAtStart(prompts, files, [](RecoveredText &&) { return true; }));
 }
 
 // A plain file where the folder should be: the writes fail, the user hears why once, and
@@ -129,7 +133,8 @@ TEST(RecoverySession, AFolderThatCannotBeMadeIsToldAndUsedOnceItCan)
     // Held by this run: another start offers nothing of it.
     RecoverySession other(folder);
     ScriptedPrompts prompts;
-    EXPECT_FALSE(other.offerAtStart(prompts, [](RecoveredText &&) { return true; }));
+    MemoryFileStore files;
+    EXPECT_FALSE(other.offerAtStart(prompts, files, [](RecoveredText &&) { return true; }));
     EXPECT_TRUE(prompts.asked.empty());
 }
 

@@ -2,6 +2,7 @@
 #include "core/recovery_journal.h"
 #include "platform/posix_file.h"
 #include "platform/recovery_store.h"
+#include "tests/support/address_space.h"
 #include "tests/support/string_text_buffer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +229,139 @@ TEST(RecoveryStore, SavedOrDiscardedTextLeavesNoFile)
             EXPECT_FALSE(std::filesystem::exists(document.storage->path()));
         }
         EXPECT_EQ(temporary.entries(), 0u);
+    }
+}
+
+// The store's own files come back with what the program needs of them.
+TEST(RecoveryStore, KeepsTheFilesIdentityInTheJournal)
+{
+    TemporaryFolder temporary;
+    const std::string file = temporary.path() + "/page.html";
+    writeFile(file, "<HTML>");
+    const std::optional<FileIdentity> identity = identityOf(file);
+    ASSERT_TRUE(identity);
+    const pid_t run = spawn([&] {
+        RecoveryStore store(temporary.path() + "/state");
+        if (!store.open().ok)
+            return 2;
+        Document document(store, "<HTML>", file);
+        document.journal.reset({file, "UTF-8", 0, identity}, identity);
+        document.buffer.replace(6, 0, "typed");
+        return document.journal.sync().ok ? 0 : 3;
+    });
+    ASSERT_EQ(exitStatusOf(run), 0);
+    RecoveryStore next(temporary.path() + "/state");
+    ASSERT_TRUE(next.open().ok);
+    const std::vector<ShelvedJournal> found = next.list();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].header.file, identity);
+    std::string error;
+    const std::optional<RecoveredText> recovered = next.read(found[0], error);
+    ASSERT_TRUE(recovered) << error;
+    EXPECT_EQ(recovered->header.file, identity);
+    EXPECT_EQ(recovered->bytes, "<HTML>typed");
+}
+
+// Anything can be put into the folder under a journal's name. Each such thing is passed over
+// without waiting and without being held in memory, and said; a whole journal beside it is
+// still offered. Each case runs in a child with an alarm, so that an open that waits fails
+// the test instead of holding it, and a bad_alloc ends the child.
+TEST(RecoveryStore, PassesOverWhatIsNotAJournalItCanRead)
+{
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    const std::string deadRun = "1-00000000deadbeef";
+    const std::string name = deadRun + ".1.journal";
+    const std::string wholeHead = encodeJournalHead({"/sparse.html", "UTF-8"}, 64 * kGiB);
+    const auto sparse = [](const std::string &path, std::string_view start, std::uint64_t size) {
+        writeFile(path, start);
+        return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+    };
+    struct Case {
+        const char *name;
+        std::function<bool(const std::string &path)> make;
+        JournalFault fault;
+        std::string detail;
+        bool limitsMemory = false;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const std::string &path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+         JournalFault::NotAFile, ""},
+        {"a folder", [](const std::string &path) { return ::mkdir(path.c_str(), 0700) == 0; },
+         JournalFault::NotAFile, ""},
+        {"a symbolic link to a whole journal",
+         [](const std::string &path) {
+             writeFile(path + ".target", encodeJournalHead({"/a.html", "UTF-8"}, 1) + "a");
+             return ::symlink((path + ".target").c_str(), path.c_str()) == 0;
+         },
+         JournalFault::NotAFile, ""},
+        {"no file at all, empty",
+         [](const std::string &path) {
+             writeFile(path, "");
+             return true;
+         },
+         JournalFault::Damaged, ""},
+        {"text, not a journal",
+         [](const std::string &path) {
+             writeFile(path, "<HTML>\r\n</HTML>\r\n");
+             return true;
+         },
+         JournalFault::Damaged, ""},
+        {"a head claiming 64 GiB in three bytes",
+         [&](const std::string &path) {
+             writeFile(path, wholeHead + "abc");
+             return true;
+         },
+         JournalFault::ClaimsMoreThanItHolds, std::to_string(64 * kGiB)},
+        {"a whole head and a sparse snapshot of 64 GiB",
+         [&](const std::string &path) {
+             return sparse(path, wholeHead, wholeHead.size() + 64 * kGiB);
+         },
+         JournalFault::TooLarge, std::to_string(wholeHead.size() + 64 * kGiB)},
+        {"a small snapshot and a sparse tail to 64 GiB",
+         [&](const std::string &path) {
+             return sparse(path, encodeJournalHead({"/a.html", "UTF-8"}, 2) + "ab", 64 * kGiB);
+         },
+         JournalFault::TooLarge, std::to_string(64 * kGiB)},
+        {"a sparse snapshot of 1 GiB, with 256 MiB of address space to spare",
+         [&](const std::string &path) {
+             const std::string head = encodeJournalHead({"/a.html", "UTF-8"}, kGiB);
+             return sparse(path, head, head.size() + kGiB);
+         },
+         JournalFault::NotEnoughMemory,
+         std::to_string(encodeJournalHead({"/a.html", "UTF-8"}, kGiB).size() + kGiB), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.limitsMemory && !kCanLimitAddressSpace)
+            continue;
+        TemporaryFolder temporary;
+        const std::string path = temporary.path() + "/" + name;
+        ASSERT_TRUE(c.make(path));
+        // A journal of another run that ended, which is offered all the same.
+        const std::string whole = "2-00000000feedface.1.journal";
+        writeFile(temporary.path() + "/" + whole,
+                  encodeJournalHead({"/ok.html", "UTF-8"}, 2) + "ok");
+        const SkippedJournal expected{path, c.fault, c.detail};
+        const pid_t child = spawn([&] {
+            ::alarm(20);
+            if (c.limitsMemory)
+                limitAddressSpace(256 << 20);
+            RecoveryStore store(temporary.path());
+            if (!store.open().ok)
+                return 2;
+            const std::vector<ShelvedJournal> found = store.list();
+            if (found.size() != 1 || found[0].name != whole)
+                return 3;
+            if (store.skipped() != std::vector<SkippedJournal>{expected})
+                return 4;
+            // Asked for all the same (it could have become one since), it is still refused.
+            std::string error;
+            if (store.read({name, {}, 0}, error) || error.empty())
+                return 5;
+            error.clear();
+            return store.read(found[0], error) && error.empty() ? 0 : 6;
+        });
+        EXPECT_EQ(exitStatusOf(child), 0);
     }
 }
 
