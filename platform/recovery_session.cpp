@@ -15,6 +15,8 @@ bool RecoverySession::offerAtStart(Prompts &prompts, const RestoreDocument &rest
     const Translate translate = [](std::string_view text) {
         return translated(text).toStdString();
     };
+    // The file first: the unsaved text offered next may be what was on its way into it.
+    offerUnfinishedSaves(m_saves, prompts, translate);
     return enabled() && offerRecovery(m_store, prompts, restore, translate);
 }
 
