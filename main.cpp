@@ -132,6 +132,8 @@ int main(int argc, char *argv[])
 
     // Before the main window, so that it outlives the text it follows.
     RecoverySession recovery;
+    // A save in place cut short is then offered back at the next start.
+    files.keepUnfinishedSavesIn(recovery.folder());
     fontConfiguration.join();
     // The notice is the first thing on screen, and what it needs is all that is built before
     // it is; the windows behind it are built while it stands there, before it takes input.

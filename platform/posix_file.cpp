@@ -3,6 +3,7 @@
 
 #include "core/file_commands.h"
 #include "core/translation.h"
+#include "platform/unfinished_saves.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -175,11 +177,50 @@ bool giveName(int fd, const std::string &folder, std::string &name)
            }) == 0;
 }
 
-// Writes everything given to it, gathering small pieces; remembers the first failure.
+class OldBytes;
+
+// The write of writeRegularFile under way, which the program's end may have to wait for or
+// undo (abandonWritingFile). Only its own thread touches it.
+struct WriteUnderWay {
+    std::thread::id thread = std::this_thread::get_id();
+    int file = -1;                // a file written in place, while its new bytes go in
+    OldBytes *oldBytes = nullptr; // and the copy of its old ones
+    std::uint64_t written = 0;    // new bytes written over it so far
+    bool abandoned = false;
+    std::vector<std::function<void()>> afterwards;
+};
+WriteUnderWay *g_underWay = nullptr;
+
+// Makes its write the one under way for as long as it lives, unless one already is.
+class UnderWay {
+public:
+    UnderWay()
+    {
+        if (g_underWay == nullptr)
+            g_underWay = &m_write;
+    }
+    UnderWay(const UnderWay &) = delete;
+    UnderWay &operator=(const UnderWay &) = delete;
+    ~UnderWay()
+    {
+        if (g_underWay != &m_write)
+            return;
+        g_underWay = nullptr;
+        for (const std::function<void()> &then : m_write.afterwards)
+            then();
+    }
+
+private:
+    WriteUnderWay m_write;
+};
+
+// Writes everything given to it, gathering small pieces; remembers the first failure. With
+// the write under way, counts what goes over the file into it and stops once it is abandoned.
 class Writer {
 public:
-    explicit Writer(int fd)
+    explicit Writer(int fd, WriteUnderWay *underWay = nullptr)
         : m_fd(fd)
+        , m_underWay(underWay)
     {}
 
     bool put(std::string_view piece)
@@ -207,6 +248,10 @@ private:
     bool writeAll(std::string_view bytes)
     {
         while (!bytes.empty() && !m_error) {
+            if (m_underWay && m_underWay->abandoned) {
+                m_error = ECANCELED;
+                break;
+            }
             const ssize_t n = write(m_fd, bytes.data(), bytes.size());
             if (n < 0 && errno == EINTR)
                 continue;
@@ -216,20 +261,24 @@ private:
             }
             bytes.remove_prefix(static_cast<std::size_t>(n));
             m_written += static_cast<std::uint64_t>(n);
+            if (m_underWay)
+                m_underWay->written += static_cast<std::uint64_t>(n);
         }
         return !m_error;
     }
 
     int m_fd;
+    WriteUnderWay *m_underWay;
     std::string m_buffer;
     std::uint64_t m_written = 0;
     int m_error = 0;
 };
 
 // Runs the source into fd; 0 or the errno of the failure.
-int writeSource(int fd, const ByteSource &source, std::uint64_t &written)
+int writeSource(int fd, const ByteSource &source, std::uint64_t &written,
+                WriteUnderWay *underWay = nullptr)
 {
-    Writer writer(fd);
+    Writer writer(fd, underWay);
     const bool whole = source([&writer](std::string_view piece) { return writer.put(piece); });
     const bool flushed = writer.flush();
     written = writer.written();
@@ -376,25 +425,18 @@ int copyBytes(int from, int to, std::uint64_t size)
 }
 
 // The old bytes of a file written in place, kept until the new ones are on the disk: in a
-// file beside it, else in the user's state folder, else in memory.
+// file beside it, else in the user's state folder, else in memory. A copy on the disk is named
+// in a record in recordFolder, when there is one, until it goes.
 class OldBytes {
 public:
-    OldBytes(int file, std::uint64_t size, const std::string &folder)
+    OldBytes(int file, std::uint64_t size, const std::string &target,
+             const std::string &recordFolder)
         : m_size(size)
     {
-        if (keepIn(file, folder))
+        if (keepIn(file, folderOf(target)) || keepInStateFolder(file)) {
+            if (!recordFolder.empty())
+                m_record.make(recordFolder, target, m_name, size, file);
             return;
-        const char *state = std::getenv("XDG_STATE_HOME");
-        const char *home = std::getenv("HOME");
-        std::string stateFolder = state && *state ? state
-                                  : home && *home ? std::string(home) + "/.local/state"
-                                                  : std::string();
-        if (!stateFolder.empty()) {
-            stateFolder += "/tagwright";
-            mkdir(folderOf(stateFolder).c_str(), 0700);
-            mkdir(stateFolder.c_str(), 0700);
-            if (keepIn(file, stateFolder))
-                return;
         }
         m_bytes.resize(size);
         for (std::uint64_t done = 0; done < size;) {
@@ -413,36 +455,56 @@ public:
     OldBytes &operator=(const OldBytes &) = delete;
     ~OldBytes()
     {
-        if (!m_keep && !m_name.empty())
-            unlink(m_name.c_str());
+        if (!m_keep)
+            drop();
     }
 
     int error() const { return m_error; }
-    // Puts the old bytes back into file, of which the first `overwritten` were written
-    // over; 0 or an errno, and then the copy stays.
+    // Puts the old bytes back into file, of which the first `overwritten` were written over,
+    // and syncs it; 0 or an errno, and then the copy stays. Once it has worked, again does
+    // nothing.
     int restore(int file, std::uint64_t overwritten)
     {
+        if (m_restored)
+            return 0;
         const std::uint64_t size = std::min(overwritten, m_size);
-        int error = 0;
-        if (lseek(file, 0, SEEK_SET) < 0)
-            error = errno;
-        else if (m_copy)
-            error = copyBytes(m_copy.get(), file, size);
-        else
-            error = writeSource(
-                file,
-                [this, size](const ByteSink &put) {
-                    return put(std::string_view(m_bytes).substr(0, size));
-                },
-                m_restored);
+        // Written at their places, leaving the file's offset to the write they undo.
+        int error =
+            m_copy ? copyFileStart(m_copy.get(), file, size) : putBackFromMemory(file, size);
         if (!error && (ftruncate(file, static_cast<off_t>(m_size)) != 0 || fsync(file) != 0))
             error = errno;
         m_keep = error != 0;
+        m_restored = error == 0;
         return error;
     }
     const std::string &name() const { return m_name; }
+    // Removes the copy, and then its record: a record whose copy is gone is of a save that
+    // ended.
+    void drop()
+    {
+        if (!m_name.empty()) {
+            unlink(m_name.c_str());
+            syncFolderOf(m_name);
+            m_name.clear();
+        }
+        m_record.remove();
+    }
 
 private:
+    bool keepInStateFolder(int file)
+    {
+        const char *state = std::getenv("XDG_STATE_HOME");
+        const char *home = std::getenv("HOME");
+        std::string stateFolder = state && *state ? state
+                                  : home && *home ? std::string(home) + "/.local/state"
+                                                  : std::string();
+        if (stateFolder.empty())
+            return false;
+        stateFolder += "/tagwright";
+        mkdir(folderOf(stateFolder).c_str(), 0700);
+        mkdir(stateFolder.c_str(), 0700);
+        return keepIn(file, stateFolder);
+    }
     bool keepIn(int file, const std::string &folder)
     {
         std::string name;
@@ -454,22 +516,66 @@ private:
             unlink(name.c_str());
             return false;
         }
+        // Its name too must outlive a crash, or the record would name nothing.
+        syncFolder(folder);
         m_copy.reset(dup(reading.get()));
         m_name = name;
         return true;
+    }
+    int putBackFromMemory(int file, std::uint64_t size)
+    {
+        for (std::uint64_t done = 0; done < size;) {
+            const ssize_t n =
+                pwrite(file, m_bytes.data() + done, size - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : EIO;
+            done += static_cast<std::uint64_t>(n);
+        }
+        return 0;
     }
 
     std::uint64_t m_size;
     std::string m_name; // of the copy on the disk, if there is one
     Descriptor m_copy;  // open on it, for reading
+    UnfinishedSaveRecord m_record;
     std::string m_bytes;
-    std::uint64_t m_restored = 0;
     int m_error = 0;
     bool m_keep = false;
+    bool m_restored = false;
+};
+
+// Tells the write under way, for as long as it lives, which file is written over and where
+// its old bytes are.
+class InPlace {
+public:
+    InPlace(int file, OldBytes &oldBytes)
+        : m_write(g_underWay)
+    {
+        if (m_write) {
+            m_write->file = file;
+            m_write->oldBytes = &oldBytes;
+            m_write->written = 0;
+        }
+    }
+    InPlace(const InPlace &) = delete;
+    InPlace &operator=(const InPlace &) = delete;
+    ~InPlace()
+    {
+        if (m_write) {
+            m_write->file = -1;
+            m_write->oldBytes = nullptr;
+        }
+    }
+    WriteUnderWay *write() const { return m_write; }
+
+private:
+    WriteUnderWay *m_write;
 };
 
 WriteResult writeInPlace(const std::string &target, const struct stat &old,
-                         const ByteSource &source)
+                         const ByteSource &source, const std::string &recordFolder)
 {
     Descriptor fd(open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
@@ -480,12 +586,15 @@ WriteResult writeInPlace(const std::string &target, const struct stat &old,
                 QT_TRANSLATE_NOOP("Tagwright", "the file was replaced while it was being saved; "
                                                "nothing was written."),
                 {}};
-    OldBytes oldBytes(fd.get(), static_cast<std::uint64_t>(info.st_size), folderOf(target));
+    OldBytes oldBytes(fd.get(), static_cast<std::uint64_t>(info.st_size), target, recordFolder);
     if (oldBytes.error())
         return {false, reason(oldBytes.error()), {}};
+    const InPlace inPlace(fd.get(), oldBytes);
     // Truncated only after the new bytes are written, so that the file is never empty.
     std::uint64_t written = 0;
-    int error = lseek(fd.get(), 0, SEEK_SET) < 0 ? errno : writeSource(fd.get(), source, written);
+    int error = lseek(fd.get(), 0, SEEK_SET) < 0
+                    ? errno
+                    : writeSource(fd.get(), source, written, inPlace.write());
     if (!error && (ftruncate(fd.get(), static_cast<off_t>(written)) != 0 || fsync(fd.get()) != 0))
         error = errno;
     if (error) {
@@ -581,8 +690,10 @@ std::optional<FileIdentity> identityOf(const std::string &path)
     return identityFrom(info);
 }
 
-WriteResult writeRegularFile(const std::string &path, const ByteSource &source)
+WriteResult writeRegularFile(const std::string &path, const ByteSource &source,
+                             const std::string &recordFolder)
 {
+    const UnderWay underWay;
     const std::optional<std::string> target = followLinks(path);
     if (!target)
         return {false, reason(errno), {}};
@@ -607,7 +718,62 @@ WriteResult writeRegularFile(const std::string &path, const ByteSource &source)
     const Attempt replaced = replace(*target, &old, source);
     if (replaced.outcome != Attempt::CannotCarry)
         return {replaced.outcome == Attempt::Done, replaced.error, replaced.identity};
-    return writeInPlace(*target, old, source);
+    return writeInPlace(*target, old, source, recordFolder);
+}
+
+bool isWritingFile()
+{
+    return g_underWay != nullptr && !g_underWay->abandoned &&
+           g_underWay->thread == std::this_thread::get_id();
+}
+
+void afterWritingFile(std::function<void()> then)
+{
+    if (isWritingFile())
+        g_underWay->afterwards.push_back(std::move(then));
+    else
+        then();
+}
+
+void abandonWritingFile()
+{
+    if (!isWritingFile())
+        return;
+    WriteUnderWay &write = *g_underWay;
+    write.abandoned = true;
+    // The program ends without returning into the write, so nothing else would remove them.
+    if (write.oldBytes != nullptr && write.oldBytes->restore(write.file, write.written) == 0)
+        write.oldBytes->drop();
+}
+
+int copyFileStart(int from, int to, std::uint64_t size)
+{
+    std::string buffer(std::min<std::uint64_t>(size, 1 << 20), '\0');
+    for (std::uint64_t done = 0; done < size;) {
+        const ssize_t n =
+            pread(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), size - done),
+                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        for (ssize_t put = 0; put < n;) {
+            const ssize_t m = pwrite(to, buffer.data() + put, static_cast<std::size_t>(n - put),
+                                     static_cast<off_t>(done) + put);
+            if (m < 0 && errno == EINTR)
+                continue;
+            if (m <= 0)
+                return m < 0 ? errno : EIO;
+            put += m;
+        }
+        done += static_cast<std::uint64_t>(n);
+    }
+    return 0;
+}
+
+void syncFolderOf(const std::string &path)
+{
+    syncFolder(folderOf(path));
 }
 
 } // namespace tagwright

@@ -4,6 +4,7 @@
 #include "core/file_store.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,7 +34,27 @@ FileIdentity identityFrom(const struct stat &info);
 // its other names: it is replaced by a whole new file when that file can carry all of them,
 // and is otherwise written over in place, with its old bytes kept aside until the new ones
 // are on the disk. On failure the old bytes are in the file. A read-only file, and anything
-// that is not a regular file, is refused untouched.
-WriteResult writeRegularFile(const std::string &path, const ByteSource &source);
+// that is not a regular file, is refused untouched. With a recordFolder, a write in place
+// keeps a record there while it runs (UnfinishedSaveRecord, platform/unfinished_saves.h).
+WriteResult writeRegularFile(const std::string &path, const ByteSource &source,
+                             const std::string &recordFolder = {});
+
+// A write of writeRegularFile may run the event loop through its source (to paint its
+// progress), and so may be under way when the program is asked to end. On the thread that
+// writes:
+// Whether writeRegularFile is writing a file now.
+bool isWritingFile();
+// Runs then as soon as the write under way has ended, or at once when none is.
+void afterWritingFile(std::function<void()> then);
+// For the program's last moments, when the write under way cannot be let end: stops it, and
+// puts back from their copy the old bytes a write in place has overwritten so far, which then
+// removes the copy and its record. Nothing on another thread, or when no write is under way.
+void abandonWritingFile();
+
+// Copies the first size bytes of from over the first size bytes of to, moving neither file's
+// offset; 0 or an errno.
+int copyFileStart(int from, int to, std::uint64_t size);
+// Syncs the folder that holds path, so that a name made or removed there survives a crash.
+void syncFolderOf(const std::string &path);
 
 } // namespace tagwright

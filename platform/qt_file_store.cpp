@@ -22,7 +22,7 @@ std::optional<FileIdentity> QtFileStore::identity(const std::string &path)
 
 WriteResult QtFileStore::write(const std::string &path, const ByteSource &source)
 {
-    return writeRegularFile(path, source);
+    return writeRegularFile(path, source, m_recordFolder);
 }
 
 } // namespace tagwright

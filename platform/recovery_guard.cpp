@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recovery_guard.h"
 
+#include "platform/posix_file.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QString>
@@ -36,11 +38,14 @@ void noteSignal(int signal)
 }
 
 // exit() from anywhere, Qt's own on a broken display connection among them: the objects of
-// main() are still alive then, so the journals can be written.
+// main() are still alive then, so the journals can be written. A save that ran the event
+// loop which called exit() is never returned to: its file gets its old bytes back, the
+// journals having the text it was writing.
 void flushAtExit()
 {
     if (g_guard != nullptr)
         g_guard->flushAll(false);
+    abandonWritingFile();
 }
 
 // Qt says that the display connection broke just before it calls exit(): writing here comes
@@ -180,6 +185,17 @@ void RecoveryGuard::takeSignal()
     if (::read(g_signalPipe[0], &number, 1) != 1)
         return;
     flushAll(false);
+    // A save whose progress served the signal ends first, then the signal is taken again from
+    // the event loop: a file left half new and half old would be worse than the wait.
+    if (isWritingFile()) {
+        if (!m_signalDeferred) {
+            m_signalDeferred = true;
+            afterWritingFile([number] {
+                [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+            });
+        }
+        return;
+    }
     g_guard = nullptr;
     std::signal(number, SIG_DFL);
     std::raise(number);

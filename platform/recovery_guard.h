@@ -19,9 +19,11 @@ namespace tagwright {
 // display (Qt warns, then calls exit(): the message handler installed here writes at the
 // warning and passes every message on), ends through exit() or leaves its event loop. After
 // a signal it dies of that signal: returning into a modal box's caller would run its command
-// on an answer nobody gave. One per program; the journals it watches must outlive it or be
-// unwatched. A write that fails (a full disk, a folder gone) is tried again while anything is
-// pending, each wait twice the last up to kLongestRetryMs, so a journal never stops for good.
+// on an answer nobody gave. A signal that comes while a file is saved lets the save end first;
+// an exit() then puts the file's old bytes back (abandonWritingFile()). One per program; the
+// journals it watches must outlive it or be unwatched. A write that fails (a full disk, a folder
+// gone) is tried again while anything is pending, each wait twice the last up to kLongestRetryMs,
+// so a journal never stops for good.
 class RecoveryGuard final : public QObject {
 public:
     static constexpr int kBatchMs = 1000;
@@ -49,7 +51,8 @@ private:
 
     QTimer m_timer;
     const int m_batchMs;
-    int m_retryMs = 0; // the wait before the next try; 0 while the writes work
+    int m_retryMs = 0;             // the wait before the next try; 0 while the writes work
+    bool m_signalDeferred = false; // until the save under way has ended
     QSocketNotifier *m_notifier = nullptr;
     std::vector<RecoveryJournal *> m_journals;
     std::function<void(const IoResult &)> m_failureHandler;

@@ -16,6 +16,8 @@ bool RecoverySession::offerAtStart(Prompts &prompts, FileStore &files,
     const Translate translate = [](std::string_view text) {
         return translated(text).toStdString();
     };
+    // The file first: the unsaved text offered next may be what was on its way into it.
+    offerUnfinishedSaves(m_saves, prompts, translate);
     return opened().ok && offerRecovery(m_store, prompts, files, restore, translate);
 }
 

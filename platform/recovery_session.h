@@ -4,6 +4,7 @@
 #include "core/recovery_offer.h"
 #include "platform/recovery_guard.h"
 #include "platform/recovery_store.h"
+#include "platform/unfinished_saves.h"
 
 #include <list>
 #include <memory>
@@ -46,9 +47,10 @@ public:
         return tracked.journal;
     }
 
-    // The question about each file left by runs that ended without saving (after the start-up
-    // notice), `files` telling whether their documents' files changed since; see
-    // offerRecovery(). False at once when there is none.
+    // The question about each save in place that a run left unfinished (offerUnfinishedSaves()),
+    // then about each file left by runs that ended without saving (after the start-up notice;
+    // see offerRecovery()), `files` telling whether their documents' files changed since. True
+    // when a text was restored.
     bool offerAtStart(Prompts &prompts, FileStore &files, const RestoreDocument &restore);
 
 private:
@@ -86,6 +88,7 @@ private:
 
     RecoveryStore m_store;
     IoResult m_opened;
+    UnfinishedSaves m_saves{m_store.folder()};
     std::list<Tracked> m_tracked;
     // Last, so that it goes first: it writes what is pending while the journals still live.
     RecoveryGuard m_guard;

@@ -1169,6 +1169,46 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
         <source>Skipped the recovery file &quot;%1&quot;: there is not enough memory to read its %2 bytes back.</source>
         <translation>Die Wiederherstellungsdatei „%1“ wurde übergangen: Der Speicher reicht nicht, um ihre %2 Bytes wieder einzulesen.</translation>
     </message>
+    <message>
+        <source>Unfinished Save</source>
+        <translation>Unvollendetes Speichern</translation>
+    </message>
+    <message>
+        <source>Tagwright ended while it was saving this file, before the save was finished:
+
+%1
+
+The file may now hold the new text in part and its old bytes after it. The old bytes are kept whole in:
+
+%2
+
+Yes: put the old bytes back, as the file was before that save.
+No: keep the file as it is now, and delete the old bytes.
+Cancel: keep both and ask again at the next start.</source>
+        <translation>Tagwright wurde beendet, während es diese Datei speicherte, bevor das Speichern fertig war:
+
+%1
+
+Die Datei kann jetzt teils den neuen Text und danach ihre alten Bytes enthalten. Die alten Bytes sind vollständig aufbewahrt in:
+
+%2
+
+Ja: die alten Bytes zurückschreiben, wie die Datei vor diesem Speichern war.
+Nein: die Datei lassen, wie sie jetzt ist, und die alten Bytes löschen.
+Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
+    </message>
+    <message>
+        <source>Tagwright ended while it was saving %1, before the save was finished. Another file has taken its place since, so nothing was put back; the old bytes of the file that was being saved are kept in %2.</source>
+        <translation>Tagwright wurde beendet, während es %1 speicherte, bevor das Speichern fertig war. Seitdem steht eine andere Datei an ihrer Stelle, daher wurde nichts zurückgeschrieben; die alten Bytes der Datei, die gespeichert wurde, sind in %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The old bytes of %1 could not be put back: %2. They are still kept in %3.</source>
+        <translation>Die alten Bytes von %1 konnten nicht zurückgeschrieben werden: %2. Sie sind weiter in %3 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The old bytes of %1, kept in %2, could not be deleted: %3</source>
+        <translation>Die alten Bytes von %1, aufbewahrt in %2, konnten nicht gelöscht werden: %3</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -12,6 +12,8 @@ if [[ -z ${TAGWRIGHT_ON_X:-} ]]; then
     TAGWRIGHT_ON_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
+# find_window and find_titled.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 scratch=$(mktemp -d)
 running=
 trap '[[ -n $running ]] && kill "$running" 2>/dev/null; rm -rf "$scratch"' EXIT
@@ -35,32 +37,6 @@ start() {
     xdotool key Return
     window=$(find_titled "^$2\$")
     [[ -n $window ]]
-}
-# The first visible window matching the xdotool search options, within 20 s. A search that
-# walks the window tree while a window goes away fails with BadWindow, so each try is short
-# and a failed one is simply tried again.
-find_window() {
-    local found
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
-        [[ -n $found ]] && break
-        sleep 0.2
-    done
-    echo "$found"
-}
-# The first visible window of the program whose title matches the extended regular expression,
-# within 20 s. `xdotool search --name` reads the old WM_NAME property, which Qt fills in the
-# locale's encoding, so in the C locale "é" never matches there; the title people see is the
-# UTF-8 _NET_WM_NAME, which getwindowname prints, and which is compared byte for byte.
-find_titled() {
-    local candidate
-    for _ in $(seq 100); do
-        for candidate in $(xdotool search --onlyvisible --classname tagwright 2>/dev/null); do
-            xdotool getwindowname "$candidate" 2>/dev/null | LC_ALL=C grep -qE "$1" &&
-                echo "$candidate" && return
-        done
-        sleep 0.2
-    done
 }
 stop() {
     kill "$running" 2>/dev/null
