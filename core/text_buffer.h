@@ -27,8 +27,11 @@ struct TextChange {
 // byte per character). Lines end at CR LF, LF or a lone CR; every other byte, U+2028 and
 // U+2029 included, is a plain character. Nothing is ever rewritten that an edit did not
 // replace, so a file comes back byte for byte by construction. Edits, line look-ups and
-// offset <-> line conversions cost O(log n) whatever the document's size. Not thread-safe:
-// one thread edits and reads; a loader fills it through append() before it is shared.
+// offset <-> line conversions cost O(log n) whatever the document's size, and a look-up a
+// few nanoseconds when it falls in the same block (of at most 64 KB) as the same thread's
+// last one. Const reads may run on several threads at once while none edits (each thread
+// remembers its own last look-up); an edit, append(), clear() or clearHistory() needs the
+// buffer to itself. A loader fills it through append() before it is shared.
 class TextBuffer {
 public:
     TextBuffer();
@@ -95,7 +98,10 @@ public:
     };
     Range undo();
     Range redo();
-    // Forgets every step (after loading a new document).
+    // Forgets every step (after loading a new document), and gives back the room the edits
+    // left unused in the text: afterwards the buffer holds about what a fresh load of the
+    // same bytes would. Costs a walk over the blocks of up to 64 KB the text is kept in, and a
+    // copy of those it joins or trims.
     void clearHistory();
 
     // True when the text differs from what it was at the last markUnmodified(): undoing back
@@ -110,6 +116,12 @@ public:
     // a view or a recovery journal needs to follow the text. Listeners are called in the
     // order they were added and live as long as the buffer.
     void addChangeListener(std::function<void(const TextChange &)> listener);
+
+    // The bytes the buffer has allocated: text, line index, tree and undo history, without
+    // the allocator's own overhead. historyBytes() is the undo history's share. Both walk the
+    // whole buffer: for figures in tests and benchmarks, not for every edit.
+    std::size_t heapBytes() const;
+    std::size_t historyBytes() const;
 
 private:
     struct Impl;
