@@ -51,9 +51,9 @@ QString replacedCount(std::size_t count)
 SearchCommands::SearchCommands(TextView &view, QWidget *parent)
     : m_view(view)
     , m_parent(parent)
-    , m_find([this] { return new FrmFind(FrmFind::Kind::Find, m_parent); })
-    , m_replace([this] { return new FrmFind(FrmFind::Kind::Replace, m_parent); })
-    , m_goToLine([this] { return new FrmGoToLine(m_parent); })
+    , m_find([this] { return new FindDialog(FindDialog::Kind::Find, m_parent); })
+    , m_replace([this] { return new FindDialog(FindDialog::Kind::Replace, m_parent); })
+    , m_goToLine([this] { return new GoToLineDialog(m_parent); })
 {}
 
 void SearchCommands::find()
@@ -78,7 +78,7 @@ void SearchCommands::findPrevious()
 
 void SearchCommands::repeat(SearchDirection direction)
 {
-    if (auto *active = qobject_cast<FrmFind *>(QApplication::activeWindow()))
+    if (auto *active = qobject_cast<FindDialog *>(QApplication::activeWindow()))
         findWith(active->options(), direction, active);
     else if (m_last)
         findWith(*m_last, direction, nullptr);
@@ -86,25 +86,25 @@ void SearchCommands::repeat(SearchDirection direction)
         find();
 }
 
-void SearchCommands::open(ModelessDialog<FrmFind> &holder)
+void SearchCommands::open(ModelessDialog<FindDialog> &holder)
 {
     const bool fresh = !holder.loaded();
-    FrmFind &window = holder.show();
+    FindDialog &window = holder.show();
     if (fresh) {
         if (m_last)
             window.setOptions(*m_last);
         window.setReplacement(m_lastReplacement);
         window.addActions(m_sharedKeys);
-        FrmFind *asking = &window;
-        QObject::connect(asking, &FrmFind::findNextClicked, asking, [this, asking] {
+        FindDialog *asking = &window;
+        QObject::connect(asking, &FindDialog::findNextClicked, asking, [this, asking] {
             findWith(asking->options(), SearchDirection::Forward, asking);
         });
-        QObject::connect(asking, &FrmFind::findPreviousClicked, asking, [this, asking] {
+        QObject::connect(asking, &FindDialog::findPreviousClicked, asking, [this, asking] {
             findWith(asking->options(), SearchDirection::Backward, asking);
         });
-        QObject::connect(asking, &FrmFind::replaceClicked, asking,
+        QObject::connect(asking, &FindDialog::replaceClicked, asking,
                          [this, asking] { replaceOne(*asking); });
-        QObject::connect(asking, &FrmFind::replaceAllClicked, asking,
+        QObject::connect(asking, &FindDialog::replaceAllClicked, asking,
                          [this, asking] { replaceAll(*asking); });
     }
     const TextBuffer &buffer = m_view.document().buffer();
@@ -123,7 +123,7 @@ void SearchCommands::open(ModelessDialog<FrmFind> &holder)
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,
-                              FrmFind *window)
+                              FindDialog *window)
 {
     const TextSearch search(options);
     if (!search.isValid()) {
@@ -142,7 +142,7 @@ void SearchCommands::findWith(const SearchOptions &options, SearchDirection dire
     say(window, found->wrapped ? wrapped(direction) : QString());
 }
 
-void SearchCommands::replaceOne(FrmFind &window)
+void SearchCommands::replaceOne(FindDialog &window)
 {
     const SearchOptions options = window.options();
     const TextSearch search(options);
@@ -154,7 +154,7 @@ void SearchCommands::replaceOne(FrmFind &window)
     findWith(options, SearchDirection::Forward, &window);
 }
 
-void SearchCommands::replaceAll(FrmFind &window)
+void SearchCommands::replaceAll(FindDialog &window)
 {
     const SearchOptions options = window.options();
     const TextSearch search(options);
@@ -181,9 +181,9 @@ void SearchCommands::replaceAll(FrmFind &window)
 void SearchCommands::goToLine()
 {
     const bool fresh = !m_goToLine.loaded();
-    FrmGoToLine &window = m_goToLine.show();
+    GoToLineDialog &window = m_goToLine.show();
     if (fresh) {
-        QObject::connect(&window, &FrmGoToLine::lineChosen, &window, [this](std::size_t line) {
+        QObject::connect(&window, &GoToLineDialog::lineChosen, &window, [this](std::size_t line) {
             const TextBuffer &buffer = m_view.document().buffer();
             const std::size_t start =
                 buffer.lineStart(std::clamp<std::size_t>(line, 1, buffer.lineCount()) - 1);
@@ -196,7 +196,7 @@ void SearchCommands::goToLine()
     window.offer(buffer.lineCount(), buffer.lineOf(m_view.caret()) + 1);
 }
 
-void SearchCommands::say(FrmFind *window, const QString &note)
+void SearchCommands::say(FindDialog *window, const QString &note)
 {
     if (!window)
         window = m_find.loaded() ? m_find.loaded() : m_replace.loaded();
