@@ -116,6 +116,11 @@ END {
         row("Replace All, 20 MB, the buffer alone", time(value["BM_ReplaceAllBuffer"]), "", "", "", "")
     if (has("BM_FindNotFound"))
         row("Find, 20 MB, nothing found", time(value["BM_FindNotFound"]), "", "", "", "")
+    versus("Find, 20 MB, nothing found, on the search's thread as the command runs it",
+           "BM_FindNotFoundInBackground", "BM_FindNotFound", "on this thread", 1.1)
     if (has("BM_FindNextSingleLine"))
         row("Find Next, 5 MB single line", time(value["BM_FindNextSingleLine"]), "", "", "", "")
+    versus("Find Next, 5 MB single line, on the search's thread", "BM_FindNextSingleLineInBackground",
+           "BM_FindNextSingleLine", "on this thread", 0)
+    under("Stop, (a+)+b in a match of PCRE2's", "BM_StopAnswered/iterations:5", 100)
 }

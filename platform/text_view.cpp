@@ -1100,7 +1100,36 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
         m_buffer->breakTyping();
         m_buffer->replace(from, to - from, bytes);
     }
-    const std::size_t caret = from + bytes.size();
+    placeCaretAfterEdit(from + bytes.size());
+    return true;
+}
+
+bool TextView::replaceEach(std::span<const TextChange> changes)
+{
+    if (m_readOnly)
+        return false;
+    if (changes.empty())
+        return true;
+    // The lines from the first change on are laid out anew anyway: dropped at once, each
+    // change has none of them to go through.
+    m_layouts.invalidateFrom(m_buffer->lineOf(changes.front().offset));
+    m_buffer->breakTyping();
+    m_buffer->beginGroup();
+    // Last first, so that each offset still stands where it was found.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+        m_buffer->replace(change->offset, change->removed, change->inserted);
+    m_buffer->endGroup();
+    std::size_t caret = changes.back().offset + changes.back().inserted.size();
+    for (const TextChange &change : changes.first(changes.size() - 1)) {
+        caret += change.inserted.size();
+        caret -= change.removed;
+    }
+    placeCaretAfterEdit(caret);
+    return true;
+}
+
+void TextView::placeCaretAfterEdit(std::size_t caret)
+{
     m_desiredX = -1;
     // Typing keeps its step open across the caret it moves itself.
     const std::size_t boundary = characterBoundary(caret);
@@ -1110,7 +1139,6 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
     QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     ensureCaretVisible();
     restartBlinking();
-    return true;
 }
 
 void TextView::removeRange(std::size_t from, std::size_t to)

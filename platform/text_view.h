@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     // Puts bytes, already stored as the buffer stores them, in place of [from, to) as one undo
     // step, the caret after them; false for a read-only view.
     bool replaceRange(std::size_t from, std::size_t to, std::string_view bytes);
+    // Puts each change's bytes, stored as the buffer stores them, in place of its removed ones
+    // as one undo step, the caret after the last: changes in order of offset, apart, each
+    // offset as it stands before any of them. False for a read-only view.
+    bool replaceEach(std::span<const TextChange> changes);
     // The bytes that store UTF-8 text in this document. A document stored one byte per
     // character that cannot hold the text is stored as UTF-8 from then on, losing its undo
     // history; false, when it is read-only, instead.
@@ -232,6 +237,7 @@ private:
 
     // Editing.
     bool edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing);
+    void placeCaretAfterEdit(std::size_t caret);
     void removeRange(std::size_t from, std::size_t to);
     void storeAsUtf8();
     bool handleMove(QKeyEvent *event);

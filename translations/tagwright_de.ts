@@ -1123,6 +1123,22 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>Unsaved text is not being kept safe: Tagwright cannot write its recovery files in &quot;%1&quot; (%2). It goes on trying; save your work to keep it.</source>
         <translation>Ungesicherter Text ist nicht geschützt: Tagwright kann seine Wiederherstellungsdateien in „%1“ nicht schreiben (%2). Es versucht es weiter; speichern Sie Ihre Arbeit, um sie zu behalten.</translation>
     </message>
+    <message>
+        <source>The regular expression is too complex to search.</source>
+        <translation>Der reguläre Ausdruck ist zu aufwendig, um damit zu suchen.</translation>
+    </message>
+    <message>
+        <source>The search was stopped.</source>
+        <translation>Die Suche wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to search.</source>
+        <translation>Für die Suche ist nicht genug Speicher frei.</translation>
+    </message>
+    <message>
+        <source>Searching the text.</source>
+        <translation>Der Text wird durchsucht.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
