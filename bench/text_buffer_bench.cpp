@@ -34,7 +34,7 @@ const std::string &document(std::size_t megabytes)
     return document;
 }
 
-const std::string &EmptyLines()
+const std::string &emptyLinesText()
 {
     static const std::string lines = [] {
         std::string text;
@@ -51,19 +51,19 @@ void load(TextBuffer &buffer, std::string_view text)
         buffer.append(text.substr(at, kMegabyte));
 }
 
-std::size_t HeapInUse()
+std::size_t heapInUse()
 {
     return mallinfo2().uordblks;
 }
 
 // The heap a loaded buffer holds, beside what the target allows: 1.5 times the bytes plus
 // 16 bytes a line.
-void CountMemory(benchmark::State &state, std::string_view text)
+void countMemory(benchmark::State &state, std::string_view text)
 {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = heapInUse();
     auto buffer = std::make_unique<TextBuffer>();
     load(*buffer, text);
-    const auto heap = static_cast<double>(HeapInUse() - before);
+    const auto heap = static_cast<double>(heapInUse() - before);
     const auto bytes = static_cast<double>(text.size());
     const auto lines = static_cast<double>(buffer->lineCount());
     state.counters["heap_per_byte"] = heap / bytes;
@@ -71,7 +71,7 @@ void CountMemory(benchmark::State &state, std::string_view text)
     state.counters["of_budget"] = heap / (1.5 * bytes + 16 * lines);
 }
 
-void Loads(benchmark::State &state, const std::string &text)
+void measureLoad(benchmark::State &state, const std::string &text)
 {
     for (auto _ : state) {
         auto buffer = std::make_unique<TextBuffer>();
@@ -82,17 +82,17 @@ void Loads(benchmark::State &state, const std::string &text)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    CountMemory(state, text);
+    countMemory(state, text);
 }
 
 void BM_Load(benchmark::State &state)
 {
-    Loads(state, document(static_cast<std::size_t>(state.range(0))));
+    measureLoad(state, document(static_cast<std::size_t>(state.range(0))));
 }
 
 void BM_LoadEmptyLines(benchmark::State &state)
 {
-    Loads(state, EmptyLines());
+    measureLoad(state, emptyLinesText());
 }
 
 // A loaded document, a place near its middle, and a sequence of places spread over it. The
@@ -116,14 +116,14 @@ struct Fixture {
     std::uint64_t state = 1;
 };
 
-std::size_t Megabytes(const benchmark::State &state)
+std::size_t megabytesOf(const benchmark::State &state)
 {
     return static_cast<std::size_t>(state.range(0));
 }
 
 void BM_Replace(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     for (auto _ : state)
         fixture.buffer.replace(fixture.middle, 10, "0123456789");
 }
@@ -131,7 +131,7 @@ void BM_Replace(benchmark::State &state)
 // Bold around ten bytes as one step, then undone: a markup command and Ctrl+Z.
 void BM_MarkupAndUndo(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     for (auto _ : state) {
         fixture.buffer.beginGroup();
         fixture.buffer.replace(fixture.middle + 10, 0, "</b>");
@@ -144,7 +144,7 @@ void BM_MarkupAndUndo(benchmark::State &state)
 // One key after another in the middle, all joined into one typing step.
 void BM_Type(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -153,7 +153,7 @@ void BM_Type(benchmark::State &state)
 // A 5 MB page with no line break, typed into at its middle.
 void BM_TypeSingleLine(benchmark::State &state)
 {
-    Fixture fixture(generateSingleLine(Megabytes(state) * kMegabyte));
+    Fixture fixture(generateSingleLine(megabytesOf(state) * kMegabyte));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -161,7 +161,7 @@ void BM_TypeSingleLine(benchmark::State &state)
 
 void BM_UndoRedo(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     fixture.buffer.replace(fixture.middle, 100, "<p>replaced</p>\r\n");
     for (auto _ : state) {
         fixture.buffer.undo();
@@ -171,7 +171,7 @@ void BM_UndoRedo(benchmark::State &state)
 
 void BM_LineStart(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineStart(fixture.next(lines)));
@@ -179,7 +179,7 @@ void BM_LineStart(benchmark::State &state)
 
 void BM_LineOf(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t size = fixture.buffer.size();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineOf(fixture.next(size)));
@@ -188,7 +188,7 @@ void BM_LineOf(benchmark::State &state)
 // The 50 lines of a screen from a random place, as a view paints them.
 void BM_ReadScreen(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount() - 50;
     for (auto _ : state) {
         const std::size_t first = fixture.next(lines);
@@ -238,8 +238,8 @@ private:
 
 void BM_FlatReplace(benchmark::State &state)
 {
-    FlatText text(document(Megabytes(state)));
-    const std::size_t middle = document(Megabytes(state)).size() / 2;
+    FlatText text(document(megabytesOf(state)));
+    const std::size_t middle = document(megabytesOf(state)).size() / 2;
     for (auto _ : state) {
         text.replace(middle, 0, "<b>");
         text.replace(middle, 3, "");

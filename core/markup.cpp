@@ -8,15 +8,15 @@
 
 namespace tagwright {
 
-void CopySelectionToClipboard(const MarkupTarget &target)
+void copySelectionToClipboard(const MarkupTarget &target)
 {
     target.clipboard.clear();
     target.clipboard.setText(target.area.selectedText());
 }
 
-void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix)
+void wrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix)
 {
-    CopySelectionToClipboard(target);
+    copySelectionToClipboard(target);
     const std::string selected = target.area.selectedText();
     std::string wrapped;
     wrapped.reserve(prefix.size() + selected.size() + suffix.size());
@@ -24,9 +24,9 @@ void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::str
     target.area.setSelectedText(wrapped);
 }
 
-void ReplaceSelection(const MarkupTarget &target, std::string_view text)
+void replaceSelection(const MarkupTarget &target, std::string_view text)
 {
-    CopySelectionToClipboard(target);
+    copySelectionToClipboard(target);
     target.area.setSelectedText(text);
 }
 

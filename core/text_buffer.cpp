@@ -46,7 +46,7 @@ constexpr std::size_t kMaxChildren = 16;
 // Calls found(i + 1) for each break that ends at a byte i in [from, to) of text: an LF, or a
 // CR that no LF follows (a CR at the very end counts as lone).
 template<typename Found>
-void ScanBreaks(std::string_view text, std::size_t from, std::size_t to, Found found)
+void scanBreaks(std::string_view text, std::size_t from, std::size_t to, Found found)
 {
     const char *data = text.data();
     auto next = [&](std::size_t position, char c) {
@@ -224,12 +224,12 @@ private:
         const std::size_t from = position > 0 ? position - 1 : 0;
         const std::size_t to = position + bytes.size();
         if (at == starts.end()) { // the usual case when loading: straight onto the end
-            ScanBreaks(leaf->text, from, to, [&](std::size_t start) {
+            scanBreaks(leaf->text, from, to, [&](std::size_t start) {
                 starts.push_back(static_cast<std::uint32_t>(start));
             });
         } else {
             std::vector<std::uint32_t> found;
-            ScanBreaks(leaf->text, from, to, [&](std::size_t start) {
+            scanBreaks(leaf->text, from, to, [&](std::size_t start) {
                 found.push_back(static_cast<std::uint32_t>(start));
             });
             starts.insert(at, found.begin(), found.end());
@@ -436,7 +436,7 @@ using Step = std::vector<Edit>;
 
 constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-bool HoldsBreak(std::string_view bytes)
+bool holdsBreak(std::string_view bytes)
 {
     return bytes.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -491,7 +491,7 @@ struct TextBuffer::Impl {
             return;
         }
         const bool continues = offset == typingCaret || offset + length == typingCaret;
-        const bool sameLine = !HoldsBreak(bytes) && !HoldsBreak(storage.bytes(offset, length));
+        const bool sameLine = !holdsBreak(bytes) && !holdsBreak(storage.bytes(offset, length));
         const bool join = typing && typingOpen && continues && sameLine;
         record(offset, length, bytes, join);
         typingOpen = typing && sameLine;
@@ -631,8 +631,8 @@ namespace {
 
 // Widens range to cover [offset, offset + inserted) after an edit that replaced removed
 // bytes there, moving its ends with the text.
-void Cover(TextBuffer::Range &range, bool &any, std::size_t offset, std::size_t removed,
-           std::size_t inserted)
+void widenToCover(TextBuffer::Range &range, bool &any, std::size_t offset, std::size_t removed,
+                  std::size_t inserted)
 {
     if (!any) {
         range = {offset, inserted};
@@ -663,7 +663,7 @@ TextBuffer::Range TextBuffer::undo()
     bool any = false;
     for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
         m_impl->apply(edit->offset, edit->inserted.size(), edit->removed);
-        Cover(range, any, edit->offset, edit->inserted.size(), edit->removed.size());
+        widenToCover(range, any, edit->offset, edit->inserted.size(), edit->removed.size());
     }
     return range;
 }
@@ -678,7 +678,7 @@ TextBuffer::Range TextBuffer::redo()
     bool any = false;
     for (const Edit &edit : step) {
         m_impl->apply(edit.offset, edit.removed.size(), edit.inserted);
-        Cover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
+        widenToCover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
     }
     return range;
 }

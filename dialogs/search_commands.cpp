@@ -77,9 +77,9 @@ QString replacedCount(std::size_t count)
 SearchCommands::SearchCommands(TextView &view, QWidget *parent)
     : m_view(view)
     , m_parent(parent)
-    , m_find([this] { return new FrmFind(FrmFind::Kind::Find, m_parent); })
-    , m_replace([this] { return new FrmFind(FrmFind::Kind::Replace, m_parent); })
-    , m_goToLine([this] { return new FrmGoToLine(m_parent); })
+    , m_find([this] { return new FindDialog(FindDialog::Kind::Find, m_parent); })
+    , m_replace([this] { return new FindDialog(FindDialog::Kind::Replace, m_parent); })
+    , m_goToLine([this] { return new GoToLineDialog(m_parent); })
 {
     m_progressDelay.setSingleShot(true);
     QObject::connect(&m_progressDelay, &QTimer::timeout, &m_receiver, [this] { showProgress(); });
@@ -124,7 +124,7 @@ void SearchCommands::findPrevious()
 
 void SearchCommands::repeat(SearchDirection direction)
 {
-    if (auto *active = qobject_cast<FrmFind *>(QApplication::activeWindow()))
+    if (auto *active = qobject_cast<FindDialog *>(QApplication::activeWindow()))
         findWith(active->options(), direction, active);
     else if (m_last)
         findWith(*m_last, direction, nullptr);
@@ -132,25 +132,25 @@ void SearchCommands::repeat(SearchDirection direction)
         find();
 }
 
-void SearchCommands::open(ModelessDialog<FrmFind> &holder)
+void SearchCommands::open(ModelessDialog<FindDialog> &holder)
 {
     const bool fresh = !holder.loaded();
-    FrmFind &window = holder.show();
+    FindDialog &window = holder.show();
     if (fresh) {
         if (m_last)
             window.setOptions(*m_last);
         window.setReplacement(m_lastReplacement);
         window.addActions(m_sharedKeys);
-        FrmFind *asking = &window;
-        QObject::connect(asking, &FrmFind::findNextClicked, asking, [this, asking] {
+        FindDialog *asking = &window;
+        QObject::connect(asking, &FindDialog::findNextClicked, asking, [this, asking] {
             findWith(asking->options(), SearchDirection::Forward, asking);
         });
-        QObject::connect(asking, &FrmFind::findPreviousClicked, asking, [this, asking] {
+        QObject::connect(asking, &FindDialog::findPreviousClicked, asking, [this, asking] {
             findWith(asking->options(), SearchDirection::Backward, asking);
         });
-        QObject::connect(asking, &FrmFind::replaceClicked, asking,
+        QObject::connect(asking, &FindDialog::replaceClicked, asking,
                          [this, asking] { replaceOne(*asking); });
-        QObject::connect(asking, &FrmFind::replaceAllClicked, asking,
+        QObject::connect(asking, &FindDialog::replaceAllClicked, asking,
                          [this, asking] { replaceAll(*asking); });
     }
     const TextBuffer &buffer = m_view.buffer();
@@ -169,7 +169,7 @@ void SearchCommands::open(ModelessDialog<FrmFind> &holder)
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,
-                              FrmFind *window)
+                              FindDialog *window)
 {
     if (isSearching())
         return;
@@ -195,7 +195,7 @@ void SearchCommands::findWith(const SearchOptions &options, SearchDirection dire
                     });
 }
 
-void SearchCommands::replaceOne(FrmFind &window)
+void SearchCommands::replaceOne(FindDialog &window)
 {
     if (isSearching())
         return;
@@ -218,7 +218,7 @@ void SearchCommands::replaceOne(FrmFind &window)
         });
 }
 
-void SearchCommands::replaceAll(FrmFind &window)
+void SearchCommands::replaceAll(FindDialog &window)
 {
     if (isSearching())
         return;
@@ -251,7 +251,7 @@ void SearchCommands::replaceAll(FrmFind &window)
                     });
 }
 
-void SearchCommands::replaceEverywhere(const TextSearch &search, FrmFind *window)
+void SearchCommands::replaceEverywhere(const TextSearch &search, FindDialog *window)
 {
     run<ReplaceAllResult>(
         search.replaceAll(m_view.buffer(), m_view.encoding(), m_lastReplacement), window, false,
@@ -267,7 +267,7 @@ void SearchCommands::replaceEverywhere(const TextSearch &search, FrmFind *window
 }
 
 template<typename Result>
-void SearchCommands::run(SearchTask<Result> task, FrmFind *window, bool followsSelection,
+void SearchCommands::run(SearchTask<Result> task, FindDialog *window, bool followsSelection,
                          std::function<void(const Result &)> then)
 {
     auto result = std::make_shared<Result>();
@@ -331,7 +331,7 @@ void SearchCommands::showProgress()
     auto *progress = new QDialog(m_parent, Qt::Dialog | Qt::CustomizeWindowHint |
                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     progress->setObjectName(QStringLiteral("frmSearching"));
-    progress->setWindowTitle(m_runningWindow && m_runningWindow->kind() == FrmFind::Kind::Replace
+    progress->setWindowTitle(m_runningWindow && m_runningWindow->kind() == FindDialog::Kind::Replace
                                  ? translated(QT_TRANSLATE_NOOP("Tagwright", "Replace"))
                                  : translated(QT_TRANSLATE_NOOP("Tagwright", "Find")));
     progress->setWindowModality(Qt::ApplicationModal);
@@ -372,9 +372,9 @@ void SearchCommands::closeProgress()
 void SearchCommands::goToLine()
 {
     const bool fresh = !m_goToLine.loaded();
-    FrmGoToLine &window = m_goToLine.show();
+    GoToLineDialog &window = m_goToLine.show();
     if (fresh) {
-        QObject::connect(&window, &FrmGoToLine::lineChosen, &window, [this](std::size_t line) {
+        QObject::connect(&window, &GoToLineDialog::lineChosen, &window, [this](std::size_t line) {
             const TextBuffer &buffer = m_view.buffer();
             const std::size_t start =
                 buffer.lineStart(std::clamp<std::size_t>(line, 1, buffer.lineCount()) - 1);
@@ -393,7 +393,7 @@ bool applyReplacements(TextView &view, const ReplaceAllResult &replacements)
     return view.replaceEach(changes);
 }
 
-void SearchCommands::say(FrmFind *window, const QString &note)
+void SearchCommands::say(FindDialog *window, const QString &note)
 {
     if (!window)
         window = m_find.loaded() ? m_find.loaded() : m_replace.loaded();

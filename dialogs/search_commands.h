@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialogs/frm_find.h"
-#include "dialogs/frm_go_to_line.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/go_to_line_dialog.h"
 #include "dialogs/tool_dialog.h"
 #include "platform/text_search.h"
 
@@ -59,17 +59,17 @@ public:
     bool isSearching() const { return m_running != nullptr; }
 
 private:
-    void open(ModelessDialog<FrmFind> &window);
+    void open(ModelessDialog<FindDialog> &window);
     void repeat(SearchDirection direction);
-    void findWith(const SearchOptions &options, SearchDirection direction, FrmFind *window);
-    void replaceOne(FrmFind &window);
-    void replaceAll(FrmFind &window);
-    void replaceEverywhere(const TextSearch &search, FrmFind *window);
-    void say(FrmFind *window, const QString &note);
+    void findWith(const SearchOptions &options, SearchDirection direction, FindDialog *window);
+    void replaceOne(FindDialog &window);
+    void replaceAll(FindDialog &window);
+    void replaceEverywhere(const TextSearch &search, FindDialog *window);
+    void say(FindDialog *window, const QString &note);
 
     // Runs a task in the background; `then` gets what it found, unless it was stopped.
     template<typename Result>
-    void run(SearchTask<Result> task, FrmFind *window, bool followsSelection,
+    void run(SearchTask<Result> task, FindDialog *window, bool followsSelection,
              std::function<void(const Result &)> then);
     void start(std::unique_ptr<BackgroundSearch> search, bool followsSelection,
                std::function<void()> then);
@@ -84,14 +84,14 @@ private:
     std::optional<SearchOptions> m_last;
     QString m_lastReplacement;
     QList<QAction *> m_sharedKeys;
-    ModelessDialog<FrmFind> m_find;
-    ModelessDialog<FrmFind> m_replace;
-    ModelessDialog<FrmGoToLine> m_goToLine;
+    ModelessDialog<FindDialog> m_find;
+    ModelessDialog<FindDialog> m_replace;
+    ModelessDialog<GoToLineDialog> m_goToLine;
 
     // The search under way.
     std::unique_ptr<BackgroundSearch> m_running;
     std::function<void()> m_then;
-    QPointer<FrmFind> m_runningWindow;
+    QPointer<FindDialog> m_runningWindow;
     bool m_followsSelection = false;
     QElapsedTimer m_started;
     QTimer m_progressDelay;

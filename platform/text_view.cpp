@@ -83,7 +83,7 @@ constexpr CaretKey kCaretKeys[] = {
     {QKeySequence::SelectEndOfDocument, Move::DocumentEnd, true, true},
 };
 
-const CaretKey *CaretKeyOf(const QKeyEvent *event)
+const CaretKey *caretKeyOf(const QKeyEvent *event)
 {
     for (const CaretKey &key : kCaretKeys) {
         if (event->matches(key.key))
@@ -98,19 +98,19 @@ constexpr QKeySequence::StandardKey kDeletionKeys[] = {
     QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
 };
 
-bool IsBackspace(const QKeyEvent *event)
+bool isBackspace(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace &&
            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
-bool IsTyping(const QKeyEvent *event)
+bool isTyping(const QKeyEvent *event)
 {
     const QString text = event->text();
     return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
 }
 
-std::string_view View(const QByteArray &bytes)
+std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -121,7 +121,7 @@ TextView::TextView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_gutter(new Gutter(*this))
 {
-    InstallTextViewAccessibility();
+    installTextViewAccessibility();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -1035,7 +1035,7 @@ QString TextView::textOf(std::size_t from, std::size_t to) const
 {
     from = std::min(from, m_buffer->size());
     to = std::clamp(to, from, m_buffer->size());
-    return DecodeBytes(m_buffer->bytes(from, to - from), m_encoding);
+    return decodeBytes(m_buffer->bytes(from, to - from), m_encoding);
 }
 
 qsizetype TextView::characterOfOffset(std::size_t offset) const
@@ -1047,9 +1047,9 @@ qsizetype TextView::characterOfOffset(std::size_t offset) const
     // caret: the cost follows the distance, not the document's size.
     auto &[known, units] = m_knownCharacter;
     if (offset >= known)
-        units += Utf16Length(m_buffer->bytes(known, offset - known));
+        units += utf16Length(m_buffer->bytes(known, offset - known));
     else
-        units -= Utf16Length(m_buffer->bytes(offset, known - offset));
+        units -= utf16Length(m_buffer->bytes(offset, known - offset));
     known = offset;
     return units;
 }
@@ -1205,7 +1205,7 @@ void TextView::typeText(const QString &text)
     if (m_readOnly || text.isEmpty())
         return;
     std::string bytes;
-    if (!toStorage(View(text.toUtf8()), bytes))
+    if (!toStorage(viewOf(text.toUtf8()), bytes))
         return;
     std::size_t from = selectionStart();
     std::size_t to = selectionEnd();
@@ -1267,7 +1267,7 @@ void TextView::insertFromMimeData(const QMimeData *source)
     // A clipboard without text pastes nothing, and leaves the selection alone.
     if (m_readOnly || !source || !source->hasText())
         return;
-    replaceSelection(View(source->text().toUtf8()));
+    replaceSelection(viewOf(source->text().toUtf8()));
 }
 
 void TextView::deleteSelection()
@@ -1311,9 +1311,9 @@ bool TextView::event(QEvent *event)
         // The keys that edit or move are this view's, as a text widget's are.
         // Typed text is claimed only without Ctrl, Alt or Meta: Alt and a letter opens a menu.
         const bool plainTyping =
-            IsTyping(key) &&
+            isTyping(key) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const bool ours = CaretKeyOf(key) || IsBackspace(key) || plainTyping ||
+        const bool ours = caretKeyOf(key) || isBackspace(key) || plainTyping ||
                           key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
                           key->matches(QKeySequence::SelectAll) ||
                           std::any_of(std::begin(kDeletionKeys), std::end(kDeletionKeys),
@@ -1374,7 +1374,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
     }
     if (handleDeletion(event) || handleMove(event))
         return;
-    if (IsTyping(event) && event->key() != Qt::Key_Backtab) {
+    if (isTyping(event) && event->key() != Qt::Key_Backtab) {
         typeText(event->text());
         return;
     }
@@ -1384,7 +1384,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
 
 bool TextView::handleMove(QKeyEvent *event)
 {
-    const CaretKey *key = CaretKeyOf(event);
+    const CaretKey *key = caretKeyOf(event);
     if (!key)
         return false;
     const std::size_t from = m_caret;
@@ -1445,7 +1445,7 @@ bool TextView::handleMove(QKeyEvent *event)
 
 bool TextView::handleDeletion(QKeyEvent *event)
 {
-    const bool backspace = IsBackspace(event);
+    const bool backspace = isBackspace(event);
     const auto matched = std::find_if(std::begin(kDeletionKeys), std::end(kDeletionKeys),
                                       [event](auto key) { return event->matches(key); });
     if (!backspace && matched == std::end(kDeletionKeys))
@@ -1775,7 +1775,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         const std::size_t from = paragraph.offsetOf(start);
         const std::size_t to = paragraph.offsetOf(end);
         std::string bytes;
-        if (toStorage(View(event->commitString().toUtf8()), bytes))
+        if (toStorage(viewOf(event->commitString().toUtf8()), bytes))
             edit(from, to, bytes, false);
     }
     if (commitsOverSelection)

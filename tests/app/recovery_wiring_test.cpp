@@ -32,7 +32,7 @@ struct RecoveringProgram {
     RecoverySession recovery;
     ScriptedProgram scripted{recovery};
     Program &program = scripted.program;
-    FrmTest &window = scripted.main;
+    MainWindow &window = scripted.main;
     MemoryFileStore &files = scripted.files;
     ScriptedPrompts &prompts = scripted.prompts;
     ScriptedChooser &chooser = scripted.chooser;
@@ -68,8 +68,8 @@ TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
         run.window.show();
         run.chooser.chooseFile("/site/page.htm");
         run.window.action(Command::Open)->trigger();
-        run.window.txtinput().select(8, 8);
-        QTest::keyClicks(&run.window.txtinput(), "typed, never saved");
+        run.window.editor().select(8, 8);
+        QTest::keyClicks(&run.window.editor(), "typed, never saved");
         const char go = 'g';
         if (run.window.area().text() != "<HTML>\r\ntyped, never saved</HTML>" ||
             write(ready[1], &go, 1) != 1)
@@ -93,7 +93,7 @@ TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
     ASSERT_EQ(next.prompts.asked.size(), 1u);
     EXPECT_NE(next.prompts.asked[0].text.find("/site/page.htm"), std::string::npos);
     EXPECT_EQ(next.window.area().text(), "<HTML>\r\ntyped, never saved</HTML>");
-    EXPECT_EQ(next.window.document().DocumentPath(), "/site/page.htm");
+    EXPECT_EQ(next.window.document().documentPath(), "/site/page.htm");
     EXPECT_TRUE(next.window.area().isModified());
     // Saved, it is the file with the change, its final break and all, and nothing is offered
     // to a start after that.

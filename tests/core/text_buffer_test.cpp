@@ -13,7 +13,7 @@ namespace {
 // boundaries where CR LF pairs can be torn.
 constexpr std::size_t kLeafBytes = 64 * 1024;
 
-std::string Text(const TextBuffer &buffer)
+std::string textOf(const TextBuffer &buffer)
 {
     std::string text;
     buffer.forEachPiece([&](std::string_view piece) {
@@ -30,7 +30,7 @@ struct Line {
 };
 
 // The lines of text, found the slow, obvious way.
-std::vector<Line> NaiveLines(std::string_view text)
+std::vector<Line> naiveLines(std::string_view text)
 {
     std::vector<Line> lines;
     std::size_t start = 0;
@@ -56,11 +56,11 @@ std::vector<Line> NaiveLines(std::string_view text)
 }
 
 // The buffer's bytes and its whole line index agree with the text.
-void ExpectHolds(const TextBuffer &buffer, std::string_view text)
+void expectHolds(const TextBuffer &buffer, std::string_view text)
 {
-    ASSERT_EQ(Text(buffer), text);
+    ASSERT_EQ(textOf(buffer), text);
     ASSERT_EQ(buffer.size(), text.size());
-    const std::vector<Line> lines = NaiveLines(text);
+    const std::vector<Line> lines = naiveLines(text);
     ASSERT_EQ(buffer.lineCount(), lines.size());
     std::size_t offset = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -75,7 +75,7 @@ void ExpectHolds(const TextBuffer &buffer, std::string_view text)
     }
 }
 
-std::string Joined(const std::vector<std::string> &pieces)
+std::string joined(const std::vector<std::string> &pieces)
 {
     std::string text;
     for (const std::string &piece : pieces)
@@ -105,11 +105,11 @@ TEST(TextBuffer, IndexesAwkwardTextsLoadedInPieces)
         {std::string(kLeafBytes + 7, '\r')},
     };
     for (const auto &pieces : cases) {
-        SCOPED_TRACE(::testing::PrintToString(Joined(pieces).substr(0, 40)));
+        SCOPED_TRACE(::testing::PrintToString(joined(pieces).substr(0, 40)));
         TextBuffer buffer;
         for (const std::string &piece : pieces)
             buffer.append(piece);
-        ExpectHolds(buffer, Joined(pieces));
+        expectHolds(buffer, joined(pieces));
     }
 }
 
@@ -162,7 +162,7 @@ TEST(TextBuffer, ReplacesAndRebuildsTheLineIndex)
         SCOPED_TRACE(::testing::PrintToString(c.expected.substr(0, 40)));
         TextBuffer buffer(c.text);
         buffer.replace(c.offset, c.length, c.bytes);
-        ExpectHolds(buffer, c.expected);
+        expectHolds(buffer, c.expected);
     }
 }
 
@@ -175,7 +175,7 @@ TEST(TextBuffer, KeepsCrLfTogetherAcrossLeavesThroughEdits)
     buffer.append(head + "\r");
     buffer.append("\n" + std::string(kLeafBytes, 't'));
     std::string expected = head + "\r\n" + std::string(kLeafBytes, 't');
-    ExpectHolds(buffer, expected);
+    expectHolds(buffer, expected);
 
     const struct {
         std::size_t offset;
@@ -188,7 +188,7 @@ TEST(TextBuffer, KeepsCrLfTogetherAcrossLeavesThroughEdits)
     for (const auto &edit : edits) {
         buffer.replace(edit.offset, edit.length, edit.bytes);
         expected.replace(edit.offset, edit.length, edit.bytes);
-        ExpectHolds(buffer, expected);
+        expectHolds(buffer, expected);
     }
 }
 
@@ -203,7 +203,7 @@ TEST(TextBuffer, UndoAndRedoRestoreExactBytesAndTheModifiedMark)
     buffer.replace(3, 1, "\r\n"); // lone CR -> CR LF
     buffer.replace(0, 0, "<p>");
     const std::string edited = "<p>a\nb\r\nc\n";
-    ExpectHolds(buffer, edited);
+    expectHolds(buffer, edited);
     buffer.markUnmodified();
 
     EXPECT_EQ(buffer.undo().offset, 0u);
@@ -212,13 +212,13 @@ TEST(TextBuffer, UndoAndRedoRestoreExactBytesAndTheModifiedMark)
     const TextBuffer::Range range = buffer.undo();
     EXPECT_EQ(range.offset, 1u);
     EXPECT_EQ(range.length, 2u);
-    ExpectHolds(buffer, original);
+    expectHolds(buffer, original);
     EXPECT_FALSE(buffer.canUndo());
     EXPECT_TRUE(buffer.isModified());
 
     while (buffer.canRedo())
         buffer.redo();
-    ExpectHolds(buffer, edited);
+    expectHolds(buffer, edited);
     EXPECT_FALSE(buffer.isModified()); // back at the save point
 
     // A new edit after undoing past the save point leaves no way back to it.
@@ -240,15 +240,15 @@ TEST(TextBuffer, GroupsAreOneStep)
     buffer.endGroup();
     buffer.endGroup();
     buffer.replace(0, 0, "!");
-    EXPECT_EQ(Text(buffer), "!<b>word</b>");
+    EXPECT_EQ(textOf(buffer), "!<b>word</b>");
     buffer.undo();
     const TextBuffer::Range range = buffer.undo();
-    EXPECT_EQ(Text(buffer), "word");
+    EXPECT_EQ(textOf(buffer), "word");
     EXPECT_EQ(range.offset, 0u);
     EXPECT_EQ(range.length, 4u);
     EXPECT_FALSE(buffer.canUndo());
     EXPECT_EQ(buffer.redo().length, 11u);
-    EXPECT_EQ(Text(buffer), "<b>word</b>");
+    EXPECT_EQ(textOf(buffer), "<b>word</b>");
 }
 
 TEST(TextBuffer, GroupsTypingAsUsersExpect)
@@ -285,7 +285,7 @@ TEST(TextBuffer, GroupsTypingAsUsersExpect)
         for (const std::string &text : c.undone) {
             ASSERT_TRUE(buffer.canUndo());
             buffer.undo();
-            EXPECT_EQ(Text(buffer), text);
+            EXPECT_EQ(textOf(buffer), text);
         }
         EXPECT_FALSE(buffer.canUndo());
     }
@@ -298,7 +298,7 @@ TEST(TextBuffer, SavingEndsTheTypingStep)
     buffer.markUnmodified();
     buffer.type(1, 0, "b");
     buffer.undo();
-    EXPECT_EQ(Text(buffer), "a");
+    EXPECT_EQ(textOf(buffer), "a");
     EXPECT_FALSE(buffer.isModified());
 }
 
@@ -315,7 +315,7 @@ TEST(TextBuffer, ListenersSeeEveryChangeInOrder)
     int calls = 0;
     buffer.addChangeListener([&](const TextChange &) {
         ++calls;
-        EXPECT_EQ(Text(buffer), followed); // called after the change, after the first listener
+        EXPECT_EQ(textOf(buffer), followed); // called after the change, after the first listener
     });
     buffer.append("d"); // loading is not a change
     followed += "d";
@@ -340,7 +340,7 @@ TEST(TextBuffer, ClearDropsTextHistoryAndTheModifiedMark)
     TextBuffer buffer("x");
     buffer.replace(0, 1, "y");
     buffer.clear();
-    ExpectHolds(buffer, "");
+    expectHolds(buffer, "");
     EXPECT_FALSE(buffer.canUndo());
     EXPECT_FALSE(buffer.isModified());
 
@@ -370,7 +370,7 @@ TEST(TextBuffer, PiecesAndRangesFollowManyEdits)
         expected.replace(offset, std::min(length, expected.size() - offset), bytes);
         ASSERT_EQ(buffer.bytes(offset, 100), expected.substr(offset, 100));
     }
-    ExpectHolds(buffer, expected);
+    expectHolds(buffer, expected);
     while (buffer.canUndo())
         buffer.undo();
     EXPECT_FALSE(buffer.isModified());

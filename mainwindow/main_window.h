@@ -28,7 +28,7 @@ class TextView;
 // commandKeys() each name a command, which `commands` runs, so this class stays a list of
 // "this control runs that command". Those keys are the window's own actions (actions()), for
 // its palettes to take on.
-class FrmTest : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The steps of start-up that belong to other windows.
@@ -37,8 +37,8 @@ public:
         std::function<void()> showPalettes; // shows the palettes and checks their menu items
     };
 
-    FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent = nullptr);
-    ~FrmTest() override;
+    MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The design of the heading bar's buttons, from which it builds them.
     static std::vector<ControlDesign> controlDesigns();
@@ -47,7 +47,7 @@ public:
     // the caller shows the window afterwards.
     void load(const StartupSteps &steps);
 
-    TextView &txtinput() { return *m_txtinput; }
+    TextView &editor() { return *m_editor; }
     EditingArea &area() { return m_area; }
     DocumentState &document() { return m_document; }
     MarkupTarget markupTarget() { return {m_area, m_clipboard}; }
@@ -84,16 +84,16 @@ private:
     void buildHeadingBar();
     void buildKeys();
     void connectMenus();
-    void Form_Resize();
+    void followSizeAndState();
     // Fits the bars and the editing area to the client area.
     void fitClient();
 
     Clipboard &m_clipboard;
     CommandRunner &m_commands;
     QWidget *m_client = nullptr;
-    QWidget *m_picture1 = nullptr;
-    QWidget *m_picture2 = nullptr;
-    TextView *m_txtinput = nullptr;
+    QWidget *m_toolbar = nullptr;
+    QWidget *m_headingBar = nullptr;
+    TextView *m_editor = nullptr;
     QMenu *m_windowMenu = nullptr;
     MenuItems m_items{};
     TextViewArea m_area;
