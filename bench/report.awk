@@ -142,6 +142,11 @@ END {
             sprintf("%.1fx", value["BM_ReplaceSpan:history_of_replaced"]), "", "", "", "")
     if (has("BM_FindNotFound"))
         row("Find, 20 MB, nothing found", time(value["BM_FindNotFound"]), "", "", "", "")
+    versus("Find, 20 MB, nothing found, on the search's thread as the command runs it",
+           "BM_FindNotFoundInBackground", "BM_FindNotFound", "on this thread", 1.1)
     if (has("BM_FindNextSingleLine"))
         row("Find Next, 5 MB single line", time(value["BM_FindNextSingleLine"]), "", "", "", "")
+    versus("Find Next, 5 MB single line, on the search's thread", "BM_FindNextSingleLineInBackground",
+           "BM_FindNextSingleLine", "on this thread", 0)
+    under("Stop, (a+)+b in a match of PCRE2's", "BM_StopAnswered/iterations:5", 100)
 }

@@ -1006,7 +1006,36 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
         m_document->breakTyping();
         m_document->replace(from, to, bytes);
     }
-    const std::size_t caret = from + bytes.size();
+    placeCaretAfterEdit(from + bytes.size());
+    return true;
+}
+
+bool TextView::replaceEach(std::span<const TextChange> changes)
+{
+    if (isReadOnly())
+        return false;
+    if (changes.empty())
+        return true;
+    // The lines from the first change on are laid out anew anyway: dropped at once, each
+    // change has none of them to go through.
+    m_layouts.invalidateFrom(buffer().lineOf(changes.front().offset));
+    m_document->breakTyping();
+    m_document->beginGroup();
+    // Last first, so that each offset still stands where it was found.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+        m_document->replace(change->offset, change->offset + change->removed, change->inserted);
+    m_document->endGroup();
+    std::size_t caret = changes.back().offset + changes.back().inserted.size();
+    for (const TextChange &change : changes.first(changes.size() - 1)) {
+        caret += change.inserted.size();
+        caret -= change.removed;
+    }
+    placeCaretAfterEdit(caret);
+    return true;
+}
+
+void TextView::placeCaretAfterEdit(std::size_t caret)
+{
     m_desiredX = -1;
     // Typing keeps its step open across the caret it moves itself.
     const std::size_t boundary = characterBoundary(caret);
@@ -1016,7 +1045,6 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
     QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     ensureCaretVisible();
     restartBlinking();
-    return true;
 }
 
 void TextView::removeRange(std::size_t from, std::size_t to)
@@ -1030,11 +1058,6 @@ void TextView::replaceSelection(std::string_view utf8)
     // Stored first: storing the document anew as UTF-8 moves the selection's offsets.
     if (const std::optional<std::string> bytes = m_document->storable(utf8))
         edit(selectionStart(), selectionEnd(), *bytes, false);
-}
-
-bool TextView::replaceRange(std::size_t from, std::size_t to, std::string_view bytes)
-{
-    return edit(from, to, bytes, false);
 }
 
 void TextView::typeText(const QString &text)

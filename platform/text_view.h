@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,11 +73,12 @@ public:
     std::string selectedUtf8() const;
     // Puts UTF-8 text in place of the selection as one undo step, the caret after it (a
     // document stored one byte per character that cannot hold it is stored as UTF-8 first,
-    // a step of its own: see TextDocument::storable()).
+    // within the same step: see TextDocument::storable()).
     void replaceSelection(std::string_view utf8);
-    // Puts bytes, already stored as the document stores them, in place of [from, to) as one
-    // undo step, the caret after them; false for a read-only document.
-    bool replaceRange(std::size_t from, std::size_t to, std::string_view bytes);
+    // Puts each change's bytes, stored as the document stores them, in place of its removed
+    // ones as one undo step, the caret after the last: changes in order of offset, apart, each
+    // offset as it stands before any of them. False for a read-only document.
+    bool replaceEach(std::span<const TextChange> changes);
 
     // A read-only document's view moves the caret and copies, and refuses every edit.
     bool isReadOnly() const;
@@ -227,6 +229,7 @@ private:
 
     // Editing.
     bool edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing);
+    void placeCaretAfterEdit(std::size_t caret);
     void removeRange(std::size_t from, std::size_t to);
     bool handleMove(QKeyEvent *event);
     bool handleDeletion(QKeyEvent *event);

@@ -1209,6 +1209,22 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>The old bytes of %1, kept in %2, could not be deleted: %3</source>
         <translation>Die alten Bytes von %1, aufbewahrt in %2, konnten nicht gelöscht werden: %3</translation>
     </message>
+    <message>
+        <source>The regular expression is too complex to search.</source>
+        <translation>Der reguläre Ausdruck ist zu aufwendig, um damit zu suchen.</translation>
+    </message>
+    <message>
+        <source>The search was stopped.</source>
+        <translation>Die Suche wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to search.</source>
+        <translation>Für die Suche ist nicht genug Speicher frei.</translation>
+    </message>
+    <message>
+        <source>Searching the text.</source>
+        <translation>Der Text wird durchsucht.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
