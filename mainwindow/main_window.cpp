@@ -188,7 +188,11 @@ MainWindow::MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *p
     m_editor->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The editing area, a child widget, goes after the document it shows, a member.
+    m_editor->releaseDocument();
+}
 
 void MainWindow::buildToolbar()
 {

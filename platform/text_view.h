@@ -47,6 +47,8 @@ public:
     TextDocument &document() const { return *m_document; }
     // Shows document from its start, nothing selected.
     void setDocument(TextDocument &document);
+    // Shows the view's own document again: before the one shown goes.
+    void releaseDocument() { setDocument(*m_ownDocument); }
     // Convenience for a view standing alone: the document takes bytes as its whole text.
     void setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
 
