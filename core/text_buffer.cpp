@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <vector>
 
 namespace tagwright {
@@ -104,13 +105,26 @@ public:
 
     void append(std::string_view bytes) { stream(find(size()).leaf, bytes, kLeafBytes); }
 
+    // Leaves the text as it was when memory runs out (std::bad_alloc): everything the edit
+    // needs is allocated before the tree changes. An edit within one leaf makes the leaf's
+    // room first; any other is made on a copy of the leaves it touches, swapped in after.
     void replace(std::size_t offset, std::size_t length, std::string_view bytes)
     {
-        erase(offset, length);
-        insert(offset, bytes);
-        keepCrLfTogether(offset);
-        keepCrLfTogether(offset + bytes.size());
-        tidy(offset);
+        const Place place = find(offset);
+        Node *leaf = place.leaf;
+        const std::size_t position = offset - place.start;
+        const bool inside = (position > 0 || !leaf->previous) &&
+                            (position + length < leaf->text.size() || !leaf->next);
+        if (inside && leaf->text.size() - length + bytes.size() <= kLeafBytes) {
+            const auto breaks =
+                static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                         std::count(bytes.begin(), bytes.end(), '\r'));
+            makeRoom(leaf, leaf->text.size() - length + bytes.size(),
+                     leaf->lineStarts.size() + breaks + 1);
+            edit(offset, length, bytes);
+        } else {
+            editThroughCopy(offset, length, bytes);
+        }
     }
 
     // line < lineCount().
@@ -197,6 +211,98 @@ private:
         return place;
     }
 
+    // The edit in place. Only tidy() may allocate once the edit's leaf has its room: it is
+    // left out when it cannot, a small leaf costing nothing but speed.
+    void edit(std::size_t offset, std::size_t length, std::string_view bytes)
+    {
+        erase(offset, length);
+        insert(offset, bytes);
+        keepCrLfTogether(offset);
+        keepCrLfTogether(offset + bytes.size());
+        try {
+            tidy(offset);
+        } catch (const std::bad_alloc &) {
+        }
+    }
+
+    // The edit on a copy of the leaves from the one before its first byte to the one holding
+    // the byte after it (all but those it removes whole), so that the copy's ends fall where
+    // the edit keeps the bytes on both sides; the copy's leaves then take those leaves'
+    // places. Only the empty leaves added first for a copy with more leaves allocate here, and
+    // they go again when that fails.
+    void editThroughCopy(std::size_t offset, std::size_t length, std::string_view bytes)
+    {
+        const Place from = find(offset > 0 ? offset - 1 : 0);
+        Node *const last = find(offset + length).leaf;
+        BlockTree copy;
+        Node *into = nullptr;
+        std::size_t skipped = 0;
+        std::size_t spanLeaves = 0;
+        std::size_t start = from.start;
+        for (Node *leaf = from.leaf;; leaf = leaf->next) {
+            ++spanLeaves;
+            const std::size_t end = start + leaf->text.size();
+            if (start >= offset && end <= offset + length) {
+                skipped += leaf->text.size();
+            } else {
+                into = into ? copy.addLeafAfter(into) : copy.m_first;
+                into->text = leaf->text;
+                into->lineStarts = leaf->lineStarts;
+                refresh(into);
+            }
+            start = end;
+            if (leaf == last)
+                break;
+        }
+        copy.edit(offset - from.start, length - skipped, bytes);
+        if (from.leaf == m_first && !last->next) {
+            std::swap(m_root, copy.m_root);
+            std::swap(m_first, copy.m_first);
+            return;
+        }
+        std::size_t copyLeaves = 0;
+        for (const Node *leaf = copy.m_first; leaf; leaf = leaf->next)
+            ++copyLeaves;
+        std::vector<Node *> added;
+        added.reserve(copyLeaves > spanLeaves ? copyLeaves - spanLeaves : 0);
+        try {
+            for (Node *tail = last; spanLeaves + added.size() < copyLeaves;)
+                added.push_back(tail = addLeafAfter(tail));
+        } catch (const std::bad_alloc &) {
+            for (Node *leaf : added)
+                removeLeaf(leaf);
+            throw;
+        }
+        // Nothing below allocates.
+        Node *target = from.leaf;
+        for (Node *source = copy.m_first; source; source = source->next) {
+            target->text.swap(source->text);
+            target->lineStarts.swap(source->lineStarts);
+            refresh(target);
+            target = target->next;
+        }
+        for (; spanLeaves > copyLeaves; --spanLeaves) {
+            Node *spare = target;
+            target = target->next;
+            removeLeaf(spare);
+        }
+        try {
+            tidy(offset);
+        } catch (const std::bad_alloc &) {
+        }
+    }
+
+    // Gives the leaf room for a text of `bytes` and `starts` line starts, so that a splice
+    // within them allocates nothing. Grows as the containers would.
+    static void makeRoom(Node *leaf, std::size_t bytes, std::size_t starts)
+    {
+        if (bytes > leaf->text.capacity())
+            leaf->text.reserve(
+                std::max(bytes, std::min(2 * leaf->text.capacity(), kLeafBytes + 1)));
+        if (starts > leaf->lineStarts.capacity())
+            leaf->lineStarts.reserve(std::max(starts, 2 * leaf->lineStarts.capacity()));
+    }
+
     // Brings the totals of the leaf and its ancestors up to date with its text.
     static void refresh(Node *leaf)
     {
@@ -223,17 +329,14 @@ private:
 
         const std::size_t from = position > 0 ? position - 1 : 0;
         const std::size_t to = position + bytes.size();
-        if (at == starts.end()) { // the usual case when loading: straight onto the end
-            ScanBreaks(leaf->text, from, to, [&](std::size_t start) {
-                starts.push_back(static_cast<std::uint32_t>(start));
-            });
-        } else {
-            std::vector<std::uint32_t> found;
-            ScanBreaks(leaf->text, from, to, [&](std::size_t start) {
-                found.push_back(static_cast<std::uint32_t>(start));
-            });
-            starts.insert(at, found.begin(), found.end());
-        }
+        // Found at the end, then turned into place (nothing to turn when loading): a leaf
+        // given room by makeRoom() allocates nothing here.
+        const auto index = at - starts.begin();
+        const auto kept = starts.size();
+        ScanBreaks(leaf->text, from, to,
+                   [&](std::size_t start) { starts.push_back(static_cast<std::uint32_t>(start)); });
+        std::rotate(starts.begin() + index, starts.begin() + static_cast<std::ptrdiff_t>(kept),
+                    starts.end());
         refresh(leaf);
     }
 
@@ -323,11 +426,17 @@ private:
         auto fits = [&](const Node *other) {
             return other && leaf->text.size() + other->text.size() <= kLeafBytes;
         };
+        // The leaf that takes the other's text gets its room first, so a failure changes nothing.
+        const auto join = [](Node *into, Node *from) {
+            makeRoom(into, into->text.size() + from->text.size(),
+                     into->lineStarts.size() + from->lineStarts.size() + 1);
+            splice(into, into->text.size(), 0, from->text);
+        };
         if (fits(leaf->next)) {
-            splice(leaf, leaf->text.size(), 0, leaf->next->text);
+            join(leaf, leaf->next);
             removeLeaf(leaf->next);
         } else if (fits(leaf->previous)) {
-            splice(leaf->previous, leaf->previous->text.size(), 0, leaf->text);
+            join(leaf->previous, leaf);
             removeLeaf(leaf);
         }
     }
@@ -353,33 +462,28 @@ private:
     // An empty leaf after the given one; splits the inner nodes that grow too wide.
     Node *addLeafAfter(Node *leaf)
     {
-        if (!leaf->parent) {
-            auto root = std::make_unique<Node>(false);
-            leaf->parent = root.get();
-            root->children.push_back(std::move(m_root));
-            m_root = std::move(root);
-            sum(m_root.get());
-        }
+        // Each allocation comes before the links it would make: one that fails leaves the tree
+        // whole, at worst with a node wider than kMaxChildren.
         auto fresh = std::make_unique<Node>(true);
+        if (!leaf->parent)
+            growRoot();
         Node *added = fresh.get();
+        Node *parent = leaf->parent;
+        parent->children.insert(parent->children.begin() + indexIn(parent, leaf) + 1,
+                                std::move(fresh));
+        added->parent = parent;
         added->previous = leaf;
         added->next = leaf->next;
         if (leaf->next)
             leaf->next->previous = added;
         leaf->next = added;
 
-        Node *parent = leaf->parent;
-        added->parent = parent;
-        parent->children.insert(parent->children.begin() + indexIn(parent, leaf) + 1,
-                                std::move(fresh));
         while (parent->children.size() > kMaxChildren) {
-            if (!parent->parent) {
-                auto root = std::make_unique<Node>(false);
-                parent->parent = root.get();
-                root->children.push_back(std::move(m_root));
-                m_root = std::move(root);
-            }
             auto sibling = std::make_unique<Node>(false);
+            sibling->children.reserve(parent->children.size() - kMaxChildren / 2);
+            if (!parent->parent)
+                growRoot();
+            parent->parent->children.reserve(parent->parent->children.size() + 1);
             const auto half = parent->children.begin() + kMaxChildren / 2;
             std::move(half, parent->children.end(), std::back_inserter(sibling->children));
             parent->children.erase(half, parent->children.end());
@@ -396,6 +500,16 @@ private:
             parent = grandparent;
         }
         return added;
+    }
+
+    // Puts a new root above the root.
+    void growRoot()
+    {
+        auto root = std::make_unique<Node>(false);
+        root->children.push_back(std::move(m_root));
+        root->children.front()->parent = root.get();
+        m_root = std::move(root);
+        sum(m_root.get());
     }
 
     // Takes a leaf out of the tree (never the only one), with the inner nodes it leaves empty.
@@ -457,24 +571,37 @@ struct TextBuffer::Impl {
     void apply(std::size_t offset, std::size_t length, std::string_view bytes)
     {
         storage.replace(offset, length, bytes);
-        const TextChange change{offset, length, bytes};
+        tell({offset, length, bytes});
+    }
+
+    void tell(const TextChange &change) const
+    {
         for (const auto &listener : listeners)
             listener(change);
     }
 
-    // Applies a new edit and gives the step it was recorded in.
+    // Applies a new edit and gives the step it was recorded in. What can run out of memory
+    // comes first (the edit's copies, room in the history, the text's change), so that a
+    // failure leaves the text and the history as they were.
     Step &record(std::size_t offset, std::size_t length, std::string_view bytes, bool joinLast)
     {
         Edit edit{offset, storage.bytes(offset, length), std::string(bytes)};
+        Step fresh;
+        Step &step = joinLast ? steps.back() : fresh;
+        if (step.size() == step.capacity())
+            step.reserve(std::max<std::size_t>(1, 2 * step.capacity()));
+        if (!joinLast && steps.capacity() <= done)
+            steps.reserve(std::max(done + 1, 2 * steps.capacity()));
+        storage.replace(offset, length, bytes);
+        step.push_back(std::move(edit));
         if (!joinLast) {
             steps.resize(done);
             if (savePoint != kNoStep && savePoint > done)
                 savePoint = kNoStep;
-            steps.emplace_back();
+            steps.push_back(std::move(fresh));
             ++done;
         }
-        steps.back().push_back(std::move(edit));
-        apply(offset, length, bytes);
+        tell({offset, length, bytes});
         return steps.back();
     }
 
@@ -661,9 +788,22 @@ TextBuffer::Range TextBuffer::undo()
         return range;
     const Step &step = m_impl->steps[--m_impl->done];
     bool any = false;
-    for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
-        m_impl->apply(edit->offset, edit->inserted.size(), edit->removed);
-        Cover(range, any, edit->offset, edit->inserted.size(), edit->removed.size());
+    std::size_t undone = 0;
+    try {
+        for (; undone < step.size(); ++undone) {
+            const Edit &edit = step[step.size() - 1 - undone];
+            m_impl->apply(edit.offset, edit.inserted.size(), edit.removed);
+            Cover(range, any, edit.offset, edit.inserted.size(), edit.removed.size());
+        }
+    } catch (const std::bad_alloc &) {
+        // Out of memory: the step's edits undone so far are done again (with about the memory
+        // their undoing gave back), so that the text stays what the history says.
+        while (undone > 0) {
+            const Edit &edit = step[step.size() - undone--];
+            m_impl->apply(edit.offset, edit.removed.size(), edit.inserted);
+        }
+        ++m_impl->done;
+        throw;
     }
     return range;
 }
@@ -676,9 +816,21 @@ TextBuffer::Range TextBuffer::redo()
         return range;
     const Step &step = m_impl->steps[m_impl->done++];
     bool any = false;
-    for (const Edit &edit : step) {
-        m_impl->apply(edit.offset, edit.removed.size(), edit.inserted);
-        Cover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
+    std::size_t redone = 0;
+    try {
+        for (; redone < step.size(); ++redone) {
+            const Edit &edit = step[redone];
+            m_impl->apply(edit.offset, edit.removed.size(), edit.inserted);
+            Cover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
+        }
+    } catch (const std::bad_alloc &) {
+        // As in undo(), the other way.
+        while (redone > 0) {
+            const Edit &edit = step[--redone];
+            m_impl->apply(edit.offset, edit.inserted.size(), edit.removed);
+        }
+        --m_impl->done;
+        throw;
     }
     return range;
 }

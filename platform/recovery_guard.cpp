@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 // reads it through a socket notifier and does the work outside the handler.
 int g_signalPipe[2] = {-1, -1};
 RecoveryGuard *g_guard = nullptr;
+// The thread the guard was made on, the one that edits the texts its journals follow.
+std::thread::id g_guardThread;
 std::array<bool, kEndSignals.size()> g_handled = {};
 
 void noteSignal(int signal)
@@ -36,10 +39,13 @@ void noteSignal(int signal)
 }
 
 // exit() from anywhere, Qt's own on a broken display connection among them: the objects of
-// main() are still alive then, so the journals can be written.
+// main() are still alive then, so the journals can be written. Only from the thread that
+// edits: a library that calls exit() on a thread of its own (libtidy does, out of memory)
+// would read the texts while that thread may be changing them. Nothing is written then; the
+// files hold everything up to the last batch, about a second before.
 void flushAtExit()
 {
-    if (g_guard != nullptr)
+    if (g_guard != nullptr && std::this_thread::get_id() == g_guardThread)
         g_guard->flushAll(false);
 }
 
@@ -98,6 +104,7 @@ RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     installExitHook();
     handleSignals(true);
     g_guard = this;
+    g_guardThread = std::this_thread::get_id();
     m_timer.setSingleShot(true);
     m_timer.setInterval(batchMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { flushAll(); });

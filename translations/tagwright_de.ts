@@ -1123,6 +1123,14 @@ Freie Software, siehe die beiliegende Lizenz.</translation>
         <source>Unsaved text is not being kept safe: Tagwright cannot write its recovery files in &quot;%1&quot; (%2). It goes on trying; save your work to keep it.</source>
         <translation>Ungesicherter Text ist nicht geschützt: Tagwright kann seine Wiederherstellungsdateien in „%1“ nicht schreiben (%2). Es versucht es weiter; speichern Sie Ihre Arbeit, um sie zu behalten.</translation>
     </message>
+    <message>
+        <source>Not Enough Memory</source>
+        <translation>Speicher reicht nicht aus</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to check this page. The text is as it was.</source>
+        <translation>Der Speicher reicht nicht aus, um diese Seite zu prüfen. Der Text ist, wie er war.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
