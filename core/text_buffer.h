@@ -114,7 +114,8 @@ public:
 
     // Called after every change, edits, undo and redo alike (not append()), in order: what
     // a view or a recovery journal needs to follow the text. Listeners are called in the
-    // order they were added and live as long as the buffer.
+    // order they were added and live as long as the buffer; they must not throw, the change
+    // being done by then.
     void addChangeListener(std::function<void(const TextChange &)> listener);
 
     // The bytes the buffer has allocated: text, line index, tree and undo history, without

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/search_commands.h"
 
+#include "core/out_of_memory.h"
 #include "platform/qt_text.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
@@ -96,16 +97,19 @@ void SearchCommands::open(ModelessDialog<FrmFind> &holder)
         window.setReplacement(m_lastReplacement);
         window.addActions(m_sharedKeys);
         FrmFind *asking = &window;
+        // The buttons run outside any command: running out of memory is told here.
         QObject::connect(asking, &FrmFind::findNextClicked, asking, [this, asking] {
-            findWith(asking->options(), SearchDirection::Forward, asking);
+            survivingOutOfMemory(
+                [&] { findWith(asking->options(), SearchDirection::Forward, asking); });
         });
         QObject::connect(asking, &FrmFind::findPreviousClicked, asking, [this, asking] {
-            findWith(asking->options(), SearchDirection::Backward, asking);
+            survivingOutOfMemory(
+                [&] { findWith(asking->options(), SearchDirection::Backward, asking); });
         });
         QObject::connect(asking, &FrmFind::replaceClicked, asking,
-                         [this, asking] { replaceOne(*asking); });
+                         [this, asking] { survivingOutOfMemory([&] { replaceOne(*asking); }); });
         QObject::connect(asking, &FrmFind::replaceAllClicked, asking,
-                         [this, asking] { replaceAll(*asking); });
+                         [this, asking] { survivingOutOfMemory([&] { replaceAll(*asking); }); });
     }
     const TextBuffer &buffer = m_view.document().buffer();
     const std::size_t start = m_view.selectionStart();
