@@ -133,8 +133,11 @@ std::string outcomeOf(const Case &command)
     file.reserve(kPageBytes + 64);
     for (int line = 0; file.size() < kPageBytes; ++line)
         file += "<P>line " + std::to_string(line) + "</P>\r\n";
-    if (command.latin1)
+    if (command.latin1) {
+        // Accented letters at both ends: storing the page anew as UTF-8 takes all of it.
         file.replace(3, 1, "\xE9");
+        file.replace(file.size() - 8, 1, "\xE8");
+    }
     program.files.files["/site/big.htm"] = file;
     program.chooser.chooseFile("/site/big.htm");
     window.action(Command::Open)->trigger();
