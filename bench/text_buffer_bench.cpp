@@ -39,7 +39,7 @@ const std::string &document(std::size_t megabytes)
     return document;
 }
 
-const std::string &EmptyLines()
+const std::string &emptyLinesText()
 {
     static const std::string lines = [] {
         std::string text;
@@ -57,7 +57,7 @@ void load(TextBuffer &buffer, std::string_view text)
 }
 
 // Large blocks come from mmap, which uordblks leaves out.
-std::size_t HeapInUse()
+std::size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -65,12 +65,12 @@ std::size_t HeapInUse()
 
 // The heap a loaded buffer holds, beside what the target allows: 1.5 times the bytes plus
 // 16 bytes a line.
-void CountMemory(benchmark::State &state, std::string_view text)
+void countMemory(benchmark::State &state, std::string_view text)
 {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = heapInUse();
     auto buffer = std::make_unique<TextBuffer>();
     load(*buffer, text);
-    const auto heap = static_cast<double>(HeapInUse() - before);
+    const auto heap = static_cast<double>(heapInUse() - before);
     const auto bytes = static_cast<double>(text.size());
     const auto lines = static_cast<double>(buffer->lineCount());
     state.counters["heap_per_byte"] = heap / bytes;
@@ -78,7 +78,7 @@ void CountMemory(benchmark::State &state, std::string_view text)
     state.counters["of_budget"] = heap / (1.5 * bytes + 16 * lines);
 }
 
-void Loads(benchmark::State &state, const std::string &text)
+void measureLoad(benchmark::State &state, const std::string &text)
 {
     for (auto _ : state) {
         auto buffer = std::make_unique<TextBuffer>();
@@ -89,17 +89,17 @@ void Loads(benchmark::State &state, const std::string &text)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    CountMemory(state, text);
+    countMemory(state, text);
 }
 
 void BM_Load(benchmark::State &state)
 {
-    Loads(state, document(static_cast<std::size_t>(state.range(0))));
+    measureLoad(state, document(static_cast<std::size_t>(state.range(0))));
 }
 
 void BM_LoadEmptyLines(benchmark::State &state)
 {
-    Loads(state, EmptyLines());
+    measureLoad(state, emptyLinesText());
 }
 
 // Deterministic places spread over [0, bound).
@@ -131,14 +131,14 @@ struct Fixture {
     Places places;
 };
 
-std::size_t Megabytes(const benchmark::State &state)
+std::size_t megabytesOf(const benchmark::State &state)
 {
     return static_cast<std::size_t>(state.range(0));
 }
 
 void BM_Replace(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     for (auto _ : state)
         fixture.buffer.replace(fixture.middle, 10, "0123456789");
 }
@@ -146,7 +146,7 @@ void BM_Replace(benchmark::State &state)
 // Bold around ten bytes as one step, then undone: a markup command and Ctrl+Z.
 void BM_MarkupAndUndo(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     for (auto _ : state) {
         fixture.buffer.beginGroup();
         fixture.buffer.replace(fixture.middle + 10, 0, "</b>");
@@ -159,7 +159,7 @@ void BM_MarkupAndUndo(benchmark::State &state)
 // One key after another in the middle, all joined into one typing step.
 void BM_Type(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -168,7 +168,7 @@ void BM_Type(benchmark::State &state)
 // A 5 MB page with no line break, typed into at its middle.
 void BM_TypeSingleLine(benchmark::State &state)
 {
-    Fixture fixture(generateSingleLine(Megabytes(state) * kMegabyte));
+    Fixture fixture(generateSingleLine(megabytesOf(state) * kMegabyte));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -176,7 +176,7 @@ void BM_TypeSingleLine(benchmark::State &state)
 
 void BM_UndoRedo(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     fixture.buffer.replace(fixture.middle, 100, "<p>replaced</p>\r\n");
     for (auto _ : state) {
         fixture.buffer.undo();
@@ -186,7 +186,7 @@ void BM_UndoRedo(benchmark::State &state)
 
 void BM_LineStart(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineStart(fixture.next(lines)));
@@ -194,7 +194,7 @@ void BM_LineStart(benchmark::State &state)
 
 void BM_LineOf(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t size = fixture.buffer.size();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineOf(fixture.next(size)));
@@ -203,7 +203,7 @@ void BM_LineOf(benchmark::State &state)
 // The 50 lines of a screen from a random place, as a view paints them.
 void BM_ReadScreen(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount() - 50;
     for (auto _ : state) {
         const std::size_t first = fixture.next(lines);
@@ -215,7 +215,7 @@ void BM_ReadScreen(benchmark::State &state)
 // Line after line, as a view lays out a screen or a search walks the text.
 void WalkLines(benchmark::State &state, std::size_t (TextBuffer::*lookUp)(std::size_t) const)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount();
     std::size_t line = 0;
     for (auto _ : state) {
@@ -238,7 +238,7 @@ void BM_SequentialLineLength(benchmark::State &state)
 // walking, or the matches of a search.
 void BM_SequentialLineOf(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t size = fixture.buffer.size();
     std::size_t offset = 0;
     for (auto _ : state) {
@@ -254,9 +254,9 @@ void BM_SequentialLineOf(benchmark::State &state)
 void BM_EditStorm(benchmark::State &state)
 {
     constexpr int kEdits = 300'000;
-    const std::string &text = document(Megabytes(state));
+    const std::string &text = document(megabytesOf(state));
     for (auto _ : state) {
-        const std::size_t before = HeapInUse();
+        const std::size_t before = heapInUse();
         auto buffer = std::make_unique<TextBuffer>();
         load(*buffer, text);
         buffer->clearHistory();
@@ -270,15 +270,15 @@ void BM_EditStorm(benchmark::State &state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const auto edited = static_cast<double>(buffer->heapBytes() - buffer->historyBytes());
         buffer->clearHistory();
-        const auto heap = static_cast<double>(HeapInUse() - before);
+        const auto heap = static_cast<double>(heapInUse() - before);
 
         std::string now;
         buffer->forEachPiece([&](std::string_view piece) { now.append(piece); });
-        const std::size_t beforeFresh = HeapInUse();
+        const std::size_t beforeFresh = heapInUse();
         auto fresh = std::make_unique<TextBuffer>();
         load(*fresh, now);
         fresh->clearHistory();
-        const auto freshHeap = static_cast<double>(HeapInUse() - beforeFresh);
+        const auto freshHeap = static_cast<double>(heapInUse() - beforeFresh);
         state.counters["heap_ratio"] = heap / freshHeap;
         state.counters["edited_ratio"] = edited / static_cast<double>(fresh->heapBytes());
     }
@@ -303,12 +303,12 @@ const std::vector<std::size_t> &PageMatches()
 void CountReplaceAll(benchmark::State &state, TextBuffer &buffer,
                      const std::function<void()> &replaceAll, std::size_t inserted)
 {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = heapInUse();
     replaceAll();
     const auto replaced = static_cast<double>(PageMatches().size() * 4 + inserted);
     state.counters["history_of_replaced"] = static_cast<double>(buffer.historyBytes()) / replaced;
     state.counters["heap_growth_of_replaced"] =
-        static_cast<double>(HeapInUse() - before) / replaced;
+        static_cast<double>(heapInUse() - before) / replaced;
     state.counters["matches"] = static_cast<double>(PageMatches().size());
     buffer.undo();
 }
@@ -405,8 +405,8 @@ private:
 
 void BM_FlatReplace(benchmark::State &state)
 {
-    FlatText text(document(Megabytes(state)));
-    const std::size_t middle = document(Megabytes(state)).size() / 2;
+    FlatText text(document(megabytesOf(state)));
+    const std::size_t middle = document(megabytesOf(state)).size() / 2;
     for (auto _ : state) {
         text.replace(middle, 0, "<b>");
         text.replace(middle, 3, "");

@@ -9,7 +9,7 @@
 
 namespace tagwright {
 
-void CopySelectionToClipboard(const MarkupTarget &target)
+void copySelectionToClipboard(const MarkupTarget &target)
 {
     target.clipboard.clear();
     target.clipboard.setText(target.area.selectedText());
@@ -17,22 +17,22 @@ void CopySelectionToClipboard(const MarkupTarget &target)
 
 // The dialogs call these from their OK buttons, outside any command: running out of memory is
 // told here, never thrown into Qt's frames. The text is built before anything changes.
-void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix)
+void wrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix)
 {
     survivingOutOfMemory([&] {
         const std::string selected = target.area.selectedText();
         std::string wrapped;
         wrapped.reserve(prefix.size() + selected.size() + suffix.size());
         wrapped.append(prefix).append(selected).append(suffix);
-        CopySelectionToClipboard(target);
+        copySelectionToClipboard(target);
         target.area.setSelectedText(wrapped);
     });
 }
 
-void ReplaceSelection(const MarkupTarget &target, std::string_view text)
+void replaceSelection(const MarkupTarget &target, std::string_view text)
 {
     survivingOutOfMemory([&] {
-        CopySelectionToClipboard(target);
+        copySelectionToClipboard(target);
         target.area.setSelectedText(text);
     });
 }

@@ -9,9 +9,9 @@ class Clipboard;
 class EditingArea;
 
 // Every line break the program writes.
-inline constexpr std::string_view LineBreak = "\r\n";
+inline constexpr std::string_view kLineBreak = "\r\n";
 // Encloses the attribute values that the program quotes, without escaping them.
-inline constexpr char Quote = '"';
+inline constexpr char kQuote = '"';
 
 // What every markup command works on.
 struct MarkupTarget {
@@ -21,14 +21,14 @@ struct MarkupTarget {
 
 // Clears the clipboard and puts the selected text on it (an empty text when nothing is
 // selected).
-void CopySelectionToClipboard(const MarkupTarget &target);
+void copySelectionToClipboard(const MarkupTarget &target);
 
 // Puts prefix + selection + suffix in place of the selection, leaving the old selection on
 // the clipboard and the caret after the suffix. Both primitives tell running out of memory
 // (tellOutOfMemory()) and leave the text as it was.
-void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix);
+void wrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix);
 
 // Puts text in place of the selection, leaving the old selection on the clipboard.
-void ReplaceSelection(const MarkupTarget &target, std::string_view text);
+void replaceSelection(const MarkupTarget &target, std::string_view text);
 
 } // namespace tagwright

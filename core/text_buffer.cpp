@@ -81,7 +81,7 @@ constexpr std::size_t kMinChildren = kMaxChildren / 4;
 // Calls found(i + 1) for each break that ends at a byte i in [from, to) of text: an LF, or a
 // CR that no LF follows (a CR at the very end counts as lone).
 template<typename Found>
-void ScanBreaks(std::string_view text, std::size_t from, std::size_t to, Found found)
+void scanBreaks(std::string_view text, std::size_t from, std::size_t to, Found found)
 {
     const char *data = text.data();
     auto next = [&](std::size_t position, char c) {
@@ -578,7 +578,7 @@ private:
         const auto scan = [&](auto found) {
             if (crComes)
                 found(position);
-            ScanBreaks(bytes, 0, bytes.size(), [&](std::size_t start) {
+            scanBreaks(bytes, 0, bytes.size(), [&](std::size_t start) {
                 if (start < bytes.size() || !lastCrJoinsLf)
                     found(position + start);
             });
@@ -1022,7 +1022,7 @@ std::vector<Edit> Unpack(const Step &step)
 
 constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-bool HoldsBreak(std::string_view bytes)
+bool holdsBreak(std::string_view bytes)
 {
     return bytes.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -1118,7 +1118,7 @@ struct TextBuffer::Impl {
             return;
         }
         const bool continues = offset == typingCaret || offset + length == typingCaret;
-        const bool sameLine = !HoldsBreak(bytes) && !HoldsBreak(storage.bytes(offset, length));
+        const bool sameLine = !holdsBreak(bytes) && !holdsBreak(storage.bytes(offset, length));
         const bool join = typing && typingOpen && continues && sameLine;
         record(offset, length, bytes, join, mark);
         joinsNext = false;
@@ -1276,8 +1276,8 @@ namespace {
 
 // Widens range to cover [offset, offset + inserted) after an edit that replaced removed
 // bytes there, moving its ends with the text.
-void Cover(TextBuffer::Range &range, bool &any, std::size_t offset, std::size_t removed,
-           std::size_t inserted)
+void widenToCover(TextBuffer::Range &range, bool &any, std::size_t offset, std::size_t removed,
+                  std::size_t inserted)
 {
     if (!any) {
         range = {offset, inserted};
@@ -1313,7 +1313,7 @@ TextBuffer::Range TextBuffer::undo()
         for (; undone < edits.size(); ++undone) {
             const Edit &edit = edits[edits.size() - 1 - undone];
             m_impl->apply(edit.offset, edit.inserted.size(), edit.removed, edit.mark);
-            Cover(range, any, edit.offset, edit.inserted.size(), edit.removed.size());
+            widenToCover(range, any, edit.offset, edit.inserted.size(), edit.removed.size());
         }
     } catch (const std::bad_alloc &) {
         // Out of memory: the step's edits undone so far are done again (with about the memory
@@ -1342,7 +1342,7 @@ TextBuffer::Range TextBuffer::redo()
         for (; redone < edits.size(); ++redone) {
             const Edit &edit = edits[redone];
             m_impl->apply(edit.offset, edit.removed.size(), edit.inserted, edit.mark);
-            Cover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
+            widenToCover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
         }
     } catch (const std::bad_alloc &) {
         // As in undo(), the other way.

@@ -52,9 +52,9 @@ QString replacedCount(std::size_t count)
 SearchCommands::SearchCommands(TextView &view, QWidget *parent)
     : m_view(view)
     , m_parent(parent)
-    , m_find([this] { return new FrmFind(FrmFind::Kind::Find, m_parent); })
-    , m_replace([this] { return new FrmFind(FrmFind::Kind::Replace, m_parent); })
-    , m_goToLine([this] { return new FrmGoToLine(m_parent); })
+    , m_find([this] { return new FindDialog(FindDialog::Kind::Find, m_parent); })
+    , m_replace([this] { return new FindDialog(FindDialog::Kind::Replace, m_parent); })
+    , m_goToLine([this] { return new GoToLineDialog(m_parent); })
 {}
 
 void SearchCommands::find()
@@ -79,7 +79,7 @@ void SearchCommands::findPrevious()
 
 void SearchCommands::repeat(SearchDirection direction)
 {
-    if (auto *active = qobject_cast<FrmFind *>(QApplication::activeWindow()))
+    if (auto *active = qobject_cast<FindDialog *>(QApplication::activeWindow()))
         findWith(active->options(), direction, active);
     else if (m_last)
         findWith(*m_last, direction, nullptr);
@@ -87,28 +87,28 @@ void SearchCommands::repeat(SearchDirection direction)
         find();
 }
 
-void SearchCommands::open(ModelessDialog<FrmFind> &holder)
+void SearchCommands::open(ModelessDialog<FindDialog> &holder)
 {
     const bool fresh = !holder.loaded();
-    FrmFind &window = holder.show();
+    FindDialog &window = holder.show();
     if (fresh) {
         if (m_last)
             window.setOptions(*m_last);
         window.setReplacement(m_lastReplacement);
         window.addActions(m_sharedKeys);
-        FrmFind *asking = &window;
+        FindDialog *asking = &window;
         // The buttons run outside any command: running out of memory is told here.
-        QObject::connect(asking, &FrmFind::findNextClicked, asking, [this, asking] {
+        QObject::connect(asking, &FindDialog::findNextClicked, asking, [this, asking] {
             survivingOutOfMemory(
                 [&] { findWith(asking->options(), SearchDirection::Forward, asking); });
         });
-        QObject::connect(asking, &FrmFind::findPreviousClicked, asking, [this, asking] {
+        QObject::connect(asking, &FindDialog::findPreviousClicked, asking, [this, asking] {
             survivingOutOfMemory(
                 [&] { findWith(asking->options(), SearchDirection::Backward, asking); });
         });
-        QObject::connect(asking, &FrmFind::replaceClicked, asking,
+        QObject::connect(asking, &FindDialog::replaceClicked, asking,
                          [this, asking] { survivingOutOfMemory([&] { replaceOne(*asking); }); });
-        QObject::connect(asking, &FrmFind::replaceAllClicked, asking,
+        QObject::connect(asking, &FindDialog::replaceAllClicked, asking,
                          [this, asking] { survivingOutOfMemory([&] { replaceAll(*asking); }); });
     }
     const TextBuffer &buffer = m_view.document().buffer();
@@ -127,7 +127,7 @@ void SearchCommands::open(ModelessDialog<FrmFind> &holder)
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,
-                              FrmFind *window)
+                              FindDialog *window)
 {
     const TextSearch search(options);
     if (!search.isValid()) {
@@ -146,7 +146,7 @@ void SearchCommands::findWith(const SearchOptions &options, SearchDirection dire
     say(window, found->wrapped ? wrapped(direction) : QString());
 }
 
-void SearchCommands::replaceOne(FrmFind &window)
+void SearchCommands::replaceOne(FindDialog &window)
 {
     const SearchOptions options = window.options();
     const TextSearch search(options);
@@ -158,7 +158,7 @@ void SearchCommands::replaceOne(FrmFind &window)
     findWith(options, SearchDirection::Forward, &window);
 }
 
-void SearchCommands::replaceAll(FrmFind &window)
+void SearchCommands::replaceAll(FindDialog &window)
 {
     const SearchOptions options = window.options();
     const TextSearch search(options);
@@ -185,9 +185,9 @@ void SearchCommands::replaceAll(FrmFind &window)
 void SearchCommands::goToLine()
 {
     const bool fresh = !m_goToLine.loaded();
-    FrmGoToLine &window = m_goToLine.show();
+    GoToLineDialog &window = m_goToLine.show();
     if (fresh) {
-        QObject::connect(&window, &FrmGoToLine::lineChosen, &window, [this](std::size_t line) {
+        QObject::connect(&window, &GoToLineDialog::lineChosen, &window, [this](std::size_t line) {
             const TextBuffer &buffer = m_view.document().buffer();
             const std::size_t start =
                 buffer.lineStart(std::clamp<std::size_t>(line, 1, buffer.lineCount()) - 1);
@@ -200,7 +200,7 @@ void SearchCommands::goToLine()
     window.offer(buffer.lineCount(), buffer.lineOf(m_view.caret()) + 1);
 }
 
-void SearchCommands::say(FrmFind *window, const QString &note)
+void SearchCommands::say(FindDialog *window, const QString &note)
 {
     if (!window)
         window = m_find.loaded() ? m_find.loaded() : m_replace.loaded();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialogs/frm_find.h"
-#include "dialogs/frm_go_to_line.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/go_to_line_dialog.h"
 #include "dialogs/tool_dialog.h"
 #include "platform/text_search.h"
 
@@ -41,21 +41,21 @@ public:
     void goToLine();
 
 private:
-    void open(ModelessDialog<FrmFind> &window);
+    void open(ModelessDialog<FindDialog> &window);
     void repeat(SearchDirection direction);
-    void findWith(const SearchOptions &options, SearchDirection direction, FrmFind *window);
-    void replaceOne(FrmFind &window);
-    void replaceAll(FrmFind &window);
-    void say(FrmFind *window, const QString &note);
+    void findWith(const SearchOptions &options, SearchDirection direction, FindDialog *window);
+    void replaceOne(FindDialog &window);
+    void replaceAll(FindDialog &window);
+    void say(FindDialog *window, const QString &note);
 
     TextView &m_view;
     QWidget *m_parent;
     std::optional<SearchOptions> m_last;
     QString m_lastReplacement;
     QList<QAction *> m_sharedKeys;
-    ModelessDialog<FrmFind> m_find;
-    ModelessDialog<FrmFind> m_replace;
-    ModelessDialog<FrmGoToLine> m_goToLine;
+    ModelessDialog<FindDialog> m_find;
+    ModelessDialog<FindDialog> m_replace;
+    ModelessDialog<GoToLineDialog> m_goToLine;
 };
 
 } // namespace tagwright

@@ -23,7 +23,7 @@ namespace {
 
 // Between the frame and the text, as the text widgets leave it.
 constexpr qreal kMargin = 4;
-std::string_view View(const QByteArray &bytes)
+std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -34,7 +34,7 @@ TextView::TextView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_gutter(new Gutter(*this))
 {
-    InstallTextViewAccessibility();
+    installTextViewAccessibility();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -941,7 +941,7 @@ QString TextView::textOf(std::size_t from, std::size_t to) const
 {
     from = std::min(from, buffer().size());
     to = std::clamp(to, from, buffer().size());
-    return DecodeBytes(buffer().bytes(from, to - from), encoding());
+    return decodeBytes(buffer().bytes(from, to - from), encoding());
 }
 
 qsizetype TextView::characterOfOffset(std::size_t offset) const
@@ -953,9 +953,9 @@ qsizetype TextView::characterOfOffset(std::size_t offset) const
     // caret: the cost follows the distance, not the document's size.
     auto &[known, units] = m_knownCharacter;
     if (offset >= known)
-        units += Utf16Length(buffer().bytes(known, offset - known));
+        units += utf16Length(buffer().bytes(known, offset - known));
     else
-        units -= Utf16Length(buffer().bytes(offset, known - offset));
+        units -= utf16Length(buffer().bytes(offset, known - offset));
     known = offset;
     return units;
 }
@@ -1041,7 +1041,7 @@ void TextView::typeText(const QString &text)
 {
     if (isReadOnly() || text.isEmpty())
         return;
-    const std::optional<std::string> bytes = m_document->storable(View(text.toUtf8()));
+    const std::optional<std::string> bytes = m_document->storable(viewOf(text.toUtf8()));
     if (!bytes)
         return;
     std::size_t from = selectionStart();
@@ -1100,7 +1100,7 @@ void TextView::insertFromMimeData(const QMimeData *source)
     // A clipboard without text pastes nothing, and leaves the selection alone.
     if (isReadOnly() || !source || !source->hasText())
         return;
-    replaceSelection(View(source->text().toUtf8()));
+    replaceSelection(viewOf(source->text().toUtf8()));
 }
 
 void TextView::deleteSelection()

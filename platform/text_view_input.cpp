@@ -82,7 +82,7 @@ constexpr CaretKey kCaretKeys[] = {
     {QKeySequence::SelectEndOfDocument, Move::DocumentEnd, true, true},
 };
 
-const CaretKey *CaretKeyOf(const QKeyEvent *event)
+const CaretKey *caretKeyOf(const QKeyEvent *event)
 {
     for (const CaretKey &key : kCaretKeys) {
         if (event->matches(key.key))
@@ -97,19 +97,19 @@ constexpr QKeySequence::StandardKey kDeletionKeys[] = {
     QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
 };
 
-bool IsBackspace(const QKeyEvent *event)
+bool isBackspace(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace &&
            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
-bool IsTyping(const QKeyEvent *event)
+bool isTyping(const QKeyEvent *event)
 {
     const QString text = event->text();
     return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
 }
 
-std::string_view View(const QByteArray &bytes)
+std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -144,9 +144,9 @@ bool TextView::event(QEvent *event)
         // The keys that edit or move are this view's, as a text widget's are.
         // Typed text is claimed only without Ctrl, Alt or Meta: Alt and a letter opens a menu.
         const bool plainTyping =
-            IsTyping(key) &&
+            isTyping(key) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const bool ours = CaretKeyOf(key) || IsBackspace(key) || plainTyping ||
+        const bool ours = caretKeyOf(key) || isBackspace(key) || plainTyping ||
                           key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
                           key->matches(QKeySequence::SelectAll) ||
                           std::any_of(std::begin(kDeletionKeys), std::end(kDeletionKeys),
@@ -219,7 +219,7 @@ void TextView::pressKey(QKeyEvent *event)
     }
     if (handleDeletion(event) || handleMove(event))
         return;
-    if (IsTyping(event) && event->key() != Qt::Key_Backtab) {
+    if (isTyping(event) && event->key() != Qt::Key_Backtab) {
         typeText(event->text());
         return;
     }
@@ -229,7 +229,7 @@ void TextView::pressKey(QKeyEvent *event)
 
 bool TextView::handleMove(QKeyEvent *event)
 {
-    const CaretKey *key = CaretKeyOf(event);
+    const CaretKey *key = caretKeyOf(event);
     if (!key)
         return false;
     const std::size_t from = m_selection.caret;
@@ -290,7 +290,7 @@ bool TextView::handleMove(QKeyEvent *event)
 
 bool TextView::handleDeletion(QKeyEvent *event)
 {
-    const bool backspace = IsBackspace(event);
+    const bool backspace = isBackspace(event);
     const auto matched = std::find_if(std::begin(kDeletionKeys), std::end(kDeletionKeys),
                                       [event](auto key) { return event->matches(key); });
     if (!backspace && matched == std::end(kDeletionKeys))
@@ -617,7 +617,7 @@ void TextView::takeInputMethod(QInputMethodEvent *event)
     // Stored before the group opens, so that storing the document anew stays its own step.
     std::optional<std::string> committed;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0)
-        committed = m_document->storable(View(event->commitString().toUtf8()));
+        committed = m_document->storable(viewOf(event->commitString().toUtf8()));
     if (commitsOverSelection)
         m_document->beginGroup();
     if (hasSelection() && replaces)

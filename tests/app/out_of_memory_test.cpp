@@ -113,7 +113,7 @@ std::string replaceAll(ScriptedProgram &program, std::size_t spare)
 std::string pasteEuro(ScriptedProgram &program, std::size_t spare)
 {
     program.clipboard.setText("\xE2\x82\xAC");
-    program.main.txtinput().select(100, 100);
+    program.main.editor().select(100, 100);
     limitAddressSpace(spare);
     program.main.action(Command::Paste)->trigger();
     liftAddressSpaceLimit();
@@ -126,7 +126,7 @@ std::string outcomeOf(const Case &command)
     QTemporaryDir state;
     RecoverySession recovery(state.path().toStdString());
     ScriptedProgram program(recovery);
-    FrmTest &window = program.main;
+    MainWindow &window = program.main;
     window.load({});
     window.show();
     std::string file;
@@ -142,16 +142,16 @@ std::string outcomeOf(const Case &command)
     program.chooser.chooseFile("/site/big.htm");
     window.action(Command::Open)->trigger();
     // One step to undo, and the recovery file holding it.
-    window.txtinput().select(0, 0);
-    QTest::keyClicks(&window.txtinput(), "X");
+    window.editor().select(0, 0);
+    QTest::keyClicks(&window.editor(), "X");
     recovery.guard().flushAll();
-    const std::uint64_t before = fingerprint(window.txtinput().document().buffer());
+    const std::uint64_t before = fingerprint(window.editor().document().buffer());
     const TextEncoding encoding = window.area().encoding();
     const std::string journal = recovered(state.path());
 
     std::string outcome = command.run(program, command.spare);
     outcome += window.isVisible() ? "; the window shows" : "; the window is gone";
-    const TextBuffer &after = window.txtinput().document().buffer();
+    const TextBuffer &after = window.editor().document().buffer();
     outcome += fingerprint(after) == before && window.area().encoding() == encoding
                    ? "; the text is as it was"
                    : "; the text changed";

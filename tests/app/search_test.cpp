@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Search menu through the real program: its items, its windows and what they do to the text.
 #include "app/program.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/text_view.h"
 #include "tests/support/scripted_program.h"
 
@@ -65,8 +65,8 @@ protected:
 
     Selection selection() const { return {view.selectionStart(), view.selectionEnd()}; }
 
-    FrmTest &window = main;
-    TextView &view = main.txtinput();
+    MainWindow &window = main;
+    TextView &view = main.editor();
 };
 
 TEST_F(SearchTest, FindSelectsEachMatchInTurnAndSaysWhatItFoundInItsWindow)

@@ -17,7 +17,7 @@ namespace {
 // boundaries where CR LF pairs can be torn.
 constexpr std::size_t kLeafBytes = 64 * 1024;
 
-std::string Text(const TextBuffer &buffer)
+std::string textOf(const TextBuffer &buffer)
 {
     std::string text;
     buffer.forEachPiece([&](std::string_view piece) {
@@ -34,7 +34,7 @@ struct Line {
 };
 
 // The lines of text, found the slow, obvious way.
-std::vector<Line> NaiveLines(std::string_view text)
+std::vector<Line> naiveLines(std::string_view text)
 {
     std::vector<Line> lines;
     std::size_t start = 0;
@@ -60,11 +60,11 @@ std::vector<Line> NaiveLines(std::string_view text)
 }
 
 // The buffer's bytes and its whole line index agree with the text.
-void ExpectHolds(const TextBuffer &buffer, std::string_view text)
+void expectHolds(const TextBuffer &buffer, std::string_view text)
 {
-    ASSERT_EQ(Text(buffer), text);
+    ASSERT_EQ(textOf(buffer), text);
     ASSERT_EQ(buffer.size(), text.size());
-    const std::vector<Line> lines = NaiveLines(text);
+    const std::vector<Line> lines = naiveLines(text);
     ASSERT_EQ(buffer.lineCount(), lines.size());
     std::size_t offset = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -109,7 +109,7 @@ std::string MixedLines(std::size_t bytes, std::uint64_t seed)
     return text;
 }
 
-std::string Joined(const std::vector<std::string> &pieces)
+std::string joined(const std::vector<std::string> &pieces)
 {
     std::string text;
     for (const std::string &piece : pieces)
@@ -139,11 +139,11 @@ TEST(TextBuffer, IndexesAwkwardTextsLoadedInPieces)
         {std::string(kLeafBytes + 7, '\r')},
     };
     for (const auto &pieces : cases) {
-        SCOPED_TRACE(::testing::PrintToString(Joined(pieces).substr(0, 40)));
+        SCOPED_TRACE(::testing::PrintToString(joined(pieces).substr(0, 40)));
         TextBuffer buffer;
         for (const std::string &piece : pieces)
             buffer.append(piece);
-        ExpectHolds(buffer, Joined(pieces));
+        expectHolds(buffer, joined(pieces));
     }
 }
 
@@ -196,7 +196,7 @@ TEST(TextBuffer, ReplacesAndRebuildsTheLineIndex)
         SCOPED_TRACE(::testing::PrintToString(c.expected.substr(0, 40)));
         TextBuffer buffer(c.text);
         buffer.replace(c.offset, c.length, c.bytes);
-        ExpectHolds(buffer, c.expected);
+        expectHolds(buffer, c.expected);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(TextBuffer, KeepsCrLfTogetherAcrossLeavesThroughEdits)
     buffer.append(head + "\r");
     buffer.append("\n" + std::string(kLeafBytes, 't'));
     std::string expected = head + "\r\n" + std::string(kLeafBytes, 't');
-    ExpectHolds(buffer, expected);
+    expectHolds(buffer, expected);
 
     const struct {
         std::size_t offset;
@@ -222,7 +222,7 @@ TEST(TextBuffer, KeepsCrLfTogetherAcrossLeavesThroughEdits)
     for (const auto &edit : edits) {
         buffer.replace(edit.offset, edit.length, edit.bytes);
         expected.replace(edit.offset, edit.length, edit.bytes);
-        ExpectHolds(buffer, expected);
+        expectHolds(buffer, expected);
     }
 }
 
@@ -237,7 +237,7 @@ TEST(TextBuffer, UndoAndRedoRestoreExactBytesAndTheModifiedMark)
     buffer.replace(3, 1, "\r\n"); // lone CR -> CR LF
     buffer.replace(0, 0, "<p>");
     const std::string edited = "<p>a\nb\r\nc\n";
-    ExpectHolds(buffer, edited);
+    expectHolds(buffer, edited);
     buffer.markUnmodified();
 
     EXPECT_EQ(buffer.undo().offset, 0u);
@@ -246,13 +246,13 @@ TEST(TextBuffer, UndoAndRedoRestoreExactBytesAndTheModifiedMark)
     const TextBuffer::Range range = buffer.undo();
     EXPECT_EQ(range.offset, 1u);
     EXPECT_EQ(range.length, 2u);
-    ExpectHolds(buffer, original);
+    expectHolds(buffer, original);
     EXPECT_FALSE(buffer.canUndo());
     EXPECT_TRUE(buffer.isModified());
 
     while (buffer.canRedo())
         buffer.redo();
-    ExpectHolds(buffer, edited);
+    expectHolds(buffer, edited);
     EXPECT_FALSE(buffer.isModified()); // back at the save point
 
     // A new edit after undoing past the save point leaves no way back to it.
@@ -274,15 +274,15 @@ TEST(TextBuffer, GroupsAreOneStep)
     buffer.endGroup();
     buffer.endGroup();
     buffer.replace(0, 0, "!");
-    EXPECT_EQ(Text(buffer), "!<b>word</b>");
+    EXPECT_EQ(textOf(buffer), "!<b>word</b>");
     buffer.undo();
     const TextBuffer::Range range = buffer.undo();
-    EXPECT_EQ(Text(buffer), "word");
+    EXPECT_EQ(textOf(buffer), "word");
     EXPECT_EQ(range.offset, 0u);
     EXPECT_EQ(range.length, 4u);
     EXPECT_FALSE(buffer.canUndo());
     EXPECT_EQ(buffer.redo().length, 11u);
-    EXPECT_EQ(Text(buffer), "<b>word</b>");
+    EXPECT_EQ(textOf(buffer), "<b>word</b>");
 }
 
 TEST(TextBuffer, GroupsTypingAsUsersExpect)
@@ -319,7 +319,7 @@ TEST(TextBuffer, GroupsTypingAsUsersExpect)
         for (const std::string &text : c.undone) {
             ASSERT_TRUE(buffer.canUndo());
             buffer.undo();
-            EXPECT_EQ(Text(buffer), text);
+            EXPECT_EQ(textOf(buffer), text);
         }
         EXPECT_FALSE(buffer.canUndo());
     }
@@ -332,7 +332,7 @@ TEST(TextBuffer, SavingEndsTheTypingStep)
     buffer.markUnmodified();
     buffer.type(1, 0, "b");
     buffer.undo();
-    EXPECT_EQ(Text(buffer), "a");
+    EXPECT_EQ(textOf(buffer), "a");
     EXPECT_FALSE(buffer.isModified());
 }
 
@@ -349,7 +349,7 @@ TEST(TextBuffer, ListenersSeeEveryChangeInOrder)
     int calls = 0;
     buffer.addChangeListener([&](const TextChange &) {
         ++calls;
-        EXPECT_EQ(Text(buffer), followed); // called after the change, after the first listener
+        EXPECT_EQ(textOf(buffer), followed); // called after the change, after the first listener
     });
     buffer.append("d"); // loading is not a change
     followed += "d";
@@ -374,7 +374,7 @@ TEST(TextBuffer, ClearDropsTextHistoryAndTheModifiedMark)
     TextBuffer buffer("x");
     buffer.replace(0, 1, "y");
     buffer.clear();
-    ExpectHolds(buffer, "");
+    expectHolds(buffer, "");
     EXPECT_FALSE(buffer.canUndo());
     EXPECT_FALSE(buffer.isModified());
 
@@ -404,7 +404,7 @@ TEST(TextBuffer, PiecesAndRangesFollowManyEdits)
         expected.replace(offset, std::min(length, expected.size() - offset), bytes);
         ASSERT_EQ(buffer.bytes(offset, 100), expected.substr(offset, 100));
     }
-    ExpectHolds(buffer, expected);
+    expectHolds(buffer, expected);
     while (buffer.canUndo())
         buffer.undo();
     EXPECT_FALSE(buffer.isModified());
@@ -447,14 +447,14 @@ TEST(TextBuffer, EditStormKeepsBytesLinesHistoryAndGivesMemoryBack)
         buffer.replace(offset, length, inserted);
         expected.replace(offset, std::min(length, expected.size() - offset), inserted);
         if (i % 5'000 == 0)
-            ExpectHolds(buffer, expected);
+            expectHolds(buffer, expected);
     }
     while (buffer.canUndo())
         buffer.undo();
-    ExpectHolds(buffer, original);
+    expectHolds(buffer, original);
     while (buffer.canRedo())
         buffer.redo();
-    ExpectHolds(buffer, expected);
+    expectHolds(buffer, expected);
 
     // No edit leaves a sliver behind: every piece but the last holds an eighth of a leaf.
     std::vector<std::size_t> pieces;
@@ -469,7 +469,7 @@ TEST(TextBuffer, EditStormKeepsBytesLinesHistoryAndGivesMemoryBack)
     const auto freshHeap = static_cast<double>(fresh.heapBytes());
     EXPECT_LE(static_cast<double>(buffer.heapBytes() - buffer.historyBytes()), 1.2 * freshHeap);
     buffer.clearHistory();
-    ExpectHolds(buffer, expected);
+    expectHolds(buffer, expected);
     EXPECT_EQ(buffer.historyBytes(), 0u);
     EXPECT_LE(static_cast<double>(buffer.heapBytes()), 1.05 * freshHeap);
     EXPECT_GE(buffer.heapBytes(), expected.size());
@@ -523,19 +523,19 @@ TEST(TextBuffer, ManySmallEditsInOneGroupUndoExactlyAndKeepLittleHistory)
             expected.replace(offset, 4, replacement);
         }
         buffer.endGroup();
-        ExpectHolds(buffer, expected);
+        expectHolds(buffer, expected);
         const std::size_t removed = 4 * matches.size();
         const std::size_t replaced = removed + expected.size() + removed - original.size();
         EXPECT_LE(buffer.historyBytes(), 2 * replaced);
 
         const TextBuffer::Range undone = buffer.undo();
-        ExpectHolds(buffer, original);
+        expectHolds(buffer, original);
         EXPECT_FALSE(buffer.canUndo());
         EXPECT_FALSE(buffer.isModified());
         EXPECT_EQ(undone.offset, matches.front());
         EXPECT_EQ(undone.length, matches.back() + 4 - matches.front());
         buffer.redo();
-        ExpectHolds(buffer, expected);
+        expectHolds(buffer, expected);
         EXPECT_TRUE(buffer.isModified());
     }
 }
@@ -548,8 +548,8 @@ TEST(TextBuffer, LookUpsInAnyOrderAgreeWithTheNaiveLines)
     const std::string second = MixedLines(3 * kLeafBytes, 6) + std::string(2 * kLeafBytes, 'y');
     auto one = std::make_unique<TextBuffer>(first);
     TextBuffer other(second);
-    const std::vector<Line> firstLines = NaiveLines(first);
-    const std::vector<Line> secondLines = NaiveLines(second);
+    const std::vector<Line> firstLines = naiveLines(first);
+    const std::vector<Line> secondLines = naiveLines(second);
     auto expectLine = [](const TextBuffer &buffer, const std::vector<Line> &lines, std::size_t i) {
         ASSERT_EQ(buffer.lineStart(i), lines[i].start) << "line " << i;
         ASSERT_EQ(buffer.lineLength(i), lines[i].bytes.size()) << "line " << i;
@@ -579,22 +579,22 @@ TEST(TextBuffer, LookUpsInAnyOrderAgreeWithTheNaiveLines)
         expectLine(*one, firstLines, firstLines.size() - 1 - i);
     one->replace(10, 0, "\n\r\n");
     edited.replace(10, 0, "\n\r\n");
-    const std::vector<Line> editedLines = NaiveLines(edited);
+    const std::vector<Line> editedLines = naiveLines(edited);
     for (std::size_t i = 0; i < 200; ++i)
         expectLine(*one, editedLines, editedLines.size() - 200 + i);
-    ExpectHolds(*one, edited);
+    expectHolds(*one, edited);
     // A new buffer, perhaps where the old one was, with other text.
     expectLine(other, secondLines, 5);
     one.reset();
     one = std::make_unique<TextBuffer>(second);
-    ExpectHolds(*one, second);
+    expectHolds(*one, second);
 }
 
 TEST(TextBuffer, ReadsFromSeveralThreadsAtOnceAgree)
 {
     const std::string text = MixedLines(40 * kLeafBytes, 8);
     const TextBuffer buffer(text);
-    const std::vector<Line> lines = NaiveLines(text);
+    const std::vector<Line> lines = naiveLines(text);
     auto walk = [&](std::size_t from, std::size_t step, std::size_t *wrong) {
         for (int round = 0; round < 3; ++round) {
             for (std::size_t i = from; i < lines.size(); i += step) {
