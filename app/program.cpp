@@ -4,6 +4,7 @@
 #include "core/display_commands.h"
 #include "core/edit_commands.h"
 #include "core/fixed_commands.h"
+#include "core/out_of_memory.h"
 #include "core/prompted_commands.h"
 #include "core/prompts.h"
 #include "core/recovery_journal.h"
@@ -118,6 +119,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         Qt::QueuedConnection);
     registerHandlers();
     requireEveryHandler(m_commands);
+    setOutOfMemoryTeller(
+        [&prompts = services.prompts] { prompts.tell(kOutOfMemory, kOutOfMemoryTitle); });
     m_search.shareKeys(
         {m_mainWindow.action(Command::FindNext), m_mainWindow.action(Command::FindPrevious)});
     m_files.keepRecentFiles(m_recent);
@@ -136,6 +139,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
 
 Program::~Program()
 {
+    setOutOfMemoryTeller({});
     // The journal outlives the window whose text it follows; nothing may read it from here on.
     if (m_journal)
         m_services.recovery->guard().unwatch(*m_journal);

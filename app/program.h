@@ -53,7 +53,8 @@ struct ProgramServices {
 // The whole program: the main window, its palettes and dialogs, and the handler of every
 // command. Making it fills the command table; a command left without a handler ends the
 // program there, before any window shows. Exit, also run by closing the main window, calls
-// endProgram when the program is to end.
+// endProgram when the program is to end. Running out of memory anywhere the user starts
+// something is told through its prompts, in one message (core/out_of_memory.h).
 class Program {
 public:
     Program(const ProgramServices &services, std::function<void()> endProgram);

@@ -5,6 +5,7 @@
 #include "core/editing_area.h"
 #include "core/file_filters.h"
 #include "core/file_store.h"
+#include "core/out_of_memory.h"
 #include "core/printer.h"
 #include "core/prompts.h"
 #include "core/recent_files.h"
@@ -26,9 +27,6 @@ constexpr std::string_view kSaveTitle = QT_TRANSLATE_NOOP("Tagwright", "Save?");
 constexpr std::string_view kOpeningTitle = QT_TRANSLATE_NOOP("Tagwright", "Opening New Document");
 constexpr std::string_view kOverwriteQuestion = QT_TRANSLATE_NOOP("Tagwright", "Overwrite File?");
 constexpr std::string_view kOverwriteTitle = QT_TRANSLATE_NOOP("Tagwright", "Overwrite");
-constexpr std::string_view kOutOfMemory =
-    QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to finish this. Nothing was "
-                                   "changed: the text, the title and the file are as they were.");
 constexpr std::string_view kCannotOpen = QT_TRANSLATE_NOOP("Tagwright", "Cannot open \"%1\": %2");
 constexpr std::string_view kCannotSave = QT_TRANSLATE_NOOP("Tagwright", "Cannot save \"%1\": %2");
 constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload");

@@ -3,6 +3,7 @@
 
 #include "core/clipboard.h"
 #include "core/editing_area.h"
+#include "core/out_of_memory.h"
 
 #include <string>
 
@@ -14,20 +15,26 @@ void copySelectionToClipboard(const MarkupTarget &target)
     target.clipboard.setText(target.area.selectedText());
 }
 
+// The dialogs call these from their OK buttons, outside any command: running out of memory is
+// told here, never thrown into Qt's frames. The text is built before anything changes.
 void wrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix)
 {
-    copySelectionToClipboard(target);
-    const std::string selected = target.area.selectedText();
-    std::string wrapped;
-    wrapped.reserve(prefix.size() + selected.size() + suffix.size());
-    wrapped.append(prefix).append(selected).append(suffix);
-    target.area.setSelectedText(wrapped);
+    survivingOutOfMemory([&] {
+        const std::string selected = target.area.selectedText();
+        std::string wrapped;
+        wrapped.reserve(prefix.size() + selected.size() + suffix.size());
+        wrapped.append(prefix).append(selected).append(suffix);
+        copySelectionToClipboard(target);
+        target.area.setSelectedText(wrapped);
+    });
 }
 
 void replaceSelection(const MarkupTarget &target, std::string_view text)
 {
-    copySelectionToClipboard(target);
-    target.area.setSelectedText(text);
+    survivingOutOfMemory([&] {
+        copySelectionToClipboard(target);
+        target.area.setSelectedText(text);
+    });
 }
 
 } // namespace tagwright

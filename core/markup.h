@@ -24,7 +24,8 @@ struct MarkupTarget {
 void copySelectionToClipboard(const MarkupTarget &target);
 
 // Puts prefix + selection + suffix in place of the selection, leaving the old selection on
-// the clipboard and the caret after the suffix.
+// the clipboard and the caret after the suffix. Both primitives tell running out of memory
+// (tellOutOfMemory()) and leave the text as it was.
 void wrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix);
 
 // Puts text in place of the selection, leaving the old selection on the clipboard.

@@ -60,6 +60,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <vector>
 
 namespace tagwright {
@@ -121,13 +122,18 @@ void Refit(Container &container, std::size_t capacity)
 }
 
 // Gives back what an erase left unused once that is more than half the size, keeping an
-// eighth for the next edits.
+// eighth for the next edits. Without the memory for the smaller copy the room stays: it is
+// called once the edit is done, which must not fail for it.
 template<typename Container>
-void GiveBackRoom(Container &container)
+void GiveBackRoom(Container &container) noexcept
 {
     const std::size_t size = container.size();
-    if (container.capacity() > size + size / 2 + 256)
-        Refit(container, size + size / 8);
+    if (container.capacity() > size + size / 2 + 256) {
+        try {
+            Refit(container, size + size / 8);
+        } catch (const std::bad_alloc &) {
+        }
+    }
 }
 
 // The heap a string holds: nothing while its bytes fit in the string itself.
@@ -208,29 +214,51 @@ public:
         stream(find(size()).leaf, bytes, kLeafBytes);
     }
 
+    // Leaves the text as it was when memory runs out (std::bad_alloc). An edit within one
+    // leaf is one splice, which makes its room before it changes anything; any other is made
+    // on a copy of the leaves it touches, swapped in after. What follows the edit, joining
+    // small leaves, is left undone when it cannot be done.
     void replace(std::size_t offset, std::size_t length, std::string_view bytes)
     {
         m_version = NewVersion();
         // Inside one leaf that keeps room (a key, one match of a Replace All): one splice, no
-        // bytes moved twice, and the leaf's neighbours matter only at its edges.
+        // bytes moved twice, and the leaf's neighbours matter only at its edges, when a CR
+        // ends up on one side of them and an LF on the other.
         const Place place = find(offset);
         Node *leaf = place.leaf;
+        const std::string &text = leaf->text;
         const std::size_t position = offset - place.start;
-        const std::size_t bytesAfter = leaf->text.size() - length + bytes.size();
-        if (position + length <= leaf->text.size() && bytesAfter <= kLeafBytes &&
+        const std::size_t bytesAfter = text.size() - length + bytes.size();
+        if (position + length <= text.size() && bytesAfter <= kLeafBytes &&
             (bytesAfter > 0 || m_root->leaf)) {
-            splice(leaf, position, length, bytes);
-            const bool atStart = position == 0;
-            const bool atEnd = position + bytes.size() == bytesAfter;
-            // tidy() never makes a boundary inside a CR LF; the edit's own ends are
-            // checked after it.
-            tidy(leaf);
-            if (atStart)
-                keepCrLfTogether(offset);
-            if (atEnd)
-                keepCrLfTogether(offset + bytes.size());
-            return;
+            const char firstAfter = !bytes.empty()         ? bytes.front()
+                                    : length < text.size() ? text[length]
+                                                           : '\0';
+            const char lastAfter = !bytes.empty() ? bytes.back()
+                                   : position > 0 ? text[position - 1]
+                                                  : '\0';
+            const bool splitsAtStart = position == 0 && leaf->previous &&
+                                       leaf->previous->text.back() == '\r' && firstAfter == '\n';
+            const bool splitsAtEnd = position + length == text.size() && leaf->next &&
+                                     lastAfter == '\r' && leaf->next->text.front() == '\n';
+            if (!splitsAtStart && !splitsAtEnd) {
+                splice(leaf, position, length, bytes);
+                tidyIfRoom(leaf);
+                return;
+            }
         }
+        try {
+            editThroughCopy(offset, length, bytes);
+        } catch (const std::bad_alloc &) {
+            m_version = NewVersion();
+            throw;
+        }
+        m_version = NewVersion();
+    }
+
+    // The edit in place, for a tree that may be left half-edited when memory runs out.
+    void edit(std::size_t offset, std::size_t length, std::string_view bytes)
+    {
         erase(offset, length);
         insert(offset, bytes);
         keepCrLfTogether(offset);
@@ -239,6 +267,83 @@ public:
         for (const std::size_t at : {offset == 0 ? 0 : offset - 1, offset, offset + bytes.size()}) {
             if (!m_root->leaf)
                 tidy(find(std::min(at, size() - 1)).leaf);
+        }
+    }
+
+    // The edit on a copy of the leaves from the one holding the byte before it to the one
+    // holding the byte after it (all but those it removes whole), so that the copy's ends are
+    // bytes the edit keeps; the copy's leaves then take those leaves' places. Only the empty
+    // leaves added first, when the copy has more leaves, allocate here, and they go again
+    // when that fails.
+    void editThroughCopy(std::size_t offset, std::size_t length, std::string_view bytes)
+    {
+        const Place from = find(offset > 0 ? offset - 1 : 0);
+        Node *const last = find(offset + length).leaf;
+        BlockTree copy;
+        Node *into = nullptr;
+        std::size_t skipped = 0;
+        std::size_t spanLeaves = 0;
+        std::size_t start = from.start;
+        for (Node *leaf = from.leaf;; leaf = leaf->next) {
+            ++spanLeaves;
+            const std::size_t end = start + leaf->text.size();
+            if (start >= offset && end <= offset + length) {
+                skipped += leaf->text.size();
+            } else {
+                into = into ? copy.addLeafAfter(into) : copy.m_first;
+                into->text = leaf->text;
+                into->lineStarts = leaf->lineStarts;
+                refresh(into);
+            }
+            start = end;
+            if (leaf == last)
+                break;
+        }
+        copy.edit(offset - from.start, length - skipped, bytes);
+        if (from.leaf == m_first && !last->next) {
+            std::swap(m_root, copy.m_root);
+            std::swap(m_first, copy.m_first);
+            return;
+        }
+        std::size_t copyLeaves = 0;
+        for (const Node *leaf = copy.m_first; leaf; leaf = leaf->next)
+            ++copyLeaves;
+        std::vector<Node *> added;
+        try {
+            added.reserve(copyLeaves > spanLeaves ? copyLeaves - spanLeaves : 0);
+            for (Node *tail = last; spanLeaves + added.size() < copyLeaves;)
+                added.push_back(tail = addLeafAfter(tail));
+        } catch (const std::bad_alloc &) {
+            for (Node *leaf : added)
+                removeLeaf(leaf);
+            throw;
+        }
+        // Nothing below allocates but the joining of small leaves, which may stay undone.
+        Node *target = from.leaf;
+        for (Node *source = copy.m_first; source; source = source->next) {
+            target->text.swap(source->text);
+            target->lineStarts.swap(source->lineStarts);
+            refresh(target);
+            target = target->next;
+        }
+        for (; spanLeaves > copyLeaves; --spanLeaves) {
+            Node *spare = target;
+            target = target->next;
+            removeLeaf(spare);
+        }
+        for (const std::size_t at : {offset == 0 ? 0 : offset - 1, offset, offset + bytes.size()}) {
+            if (!m_root->leaf)
+                tidyIfRoom(find(std::min(at, size() - 1)).leaf);
+        }
+    }
+
+    // tidy(), unless memory runs out for it: a small leaf costs nothing but speed. tidy()
+    // changes nothing when it fails.
+    void tidyIfRoom(Node *leaf) noexcept
+    {
+        try {
+            tidy(leaf);
+        } catch (const std::bad_alloc &) {
         }
     }
 
@@ -441,40 +546,78 @@ private:
     }
 
     // Puts bytes in place of [position, position + length) of one leaf. Only the breaks that
-    // can change are scanned again: those ending in the new bytes or at the byte before them,
-    // a CR that may have gained or lost its LF. bytes must not lie in this leaf.
+    // can change are found again: those ending in the new bytes, and the one at the byte before
+    // them, a CR that may have gained or lost its LF. bytes must not lie in this leaf. Runs out
+    // of memory (std::bad_alloc) before it changes anything: the room for the text and the new
+    // starts is made before the leaf is touched.
     static void splice(Node *leaf, std::size_t position, std::size_t length, std::string_view bytes)
     {
+        std::string &text = leaf->text;
         auto &starts = leaf->lineStarts;
-        const auto first = std::lower_bound(starts.begin(), starts.end(), position);
-        const auto last = std::upper_bound(first, starts.end(), position + length);
-        const auto at = static_cast<std::size_t>(starts.erase(first, last) - starts.begin());
-        if (length != bytes.size()) {
-            for (std::size_t i = at; i < starts.size(); ++i)
-                starts[i] = static_cast<std::uint32_t>(starts[i] - length + bytes.size());
-        }
-        MakeRoom(leaf->text, leaf->text.size() - length + bytes.size(), kLeafBytes + 1);
-        leaf->text.replace(position, length, bytes);
+        MakeRoom(text, text.size() - length + bytes.size(), kLeafBytes + 1);
 
-        const std::size_t from = position > 0 ? position - 1 : 0;
-        const std::size_t to = position + bytes.size();
-        if (at == starts.size()) { // the usual case when loading: straight onto the end
-            scanBreaks(leaf->text, from, to, [&](std::size_t start) {
-                starts.push_back(static_cast<std::uint32_t>(start));
+        std::size_t first = static_cast<std::size_t>(
+            std::upper_bound(starts.begin(), starts.end(), position) - starts.begin());
+        const std::size_t last = static_cast<std::size_t>(
+            std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(first), starts.end(),
+                             position + length) -
+            starts.begin());
+        const std::size_t kept = starts.size();
+        const bool followedByLf =
+            position + length < text.size() && text[position + length] == '\n';
+        bool crComes = false;
+        if (position > 0 && text[position - 1] == '\r') {
+            const bool wasBreak = position == text.size() || text[position] != '\n';
+            const bool isBreak = bytes.empty() ? !followedByLf : bytes.front() != '\n';
+            if (wasBreak && !isBreak)
+                --first;
+            crComes = isBreak && !wasBreak;
+        }
+        // The starts of the breaks that end in the new bytes, in order.
+        const bool lastCrJoinsLf = followedByLf && !bytes.empty() && bytes.back() == '\r';
+        const auto scan = [&](auto found) {
+            if (crComes)
+                found(position);
+            scanBreaks(bytes, 0, bytes.size(), [&](std::size_t start) {
+                if (start < bytes.size() || !lastCrJoinsLf)
+                    found(position + start);
             });
+        };
+        if (last == kept) {
+            // Straight onto the end, the usual case when loading.
+            try {
+                scan([&](std::size_t start) {
+                    starts.push_back(static_cast<std::uint32_t>(start));
+                });
+            } catch (const std::bad_alloc &) {
+                starts.resize(kept);
+                throw;
+            }
+            starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(first),
+                         starts.begin() + static_cast<std::ptrdiff_t>(last));
         } else {
-            std::vector<std::uint32_t> found;
-            scanBreaks(leaf->text, from, to, [&](std::size_t start) {
-                found.push_back(static_cast<std::uint32_t>(start));
-            });
-            if (!found.empty()) {
-                MakeRoom(starts, starts.size() + found.size(), kLeafBytes + 1);
-                starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(at), found.begin(),
-                              found.end());
+            // Counted first, so that their room is made before anything moves.
+            std::size_t count = 0;
+            scan([&](std::size_t) { ++count; });
+            const std::size_t erased = last - first;
+            MakeRoom(starts, kept - erased + count, kLeafBytes + 1);
+            if (count > erased)
+                starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(last), count - erased,
+                              0);
+            else
+                starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(first + count),
+                             starts.begin() + static_cast<std::ptrdiff_t>(last));
+            std::size_t at = first;
+            if (count > 0)
+                scan([&](std::size_t start) { starts[at++] = static_cast<std::uint32_t>(start); });
+            if (length != bytes.size()) {
+                for (; at < starts.size(); ++at)
+                    starts[at] = static_cast<std::uint32_t>(starts[at] - length + bytes.size());
             }
         }
+        text.replace(position, length, bytes);
         if (length > bytes.size()) {
-            GiveBackRoom(leaf->text);
+            GiveBackRoom(text);
             GiveBackRoom(starts);
         }
         refresh(leaf);
@@ -616,36 +759,27 @@ private:
         return index;
     }
 
-    // An empty leaf after the given one; splits the inner nodes that grow too wide.
+    // An empty leaf after the given one; splits the inner nodes that grow too wide. Each
+    // allocation comes before the links it would make: one that fails leaves the tree whole,
+    // at worst with an inner node wider than kMaxChildren.
     Node *addLeafAfter(Node *leaf)
     {
-        if (!leaf->parent) {
-            auto root = std::make_unique<Node>(false);
-            leaf->parent = root.get();
-            root->children.push_back(std::move(m_root));
-            m_root = std::move(root);
-            sum(m_root.get());
-        }
         auto fresh = std::make_unique<Node>(true);
+        Node *parent = parentWithRoom(leaf);
         Node *added = fresh.get();
+        parent->children.insert(parent->children.begin() + indexIn(parent, leaf) + 1,
+                                std::move(fresh));
+        added->parent = parent;
         added->previous = leaf;
         added->next = leaf->next;
         if (leaf->next)
             leaf->next->previous = added;
         leaf->next = added;
 
-        Node *parent = leaf->parent;
-        added->parent = parent;
-        parent->children.insert(parent->children.begin() + indexIn(parent, leaf) + 1,
-                                std::move(fresh));
         while (parent->children.size() > kMaxChildren) {
-            if (!parent->parent) {
-                auto root = std::make_unique<Node>(false);
-                parent->parent = root.get();
-                root->children.push_back(std::move(m_root));
-                m_root = std::move(root);
-            }
             auto sibling = std::make_unique<Node>(false);
+            sibling->children.reserve(parent->children.size() - kMaxChildren / 2);
+            Node *grandparent = parentWithRoom(parent);
             const auto half = parent->children.begin() + kMaxChildren / 2;
             std::move(half, parent->children.end(), std::back_inserter(sibling->children));
             parent->children.erase(half, parent->children.end());
@@ -653,7 +787,6 @@ private:
                 child->parent = sibling.get();
             sum(parent);
             sum(sibling.get());
-            Node *grandparent = parent->parent;
             sibling->parent = grandparent;
             grandparent->children.insert(grandparent->children.begin() +
                                              indexIn(grandparent, parent) + 1,
@@ -664,8 +797,43 @@ private:
         return added;
     }
 
-    // Takes a leaf out of the tree (never the only one). An inner node it leaves with fewer
-    // than kMinChildren children joins a neighbour they fit in, so the tree stays as shallow
+    // The node's parent, with room for one more child; a new root above the node when it has
+    // no parent. Leaves the tree as it was when memory runs out.
+    Node *parentWithRoom(Node *node)
+    {
+        if (!node->parent)
+            growRoot();
+        try {
+            node->parent->children.reserve(node->parent->children.size() + 1);
+        } catch (const std::bad_alloc &) {
+            dropSingleRoots();
+            throw;
+        }
+        return node->parent;
+    }
+
+    // Puts a new root above the root.
+    void growRoot()
+    {
+        auto root = std::make_unique<Node>(false);
+        root->children.push_back(std::move(m_root));
+        root->children.front()->parent = root.get();
+        m_root = std::move(root);
+        sum(m_root.get());
+    }
+
+    // Takes away roots with one child.
+    void dropSingleRoots() noexcept
+    {
+        while (!m_root->leaf && m_root->children.size() == 1) {
+            std::unique_ptr<Node> child = std::move(m_root->children.front());
+            child->parent = nullptr;
+            m_root = std::move(child);
+        }
+    }
+
+    // Takes a leaf out of the tree (never the only one); never fails. An inner node it leaves with
+    // fewer than kMinChildren children joins a neighbour they fit in, so the tree stays as shallow
     // as its leaves need after many of them went.
     void removeLeaf(Node *leaf)
     {
@@ -694,9 +862,15 @@ private:
                 Node *sibling = siblings[before ? index - 1 : index + 1].get();
                 if (sibling->children.size() + parent->children.size() > kMaxChildren)
                     break;
+                auto &into = sibling->children;
+                // Joining is left undone without the room for it, so that this never fails.
+                try {
+                    into.reserve(into.size() + parent->children.size());
+                } catch (const std::bad_alloc &) {
+                    break;
+                }
                 for (const auto &child : parent->children)
                     child->parent = sibling;
-                auto &into = sibling->children;
                 std::move(parent->children.begin(), parent->children.end(),
                           std::inserter(into, before ? into.end() : into.begin()));
                 sum(sibling);
@@ -704,11 +878,7 @@ private:
             siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
             parent = grandparent;
         }
-        while (!m_root->leaf && m_root->children.size() == 1) {
-            std::unique_ptr<Node> child = std::move(m_root->children.front());
-            child->parent = nullptr;
-            m_root = std::move(child);
-        }
+        dropSingleRoots();
     }
 
     std::unique_ptr<Node> m_root;
@@ -875,31 +1045,55 @@ struct TextBuffer::Impl {
     void apply(std::size_t offset, std::size_t length, std::string_view bytes, std::uint8_t mark)
     {
         storage.replace(offset, length, bytes);
-        const TextChange change{offset, length, bytes, mark};
+        tell({offset, length, bytes, mark});
+    }
+
+    void tell(const TextChange &change) const
+    {
         for (const auto &listener : listeners)
             listener(change);
     }
 
-    // Applies a new edit, recorded in the last step or in a new one.
+    // Applies a new edit, recorded in the last step or in a new one. What can run out of
+    // memory comes first (the edit's record, room for a new step, the text's change), and a
+    // failure takes the record back, so that it leaves the text and the history as they were.
     void record(std::size_t offset, std::size_t length, std::string_view bytes, bool joinLast,
                 std::uint8_t mark)
     {
+        const StepWriter writerBefore = writer;
+        Step fresh;
+        Step &step = joinLast ? steps.back() : fresh;
+        const std::size_t packedBefore = step.packed.size();
+        const std::size_t runsBefore = step.runs.size();
+        const std::size_t marksBefore = step.marks.size();
+        try {
+            if (!joinLast) {
+                if (steps.capacity() <= done)
+                    steps.reserve(std::max(done + 1, 2 * steps.capacity()));
+                writer.start();
+            }
+            if (mark != 0)
+                step.marks.emplace_back(step.edits, mark);
+            writer.add(step, storage, offset, length, bytes);
+            storage.replace(offset, length, bytes);
+        } catch (const std::bad_alloc &) {
+            writer = writerBefore;
+            step.packed.resize(packedBefore);
+            step.runs.resize(runsBefore);
+            step.marks.resize(marksBefore);
+            throw;
+        }
+        ++step.edits;
         if (!joinLast) {
             steps.resize(done);
             if (savePoint != kNoStep && savePoint > done)
                 savePoint = kNoStep;
             if (!steps.empty())
                 GiveBackRoom(steps.back().packed);
-            steps.emplace_back();
+            steps.push_back(std::move(fresh));
             ++done;
-            writer.start();
         }
-        Step &step = steps.back();
-        if (mark != 0)
-            step.marks.emplace_back(step.edits, mark);
-        ++step.edits;
-        writer.add(step, storage, offset, length, bytes);
-        apply(offset, length, bytes, mark);
+        tell({offset, length, bytes, mark});
     }
 
     void edit(std::size_t offset, std::size_t length, std::string_view bytes, bool typing,
@@ -909,15 +1103,16 @@ struct TextBuffer::Impl {
         length = std::min(length, storage.size() - offset);
         if (length == 0 && bytes.empty())
             return;
+        // The flags change only once the edit is made.
         if (joinsNext && done == steps.size() && done > 0) {
-            joinsNext = false;
             record(offset, length, bytes, true, mark);
+            joinsNext = false;
             typingOpen = false;
             return;
         }
-        joinsNext = false;
         if (groupDepth > 0) {
             record(offset, length, bytes, groupStepOpen, mark);
+            joinsNext = false;
             groupStepOpen = true;
             typingOpen = false;
             return;
@@ -926,6 +1121,7 @@ struct TextBuffer::Impl {
         const bool sameLine = !holdsBreak(bytes) && !holdsBreak(storage.bytes(offset, length));
         const bool join = typing && typingOpen && continues && sameLine;
         record(offset, length, bytes, join, mark);
+        joinsNext = false;
         typingOpen = typing && sameLine;
         typingCaret = offset + bytes.size();
     }
@@ -1108,11 +1304,26 @@ TextBuffer::Range TextBuffer::undo()
     m_impl->closeSteps();
     if (!canUndo())
         return range;
-    const std::vector<Edit> edits = Unpack(m_impl->steps[--m_impl->done]);
+    // The listeners see the history as it is after the step.
+    const std::vector<Edit> edits = Unpack(m_impl->steps[m_impl->done - 1]);
+    --m_impl->done;
     bool any = false;
-    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-        m_impl->apply(edit->offset, edit->inserted.size(), edit->removed, edit->mark);
-        widenToCover(range, any, edit->offset, edit->inserted.size(), edit->removed.size());
+    std::size_t undone = 0;
+    try {
+        for (; undone < edits.size(); ++undone) {
+            const Edit &edit = edits[edits.size() - 1 - undone];
+            m_impl->apply(edit.offset, edit.inserted.size(), edit.removed, edit.mark);
+            widenToCover(range, any, edit.offset, edit.inserted.size(), edit.removed.size());
+        }
+    } catch (const std::bad_alloc &) {
+        // Out of memory: the step's edits undone so far are done again (with about the memory
+        // their undoing gave back), so that the text stays what the history says.
+        while (undone > 0) {
+            const Edit &edit = edits[edits.size() - undone--];
+            m_impl->apply(edit.offset, edit.removed.size(), edit.inserted, edit.mark);
+        }
+        ++m_impl->done;
+        throw;
     }
     return range;
 }
@@ -1123,13 +1334,36 @@ TextBuffer::Range TextBuffer::redo()
     m_impl->closeSteps();
     if (!canRedo())
         return range;
-    const std::vector<Edit> edits = Unpack(m_impl->steps[m_impl->done++]);
+    const std::vector<Edit> edits = Unpack(m_impl->steps[m_impl->done]);
+    ++m_impl->done;
     bool any = false;
-    for (const Edit &edit : edits) {
-        m_impl->apply(edit.offset, edit.removed.size(), edit.inserted, edit.mark);
-        widenToCover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
+    std::size_t redone = 0;
+    try {
+        for (; redone < edits.size(); ++redone) {
+            const Edit &edit = edits[redone];
+            m_impl->apply(edit.offset, edit.removed.size(), edit.inserted, edit.mark);
+            widenToCover(range, any, edit.offset, edit.removed.size(), edit.inserted.size());
+        }
+    } catch (const std::bad_alloc &) {
+        // As in undo(), the other way.
+        while (redone > 0) {
+            const Edit &edit = edits[--redone];
+            m_impl->apply(edit.offset, edit.inserted.size(), edit.removed, edit.mark);
+        }
+        --m_impl->done;
+        throw;
     }
     return range;
+}
+
+void TextBuffer::takeBackLastStep()
+{
+    if (!canUndo())
+        return;
+    undo();
+    m_impl->steps.resize(m_impl->done);
+    if (m_impl->savePoint != kNoStep && m_impl->savePoint > m_impl->done)
+        m_impl->savePoint = kNoStep;
 }
 
 void TextBuffer::clearHistory()

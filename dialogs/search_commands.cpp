@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/search_commands.h"
-
+#include "core/out_of_memory.h"
 #include "platform/qt_text.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
@@ -142,16 +142,19 @@ void SearchCommands::open(ModelessDialog<FindDialog> &holder)
         window.setReplacement(m_lastReplacement);
         window.addActions(m_sharedKeys);
         FindDialog *asking = &window;
+        // The buttons run outside any command: running out of memory is told here.
         QObject::connect(asking, &FindDialog::findNextClicked, asking, [this, asking] {
-            findWith(asking->options(), SearchDirection::Forward, asking);
+            survivingOutOfMemory(
+                [&] { findWith(asking->options(), SearchDirection::Forward, asking); });
         });
         QObject::connect(asking, &FindDialog::findPreviousClicked, asking, [this, asking] {
-            findWith(asking->options(), SearchDirection::Backward, asking);
+            survivingOutOfMemory(
+                [&] { findWith(asking->options(), SearchDirection::Backward, asking); });
         });
         QObject::connect(asking, &FindDialog::replaceClicked, asking,
-                         [this, asking] { replaceOne(*asking); });
+                         [this, asking] { survivingOutOfMemory([&] { replaceOne(*asking); }); });
         QObject::connect(asking, &FindDialog::replaceAllClicked, asking,
-                         [this, asking] { replaceAll(*asking); });
+                         [this, asking] { survivingOutOfMemory([&] { replaceAll(*asking); }); });
     }
     const TextBuffer &buffer = m_view.document().buffer();
     const std::size_t start = m_view.selectionStart();
@@ -179,8 +182,8 @@ void SearchCommands::findWith(const SearchOptions &options, SearchDirection dire
         return;
     }
     m_last = options;
-    run<FindResult>(search.find(m_view.document().buffer(), m_view.document().storedEncoding(), m_view.selectionStart(),
-                                m_view.selectionEnd(), direction),
+    run<FindResult>(search.find(m_view.document().buffer(), m_view.document().storedEncoding(),
+                                m_view.selectionStart(), m_view.selectionEnd(), direction),
                     window, true,
                     [this, window = QPointer(window), pattern = options.pattern,
                      direction](const FindResult &result) {
@@ -205,7 +208,8 @@ void SearchCommands::replaceOne(FindDialog &window)
     const TextMatch selection{m_view.selectionStart(),
                               m_view.selectionEnd() - m_view.selectionStart()};
     run<ReplacementResult>(
-        search.replacementAt(m_view.document().buffer(), m_view.document().storedEncoding(), selection, m_lastReplacement),
+        search.replacementAt(m_view.document().buffer(), m_view.document().storedEncoding(),
+                             selection, m_lastReplacement),
         &window, true,
         [this, window = QPointer(&window), options](const ReplacementResult &result) {
             if (result.end == SearchEnd::TooComplex) {
@@ -237,7 +241,8 @@ void SearchCommands::replaceAll(FindDialog &window)
     }
     // Looked for first, so that a replacement a one-byte document cannot hold stores it as
     // UTF-8 only when something is replaced.
-    run<FindResult>(search.find(m_view.document().buffer(), m_view.document().storedEncoding(), 0, 0, SearchDirection::Forward),
+    run<FindResult>(search.find(m_view.document().buffer(), m_view.document().storedEncoding(), 0,
+                                0, SearchDirection::Forward),
                     &window, false,
                     [this, window = QPointer(&window), search, pattern = options.pattern,
                      replacement](const FindResult &result) {
@@ -253,7 +258,9 @@ void SearchCommands::replaceAll(FindDialog &window)
 void SearchCommands::replaceEverywhere(const TextSearch &search, FindDialog *window)
 {
     run<ReplaceAllResult>(
-        search.replaceAll(m_view.document().buffer(), m_view.document().storedEncoding(), m_lastReplacement), window, false,
+        search.replaceAll(m_view.document().buffer(), m_view.document().storedEncoding(),
+                          m_lastReplacement),
+        window, false,
         [this, window = QPointer(window),
          pattern = m_last ? m_last->pattern : QString()](const ReplaceAllResult &result) {
             if (result.end == SearchEnd::TooComplex)
@@ -303,11 +310,14 @@ void SearchCommands::finish()
     const std::function<void()> then = std::exchange(m_then, {});
     m_followsSelection = false;
     closeProgress();
-    if (search->lackedMemory())
+    // Told as every command's lack of memory is, and noted in the window that searched.
+    if (search->lackedMemory()) {
         say(m_runningWindow,
             translated(QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to search.")));
-    else
-        then();
+        tellOutOfMemory();
+    } else if (!survivingOutOfMemory(then)) {
+        say(m_runningWindow, {});
+    }
     search.release()->deleteLater();
 }
 

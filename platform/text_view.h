@@ -203,6 +203,10 @@ private:
     std::pair<std::size_t, std::size_t> lineAt(std::size_t offset) const;
     void extendMouseSelection(QPoint point);
     void startDrag();
+    // The bodies of the handlers of keys, input methods and drops (keyPressEvent(), ...).
+    void pressKey(QKeyEvent *event);
+    void takeInputMethod(QInputMethodEvent *event);
+    void drop(QDropEvent *event);
 
     // Rows and scrolling.
     bool nextRow(Place &place);

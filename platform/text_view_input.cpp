@@ -8,6 +8,8 @@
 // shortcuts when it has them, and to the view's own editing otherwise.
 #include "platform/text_view.h"
 
+#include "core/out_of_memory.h"
+
 #include "platform/path_names.h"
 #include "platform/window_shortcuts.h"
 
@@ -157,7 +159,19 @@ bool TextView::event(QEvent *event)
     return QAbstractScrollArea::event(event);
 }
 
+// Qt's handlers of input start here: running out of memory in what they do is told, and never
+// thrown back into Qt. The edits they make leave the text as it was when they fail.
 void TextView::keyPressEvent(QKeyEvent *event)
+{
+    survivingOutOfMemory([this, event] { pressKey(event); });
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    survivingOutOfMemory([this, event] { takeInputMethod(event); });
+}
+
+void TextView::pressKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     event->accept();
@@ -346,7 +360,9 @@ void TextView::mousePressEvent(QMouseEvent *event)
         if (clipboard->supportsSelection() && !isReadOnly()) {
             const std::size_t at = offsetAt(point);
             setSelection(at, at);
-            insertFromMimeData(clipboard->mimeData(QClipboard::Selection));
+            survivingOutOfMemory([this, clipboard] {
+                insertFromMimeData(clipboard->mimeData(QClipboard::Selection));
+            });
         }
         return;
     }
@@ -398,7 +414,7 @@ void TextView::mouseMoveEvent(QMouseEvent *event)
         if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
         m_mightDrag = false;
-        startDrag();
+        survivingOutOfMemory([this] { startDrag(); });
         return;
     }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton))
@@ -455,7 +471,9 @@ QMenu *TextView::createContextMenu()
         const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
         if (!shortcut.isEmpty())
             caption += u'\t' + shortcut;
-        QAction *action = menu->addAction(caption, this, slot);
+        QAction *action = menu->addAction(caption, this, [this, slot] {
+            survivingOutOfMemory([this, slot] { (this->*slot)(); });
+        });
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
     };
@@ -527,6 +545,11 @@ void TextView::dragLeaveEvent(QDragLeaveEvent *)
 
 void TextView::dropEvent(QDropEvent *event)
 {
+    survivingOutOfMemory([this, event] { drop(event); });
+}
+
+void TextView::drop(QDropEvent *event)
+{
     m_showsDropCaret = false;
     viewport()->update();
     const QMimeData *dragged = event->mimeData();
@@ -579,7 +602,7 @@ void TextView::moveSelectionTo(std::size_t target)
 // ---------------------------------------------------------------------------------------
 // Input methods
 
-void TextView::inputMethodEvent(QInputMethodEvent *event)
+void TextView::takeInputMethod(QInputMethodEvent *event)
 {
     if (isReadOnly()) {
         event->ignore();

@@ -1225,6 +1225,14 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>Searching the text.</source>
         <translation>Der Text wird durchsucht.</translation>
     </message>
+    <message>
+        <source>Not Enough Memory</source>
+        <translation>Speicher reicht nicht aus</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to check this page. The text is as it was.</source>
+        <translation>Der Speicher reicht nicht aus, um diese Seite zu prüfen. Der Text ist, wie er war.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>
