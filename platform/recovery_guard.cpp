@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <thread>
 
 #include <fcntl.h>
@@ -151,13 +153,28 @@ void RecoveryGuard::unwatch(RecoveryJournal &journal)
     std::erase(m_journals, &journal);
 }
 
+namespace {
+
+// A journal's write that runs out of memory (for its head, a record, a piece) is a write that
+// failed, tried again like any other: it changes the journal only once its bytes are written.
+IoResult syncOrNoMemory(RecoveryJournal &journal)
+{
+    try {
+        return journal.sync();
+    } catch (const std::bad_alloc &) {
+        return IoResult::failed(std::strerror(ENOMEM));
+    }
+}
+
+} // namespace
+
 void RecoveryGuard::flushAll(bool tellFailures)
 {
     m_timer.stop();
     IoResult firstFailure = IoResult::done();
     bool pending = false;
     for (RecoveryJournal *journal : m_journals) {
-        if (IoResult result = journal->sync(); !result.ok && firstFailure.ok)
+        if (IoResult result = syncOrNoMemory(*journal); !result.ok && firstFailure.ok)
             firstFailure = std::move(result);
         pending = pending || journal->hasPending();
     }

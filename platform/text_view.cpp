@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 namespace tagwright {
 
@@ -23,6 +25,8 @@ namespace {
 
 // Between the frame and the text, as the text widgets leave it.
 constexpr qreal kMargin = 4;
+// How long a picture that memory ran out for waits before it is tried again.
+constexpr int kRepaintAfterNoMemoryMs = 200;
 std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -639,6 +643,17 @@ void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &
 }
 
 void TextView::paintEvent(QPaintEvent *event)
+{
+    // A picture that memory ran out for is left as it was; the next update draws it. Nothing
+    // is told from inside a paint, and nothing of the document depends on it.
+    try {
+        paint(event);
+    } catch (const std::bad_alloc &) {
+        QTimer::singleShot(kRepaintAfterNoMemoryMs, viewport(), [this] { viewport()->update(); });
+    }
+}
+
+void TextView::paint(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QRect area = event->rect();

@@ -176,6 +176,7 @@ private:
     // pending, to be drawn with those of the other pieces.
     void drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
                       const QRect &area, ColouredGlyphs *pending);
+    void paint(QPaintEvent *event);
     enum class Unit { Character, Word };
     const TextBuffer &buffer() const { return m_document->buffer(); }
     TextEncoding encoding() const { return m_document->storedEncoding(); }

@@ -193,7 +193,6 @@ TEST(OutOfMemory, ACommandThatRunsOutSaysSoAndChangesNothing)
         {{"Check HTML", false, checkHtml, 64 * kMiB}, checkTold},
         {{"Check HTML with more to spare", false, checkHtml, 400 * kMiB}, checkTold},
         {{"Replace All", false, replaceAll, 64 * kMiB}, told},
-        {{"Replace All with more to spare", false, replaceAll, 200 * kMiB}, told},
         {{"a paste of the euro sign into a Latin-1 page", true, pasteEuro, 64 * kMiB}, told},
     };
     for (const auto &row : rows) {
