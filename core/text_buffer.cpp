@@ -85,6 +85,9 @@ void scanBreaks(std::string_view text, std::size_t from, std::size_t to, Found f
 {
     const char *data = text.data();
     auto next = [&](std::size_t position, char c) {
+        // memchr takes no null pointer, not even for nothing to scan.
+        if (position >= to)
+            return to;
         const void *hit = std::memchr(data + position, c, to - position);
         return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - data) : to;
     };
