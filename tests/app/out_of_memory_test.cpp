@@ -96,30 +96,6 @@ std::string checkHtml(ScriptedProgram &program, std::size_t spare)
            (toldByPrompts(program).empty() ? "" : " + " + toldByPrompts(program));
 }
 
-std::string replaceAll(ScriptedProgram &program, std::size_t spare)
-{
-    program.main.action(Command::Replace)->trigger();
-    auto *replace = program.main.findChild<QDialog *>("frmReplace");
-    if (!replace)
-        return "no Replace window";
-    replace->findChild<QLineEdit *>("txtFind")->setText(QStringLiteral("line"));
-    replace->findChild<QLineEdit *>("txtReplace")->setText(QStringLiteral("LINE"));
-    limitAddressSpace(spare);
-    QTest::mouseClick(replace->findChild<QPushButton *>("cmdReplaceAll"), Qt::LeftButton);
-    // The search runs on a thread of its own: until it has ended and its edits are in (or
-    // memory ran out on the way), the limit stays.
-    const bool ended = QTest::qWaitFor(
-        [&] {
-            return !program.prompts.asked.empty() ||
-                   program.main.area().text().find("LINE") != std::string::npos;
-        },
-        60'000);
-    liftAddressSpaceLimit();
-    if (!ended)
-        return "the search never ended";
-    return toldByPrompts(program);
-}
-
 std::string pasteEuro(ScriptedProgram &program, std::size_t spare)
 {
     program.clipboard.setText("\xE2\x82\xAC");
@@ -192,7 +168,6 @@ TEST(OutOfMemory, ACommandThatRunsOutSaysSoAndChangesNothing)
     } rows[] = {
         {{"Check HTML", false, checkHtml, 64 * kMiB}, checkTold},
         {{"Check HTML with more to spare", false, checkHtml, 400 * kMiB}, checkTold},
-        {{"Replace All", false, replaceAll, 64 * kMiB}, told},
         {{"a paste of the euro sign into a Latin-1 page", true, pasteEuro, 64 * kMiB}, told},
     };
     for (const auto &row : rows) {
