@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -31,6 +32,8 @@ constexpr std::size_t kCrcSize = 4;
 // Below this, records are never worth a new snapshot: it keeps small documents from being
 // rewritten every few keystrokes.
 constexpr std::uint64_t kCompactionFloor = std::uint64_t{1} << 20;
+// Records beyond what a second of typing makes, Replace All's say: worth writing at once.
+constexpr std::size_t kUrgentRecords = std::size_t{256} << 10;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable()
 {
@@ -299,8 +302,16 @@ RecoveryJournal::RecoveryJournal(JournalStorage &storage, TextSource text)
     , m_text(std::move(text))
 {}
 
+RecoveryJournal::~RecoveryJournal()
+{
+    if (m_writing)
+        m_writing->done.wait();
+}
+
 void RecoveryJournal::reset(JournalHeader header, std::optional<FileIdentity> base)
 {
+    // What a write still running puts in the file is thrown away with it.
+    static_cast<void>(awaitWrite());
     m_storage.remove();
     m_header = std::move(header);
     m_base = base;
@@ -308,12 +319,15 @@ void RecoveryJournal::reset(JournalHeader header, std::optional<FileIdentity> ba
     m_pending.clear();
     m_open = false;
     m_snapshotDue = false;
+    m_urgentTold = false;
     m_snapshotBytes = 0;
     m_recordBytes = 0;
 }
 
 void RecoveryJournal::rename(JournalHeader header)
 {
+    // Taken in first, so that what it did is counted under the old header.
+    static_cast<void>(awaitWrite());
     header.startedNs = m_header.startedNs;
     m_header = std::move(header);
     // The text is no longer known to be the file's under the new name.
@@ -351,10 +365,25 @@ void RecoveryJournal::onChange(const TextChange &change)
     }
     if (!wasPending && m_pendingListener)
         m_pendingListener();
+    // The file's copy can start with the first change: nothing later changes what it holds.
+    if ((m_snapshotDue && m_base) || m_pending.size() >= kUrgentRecords)
+        tellUrgent();
+}
+
+void RecoveryJournal::tellUrgent()
+{
+    if (m_urgentTold || !m_urgentListener)
+        return;
+    m_urgentTold = true;
+    m_urgentListener();
 }
 
 IoResult RecoveryJournal::flush()
 {
+    // A failed background write left a snapshot due, which this flush writes: only its own
+    // outcome counts.
+    static_cast<void>(awaitWrite());
+    m_urgentTold = false;
     if (hasPending() && m_text.isModified && !m_text.isModified()) {
         reset(std::move(m_header), m_resetBase);
         return IoResult::done();
@@ -386,12 +415,129 @@ IoResult RecoveryJournal::sync()
 
 IoResult RecoveryJournal::writeNow()
 {
+    static_cast<void>(awaitWrite());
     if (!m_open && !m_snapshotDue)
         m_header.startedNs = nowNs();
     m_snapshotDue = true;
     m_base.reset();
     m_pending.clear();
     return sync();
+}
+
+std::optional<IoResult> RecoveryJournal::startSync()
+{
+    if (m_writing)
+        return std::nullopt;
+    if (!hasPending())
+        return IoResult::done();
+    if (m_text.isModified && !m_text.isModified()) {
+        reset(std::move(m_header), m_resetBase);
+        return IoResult::done();
+    }
+    // Compacting before the records are written, not after as flush() does: the snapshot of
+    // the text holds them.
+    if (!m_snapshotDue &&
+        m_recordBytes + m_pending.size() > std::max(m_snapshotBytes, kCompactionFloor))
+        m_snapshotDue = true;
+    if (m_snapshotDue && !m_base) {
+        // Only this thread may read the text.
+        m_urgentTold = false;
+        if (IoResult result = writeSnapshot(); !result.ok)
+            return failed(std::move(result));
+        return IoResult::done();
+    }
+    if (IoResult result = m_storage.ready(); !result.ok)
+        return failed(std::move(result));
+
+    // What may run out of memory comes before anything of the journal changes.
+    auto write = std::make_shared<Write>();
+    std::string path = m_header.path;
+    if (m_snapshotDue) {
+        write->copy = m_base;
+        write->head = encodeJournalHead(m_header, m_base->size);
+    }
+    write->records = std::move(m_pending);
+    m_pending.clear();
+    m_base.reset();
+    m_snapshotDue = false;
+    m_urgentTold = false;
+    m_open = true;
+    const std::optional<std::uint64_t> copied =
+        write->copy ? std::optional(write->copy->size) : std::nullopt;
+    const std::uint64_t recordBytes = write->records.size();
+    try {
+        m_writing.emplace(Running{
+            std::async(std::launch::async,
+                       [this, write, path = std::move(path)] { return carryOut(*write, path); }),
+            copied, recordBytes});
+    } catch (...) {
+        // No thread to be had (or no memory for one): the write is done here and now.
+        m_writing.reset();
+        return takeIn(carryOut(*write, m_header.path), copied, recordBytes);
+    }
+    return std::nullopt;
+}
+
+std::optional<IoResult> RecoveryJournal::syncResult()
+{
+    if (m_writing && m_writing->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return std::nullopt;
+    return awaitWrite();
+}
+
+RecoveryJournal::Written RecoveryJournal::carryOut(const Write &write, const std::string &path)
+{
+    try {
+        if (write.copy) {
+            if (IoResult result = m_storage.replaceCopying(write.head, path, *write.copy);
+                !result.ok)
+                return {std::move(result), true};
+        }
+        if (!write.records.empty()) {
+            if (IoResult result = m_storage.append(write.records); !result.ok)
+                return {std::move(result)};
+        }
+        return {m_storage.sync()};
+    } catch (const std::bad_alloc &) {
+        return {IoResult::failed(std::strerror(ENOMEM))};
+    }
+}
+
+IoResult RecoveryJournal::awaitWrite()
+{
+    if (!m_writing)
+        return IoResult::done();
+    Running running = std::move(*m_writing);
+    m_writing.reset();
+    Written written;
+    try {
+        written = running.done.get();
+    } catch (...) {
+        written.result = IoResult::failed(std::strerror(ENOMEM));
+    }
+    return takeIn(written, running.copiedSnapshot, running.recordBytes);
+}
+
+IoResult RecoveryJournal::takeIn(const Written &written, std::optional<std::uint64_t> copied,
+                                 std::uint64_t recordBytes)
+{
+    if (written.copyFailed) {
+        // The file is not what was read any more: the text itself is the snapshot, the
+        // records since included.
+        m_base.reset();
+        m_snapshotDue = true;
+        if (IoResult result = writeSnapshot(); !result.ok)
+            return failed(std::move(result));
+        return IoResult::done();
+    }
+    if (!written.result.ok)
+        return failed(written.result);
+    if (copied) {
+        m_snapshotBytes = *copied;
+        m_recordBytes = 0;
+    }
+    m_recordBytes += recordBytes;
+    return IoResult::done();
 }
 
 IoResult RecoveryJournal::writeSnapshot()

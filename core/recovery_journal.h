@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +104,10 @@ public:
     virtual IoResult append(std::string_view bytes) = 0;
     // Puts what was appended on disk (fdatasync).
     virtual IoResult sync() = 0;
+    // Does, on the editing thread, whatever the writes need that another thread may not do
+    // (a store opened, a file named), before replaceCopying, append and sync are called from a
+    // thread of the journal's own.
+    virtual IoResult ready() { return IoResult::done(); }
     // Removes the journal; the next replace() starts a new one.
     virtual void remove() = 0;
 };
@@ -114,11 +120,17 @@ public:
 // (and 1 MiB) the next flush writes a new snapshot in their place, so the file stays within
 // about twice the text and a replay within one copy of it. A flush that finds the text
 // unmodified again removes the file: nothing is left to recover.
+//
+// startSync() does sync()'s work with what needs no text (the copy of the file, writing the
+// records, fdatasync) on a thread of its own, so that the first change of a large file never
+// holds up the editing thread while the file is copied. One such write runs at a time; every
+// other call that touches the file waits for it first. Only the editing thread calls in.
 class RecoveryJournal {
 public:
     RecoveryJournal(JournalStorage &storage, TextSource text);
     RecoveryJournal(const RecoveryJournal &) = delete;
     RecoveryJournal &operator=(const RecoveryJournal &) = delete;
+    ~RecoveryJournal();
 
     // The text is now exactly what the document's file holds (after Open or Save), or a new
     // document's: the recovery file is removed. `base` is the file's identity when the text's
@@ -139,6 +151,17 @@ public:
         m_pendingListener = std::move(listener);
     }
     bool hasPending() const { return m_snapshotDue || !m_pending.empty(); }
+    // Called once a batch when what is pending should not wait for the batch's timer: a copy
+    // of the file to make, or more records than typing makes.
+    void setUrgentListener(std::function<void()> listener)
+    {
+        m_urgentListener = std::move(listener);
+    }
+    // Whether what is pending was told urgent and has not been written since.
+    bool isUrgent() const { return m_urgentTold; }
+    // Whether the next write starts with a copy of the file, which later changes leave as it
+    // is: it may start at once, in the middle of a command's edits.
+    bool copyDue() const { return m_snapshotDue && m_base.has_value(); }
 
     // Writes what is pending; after a failure the next flush starts over with a snapshot.
     IoResult flush();
@@ -148,14 +171,45 @@ public:
     // text must count as modified, or the flush removes the file instead.
     IoResult writeNow();
 
+    // What sync() does, in the background where it can: the result when it is done at once,
+    // nullopt while a write runs on the journal's thread (ask syncResult() later). A write
+    // still running from before is left to end.
+    std::optional<IoResult> startSync();
+    // The background write's result once it has ended, and the end of it; nullopt while it
+    // runs. After it, what was pending meanwhile is pending still.
+    std::optional<IoResult> syncResult();
+    bool writing() const { return m_writing.has_value(); }
+
     const JournalHeader &header() const { return m_header; }
     // The journal's size on disk: the snapshot and the records after it.
     std::uint64_t snapshotBytes() const { return m_snapshotBytes; }
     std::uint64_t recordBytes() const { return m_recordBytes; }
 
 private:
+    // A write handed to the journal's thread, and what it changes once it is done.
+    struct Write {
+        std::string head;                 // for a snapshot copied from the file
+        std::optional<FileIdentity> copy; // the file to copy the snapshot from
+        std::string records;
+    };
+    struct Written {
+        IoResult result;
+        bool copyFailed = false; // the file is not what was read any more
+    };
+    struct Running {
+        std::future<Written> done;
+        std::optional<std::uint64_t> copiedSnapshot;
+        std::uint64_t recordBytes = 0;
+    };
+
     IoResult writeSnapshot();
     IoResult failed(IoResult result);
+    void tellUrgent();
+    Written carryOut(const Write &write, const std::string &path);
+    // Ends the background write, waiting for it, and takes in what it did.
+    IoResult awaitWrite();
+    IoResult takeIn(const Written &written, std::optional<std::uint64_t> copied,
+                    std::uint64_t recordBytes);
 
     JournalStorage &m_storage;
     TextSource m_text;
@@ -163,11 +217,15 @@ private:
     std::optional<FileIdentity> m_base;      // the file to copy the next snapshot from
     std::optional<FileIdentity> m_resetBase; // the file the text was at the last reset()
     std::function<void()> m_pendingListener;
+    std::function<void()> m_urgentListener;
+    bool m_urgentTold = false; // this batch's
     std::string m_pending;
     bool m_open = false;        // the file exists and holds everything up to m_pending
     bool m_snapshotDue = false; // the next flush writes a snapshot first
     std::uint64_t m_snapshotBytes = 0;
     std::uint64_t m_recordBytes = 0;
+    // Last: it goes first, waiting for the write that uses the storage and nothing else.
+    std::optional<Running> m_writing;
 };
 
 // The text of a buffer (TextBuffer, or anything with its size, forEachPiece and isModified)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -114,7 +115,10 @@ RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     g_guardThread = std::this_thread::get_id();
     m_timer.setSingleShot(true);
     m_timer.setInterval(batchMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { flushAll(); });
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryGuard::startBatch);
+    m_poll.setSingleShot(true);
+    m_poll.setInterval(kPollMs);
+    connect(&m_poll, &QTimer::timeout, this, &RecoveryGuard::pollBatch);
     // A program that ends normally with unsaved text keeps it too. Not later, in the
     // destructor: the buffers the journals take their snapshots from may be gone by then.
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -127,8 +131,10 @@ RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
 
 RecoveryGuard::~RecoveryGuard()
 {
-    for (RecoveryJournal *journal : m_journals)
+    for (RecoveryJournal *journal : m_journals) {
         journal->setPendingListener({});
+        journal->setUrgentListener({});
+    }
     if (g_guard == this) {
         g_guard = nullptr;
         // Without a guard nobody reads the pipe: the signals end the program again.
@@ -141,29 +147,58 @@ void RecoveryGuard::watch(RecoveryJournal &journal)
     m_journals.push_back(&journal);
     journal.setPendingListener([this] {
         if (!m_timer.isActive())
-            m_timer.start();
+            armBatch();
+    });
+    // Not while the writes fail: their retries keep their waits. The copy of the file starts
+    // at once, beside the command that is still editing; the rest waits for its end.
+    journal.setUrgentListener([this, &journal] {
+        if (failing())
+            return;
+        if (journal.copyDue())
+            start(journal);
+        armBatch(0);
     });
     if (journal.hasPending() && !m_timer.isActive())
-        m_timer.start();
+        armBatch();
 }
 
 void RecoveryGuard::unwatch(RecoveryJournal &journal)
 {
     journal.setPendingListener({});
+    journal.setUrgentListener({});
     std::erase(m_journals, &journal);
+    std::erase(m_running, &journal);
+}
+
+void RecoveryGuard::armBatch(int ms)
+{
+    m_timer.start(ms);
+}
+
+void RecoveryGuard::armBatch()
+{
+    // The interval is given each time: an urgent start(0) leaves its own behind.
+    m_timer.start(m_retryMs != 0 ? m_retryMs : m_batchMs);
 }
 
 namespace {
 
 // A journal's write that runs out of memory (for its head, a record, a piece) is a write that
 // failed, tried again like any other: it changes the journal only once its bytes are written.
-IoResult syncOrNoMemory(RecoveryJournal &journal)
+template<typename Write>
+auto orNoMemory(Write &&write) -> decltype(write())
 {
     try {
-        return journal.sync();
+        return write();
     } catch (const std::bad_alloc &) {
         return IoResult::failed(std::strerror(ENOMEM));
     }
+}
+
+void noteFailure(IoResult &first, IoResult result)
+{
+    if (!result.ok && first.ok)
+        first = std::move(result);
 }
 
 } // namespace
@@ -171,28 +206,76 @@ IoResult syncOrNoMemory(RecoveryJournal &journal)
 void RecoveryGuard::flushAll(bool tellFailures)
 {
     m_timer.stop();
+    m_poll.stop();
+    m_running.clear();
+    m_batchFailure = IoResult::done();
     IoResult firstFailure = IoResult::done();
+    for (RecoveryJournal *journal : m_journals)
+        noteFailure(firstFailure, orNoMemory([journal] { return journal->sync(); }));
+    endBatch(firstFailure, tellFailures);
+}
+
+void RecoveryGuard::start(RecoveryJournal &journal)
+{
+    // A journal still writing from before (a copy longer than a batch) goes on: this batch
+    // ends with it.
+    std::optional<IoResult> result = orNoMemory([&journal] { return journal.startSync(); });
+    if (result)
+        noteFailure(m_batchFailure, std::move(*result));
+    else if (std::ranges::find(m_running, &journal) == m_running.end())
+        m_running.push_back(&journal);
+}
+
+void RecoveryGuard::startBatch()
+{
+    for (RecoveryJournal *journal : m_journals)
+        start(*journal);
+    pollBatch();
+}
+
+void RecoveryGuard::pollBatch()
+{
+    std::erase_if(m_running, [this](RecoveryJournal *journal) {
+        std::optional<IoResult> result = orNoMemory([journal] { return journal->syncResult(); });
+        if (!result)
+            return false;
+        noteFailure(m_batchFailure, std::move(*result));
+        return true;
+    });
+    if (!m_running.empty()) {
+        m_poll.start();
+        return;
+    }
+    endBatch(std::exchange(m_batchFailure, IoResult::done()), true);
+}
+
+void RecoveryGuard::endBatch(const IoResult &firstFailure, bool tellFailures)
+{
     bool pending = false;
-    for (RecoveryJournal *journal : m_journals) {
-        if (IoResult result = syncOrNoMemory(*journal); !result.ok && firstFailure.ok)
-            firstFailure = std::move(result);
+    bool urgent = false;
+    for (const RecoveryJournal *journal : m_journals) {
         pending = pending || journal->hasPending();
+        urgent = urgent || journal->isUrgent();
     }
     if (firstFailure.ok) {
         if (failing()) {
             m_retryMs = 0;
-            m_timer.setInterval(m_batchMs);
             tell(firstFailure, tellFailures);
         }
+        // What came while the batch was written waits for the next: no change after it would
+        // arm the timer, the journal counting as pending already.
+        if (urgent)
+            armBatch(0);
+        else if (pending && !m_timer.isActive())
+            armBatch();
         return;
     }
     // A failed journal keeps what it could not write pending, and no new change wakes the
     // timer while something is pending: only this retry writes it.
     const bool wasFailing = failing();
     m_retryMs = wasFailing ? std::min(2 * m_retryMs, kLongestRetryMs) : std::max(m_batchMs, 1);
-    m_timer.setInterval(m_retryMs);
     if (pending)
-        m_timer.start();
+        armBatch();
     if (!wasFailing)
         tell(firstFailure, tellFailures);
 }

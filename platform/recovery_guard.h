@@ -24,11 +24,15 @@ namespace tagwright {
 // an exit() then puts the file's old bytes back (abandonWritingFile()). One per program; the
 // journals it watches must outlive it or be unwatched. A write that fails (a full disk, a folder
 // gone) is tried again while anything is pending, each wait twice the last up to kLongestRetryMs,
-// so a journal never stops for good.
+// so a journal never stops for good. The batch's writes run on the journals' own threads
+// (startSync()), and a journal with much to write (the first copy of its file, a Replace All's
+// records) is written at once rather than a batch later.
 class RecoveryGuard final : public QObject {
 public:
     static constexpr int kBatchMs = 1000;
     static constexpr int kLongestRetryMs = 60'000;
+    // How often a batch whose writes run in the background looks for their end.
+    static constexpr int kPollMs = 5;
 
     explicit RecoveryGuard(int batchMs = kBatchMs, QObject *parent = nullptr);
     ~RecoveryGuard() override;
@@ -49,8 +53,19 @@ public:
 private:
     void takeSignal();
     void tell(const IoResult &result, bool tellFailures);
+    void armBatch();
+    void armBatch(int ms);
+    // The batch timer's work: every journal's sync started, its end looked for by the poll.
+    void start(RecoveryJournal &journal);
+    void startBatch();
+    void pollBatch();
+    // After a batch, or flushAll(): the retries and what is told, from the first failure.
+    void endBatch(const IoResult &firstFailure, bool tellFailures);
 
     QTimer m_timer;
+    QTimer m_poll;
+    std::vector<RecoveryJournal *> m_running; // the batch's journals still writing
+    IoResult m_batchFailure;                  // the batch's first
     const int m_batchMs;
     int m_retryMs = 0;             // the wait before the next try; 0 while the writes work
     bool m_signalDeferred = false; // until the save under way has ended

@@ -65,6 +65,13 @@ IoResult RecoverySession::GatedStorage::sync()
     return written([](PosixJournalStorage &journal) { return journal.sync(); });
 }
 
+IoResult RecoverySession::GatedStorage::ready()
+{
+    // The store is the session's, opened on the editing thread: after this the writes reach
+    // the file alone.
+    return file() ? IoResult::done() : m_session.m_opened;
+}
+
 void RecoverySession::GatedStorage::remove()
 {
     if (m_file)

@@ -70,6 +70,7 @@ private:
         IoResult append(std::string_view bytes) override;
         IoResult sync() override;
         void remove() override;
+        IoResult ready() override;
 
     private:
         PosixJournalStorage *file();

@@ -6,9 +6,11 @@
 
 #include <concepts>
 #include <functional>
+#include <future>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tagwright {
@@ -25,6 +27,8 @@ public:
     int syncs = 0;
     bool failNextAppend = false;
     std::map<std::string, std::pair<FileIdentity, std::string>> disk;
+    std::function<void()> whileCopying; // runs inside replaceCopying, on its thread
+    std::thread::id copiedOn;
 
     IoResult replace(std::string_view head, const TextSource &text) override
     {
@@ -39,6 +43,9 @@ public:
                             const FileIdentity &identity) override
     {
         ++writes;
+        copiedOn = std::this_thread::get_id();
+        if (whileCopying)
+            whileCopying();
         const auto found = disk.find(path);
         if (found == disk.end() || !(found->second.first == identity))
             return IoResult::failed("changed");
@@ -439,6 +446,66 @@ TEST(RecoveryJournal, RenameWritesTheNewHeader)
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->header.path, "/elsewhere.htm");
     EXPECT_EQ(recovered->bytes, "batext");
+}
+
+// The copy of a large file runs on the journal's thread: the edits made meanwhile wait in
+// memory and follow it, and a file changed under the copy still leaves every edit kept.
+TEST(RecoveryJournal, TheFilesCopyRunsBesideTheEditsMadeMeanwhile)
+{
+    for (const bool fileChanged : {false, true}) {
+        SCOPED_TRACE(fileChanged ? "file changed during the copy" : "file as read");
+        const FileIdentity read{3, 42, 7, 1'700'000'000'123'456'789};
+        Journaled journaled("on disk");
+        journaled.storage.disk["/doc.html"] = {read, "on disk"};
+        journaled.journal.reset({"/doc.html", "UTF-8"}, read);
+        int urgent = 0;
+        journaled.journal.setUrgentListener([&urgent] { ++urgent; });
+        std::promise<void> copying;
+        std::promise<void> release;
+        journaled.storage.whileCopying = [&] {
+            copying.set_value();
+            release.get_future().wait();
+            if (fileChanged)
+                journaled.storage.disk["/doc.html"].first.size = 8;
+        };
+
+        journaled.buffer.replace(0, 2, "ON");
+        EXPECT_EQ(urgent, 1); // the copy need not wait for the batch
+        EXPECT_FALSE(journaled.journal.startSync());
+        copying.get_future().wait();
+        journaled.buffer.replace(7, 0, "!");
+        EXPECT_FALSE(journaled.journal.syncResult());
+        release.set_value();
+        std::optional<IoResult> result;
+        while (!(result = journaled.journal.syncResult()))
+            std::this_thread::yield();
+        EXPECT_TRUE(result->ok);
+        EXPECT_NE(journaled.storage.copiedOn, std::this_thread::get_id());
+        EXPECT_EQ(journaled.journal.hasPending(), !fileChanged);
+        ASSERT_TRUE(journaled.journal.sync().ok);
+        EXPECT_EQ(journaled.replayed(), "ON disk!");
+    }
+}
+
+// Records beyond a batch of typing are worth writing at once; a keystroke's are not.
+TEST(RecoveryJournal, ManyRecordsAreUrgentAndAKeystrokeIsNot)
+{
+    Journaled journaled("text");
+    int urgent = 0;
+    journaled.journal.setUrgentListener([&urgent] { ++urgent; });
+    journaled.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(journaled.journal.sync().ok);
+    journaled.buffer.replace(0, 0, "b");
+    EXPECT_EQ(urgent, 0);
+    for (int i = 0; i < 5'000; ++i)
+        journaled.buffer.replace(0, 1, std::string(100, 'r'));
+    EXPECT_EQ(urgent, 1); // once a batch
+    EXPECT_FALSE(journaled.journal.startSync());
+    std::optional<IoResult> result;
+    while (!(result = journaled.journal.syncResult()))
+        std::this_thread::yield();
+    EXPECT_TRUE(result->ok);
+    EXPECT_EQ(journaled.replayed(), journaled.buffer.text());
 }
 
 } // namespace

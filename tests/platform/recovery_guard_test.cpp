@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recovery_journal.h"
+#include "platform/posix_file.h"
 #include "platform/recovery_guard.h"
 #include "platform/recovery_store.h"
 #include "tests/support/string_text_buffer.h"
@@ -226,6 +227,47 @@ TEST_F(RecoveryGuardTest, BatchTimerWritesWithoutAnyEnding)
     ::kill(child.pid, SIGKILL); // nothing more is written on this one
     awaitEnd(child.pid);
     ::close(child.ready);
+}
+
+// A large change does not wait for the batch: the copy of the file and a Replace All's records
+// are on disk at once, written beside the event loop, which keeps running meanwhile.
+TEST_F(RecoveryGuardTest, MuchToWriteIsWrittenAtOnceBesideTheEventLoop)
+{
+    const std::string page = folder + "/page.html";
+    const std::string bytes(1 << 20, 'p');
+    std::ofstream(page, std::ios::binary) << bytes;
+    const std::optional<FileIdentity> read = identityOf(page);
+    ASSERT_TRUE(read);
+
+    int argc = 1;
+    char name[] = "editor";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    PosixJournalStorage storage(journal);
+    StringTextBuffer buffer(bytes);
+    RecoveryJournal recovery(storage, textOf(buffer));
+    follow(recovery, buffer);
+    recovery.reset({page, "UTF-8"}, read);
+    RecoveryGuard guard(3'600'000); // a batch that never comes in time
+    guard.watch(recovery);
+
+    buffer.replace(0, 1, "P");
+    int turns = 0; // of the event loop while the journal is written
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (replayed(journal).compare(0, 2, "Pp") != 0 && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ++turns;
+    }
+    EXPECT_TRUE(replayed(journal) == buffer.text());
+    EXPECT_GT(turns, 1);
+
+    const std::string replaced(100, 'R');
+    for (int i = 0; i < 3'000; ++i) // a Replace All's worth of records
+        buffer.replace(buffer.size(), 0, replaced);
+    while (replayed(journal) != buffer.text() && std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(replayed(journal) == buffer.text());
+    guard.unwatch(recovery);
 }
 
 // The real journal file, whose first writes fail as on a full disk.
