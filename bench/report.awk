@@ -90,6 +90,12 @@ END {
     versus("Highlighting on: first jump to line 300,000 of 20 MB", "BM_HighlightJump/1",
            "BM_HighlightJump/0", "off", 0)
     versus("Highlighting on: that jump again", "BM_HighlightJump/2", "BM_HighlightJump/0", "off", 0)
+    versus("Highlighting on: open 20 MB with style sheets and scripts, painted",
+           "BM_HighlightOpenScripted/20/1", "BM_HighlightOpenScripted/20/0", "off", 1.1)
+    versus("Highlighting on: Ctrl+End on 100 MB, checkpoints found", "BM_HighlightFarJump/0/1",
+           "BM_HighlightFarJump/0/0", "off", 1.5)
+    versus("Highlighting on: Go to Line to the middle of 100 MB", "BM_HighlightFarJump/1/1",
+           "BM_HighlightFarJump/1/0", "off", 1.5)
     versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
            "BM_CoreMarkupCommand/1", "1 MB", 0)
     k = "BM_JournalKeystroke/"

@@ -5,12 +5,12 @@
 
 #include "bench/document_generator.h"
 #include "bench/view_extras.h"
-#include "tests/support/memory_clipboard.h"
 #include "core/markup.h"
 #include "platform/fonts.h"
 #include "platform/text_loader.h"
 #include "platform/text_view.h"
 #include "platform/text_view_area.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -34,7 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Shape { Lines, SingleLine, EmptyLines };
+enum class Shape { Lines, SingleLine, EmptyLines, Scripted };
 
 QTemporaryDir *theFolder = nullptr;
 
@@ -54,6 +54,25 @@ QString documentFile(Shape shape, std::size_t megabytes)
             text.reserve(bytes + 64);
             for (std::size_t at = 0; text.size() < bytes; at += 50)
                 text.append(markup, at, 50).append("\r\n");
+            text.resize(bytes - 2);
+            text += "\r\n";
+        } else if (shape == Shape::Scripted) {
+            // The same markup with a style sheet and a script every 200 lines.
+            const std::string markup = generateDocument(bytes);
+            text.reserve(bytes + 1024);
+            std::size_t lines = 0;
+            for (std::size_t at = 0; at < markup.size() && text.size() < bytes;) {
+                const std::size_t end = std::min(markup.find("\r\n", at), markup.size());
+                text.append(markup, at, end + 2 - at);
+                at = end + 2;
+                if (++lines % 200 == 0)
+                    text +=
+                        "<STYLE>\r\n@media screen { P.note, #top A:hover { color: #336;"
+                        " margin: 0 1em } }\r\n/* the notes */ H2 { font: 12px/1.5 serif }"
+                        "\r\n</STYLE>\r\n<SCRIPT>\r\nfunction show(id) { var s = `#${id}`;"
+                        " // the id\r\n  if (/^[a-z]+$/i.test(id)) return 'x' + 1.5 / 2;"
+                        "\r\n}\r\n</SCRIPT>\r\n<P onclick=\"show('a')\" style=\"color: red\">\r\n";
+            }
             text.resize(bytes - 2);
             text += "\r\n";
         } else if (shape == Shape::SingleLine) {
@@ -342,6 +361,47 @@ void BM_HighlightJump(benchmark::State &state)
     view.setHighlightsHtml(false);
 }
 
+// Opening a 20 MB page with style sheets and scripts to the first picture, highlighting off
+// (0) and on (1).
+void BM_HighlightOpenScripted(benchmark::State &state)
+{
+    highlightAsAsked(state, 1);
+    const QString path = documentFile(Shape::Scripted, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        theEditor->held = {};
+        const auto start = Clock::now();
+        theEditor->open(path);
+        state.SetIterationTime(seconds(start));
+    }
+    theEditor->view.setHighlightsHtml(false);
+}
+
+// Ctrl+End (0) and Go to Line to the middle (1) of a 100 MB page with style sheets and
+// scripts, from the top to the final picture, nothing laid out there: highlighting off or on
+// in the last argument, on once the worker has found the checkpoints, as a while after
+// opening.
+void BM_HighlightFarJump(benchmark::State &state)
+{
+    theEditor->hold(Shape::Scripted, 100);
+    TextView &view = theEditor->view;
+    view.setHighlightsHtml(state.range(1) != 0);
+    const TextBuffer &buffer = view.document().buffer();
+    while (view.highlightsHtml() && !view.highlighter().states().isScannedThrough())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    const std::size_t target =
+        state.range(0) == 0 ? buffer.size() : buffer.lineStart(buffer.lineCount() / 2);
+    for (auto _ : state) {
+        view.select(0, 0);
+        view.viewport()->repaint();
+        forgetLayouts(view);
+        const auto start = Clock::now();
+        view.select(target, target);
+        view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+    }
+    view.setHighlightsHtml(false);
+}
+
 // A field of /proc/self/status such as "VmRSS:", in kilobytes.
 double statusKilobytes(const char *field)
 {
@@ -436,6 +496,18 @@ BENCHMARK(BM_HighlightScrollPage)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HighlightJump)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightOpenScripted)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightFarJump)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tagwright

@@ -15,9 +15,9 @@ struct Hue {
 
 // Hues far enough apart to tell the parts apart at a glance.
 constexpr Hue kHues[] = {
-    {HtmlPart::Tag, 220},           {HtmlPart::AttributeName, 0},
-    {HtmlPart::AttributeValue, 130}, {HtmlPart::Entity, 290},
-    {HtmlPart::Doctype, 35},
+    {HtmlPart::Tag, 220},    {HtmlPart::AttributeName, 0}, {HtmlPart::AttributeValue, 130},
+    {HtmlPart::Entity, 290}, {HtmlPart::Doctype, 35},      {HtmlPart::Keyword, 255},
+    {HtmlPart::String, 95},  {HtmlPart::Number, 175},      {HtmlPart::RegularExpression, 325},
 };
 
 // How much of the text colour each hue takes: enough to follow a tinted text colour.
@@ -49,8 +49,7 @@ Rgb mix(Rgb from, Rgb to, double share)
     const auto channel = [share](std::uint8_t a, std::uint8_t b) {
         return channelOf((a + (b - a) * share) / 255.0);
     };
-    return {channel(from.red, to.red), channel(from.green, to.green),
-            channel(from.blue, to.blue)};
+    return {channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue)};
 }
 
 Rgb fromHsl(double hue, double saturation, double lightness)

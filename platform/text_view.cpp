@@ -224,6 +224,8 @@ void TextView::setHighlightsHtml(bool highlights)
         m_highlighter.setColours(palette().color(QPalette::Text), palette().color(QPalette::Base));
     // Colours change no row's width or height: the rows on screen stay where they are.
     m_layouts.setHighlighter(highlights ? &m_highlighter : nullptr);
+    if (!highlights)
+        m_highlighter.setDocument(nullptr, encoding());
     viewport()->update();
 }
 

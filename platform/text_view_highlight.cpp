@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <new>
 
 namespace tagwright {
 
@@ -163,11 +164,43 @@ void ColouredGlyphs::flush(QPainter &painter)
     m_batches.clear();
 }
 
+HtmlHighlighter::HtmlHighlighter()
+    : m_worker([this](HtmlLineStates::ScanResult result) {
+        QMetaObject::invokeMethod(
+            &m_receiver, [this, result = std::move(result)] { takeResult(result); },
+            Qt::QueuedConnection);
+    })
+{}
+
 void HtmlHighlighter::setDocument(const TextBuffer *buffer, TextEncoding encoding)
 {
     m_buffer = buffer;
     m_encoding = encoding;
     m_states.setBuffer(buffer);
+    scanInBackground();
+}
+
+void HtmlHighlighter::scanInBackground()
+{
+    if (m_jobOut)
+        return;
+    try {
+        std::optional<HtmlLineStates::ScanJob> job = m_states.nextJob();
+        if (!job)
+            return;
+        m_jobOut = true;
+        m_worker.post(std::move(*job));
+    } catch (const std::bad_alloc &) {
+        // No room for a copy: far jumps scan for themselves, as before.
+    }
+}
+
+void HtmlHighlighter::takeResult(const HtmlLineStates::ScanResult &result)
+{
+    m_jobOut = false;
+    m_states.takeResult(result);
+    if (!result.states.empty())
+        scanInBackground();
 }
 
 void HtmlHighlighter::setColours(const QColor &text, const QColor &background)
@@ -187,8 +220,7 @@ QColor HtmlHighlighter::colourOf(HtmlPart part) const
 
 HtmlScanState HtmlHighlighter::stateAt(const Paragraph &paragraph)
 {
-    return m_states.stateAt(paragraph.line,
-                            paragraph.start - m_buffer->lineStart(paragraph.line));
+    return m_states.stateAt(paragraph.line, paragraph.start - m_buffer->lineStart(paragraph.line));
 }
 
 bool HtmlHighlighter::isNear(const Paragraph &paragraph) const

@@ -3,11 +3,13 @@
 
 #include "core/highlight_colours.h"
 #include "core/html_line_states.h"
+#include "core/html_scan_worker.h"
 #include "core/text_encoding.h"
 
 #include <QColor>
 #include <QGlyphRun>
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QRawFont>
 #include <QRect>
@@ -26,9 +28,14 @@ struct Paragraph;
 
 // The colours of HTML's parts on the pieces a TextView lays out: each piece is scanned from
 // the state at its start, which the line states keep, so only the pieces drawn are scanned.
-// It reads the document and never writes to it.
+// It reads the document and never writes to it. Once a document is set, a worker thread
+// finds the states at the checkpoints from the top down, so that a far jump starts its scan
+// near the place it lands on; until it gets there, a picture is coloured from a scan of its
+// own, as without it.
 class HtmlHighlighter {
 public:
+    HtmlHighlighter();
+    // nullptr: follows no document, and stops the background scan.
     void setDocument(const TextBuffer *buffer, TextEncoding encoding);
     // Derives the parts' colours from the view's text and background colours.
     void setColours(const QColor &text, const QColor &background);
@@ -36,22 +43,31 @@ public:
     HtmlScanState stateAt(const Paragraph &paragraph);
     bool isNear(const Paragraph &paragraph) const;
     // The colours of the piece's parts, as ranges of its text.
-    QList<QTextLayout::FormatRange> formats(const Paragraph &paragraph,
-                                            HtmlScanState state) const;
+    QList<QTextLayout::FormatRange> formats(const Paragraph &paragraph, HtmlScanState state) const;
     // What an edit of line may change: the states after the place given (see HtmlLineStates).
     void forgetAfter(std::size_t line, std::size_t within, bool sameLines)
     {
         m_states.forgetAfter(line, within, sameLines);
+        scanInBackground();
     }
 
     const HtmlLineStates &states() const { return m_states; }
     QColor colourOf(HtmlPart part) const;
 
 private:
+    // Hands the worker the next job, unless it has one out.
+    void scanInBackground();
+    void takeResult(const HtmlLineStates::ScanResult &result);
+
     const TextBuffer *m_buffer = nullptr;
     TextEncoding m_encoding = TextEncoding::Utf8;
     HtmlLineStates m_states;
     std::array<QTextCharFormat, kHtmlPartCount> m_formats;
+    // What the worker's results are delivered through, on the GUI thread; the worker is
+    // destroyed (and joined) first, so nothing is delivered to a highlighter that is gone.
+    QObject m_receiver;
+    bool m_jobOut = false;
+    HtmlScanWorker m_worker;
 };
 
 // The glyphs of coloured pieces, gathered by font and colour so that each such set is drawn

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tagwright {
 
@@ -59,9 +62,9 @@ TEST(HtmlLineStates, GivesTheStateOfAScanFromTheStartWhereverItIsAsked)
     states.setBuffer(&buffer);
     // Far jumps, back and forth, runs of lines down and up, places within lines.
     const std::pair<std::size_t, std::size_t> asked[] = {
-        {900, 0}, {3, 0},   {4, 0},   {5, 0},    {6, 0},     {70, 0},     {69, 0},
+        {900, 0}, {3, 0},   {4, 0},   {5, 0},      {6, 0},       {70, 0},     {69, 0},
         {68, 0},  {130, 0}, {334, 0}, {334, 4096}, {334, 12000}, {334, 8192}, {335, 0},
-        {334, 5}, {999, 0}, {998, 0}, {500, 0},  {0, 0},     {1, 3},      {640, 0},
+        {334, 5}, {999, 0}, {998, 0}, {500, 0},    {0, 0},       {1, 3},      {640, 0},
     };
     for (const auto &[line, within] : asked) {
         EXPECT_EQ(states.stateAt(line, within),
@@ -151,8 +154,7 @@ TEST(HtmlLineStates, AFarJumpScansOnceAndNeverAgain)
     states.stateAt(980);
     states.stateAt(990);
     const std::size_t lineBytes = buffer.size() / kLines + 1;
-    EXPECT_LE(states.scannedBytes() - afterFirstJump,
-              HtmlLineStates::kCheckpointLines * lineBytes);
+    EXPECT_LE(states.scannedBytes() - afterFirstJump, HtmlLineStates::kCheckpointLines * lineBytes);
 }
 
 // Scrolling back up a long line, piece by piece, after a jump into its middle.
@@ -173,6 +175,105 @@ TEST(HtmlLineStates, PlacesBeforeAFarOneInALongLineAreNearAKnownState)
     EXPECT_LE(states.scannedBytes() - afterJump, 24u * 64 * 1024);
 }
 
+// A page of a few megabytes for the background scan: style sheets, scripts and markup, one
+// line far longer than the places kept within it, and a comment and a template string that
+// run over many lines.
+std::string scriptedPage()
+{
+    std::string text;
+    for (std::size_t block = 0; text.size() < 3 * 1024 * 1024; ++block) {
+        text += "<STYLE>\n@media print {\n  p.a { color: red; /* a\n comment */ }\n}\n</STYLE>\n";
+        text += "<script>\nvar s = `a\n${b + 1}\n`; if (x) return /a\\//g; // c\n</SCRIPT>\n";
+        text += "<P STYLE=\"margin: 0\" onclick='f(\"x\")'>text " + std::to_string(block) +
+                "</P>\n<!-- open\n";
+        if (block == 20)
+            text += "<script>'" + std::string(200000, 'x') + "</script>\n";
+        text += "-->\n";
+    }
+    return text;
+}
+
+// Runs the background jobs there are, as the worker thread would, one after another.
+void scanInBackground(HtmlLineStates &states)
+{
+    while (const std::optional<HtmlLineStates::ScanJob> job = states.nextJob())
+        states.takeResult(HtmlLineStates::runJob(*job));
+    EXPECT_TRUE(states.isScannedThrough());
+}
+
+// Every place the background scan keeps holds the state of a scan from the start: asked for
+// from the farthest back, each is answered without a byte scanned.
+void expectKeptStatesAsFromTheStart(HtmlLineStates &states, const TextBuffer &buffer)
+{
+    std::vector<HtmlLineStates::Place> places;
+    for (std::size_t line = 0; line < buffer.lineCount(); line += HtmlLineStates::kCheckpointLines)
+        places.emplace_back(line, 0);
+    for (std::size_t line = 0; line < buffer.lineCount(); ++line) {
+        for (std::size_t within = 65536; within < buffer.lineLength(line); within += 65536)
+            places.emplace_back(line, within);
+    }
+    std::sort(places.begin(), places.end());
+    std::vector<HtmlScanState> expected;
+    HtmlScanState state;
+    std::size_t offset = 0;
+    for (const auto &[line, within] : places) {
+        const std::size_t to = buffer.lineStart(line) + within;
+        state = scanHtml(buffer.bytes(offset, to - offset), state);
+        offset = to;
+        expected.push_back(state);
+    }
+    for (std::size_t index = places.size(); index-- > 0;) {
+        const auto [line, within] = places[index];
+        const std::size_t scanned = states.scannedBytes();
+        ASSERT_EQ(states.stateAt(line, within), expected[index])
+            << "line " << line << ", " << within << " bytes in";
+        EXPECT_EQ(states.scannedBytes(), scanned) << "line " << line << ", " << within;
+    }
+}
+
+TEST(HtmlLineStates, TheBackgroundScanKeepsTheStatesOfAScanFromTheStart)
+{
+    const TextBuffer buffer(scriptedPage());
+    HtmlLineStates states;
+    states.setBuffer(&buffer);
+    scanInBackground(states);
+    expectKeptStatesAsFromTheStart(states, buffer);
+    // And the far end is near a known state now.
+    EXPECT_TRUE(states.isNear(buffer.lineCount() - 1));
+}
+
+// The first checkpoint from `from` on whose line starts in text: a "<!--" put at the end of
+// the line before turns its state into a comment's.
+std::size_t checkpointInText(const TextBuffer &buffer, std::size_t from)
+{
+    for (std::size_t line = from; line < buffer.lineCount();
+         line += HtmlLineStates::kCheckpointLines) {
+        if (fromTheStart(buffer, buffer.lineStart(line)).context == HtmlContext::Text)
+            return line;
+    }
+    ADD_FAILURE() << "no checkpoint in text from line " << from;
+    return from;
+}
+
+// Edits that change the state at a checkpoint, one made while a job over it is out and one
+// after the scan is through: the stale job is not believed, and the scan goes on from before
+// the edit.
+TEST(HtmlLineStates, AnEditMakesTheBackgroundScanGoOnFromBeforeIt)
+{
+    TextBuffer buffer(scriptedPage());
+    HtmlLineStates states;
+    states.setBuffer(&buffer);
+    const std::optional<HtmlLineStates::ScanJob> out = states.nextJob();
+    ASSERT_TRUE(out);
+    for (const std::size_t from : {std::size_t{128}, buffer.lineCount() / 2}) {
+        const std::size_t line = checkpointInText(buffer, from) - 1;
+        buffer.replace(buffer.lineStart(line) + buffer.lineLength(line), 0, "<!--");
+        states.forgetAfter(line, buffer.lineLength(line) - 4);
+        states.takeResult(HtmlLineStates::runJob(*out));
+        scanInBackground(states);
+        expectKeptStatesAsFromTheStart(states, buffer);
+    }
+}
 } // namespace
 
 } // namespace tagwright

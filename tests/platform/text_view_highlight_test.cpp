@@ -68,8 +68,8 @@ TEST_F(TextViewHighlightTest, ColoursEachPartAndRecoloursTheLinesAnEditReaches)
         std::size_t column;
         HtmlPart part;
     } columns[] = {
-        {0, HtmlPart::Tag},     {3, HtmlPart::AttributeName}, {9, HtmlPart::AttributeValue},
-        {13, HtmlPart::Text},   {18, HtmlPart::Entity},        {28, HtmlPart::Tag},
+        {0, HtmlPart::Tag},   {3, HtmlPart::AttributeName}, {9, HtmlPart::AttributeValue},
+        {13, HtmlPart::Text}, {18, HtmlPart::Entity},       {28, HtmlPart::Tag},
     };
     for (const auto &[column, part] : columns) {
         const QColor expected =
@@ -180,6 +180,73 @@ TEST_F(TextViewHighlightTest, AnEditBelowScansNothingAboveAgain)
     EXPECT_EQ(view.colourAt(at(kLines - 1, 0)), colourOf(HtmlPart::Comment));
 }
 
+// Style sheets, scripts and the attributes that hold them, in the colours of their parts.
+TEST_F(TextViewHighlightTest, ColoursStyleSheetsAndScripts)
+{
+    const std::string text = "<STYLE>\r\n@media print { p.note { color: red } }\r\n"
+                             "/* gone */</STYLE>\r\n"
+                             "<script>var s = `a ${1}`; if (/x/.test(s)) f('b')</script>\r\n"
+                             "<A onclick=\"return false\" style=\"margin: 0\">x</A>\r\n";
+    view.setBuffer(std::make_unique<TextBuffer>(text), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    paint();
+    const struct {
+        std::string_view what;
+        HtmlPart part;
+    } cases[] = {
+        {"@media", HtmlPart::Doctype},
+        {"p.note", HtmlPart::Tag},
+        {"color", HtmlPart::AttributeName},
+        {"red", HtmlPart::AttributeValue},
+        {"gone", HtmlPart::Comment},
+        {"var", HtmlPart::Keyword},
+        {"`a", HtmlPart::String},
+        {"1}", HtmlPart::Number},
+        {"/x/", HtmlPart::RegularExpression},
+        {"'b'", HtmlPart::String},
+        {"return", HtmlPart::Keyword},
+        {"margin", HtmlPart::AttributeName},
+        {"s))", HtmlPart::Text},
+    };
+    for (const auto &row : cases) {
+        const std::size_t offset = text.find(row.what);
+        ASSERT_NE(offset, std::string::npos) << row.what;
+        EXPECT_EQ(view.colourAt(offset), row.part == HtmlPart::Text
+                                             ? view.palette().color(QPalette::Text)
+                                             : colourOf(row.part))
+            << row.what;
+    }
+}
+
+// Once the worker has found the checkpoints, a jump to the end scans less than the
+// checkpoints' distance, where before it scanned the whole page; an edit at the top makes
+// the worker find them again, and the end still shows the colours the edit gave it.
+TEST_F(TextViewHighlightTest, AFarJumpAfterTheBackgroundScanStartsNearWhereItLands)
+{
+    std::string text;
+    while (text.size() < 4 * 1024 * 1024)
+        text += "<script>if (a) b = 'c' // d\r\n</script><P CLASS=\"x\">e</P>\r\n";
+    text += "<B>end</B>";
+    view.setBuffer(std::make_unique<TextBuffer>(text), TextEncoding::Utf8);
+    view.setHighlightsHtml(true);
+    paint();
+    QTRY_VERIFY_WITH_TIMEOUT(view.highlighter().states().isScannedThrough(), 20000);
+    const std::size_t scanned = view.highlighter().states().scannedBytes();
+    view.select(text.size(), text.size());
+    paint();
+    EXPECT_LT(view.highlighter().states().scannedBytes() - scanned, 64 * 40);
+    EXPECT_EQ(view.colourAt(text.size() - 2), colourOf(HtmlPart::Tag));
+
+    view.select(0, 0);
+    view.replaceSelection("<!--");
+    QTRY_VERIFY_WITH_TIMEOUT(view.highlighter().states().isScannedThrough(), 20000);
+    const std::size_t before = view.highlighter().states().scannedBytes();
+    view.select(text.size() + 4, text.size() + 4);
+    paint();
+    EXPECT_LT(view.highlighter().states().scannedBytes() - before, 64 * 40);
+    EXPECT_EQ(view.colourAt(text.size() + 2), colourOf(HtmlPart::Comment));
+}
+
 // A line laid out in several pieces takes its state from piece to piece.
 TEST_F(TextViewHighlightTest, APieceOfALongLineTakesTheStateTheOnesBeforeItLeft)
 {
@@ -244,8 +311,8 @@ TEST_F(TextViewHighlightTest, RepaintingALongLineScansNothingAgain)
 
 // The pixels drawn in about the colour given between the caret's places before and after the
 // character at offset: its own cell, however wide the font draws it.
-int pixelsOfCharacterNear(TextView &view, const QImage &drawn, std::size_t offset,
-                          std::size_t next, const QColor &colour)
+int pixelsOfCharacterNear(TextView &view, const QImage &drawn, std::size_t offset, std::size_t next,
+                          const QColor &colour)
 {
     const qreal ratio = drawn.devicePixelRatio();
     const QRect before = view.rectAt(offset);
@@ -325,7 +392,8 @@ TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
     QInputMethodEvent composing(QStringLiteral("ab"), {});
     QApplication::sendEvent(&view, &composing);
     paint();
-    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()), "<A HREF=\"\">x</A>");
+    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()),
+              "<A HREF=\"\">x</A>");
     // At the caret stands the composed text, in the value's colour; the ">" after it.
     EXPECT_EQ(view.colourAt(9), colourOf(HtmlPart::AttributeValue));
     EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::Tag));
@@ -333,7 +401,8 @@ TEST_F(TextViewHighlightTest, TextBeingComposedIsColouredAndWritesNothing)
     commit.setCommitString(QStringLiteral("ab"));
     QApplication::sendEvent(&view, &commit);
     paint();
-    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()), "<A HREF=\"ab\">x</A>");
+    EXPECT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()),
+              "<A HREF=\"ab\">x</A>");
     EXPECT_EQ(view.colourAt(10), colourOf(HtmlPart::AttributeValue));
     EXPECT_EQ(view.colourAt(12), colourOf(HtmlPart::Tag));
     EXPECT_EQ(view.colourAt(13), view.palette().color(QPalette::Text));
