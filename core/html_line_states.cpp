@@ -89,16 +89,16 @@ HtmlScanState HtmlLineStates::scanToLine(Place known, HtmlScanState state, std::
 {
     auto [current, within] = known;
     if (within > 0) {
-        state = scan(m_buffer->lineStart(current) + within, m_buffer->lineStart(current + 1),
-                     state);
+        state =
+            scan(m_buffer->lineStart(current) + within, m_buffer->lineStart(current + 1), state);
         ++current;
         m_run.clear();
     }
     const bool extendsRun = !m_run.empty() && m_runLine + m_run.size() == current + 1;
     // Far away: from checkpoint to checkpoint in large pieces, keeping each.
     if (line - current > kCheckpointLines) {
-        for (std::size_t next = (current / kCheckpointLines + 1) * kCheckpointLines;
-             next <= line; next += kCheckpointLines) {
+        for (std::size_t next = (current / kCheckpointLines + 1) * kCheckpointLines; next <= line;
+             next += kCheckpointLines) {
             state = scan(m_buffer->lineStart(current), m_buffer->lineStart(next), state);
             current = next;
             m_known.insert_or_assign(Place{current, 0}, state);

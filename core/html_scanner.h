@@ -25,9 +25,9 @@ inline constexpr std::size_t kHtmlPartCount = 7;
 // as scanned whole: what lets a view scan only the lines it shows.
 enum class HtmlContext : std::uint8_t {
     Text,
-    LessThan,    // after "<" or "</": the next byte tells whether a tag opens
+    LessThan, // after "<" or "</": the next byte tells whether a tag opens
     TagName,
-    InTag,       // between the attributes
+    InTag, // between the attributes
     AttributeName,
     AfterAttributeName,
     BeforeValue, // after "="
