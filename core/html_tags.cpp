@@ -232,6 +232,14 @@ bool isBracket(char c)
 
 } // namespace
 
+bool mayBeInTag(const TextBuffer &buffer, std::size_t offset)
+{
+    const std::size_t from = offset > kTagReach ? offset - kTagReach : 0;
+    const std::string before = buffer.bytes(from, offset - from);
+    const std::size_t last = before.find_last_of("<>");
+    return last != std::string::npos && before[last] == '<';
+}
+
 MarkupContext markupContextAt(const TextBuffer &buffer, std::size_t offset)
 {
     const Window window(buffer, windowStart(offset), offset);
@@ -273,14 +281,10 @@ std::optional<MarkupRange> partnerAt(const TextBuffer &buffer, std::size_t caret
     const std::size_t size = buffer.size();
     caret = std::min(caret, size);
     // Most caret moves end here, having read a few bytes.
-    const std::size_t reachFrom = caret > kTagReach ? caret - kTagReach : 0;
-    const std::string near = buffer.bytes(reachFrom, caret + 1 - reachFrom);
-    const std::string_view before = std::string_view(near).substr(0, caret - reachFrom);
-    const char atCaret = caret < size ? near.back() : '\0';
-    const std::size_t lastOpen = before.find_last_of("<>");
-    const bool inTag =
-        atCaret == '<' || (lastOpen != std::string_view::npos && before[lastOpen] == '<');
-    const bool atBracket = isBracket(atCaret) || (!before.empty() && isBracket(before.back()));
+    const char atCaret = caret < size ? buffer.bytes(caret, 1).front() : '\0';
+    const char beforeCaret = caret > 0 ? buffer.bytes(caret - 1, 1).front() : '\0';
+    const bool inTag = atCaret == '<' || mayBeInTag(buffer, caret);
+    const bool atBracket = isBracket(atCaret) || isBracket(beforeCaret);
     if (!inTag && !atBracket)
         return std::nullopt;
 

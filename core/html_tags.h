@@ -36,6 +36,10 @@ struct MarkupContext {
     std::size_t tagStart = 0; // its "<", for a place in a tag
 };
 
+// False when `offset` is surely outside every tag: a ">", or nothing, comes after the last
+// "<" before it, looking back a few kilobytes. Cheap enough for every key.
+bool mayBeInTag(const TextBuffer &buffer, std::size_t offset);
+
 // Where `offset` stands, read from at most kTagWindow bytes before it.
 MarkupContext markupContextAt(const TextBuffer &buffer, std::size_t offset);
 
