@@ -90,6 +90,14 @@ END {
     versus("Highlighting on: first jump to line 300,000 of 20 MB", "BM_HighlightJump/1",
            "BM_HighlightJump/0", "off", 0)
     versus("Highlighting on: that jump again", "BM_HighlightJump/2", "BM_HighlightJump/0", "off", 0)
+    k = "BM_TypingHelpKey/"
+    versus("Typing help on: a typed key, 100 MB", k "Lines/100/1", k "Lines/100/0", "off", 1.2)
+    versus("Typing help on: a typed key, 5 MB single line", k "SingleLine/5/1",
+           k "SingleLine/5/0", "off", 1.2)
+    under("Typing help: \"<\" to the list of names shown, 100 MB", "BM_CompletionShown/100", 16)
+    under("Matching tag at the end of 100 MB", "BM_MatchTag/100/1", 2)
+    versus("Matching tag: end against start of 100 MB", "BM_MatchTag/100/1", "BM_MatchTag/100/0",
+           "start", 0)
     versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
            "BM_CoreMarkupCommand/1", "1 MB", 0)
     k = "BM_JournalKeystroke/"
