@@ -364,6 +364,7 @@ void Program::registerHandlers()
         {Command::FindPrevious, [this] { m_search.findPrevious(); }},
         {Command::Replace, [this] { m_search.replace(); }},
         {Command::GoToLine, [this] { m_search.goToLine(); }},
+        {Command::GoToMatchingTag, [this] { m_mainWindow.editor().goToMatch(); }},
         {Command::Template, [this] { m_files.defaultTemplate(); }},
         {Command::Embedding, [this, target] { m_embedding.run(target); }},
         {Command::Form, [this] { m_formDialog.show(); }},

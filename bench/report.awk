@@ -96,6 +96,14 @@ END {
            "BM_HighlightFarJump/0/0", "off", 1.5)
     versus("Highlighting on: Go to Line to the middle of 100 MB", "BM_HighlightFarJump/1/1",
            "BM_HighlightFarJump/1/0", "off", 1.5)
+    k = "BM_TypingHelpKey/"
+    versus("Typing help on: a typed key, 100 MB", k "Lines/100/1", k "Lines/100/0", "off", 1.2)
+    versus("Typing help on: a typed key, 5 MB single line", k "SingleLine/5/1",
+           k "SingleLine/5/0", "off", 1.2)
+    under("Typing help: \"<\" to the list of names shown, 100 MB", "BM_CompletionShown/100", 16)
+    under("Matching tag at the end of 100 MB", "BM_MatchTag/100/1", 2)
+    versus("Matching tag: end against start of 100 MB", "BM_MatchTag/100/1", "BM_MatchTag/100/0",
+           "start", 0)
     versus("Core only: Bold in the in-memory area, 100 MB", "BM_CoreMarkupCommand/100",
            "BM_CoreMarkupCommand/1", "1 MB", 0)
     k = "BM_JournalKeystroke/"

@@ -509,6 +509,84 @@ BENCHMARK(BM_HighlightFarJump)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The typing help all on (range 1) or all off (0), for the cases that compare the two.
+void setTypingHelp(bool on)
+{
+    theEditor->view.setClosesTags(on);
+    theEditor->view.setInsertsEndTags(on);
+    theEditor->view.setCompletesNames(on);
+}
+
+// A letter typed in the middle with the typing help on or off: what every other key costs.
+void BM_TypingHelpKey(benchmark::State &state, Shape shape)
+{
+    setTypingHelp(state.range(1) != 0);
+    BM_TypedKey(state, shape);
+    setTypingHelp(false);
+}
+
+// "<" typed in the middle of 100 MB, to the list of names shown and painted.
+void BM_CompletionShown(benchmark::State &state)
+{
+    theEditor->hold(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    setTypingHelp(true);
+    TextView &view = theEditor->view;
+    QWidget *list = view.findChild<QWidget *>(QStringLiteral("lstCompletion"));
+    for (auto _ : state) {
+        theEditor->selectMiddle();
+        view.select(view.caret(), view.caret());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Less, Qt::NoModifier, QStringLiteral("<"));
+        const auto start = Clock::now();
+        QApplication::sendEvent(&view, &press);
+        list->repaint();
+        view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        if (!list->isVisible())
+            state.SkipWithError("no list shown");
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&view, &escape);
+        view.undo();
+    }
+    setTypingHelp(false);
+}
+
+// The caret put into a tag near the start (0) or the end (1) of 100 MB, its partner found and
+// the screen painted with it marked.
+void BM_MatchTag(benchmark::State &state)
+{
+    theEditor->hold(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    TextView &view = theEditor->view;
+    const TextBuffer &buffer = view.document().buffer();
+    const std::size_t near = state.range(1) != 0 ? buffer.size() - 4096 : 4096;
+    const std::size_t tag = buffer.bytes(near, 4096).find('<') + near + 1;
+    for (auto _ : state) {
+        view.select(near, near);
+        view.viewport()->repaint();
+        const auto start = Clock::now();
+        view.select(tag, tag);
+        benchmark::DoNotOptimize(view.matchedRange());
+        view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+    }
+}
+
+BENCHMARK_CAPTURE(BM_TypingHelpKey, Lines, Shape::Lines)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypingHelpKey, SingleLine, Shape::SingleLine)
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompletionShown)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchTag)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace tagwright
 

@@ -81,6 +81,10 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::PreviewInBrowser, Tool, "PreviewInBrowser"},
     {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
     {Command::About, Help, "About"},
+    {Command::CloseTags, ViewToggle, "CloseTags"},
+    {Command::InsertEndTags, ViewToggle, "InsertEndTags"},
+    {Command::CompleteNames, ViewToggle, "CompleteNames"},
+    {Command::GoToMatchingTag, Search, "GoToMatchingTag"},
 }};
 
 constexpr bool rowsFollowTheEnum()

@@ -91,6 +91,11 @@ enum class Command {
     // Help
     KeyboardShortcuts,
     About,
+    // The typing help: the Edit menu's check items and Search > Go to Matching Tag
+    CloseTags,
+    InsertEndTags,
+    CompleteNames,
+    GoToMatchingTag,
     Count
 };
 

@@ -12,6 +12,11 @@ constexpr ViewSettingRow kRows[] = {
      &ViewSurface::setStatusBarShown},
     {&ViewSettings::highlightHtml, "view/highlightHtml", Command::HighlightHtml,
      &ViewSurface::setHighlightsHtml},
+    {&ViewSettings::closeTags, "edit/closeTags", Command::CloseTags, &ViewSurface::setClosesTags},
+    {&ViewSettings::insertEndTags, "edit/insertEndTags", Command::InsertEndTags,
+     &ViewSurface::setInsertsEndTags},
+    {&ViewSettings::completeNames, "edit/completeNames", Command::CompleteNames,
+     &ViewSurface::setCompletesNames},
 };
 
 } // namespace

@@ -8,15 +8,19 @@
 
 namespace tagwright {
 
-// The View menu's choices: all off at the first start.
+// The View menu's choices, all off at the first start, and the Edit menu's typing help.
 struct ViewSettings {
     bool lineNumbers = false;
     bool statusBar = false;
     bool highlightHtml = false;
+    bool closeTags = true;
+    // Off at first: what is typed stays exactly what was typed unless the user asks.
+    bool insertEndTags = false;
+    bool completeNames = true;
     bool operator==(const ViewSettings &) const = default;
 };
 
-// What shows the View menu's choices: the main window.
+// What shows the View menu's choices and keeps the typing help's: the main window.
 class ViewSurface {
 public:
     ViewSurface() = default;
@@ -27,6 +31,9 @@ public:
     virtual void setLineNumbersShown(bool shown) = 0;
     virtual void setStatusBarShown(bool shown) = 0;
     virtual void setHighlightsHtml(bool highlights) = 0;
+    virtual void setClosesTags(bool closes) = 0;
+    virtual void setInsertsEndTags(bool inserts) = 0;
+    virtual void setCompletesNames(bool completes) = 0;
 };
 
 // One View choice: where it is kept, its key in the settings, the check item that turns it

@@ -306,6 +306,21 @@ void MainWindow::setHighlightsHtml(bool highlights)
     m_editor->setHighlightsHtml(highlights);
 }
 
+void MainWindow::setClosesTags(bool closes)
+{
+    m_editor->setClosesTags(closes);
+}
+
+void MainWindow::setInsertsEndTags(bool inserts)
+{
+    m_editor->setInsertsEndTags(inserts);
+}
+
+void MainWindow::setCompletesNames(bool completes)
+{
+    m_editor->setCompletesNames(completes);
+}
+
 void MainWindow::followSizeAndState()
 {
     fitClient();

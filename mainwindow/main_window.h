@@ -66,6 +66,9 @@ public:
     void setStatusBarShown(bool shown) override;
     void setLineNumbersShown(bool shown) override;
     void setHighlightsHtml(bool highlights) override;
+    void setClosesTags(bool closes) override;
+    void setInsertsEndTags(bool inserts) override;
+    void setCompletesNames(bool completes) override;
     DocumentStatusBar &documentStatusBar() { return *m_statusBar; }
 
 signals:

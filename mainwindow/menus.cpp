@@ -52,6 +52,13 @@ constexpr MenuRow kRows[] = {
      "mnuEdit"},
     {Item, "mnuSelectAll", QT_TRANSLATE_NOOP("Tagwright", "Select &All"), "Ctrl+A",
      Command::SelectAll, "mnuEdit"},
+    {Separator, "mnuSepTyping", "", "", {}, "mnuEdit"},
+    {CheckItem, "mnuCloseTags", QT_TRANSLATE_NOOP("Tagwright", "C&lose Tags"), "",
+     Command::CloseTags, "mnuEdit"},
+    {CheckItem, "mnuInsertEndTags", QT_TRANSLATE_NOOP("Tagwright", "Insert &End Tags"), "",
+     Command::InsertEndTags, "mnuEdit"},
+    {CheckItem, "mnuCompleteNames", QT_TRANSLATE_NOOP("Tagwright", "Complete &Names"), "",
+     Command::CompleteNames, "mnuEdit"},
 
     {Menu, "mnuSearch", QT_TRANSLATE_NOOP("Tagwright", "&Search"), "", {}, ""},
     {Item, "mnuFind", QT_TRANSLATE_NOOP("Tagwright", "&Find..."), "Ctrl+Shift+F", Command::Find,
@@ -65,6 +72,8 @@ constexpr MenuRow kRows[] = {
     {Separator, "mnuSepSearch", "", "", {}, "mnuSearch"},
     {Item, "mnuGoToLine", QT_TRANSLATE_NOOP("Tagwright", "&Go to Line..."), "Ctrl+G",
      Command::GoToLine, "mnuSearch"},
+    {Item, "mnuGoToMatchingTag", QT_TRANSLATE_NOOP("Tagwright", "Go to &Matching Tag"), "Ctrl+M",
+     Command::GoToMatchingTag, "mnuSearch"},
 
     {Menu, "mnuFormatting", QT_TRANSLATE_NOOP("Tagwright", "Form&atting"), "", {}, ""},
     {Item, "mnuTemplate", QT_TRANSLATE_NOOP("Tagwright", "&Default Template"), "",

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_view.h"
 
+#include "platform/completion_list.h"
+
 #include "platform/text_view_accessible.h"
 #include "platform/text_view_gutter.h"
 
@@ -37,6 +39,7 @@ std::string_view viewOf(const QByteArray &bytes)
 TextView::TextView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_gutter(new Gutter(*this))
+    , m_completion(new CompletionList(this))
 {
     installTextViewAccessibility();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -89,6 +92,9 @@ void TextView::adopt()
     m_layouts.setDocument(&buffer(), encoding());
     m_lineCount = buffer().lineCount();
     m_knownCharacter = {};
+    ++m_changeCount;
+    if (m_completion)
+        hideCompletion();
     // A composition under way belonged to the text that went.
     if (!m_preedit.text.isEmpty())
         QGuiApplication::inputMethod()->reset();
@@ -152,6 +158,7 @@ void TextView::onReencoded(const DocumentChange &change)
 
 void TextView::onChange(const DocumentChange &documentChange)
 {
+    ++m_changeCount;
     if (documentChange.reencoded) {
         onReencoded(documentChange);
         updateGutter();
@@ -714,6 +721,8 @@ void TextView::paint(QPaintEvent *event)
                 painter.setPen(palette().color(QPalette::Text));
             }
         }
+        // Over the text: a coloured piece's picture covers what is beneath.
+        markMatch(painter, paragraph, origin);
         // A selected line break shows as a space's width of selection after the line.
         if (breakSelected) {
             const QTextLine last = paragraph.layout.lineAt(paragraph.rows() - 1);
@@ -756,6 +765,7 @@ void TextView::focusInEvent(QFocusEvent *event)
 void TextView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    hideCompletion();
     m_blinkTimer.stop();
     viewport()->update();
 }
@@ -1094,6 +1104,7 @@ void TextView::typeText(const QString &text)
             to = std::min(moved(from, true, Unit::Character), contentEnd);
     }
     edit(from, to, *bytes, true);
+    helpAfterTyping(*bytes);
 }
 
 void TextView::undo()

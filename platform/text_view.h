@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/html_tags.h"
 #include "core/text_buffer.h"
 #include "core/text_document.h"
 #include "core/text_encoding.h"
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +29,8 @@ class QMenu;
 class QPainter;
 
 namespace tagwright {
+
+class CompletionList;
 
 // The editing area's widget: shows a TextDocument's bytes in one font and one pair of
 // colours, wrapping lines at its width, and edits them only through the document, so every
@@ -118,6 +122,20 @@ public:
     // The colour the character at offset is drawn in, the selection aside.
     QColor colourAt(std::size_t offset);
     const HtmlHighlighter &highlighter() const { return m_highlighter; }
+
+    // Typing help for hand-written HTML, each kind off until turned on: "</" closes the
+    // element left open; the ">" of a start tag puts its end tag after the caret; "<", "&"
+    // and a space in a start tag offer names to complete. What they add is an undo step of
+    // its own, after the step of what was typed (platform/text_view_typing.cpp).
+    void setClosesTags(bool closes) { m_closesTags = closes; }
+    void setInsertsEndTags(bool inserts) { m_insertsEndTags = inserts; }
+    void setCompletesNames(bool completes);
+    // The names offered while one is typed; hidden when none are.
+    CompletionList &completionList() const { return *m_completion; }
+    // The partner of the tag or script bracket at the caret, which is marked on screen.
+    std::optional<MarkupRange> matchedRange() const;
+    // Puts the caret at the start of that partner; false when there is none.
+    bool goToMatch();
 
     // The text of a range, as UTF-16, and offsets as counts of UTF-16 characters before
     // them: for accessibility. Linear in the distance from the offset asked last.
@@ -242,6 +260,17 @@ private:
     bool handleDeletion(QKeyEvent *event);
     bool handleEditingKey(QKeyEvent *event);
     void typeText(const QString &text);
+    // Typing help (platform/text_view_typing.cpp): after a character typed before the caret,
+    // after each key while names are offered, the keys the list takes, and its mark.
+    void helpAfterTyping(std::string_view typed);
+    void followCompletion();
+    bool takeCompletionKey(QKeyEvent *event);
+    void acceptCompletion();
+    void hideCompletion();
+    // Puts text at offset as an undo step of its own, the caret after it or before it.
+    void addTypingHelp(std::size_t offset, std::string_view text, std::size_t caret);
+    void offerCompletion(char typed, std::size_t caret);
+    void markMatch(QPainter &painter, const Paragraph &paragraph, QPointF origin) const;
     void insertFromMimeData(const QMimeData *source);
     void restartBlinking();
     void moveSelectionTo(std::size_t target);
@@ -297,6 +326,19 @@ private:
 
     Preedit m_preedit;
     int m_preeditCursor = 0;
+
+    bool m_closesTags = false;
+    bool m_insertsEndTags = false;
+    bool m_completesNames = false;
+    CompletionList *m_completion = nullptr;
+    // Counts the document's changes, so that the partner found is known to be stale.
+    std::size_t m_changeCount = 0;
+    struct Match {
+        std::size_t caret = 0;
+        std::size_t changeCount = 0;
+        std::optional<MarkupRange> partner;
+    };
+    mutable std::optional<Match> m_match;
 };
 
 } // namespace tagwright

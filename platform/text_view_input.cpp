@@ -10,6 +10,7 @@
 
 #include "core/out_of_memory.h"
 
+#include "platform/completion_list.h"
 #include "platform/path_names.h"
 #include "platform/window_shortcuts.h"
 
@@ -146,7 +147,9 @@ bool TextView::event(QEvent *event)
         const bool plainTyping =
             isTyping(key) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const bool ours = caretKeyOf(key) || isBackspace(key) || plainTyping ||
+        // Escape closes the names offered before anything else hears it.
+        const bool closesList = key->key() == Qt::Key_Escape && completionList().isVisible();
+        const bool ours = caretKeyOf(key) || isBackspace(key) || plainTyping || closesList ||
                           key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
                           key->matches(QKeySequence::SelectAll) ||
                           std::any_of(std::begin(kDeletionKeys), std::end(kDeletionKeys),
@@ -163,7 +166,12 @@ bool TextView::event(QEvent *event)
 // thrown back into Qt. The edits they make leave the text as it was when they fail.
 void TextView::keyPressEvent(QKeyEvent *event)
 {
-    survivingOutOfMemory([this, event] { pressKey(event); });
+    survivingOutOfMemory([this, event] {
+        if (takeCompletionKey(event))
+            return;
+        pressKey(event);
+        followCompletion();
+    });
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
@@ -368,6 +376,7 @@ void TextView::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton)
         return;
+    hideCompletion();
     const std::size_t at = offsetAt(point);
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     m_desiredX = -1;

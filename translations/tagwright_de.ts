@@ -1233,6 +1233,22 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>There is not enough memory to check this page. The text is as it was.</source>
         <translation>Der Speicher reicht nicht aus, um diese Seite zu prüfen. Der Text ist, wie er war.</translation>
     </message>
+    <message>
+        <source>C&amp;lose Tags</source>
+        <translation>&amp;Tags schließen</translation>
+    </message>
+    <message>
+        <source>Insert &amp;End Tags</source>
+        <translation>E&amp;nd-Tags einfügen</translation>
+    </message>
+    <message>
+        <source>Complete &amp;Names</source>
+        <translation>Namen &amp;vervollständigen</translation>
+    </message>
+    <message>
+        <source>Go to &amp;Matching Tag</source>
+        <translation>Gehe zum &amp;passenden Tag</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

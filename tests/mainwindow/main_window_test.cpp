@@ -155,7 +155,8 @@ TEST_F(MainWindowTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     }
     EXPECT_EQ(search,
               QStringList({"&Find... Ctrl+Shift+F", "Find &Next F3", "Find &Previous Shift+F3",
-                           "&Replace... Ctrl+H", "-", "&Go to Line... Ctrl+G"}));
+                           "&Replace... Ctrl+H", "-", "&Go to Line... Ctrl+G",
+                           "Go to &Matching Tag Ctrl+M"}));
 
     QStringList windowItems;
     for (QAction *item : window.windowMenu().actions())
