@@ -87,6 +87,11 @@ END {
     versus("Highlighting on: Bold + repaint, 5 MB single line", h "SingleLine/5/1",
            h "SingleLine/5/0", "off", 1.2)
     under("Highlighting on: scroll one page, 20 MB", "BM_HighlightScrollPage/20/1", 16)
+    m = "BM_SearchMarksScrollPage/100/"
+    versus("Search marks: scroll one page, 100 MB, 100,000 matches", m "1", m "0", "none", 0)
+    under("Search marks: that scroll", m "1", 16)
+    versus("Search marks of a regular expression: that scroll", m "2", m "0", "none", 0)
+    under("Search marks of a regular expression: that scroll", m "2", 16)
     versus("Highlighting on: first jump to line 300,000 of 20 MB", "BM_HighlightJump/1",
            "BM_HighlightJump/0", "off", 0)
     versus("Highlighting on: that jump again", "BM_HighlightJump/2", "BM_HighlightJump/0", "off", 0)

@@ -34,7 +34,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Shape { Lines, SingleLine, EmptyLines, Scripted };
+enum class Shape { Lines, SingleLine, EmptyLines, Scripted, MarkedLines };
+
+// In MarkedLines, the word that every kMarkedEvery-th line of the Lines shape starts with: at
+// 100 MB, some 100,000 matches.
+constexpr const char *kMarkedWord = "needle";
+constexpr std::size_t kMarkedEvery = 20;
 
 QTemporaryDir *theFolder = nullptr;
 
@@ -47,7 +52,7 @@ QString documentFile(Shape shape, std::size_t megabytes)
         path = theFolder->filePath(QStringLiteral("%1-%2.htm").arg(int(shape)).arg(megabytes));
         const std::size_t bytes = megabytes * kMegabyte;
         std::string text;
-        if (shape == Shape::Lines) {
+        if (shape == Shape::Lines || shape == Shape::MarkedLines) {
             // Hand-written markup cut into lines of 50 bytes and a CR LF: a 20 MB page has
             // 400,000 lines, as the page the slow opening was measured on.
             const std::string markup = generateSingleLine(bytes);
@@ -56,6 +61,10 @@ QString documentFile(Shape shape, std::size_t megabytes)
                 text.append(markup, at, 50).append("\r\n");
             text.resize(bytes - 2);
             text += "\r\n";
+            if (shape == Shape::MarkedLines) {
+                for (std::size_t at = 0; at + 52 <= text.size(); at += 52 * kMarkedEvery)
+                    text.replace(at, std::strlen(kMarkedWord), kMarkedWord);
+            }
         } else if (shape == Shape::Scripted) {
             // The same markup with a style sheet and a script every 200 lines.
             const std::string markup = generateDocument(bytes);
@@ -294,6 +303,37 @@ void BM_ScrollPage(benchmark::State &state)
         state.SetIterationTime(seconds(start));
         down = !down;
     }
+}
+
+// A page of scrolling at 100 MB with no search (0), with a search's marks for the plain word
+// at the start of one line in twenty (1), and for a regular expression that finds the same
+// (2): the marks of the rows that come into view are looked for in that paint.
+void BM_SearchMarksScrollPage(benchmark::State &state)
+{
+    const int mode = static_cast<int>(state.range(1));
+    theEditor->hold(Shape::MarkedLines, static_cast<std::size_t>(state.range(0)));
+    TextView &view = theEditor->view;
+    SearchOptions options;
+    if (mode != 0) {
+        options.pattern = mode == 1 ? QString::fromLatin1(kMarkedWord) : QStringLiteral("ne+dle");
+        options.regularExpression = mode == 2;
+    }
+    view.setSearchMarks(options);
+    theEditor->selectMiddle();
+    QScrollBar *bar = view.verticalScrollBar();
+    bool down = true;
+    std::size_t marked = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                : QAbstractSlider::SliderPageStepSub);
+        view.viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        marked = std::max(marked, view.markedMatches().size());
+        down = !down;
+    }
+    state.counters["marked"] = static_cast<double>(marked);
+    view.setSearchMarks({});
 }
 
 // The cases with HTML highlighting off (0) and on (1) in their last argument.
@@ -586,6 +626,12 @@ BENCHMARK(BM_MatchTag)
     ->Args({100, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMarksScrollPage)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({100, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tagwright

@@ -62,18 +62,35 @@ Rgb fromHsl(double hue, double saturation, double lightness)
     return {channel(0), channel(8), channel(4)};
 }
 
-// Taken towards the stronger of black and white until it stands out enough.
-Rgb legible(Rgb colour, Rgb background)
+// Taken towards the stronger of black and white against `background` until it stands out
+// enough from it and from `alsoOn`, a colour close to it.
+Rgb legible(Rgb colour, Rgb background, Rgb alsoOn)
 {
     constexpr Rgb black{0, 0, 0};
     constexpr Rgb white{255, 255, 255};
     const Rgb extreme =
         contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
-    for (int step = 0;
-         step < kMostSteps && contrastRatio(colour, background) < kLeastHighlightContrast; ++step)
+    const auto standsOut = [&](Rgb candidate) {
+        return contrastRatio(candidate, background) >= kLeastHighlightContrast &&
+               contrastRatio(candidate, alsoOn) >= kLeastHighlightContrast;
+    };
+    for (int step = 0; step < kMostSteps && !standsOut(colour); ++step)
         colour = mix(colour, extreme, 0.1);
-    return contrastRatio(colour, background) < kLeastHighlightContrast ? extreme : colour;
+    return standsOut(colour) ? colour : extreme;
 }
+
+Rgb legible(Rgb colour, Rgb background)
+{
+    return legible(colour, background, background);
+}
+
+// How far a mark's fill goes from the background towards the selection's colour: far enough
+// to be seen at a glance over a screen of text, near enough to the background that the text
+// on it needs little change.
+constexpr double kMarkShare = 0.3;
+// Below this contrast with the background a fill is hard to see; a selection colour that
+// close to the background is left for the text colour.
+constexpr double kLeastMarkContrast = 1.15;
 
 } // namespace
 
@@ -99,6 +116,22 @@ std::array<Rgb, kHtmlPartCount> highlightColours(Rgb text, Rgb background)
     colours.at(static_cast<std::size_t>(HtmlPart::Comment)) =
         legible(mix(text, background, kCommentFade), background);
     return colours;
+}
+
+MarkColours searchMarkColours(Rgb text, Rgb background, Rgb selection)
+{
+    const Rgb towards =
+        contrastRatio(selection, background) >= kLeastMarkContrast ? selection : text;
+    const double selectionContrast = contrastRatio(towards, background);
+    double share = kMarkShare;
+    Rgb fill = mix(background, towards, share);
+    // A mix is not always darker or lighter in proportion: kept below the selection's own
+    // contrast, so that the current match is always the one that stands out.
+    while (share > 0.05 && contrastRatio(fill, background) >= selectionContrast) {
+        share /= 2;
+        fill = mix(background, towards, share);
+    }
+    return {fill, legible(text, fill, background)};
 }
 
 } // namespace tagwright

@@ -28,4 +28,16 @@ inline constexpr double kLeastHighlightContrast = 4.5;
 // background, light or dark.
 std::array<Rgb, kHtmlPartCount> highlightColours(Rgb text, Rgb background);
 
+// How a search marks the matches it did not select: a fill behind each, the background taken
+// part of the way towards the selection's colour, so that it shows and yet stands back from
+// the selection (less contrast against the background than the selection has); and the text
+// on it, the text colour taken towards black or white until it keeps kLeastHighlightContrast
+// against both the fill and the background.
+struct MarkColours {
+    Rgb fill;
+    Rgb text;
+    bool operator==(const MarkColours &) const = default;
+};
+MarkColours searchMarkColours(Rgb text, Rgb background, Rgb selection);
+
 } // namespace tagwright

@@ -4,13 +4,19 @@
 #include "platform/topmost.h"
 #include "platform/translation.h"
 #include "platform/twips.h"
+#include "platform/window_frame.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tagwright {
 
@@ -39,6 +45,30 @@ constexpr ButtonRow kButtons[] = {
      &FindDialog::replaceAllClicked},
 };
 
+// What the pattern's and the replacement's fields show whole at least (a pattern is often a
+// phrase or an element with an attribute or two), and the room they take beyond that where the
+// screen has it.
+constexpr int kFieldCharacters = 30;
+constexpr int kRoomyFieldCharacters = 40;
+
+// The width of a field that shows kFieldCharacters characters of average width in its font.
+int fieldWidth(const QLineEdit &field)
+{
+    // A line edit keeps this much room on either side of its text, inside its text margins.
+    constexpr int kInnerMargin = 2;
+    const QFontMetrics metrics(field.font());
+    const QMargins margins = field.textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
+    const QSize text(metrics.averageCharWidth() * kFieldCharacters + 2 * kInnerMargin +
+                         margins.left() + margins.right(),
+                     metrics.height());
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &field).width();
+}
+
 QLineEdit *addField(QGridLayout &grid, int row, const char *name, const char *caption,
                     const char *accessibleName, QWidget *window)
 {
@@ -46,6 +76,7 @@ QLineEdit *addField(QGridLayout &grid, int row, const char *name, const char *ca
     auto *field = new QLineEdit(window);
     field->setObjectName(QLatin1String(name));
     field->setAccessibleName(translated(accessibleName));
+    field->setMinimumWidth(fieldWidth(*field));
     label->setBuddy(field);
     grid.addWidget(label, row, 0);
     grid.addWidget(field, row, 1);
@@ -88,6 +119,9 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
         addOption(*options, "chkWholeWords", QT_TRANSLATE_NOOP("Tagwright", "&Whole words"), this);
     m_regularExpression = addOption(*options, "chkRegularExpression",
                                     QT_TRANSLATE_NOOP("Tagwright", "Regular e&xpression"), this);
+    connect(m_pattern, &QLineEdit::textChanged, this, &FindDialog::optionsChanged);
+    for (QCheckBox *option : {m_matchCase, m_wholeWords, m_regularExpression})
+        connect(option, &QCheckBox::toggled, this, &FindDialog::optionsChanged);
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lblNote"));
     m_note->setWordWrap(true);
@@ -121,7 +155,14 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
-    resize(sizeHint().width() + 120, sizeHint().height());
+    const int roomier = (kRoomyFieldCharacters - kFieldCharacters) *
+                        QFontMetrics(m_pattern->font()).averageCharWidth();
+    const QScreen *screen = this->screen();
+    const int widest = screen ? screen->availableGeometry().width() - frameMargins(*this).left() -
+                                    frameMargins(*this).right()
+                              : sizeHint().width() + roomier;
+    resize(std::max(sizeHint().width(), std::min(sizeHint().width() + roomier, widest)),
+           sizeHint().height());
     centerOnScreen(*this);
 }
 

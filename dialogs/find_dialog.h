@@ -35,6 +35,8 @@ public:
     void focusPattern();
 
 signals:
+    // The pattern or an option changed, by the user or by setOptions().
+    void optionsChanged();
     void findNextClicked();
     void findPreviousClicked();
     void replaceClicked();

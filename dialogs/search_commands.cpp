@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/search_commands.h"
 #include "core/out_of_memory.h"
+#include "core/window_clearance.h"
 #include "platform/qt_text.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
+#include "platform/window_frame.h"
 
 #include "core/text_encoding.h"
 
@@ -12,11 +14,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -63,6 +67,11 @@ QString wrapped(SearchDirection direction)
                      QT_TRANSLATE_NOOP("Tagwright", "Passed the end; went on from the start."))
                : translated(
                      QT_TRANSLATE_NOOP("Tagwright", "Passed the start; went on from the end."));
+}
+
+ScreenRect screenRectOf(const QRect &rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 QString replacedCount(std::size_t count)
@@ -155,7 +164,14 @@ void SearchCommands::open(ModelessDialog<FindDialog> &holder)
                          [this, asking] { survivingOutOfMemory([&] { replaceOne(*asking); }); });
         QObject::connect(asking, &FindDialog::replaceAllClicked, asking,
                          [this, asking] { survivingOutOfMemory([&] { replaceAll(*asking); }); });
+        QObject::connect(asking, &FindDialog::optionsChanged, asking, [this, asking] {
+            m_lastAsked = asking;
+            showMarks();
+        });
+        // Once it is hidden: the other window's pattern, or none, is marked.
+        QObject::connect(asking, &QDialog::finished, &m_receiver, [this] { showMarks(); });
     }
+    m_lastAsked = &window;
     const TextBuffer &buffer = m_view.document().buffer();
     const std::size_t start = m_view.selectionStart();
     const std::size_t end = m_view.selectionEnd();
@@ -169,6 +185,7 @@ void SearchCommands::open(ModelessDialog<FindDialog> &holder)
     }
     window.say({});
     window.focusPattern();
+    showMarks();
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,
@@ -193,6 +210,7 @@ void SearchCommands::findWith(const SearchOptions &options, SearchDirection dire
                             say(window, notFound(pattern));
                         } else {
                             m_view.select(result.found->match.offset, result.found->match.end());
+                            keepClearOf(result.found->match);
                             say(window, result.found->wrapped ? wrapped(direction) : QString());
                         }
                     });
@@ -394,6 +412,63 @@ void SearchCommands::goToLine()
     }
     const TextBuffer &buffer = m_view.document().buffer();
     window.offer(buffer.lineCount(), buffer.lineOf(m_view.caret()) + 1);
+}
+
+std::vector<FindDialog *> SearchCommands::shownWindows() const
+{
+    std::vector<FindDialog *> shown;
+    for (FindDialog *window : {m_lastAsked.data(), m_find.loaded(), m_replace.loaded()}) {
+        if (window && window->isVisible() && std::ranges::find(shown, window) == shown.end())
+            shown.push_back(window);
+    }
+    return shown;
+}
+
+void SearchCommands::showMarks()
+{
+    const std::vector<FindDialog *> shown = shownWindows();
+    m_view.setSearchMarks(shown.empty() ? SearchOptions{} : shown.front()->options());
+}
+
+void SearchCommands::keepClearOf(TextMatch match)
+{
+    const std::vector<FindDialog *> windows = shownWindows();
+    const auto target = [&] {
+        const QRect rect = m_view.rectOf(match.offset, match.end());
+        return screenRectOf(QRect(m_view.viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+    };
+    std::vector<ScreenRect> frames;
+    for (const FindDialog *window : windows)
+        frames.push_back(screenRectOf(window->frameGeometry()));
+    ScreenRect matched = target();
+    if (matched.isEmpty() || std::ranges::none_of(frames, [&](const ScreenRect &frame) {
+            return frame.intersects(matched);
+        }))
+        return;
+    // The text scrolls first, so that the windows stay where the user put them.
+    const qreal rowHeight = m_view.rowHeight();
+    const int top = m_view.viewport()->mapToGlobal(QPoint(0, TextView::kTextMargin)).y();
+    const int at = static_cast<int>(std::floor((matched.top - top) / rowHeight));
+    const int rows = m_view.visibleRows();
+    const auto [before, after] = m_view.scrollRoom(rows);
+    if (const std::optional<int> row = rowClearOf(
+            frames, matched, at, {static_cast<int>(std::lround(rowHeight)), rows, before, after})) {
+        m_view.scrollRowsBy(at - *row);
+        matched = target();
+    }
+    // At the document's ends the text scrolls only so far; a window as tall as the view
+    // leaves no row free. Such a window moves off the match instead.
+    for (FindDialog *window : windows) {
+        const ScreenRect frame = screenRectOf(window->frameGeometry());
+        if (matched.isEmpty() || !frame.intersects(matched))
+            continue;
+        const QScreen *screen = window->screen();
+        if (!screen)
+            continue;
+        if (const std::optional<ScreenRect> aside =
+                frameAside(frame, matched, screenRectOf(screen->availableGeometry())))
+            moveFrameTo(*window, {aside->left, aside->top});
+    }
 }
 
 bool applyReplacements(TextView &view, const ReplaceAllResult &replacements)

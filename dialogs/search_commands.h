@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -26,9 +27,11 @@ class TextView;
 
 // The Search menu's commands on the editing area: the Find, Replace and Go to Line windows,
 // and the last search, which Find Next and Find Previous repeat. A match found is selected
-// and scrolled into view; what a search has to say (not found, round the end, how many were
-// replaced, too complex to search) goes into the window it came from, or, from the menu, into
-// a tip at the caret.
+// and scrolled into view, clear of the Find and Replace windows: the text scrolls on until the
+// match's rows are beside them, or where they leave no such row, they move aside. While one of
+// them is open, every match on screen of its pattern is marked. What a search has to say (not
+// found, round the end, how many were replaced, too complex to search) goes into the window it came
+// from, or, from the menu, into a tip at the caret.
 //
 // Every search runs as a BackgroundSearch: the windows wait for it a tenth of a second at
 // most, then take input again, and after half a second a progress window with Stop holds the
@@ -66,6 +69,12 @@ private:
     void replaceAll(FindDialog &window);
     void replaceEverywhere(const TextSearch &search, FindDialog *window);
     void say(FindDialog *window, const QString &note);
+    // The search windows shown, the one that asked last first.
+    std::vector<FindDialog *> shownWindows() const;
+    // Marks the matches of the pattern of the search window shown, none when there is none.
+    void showMarks();
+    // Scrolls the text, or moves the search windows, so that none of them covers the match.
+    void keepClearOf(TextMatch match);
 
     // Runs a task in the background; `then` gets what it found, unless it was stopped.
     template<typename Result>
@@ -87,6 +96,7 @@ private:
     ModelessDialog<FindDialog> m_find;
     ModelessDialog<FindDialog> m_replace;
     ModelessDialog<GoToLineDialog> m_goToLine;
+    QPointer<FindDialog> m_lastAsked;
 
     // The search under way.
     std::unique_ptr<BackgroundSearch> m_running;

@@ -18,6 +18,18 @@ std::uint32_t toColorValue(const QColor &color)
            static_cast<std::uint32_t>(rgb.blue()) << 16;
 }
 
+Rgb toRgb(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+            static_cast<std::uint8_t>(rgb.blue())};
+}
+
+QColor fromRgb(Rgb color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
 void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
 {
     QPalette palette = widget.palette();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/display_commands.h"
+#include "core/highlight_colours.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,6 +18,9 @@ namespace tagwright {
 // Colour values in the form the program keeps them, 0x00BBGGRR (red in the lowest byte).
 QColor fromColorValue(std::uint32_t value);
 std::uint32_t toColorValue(const QColor &color);
+// Colours as the colour rules of core/ take them, and back.
+Rgb toRgb(const QColor &color);
+QColor fromRgb(Rgb color);
 
 // Gives a widget one colour of its palette, in every colour group; a background colour
 // (QPalette::Window) is then painted.

@@ -599,6 +599,31 @@ SearchTask<ReplaceAllResult> TextSearch::replaceAll(const TextBuffer &buffer, Te
             }};
 }
 
+std::vector<TextMatch> TextSearch::matchesWithin(const SearchLine &stretch, bool atLineStart,
+                                                 TextEncoding encoding, std::size_t from,
+                                                 std::size_t to, bool &failed) const
+{
+    std::vector<TextMatch> matches;
+    if (!isValid())
+        return matches;
+    LineText text(stretch, encoding);
+    // Past the first character of a stretch inside a line, so that ^ never takes its start
+    // for the line's, and a look behind sees a character there.
+    qsizetype position = atLineStart || text.text().isEmpty() ? 0 : nextPosition(text.text(), 0);
+    while (position <= text.text().size()) {
+        const auto match = nextMatch(m_expression, text.text(), position, failed);
+        if (!match)
+            break;
+        const TextMatch found = text.matchOf(*match);
+        if (found.offset >= to)
+            break;
+        if (found.length > 0 && found.end() > from)
+            matches.push_back(found);
+        position = resumeAfter(text.text(), *match);
+    }
+    return matches;
+}
+
 // ---------------------------------------------------------------------------------------
 // The worker
 

@@ -210,6 +210,7 @@ public:
     bool isValid() const;
     // Why the regular expression does not compile; empty when it does.
     QString errorString() const;
+    bool isRegularExpression() const { return m_regularExpression; }
 
     // The first match after the selection [from, to) in the direction given: forward, the
     // first that starts at or after `to`; backward, the last that ends at or before `from`.
@@ -227,6 +228,14 @@ public:
     // replacement: see TextDocument::storable).
     SearchTask<ReplaceAllResult> replaceAll(const TextBuffer &buffer, TextEncoding encoding,
                                             const QString &replacement) const;
+    // The matches, none of them empty, that overlap [from, to) of `stretch`: a whole line, or
+    // a stretch of one around [from, to) that starts inside the line when `atLineStart` is
+    // false, its first character then only standing before the matches. What stands before
+    // and after [from, to) counts as it would in the whole line, a match near the stretch's
+    // ends aside. `failed`: the matcher gave up (see SearchEnd), with the matches before.
+    std::vector<TextMatch> matchesWithin(const SearchLine &stretch, bool atLineStart,
+                                         TextEncoding encoding, std::size_t from, std::size_t to,
+                                         bool &failed) const;
 
 private:
     std::optional<TextMatch> forward(SearchLines &lines, TextEncoding encoding, std::size_t at,

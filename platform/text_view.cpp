@@ -2,7 +2,7 @@
 #include "platform/text_view.h"
 
 #include "platform/completion_list.h"
-
+#include "platform/display_values.h"
 #include "platform/text_view_accessible.h"
 #include "platform/text_view_gutter.h"
 
@@ -25,8 +25,7 @@ namespace tagwright {
 
 namespace {
 
-// Between the frame and the text, as the text widgets leave it.
-constexpr qreal kMargin = 4;
+constexpr qreal kMargin = TextView::kTextMargin;
 // How long a picture that memory ran out for waits before it is tried again.
 constexpr int kRepaintAfterNoMemoryMs = 200;
 std::string_view viewOf(const QByteArray &bytes)
@@ -56,6 +55,7 @@ TextView::TextView(QWidget *parent)
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
+    connect(&m_searchMarks, &SearchMarks::found, viewport(), [this] { viewport()->update(); });
     m_ownDocument = std::make_unique<TextDocument>();
     setDocument(*m_ownDocument);
     relayOut();
@@ -89,6 +89,7 @@ void TextView::setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encodi
 
 void TextView::adopt()
 {
+    m_searchMarks.forget();
     m_layouts.setDocument(&buffer(), encoding());
     m_lineCount = buffer().lineCount();
     m_knownCharacter = {};
@@ -159,6 +160,8 @@ void TextView::onReencoded(const DocumentChange &change)
 void TextView::onChange(const DocumentChange &documentChange)
 {
     ++m_changeCount;
+    // Lines come and go, and a match may now be one anywhere on the line.
+    m_searchMarks.forget();
     if (documentChange.reencoded) {
         onReencoded(documentChange);
         updateGutter();
@@ -425,6 +428,18 @@ void TextView::setTop(Place place, bool syncScrollBar)
     m_gutter->update();
 }
 
+std::pair<int, int> TextView::scrollRoom(int most)
+{
+    int before = 0;
+    for (Place place = m_top; before < most && previousRow(place); ++before) {
+    }
+    const Place last = lastTop();
+    int after = 0;
+    for (Place place = m_top; after < most && place < last && nextRow(place); ++after) {
+    }
+    return {before, after};
+}
+
 void TextView::scrollRows(int rows, bool syncScrollBar)
 {
     Place place = m_top;
@@ -527,6 +542,17 @@ void TextView::ensureCaretVisible()
     setTop(top, true);
 }
 
+QRect TextView::rectOf(std::size_t from, std::size_t to) const
+{
+    const QRect start = rectAt(from);
+    const QRect end = rectAt(to);
+    if (start.isEmpty() || end.isEmpty() || start.top() != end.top()) {
+        const QRect rows = start.united(end);
+        return rows.isEmpty() ? rows : QRect(0, rows.top(), viewport()->width(), rows.height());
+    }
+    return start.united(end);
+}
+
 QRect TextView::cursorRect() const
 {
     return rectAt(m_selection.caret);
@@ -612,6 +638,31 @@ void TextView::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------------------
 // Painting
 
+void TextView::setSearchMarks(const SearchOptions &options)
+{
+    m_searchMarks.setSearch(options);
+    viewport()->update();
+}
+
+std::vector<TextMatch> TextView::markedMatches()
+{
+    std::vector<TextMatch> marked;
+    if (!m_searchMarks.isMarking())
+        return marked;
+    forEachVisible([&](const Paragraph &paragraph, qreal) {
+        const std::vector<TextMatch> *matches =
+            m_searchMarks.matchesOf(paragraph.line, paragraph.piece);
+        if (!matches)
+            return;
+        for (const TextMatch &match : *matches) {
+            // A match over a cut between pieces is one match.
+            if (marked.empty() || marked.back() != match)
+                marked.push_back(match);
+        }
+    });
+    return marked;
+}
+
 void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
                             const QRect &area, ColouredGlyphs *pending)
 {
@@ -672,6 +723,23 @@ void TextView::paint(QPaintEvent *event)
     QTextCharFormat selected;
     selected.setBackground(palette().color(QPalette::Active, QPalette::Highlight));
     selected.setForeground(palette().color(QPalette::Active, QPalette::HighlightedText));
+    QTextCharFormat marked;
+    if (m_searchMarks.isMarking()) {
+        const MarkColours colours = searchMarkColours(toRgb(palette().color(QPalette::Text)),
+                                                      toRgb(palette().color(QPalette::Base)),
+                                                      toRgb(selected.background().color()));
+        marked.setBackground(fromRgb(colours.fill));
+        marked.setForeground(fromRgb(colours.text));
+        // Looked for before the drawing, all at once: a regular expression is then looked for
+        // in one background search, which this paint waits for a moment at most.
+        std::vector<SearchMarks::Piece> pieces;
+        forEachVisible([&](const Paragraph &paragraph, qreal y) {
+            if (y + paragraph.rows() * m_layouts.rowHeight() >= area.top() && y <= area.bottom())
+                pieces.push_back(
+                    {paragraph.line, paragraph.piece, paragraph.start, paragraph.end()});
+        });
+        m_searchMarks.find(buffer(), encoding(), pieces);
+    }
     const std::size_t from = selectionStart();
     const std::size_t to = selectionEnd();
     const std::size_t caretLine = buffer().lineOf(m_selection.caret);
@@ -686,6 +754,20 @@ void TextView::paint(QPaintEvent *event)
             return;
         m_layouts.colour(paragraph);
         QList<QTextLayout::FormatRange> selections;
+        if (const std::vector<TextMatch> *matches =
+                m_searchMarks.isMarking() ? m_searchMarks.matchesOf(paragraph.line, paragraph.piece)
+                                          : nullptr) {
+            for (const TextMatch &match : *matches) {
+                QTextLayout::FormatRange range;
+                range.start = paragraph.positionOf(std::max(match.offset, paragraph.start));
+                range.length =
+                    paragraph.positionOf(std::min(match.end(), paragraph.end())) - range.start;
+                range.format = marked;
+                if (range.length > 0)
+                    selections.append(range);
+            }
+        }
+        // The selection last, over any mark.
         if (from != to && to > paragraph.start && from <= paragraph.end()) {
             QTextLayout::FormatRange range;
             range.start = paragraph.positionOf(std::max(from, paragraph.start));
@@ -710,10 +792,14 @@ void TextView::paint(QPaintEvent *event)
             if (!selections.isEmpty() || breakSelected || caretHere || dropCaretHere)
                 pending.flush(painter);
             if (!selections.isEmpty()) {
-                // The selection over the colours: its text drawn again, the rest of its rows
-                // unseen.
-                const int first = paragraph.rowOf(selections[0].start);
-                const int last = paragraph.rowOf(selections[0].start + selections[0].length);
+                // The selection and the marks over the colours: their text drawn again, the
+                // rest of their rows unseen.
+                int first = paragraph.rows();
+                int last = 0;
+                for (const QTextLayout::FormatRange &range : std::as_const(selections)) {
+                    first = std::min(first, paragraph.rowOf(range.start));
+                    last = std::max(last, paragraph.rowOf(range.start + range.length));
+                }
                 const QRectF rows(area.left(), y + first * rowHeight, area.width(),
                                   (last - first + 1) * rowHeight);
                 painter.setPen(Qt::transparent);

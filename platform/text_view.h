@@ -6,6 +6,7 @@
 #include "core/text_document.h"
 #include "core/text_encoding.h"
 #include "core/text_selection.h"
+#include "platform/search_marks.h"
 #include "platform/text_view_highlight.h"
 #include "platform/text_view_layouts.h"
 
@@ -100,6 +101,9 @@ public:
     QRect cursorRect() const;
     // Where the caret would be drawn at offset; empty when that is not on screen.
     QRect rectAt(std::size_t offset) const;
+    // Where the bytes [from, to) of one line are drawn: from the one end to the other on one
+    // row, the view's width over several; empty when neither end is on screen.
+    QRect rectOf(std::size_t from, std::size_t to) const;
     // The offset nearest to a point of the viewport.
     std::size_t offsetAt(QPointF point);
     // The place of the first row on screen: its line, the line's piece and the row in it.
@@ -112,8 +116,25 @@ public:
     Place topPlace() const { return m_top; }
     // Scrolls so that the caret is on screen.
     void ensureCaretVisible();
-    // The rows the viewport shows whole, at least one.
+    // Between the viewport's edges and the text, as the text widgets leave it: the first row
+    // starts this far down.
+    static constexpr int kTextMargin = 4;
+    // The rows the viewport shows whole, at least one, each rowHeight() high.
     int visibleRows() const;
+    qreal rowHeight() const { return m_layouts.rowHeight(); }
+    // Moves the top row down by `rows` (up when negative), as far as the document goes.
+    void scrollRowsBy(int rows) { scrollRows(rows, true); }
+    // How far the text can scroll from where it stands, at most `most` rows each way: the
+    // rows above the top one, and those it can move down by before the last row is at the
+    // bottom.
+    std::pair<int, int> scrollRoom(int most);
+
+    // Marks every match of a search in the rows drawn, in colours quieter than the
+    // selection's (see searchMarkColours()); an empty or invalid pattern marks none. The
+    // matches are looked for only in the pieces drawn, again when the text changes.
+    void setSearchMarks(const SearchOptions &options);
+    // The matches marked in the rows on screen, in order, as far as they are known.
+    std::vector<TextMatch> markedMatches();
 
     // Colours tags, attributes, comments, entities and the DOCTYPE in the lines drawn, in
     // colours drawn from the text and background colours. Never changes the document.
@@ -281,6 +302,7 @@ private:
     mutable ParagraphLayouts m_layouts;
     HtmlHighlighter m_highlighter;
     bool m_highlightsHtml = false;
+    SearchMarks m_searchMarks;
     std::size_t m_lineCount = 1;
     // A byte offset and the UTF-16 characters before it, for accessibility.
     mutable std::pair<std::size_t, qsizetype> m_knownCharacter{0, 0};

@@ -2,6 +2,7 @@
 #include "platform/text_view_highlight.h"
 
 #include "core/text_buffer.h"
+#include "platform/display_values.h"
 #include "platform/text_view_layouts.h"
 
 #include <QPainter>
@@ -16,13 +17,6 @@ namespace {
 // Bytes read past a piece that a long line goes on after, so that a "<" or "<!" at its very
 // end is coloured as what the bytes after it make it.
 constexpr std::size_t kLookAhead = 8;
-
-Rgb toRgb(const QColor &colour)
-{
-    const QColor rgb = colour.toRgb();
-    return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
-            static_cast<std::uint8_t>(rgb.blue())};
-}
 
 } // namespace
 
@@ -209,7 +203,7 @@ void HtmlHighlighter::setColours(const QColor &text, const QColor &background)
         highlightColours(toRgb(text), toRgb(background));
     for (std::size_t part = 0; part < kHtmlPartCount; ++part) {
         const Rgb colour = colours.at(part);
-        m_formats.at(part).setForeground(QColor(colour.red, colour.green, colour.blue));
+        m_formats.at(part).setForeground(fromRgb(colour));
     }
 }
 

@@ -78,8 +78,9 @@ void centerOnScreen(QWidget &window)
     window.winId();
     if (outerSizeInTwips(window) != centredBy)
         centredBy = centre();
-    whenFramed(window, [&window, centre, centredBy] {
-        if (outerSizeInTwips(window) != centredBy)
+    // A window placed elsewhere since (kept off a match, say) stays there.
+    whenFramed(window, [&window, centre, centredBy, placed = placements(window)] {
+        if (outerSizeInTwips(window) != centredBy && placements(window) == placed)
             centre();
     });
 }

@@ -5,12 +5,15 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace tagwright {
 
 namespace {
+
+constexpr const char *kPlacementsProperty = "tagwrightPlacements";
 
 // Watches a window's own events for the first sign of its frame. An X window manager frames a
 // window only after it is mapped and says so in a property, which Qt turns into no event of
@@ -66,8 +69,14 @@ QMargins frameMargins(const QWidget &window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+int placements(const QWidget &window)
+{
+    return window.property(kPlacementsProperty).toInt();
+}
+
 void moveFrameTo(QWidget &window, QPoint place)
 {
+    window.setProperty(kPlacementsProperty, placements(window) + 1);
     QWindow *handle = window.windowHandle();
     if (!handle) {
         // Before its native window exists a move places the frame.

@@ -17,6 +17,9 @@ QMargins frameMargins(const QWidget &window);
 // Puts the top-left corner of a top-level window's outer frame at `place` (device-independent
 // pixels), whether or not the window system has framed it yet.
 void moveFrameTo(QWidget &window, QPoint place);
+// How many times moveFrameTo() has placed the window: a rule that places it again later can
+// tell whether something else placed it meanwhile.
+int placements(const QWidget &window);
 
 // Runs `framed` once, soon after the window system first tells a frame for the shown window;
 // never for a window it does not frame. Forgotten with the window.

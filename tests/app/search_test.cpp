@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Search menu through the real program: its items, its windows and what they do to the text.
 #include "app/program.h"
+#include "core/highlight_colours.h"
 #include "mainwindow/main_window.h"
+#include "platform/display_values.h"
 #include "platform/text_view.h"
 #include "tests/support/scripted_program.h"
 
@@ -13,13 +15,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +35,7 @@ namespace tagwright {
 namespace {
 
 using Selection = std::pair<std::size_t, std::size_t>;
+using Place = TextView::Place;
 
 class SearchTest : public ::testing::Test, public ScriptedProgram {
 protected:
@@ -154,6 +161,236 @@ TEST_F(SearchTest, AMatchOffTheScreenIsScrolledIntoView)
     QTest::keyClick(&control(find, "txtFind"), Qt::Key_Return);
     EXPECT_EQ(view.document().buffer().lineOf(view.selectionStart()), 400u);
     EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect()));
+}
+
+// The field shows a pattern of thirty characters of average width whole, in both windows,
+// whatever the size of the font.
+TEST_F(SearchTest, TheFindFieldHoldsThirtyAverageCharacters)
+{
+    const QFont usual = QApplication::font();
+    for (const int points : {0, 14, 20}) {
+        QFont font = usual;
+        if (points > 0)
+            font.setPointSize(points);
+        QApplication::setFont(font);
+        for (const Command command : {Command::Find, Command::Replace}) {
+            const char *name = command == Command::Find ? "frmFind" : "frmReplace";
+            SCOPED_TRACE(testing::Message() << name << " at " << points << " points");
+            trigger(command);
+            QDialog &search = shown(name, "txtFind");
+            const auto &field = control<QLineEdit>(search, "txtFind");
+            EXPECT_GE(field.width(), 30 * QFontMetrics(field.font()).averageCharWidth());
+            control<QPushButton>(search, "cmdClose").click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<QDialog *>(name); }));
+        }
+    }
+    QApplication::setFont(usual);
+}
+
+// Where the match the search selected stands on the screen.
+QRect globalRectOf(TextView &view, Selection selected)
+{
+    const QRect rect = view.rectOf(selected.first, selected.second);
+    return QRect(view.viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+// The search windows are centred on the screen, over the middle of the main window's text,
+// where a match already on screen stays when it is selected.
+TEST_F(SearchTest, TheSearchWindowsNeverCoverTheMatchTheyFound)
+{
+    std::string text;
+    for (int line = 0; line < 500; ++line)
+        text += "<P>line " + std::to_string(line) + "</P>\r\n";
+    struct Case {
+        const char *what;
+        Command command;
+        int line;
+        int windowHeight; // 0: as it opens
+        bool scrolls;     // else the window moves aside
+    };
+    const Case cases[] = {
+        {"Find, a line in the middle of the view", Command::Find, 15, 0, true},
+        {"Replace, a line in the middle of the view", Command::Replace, 14, 0, true},
+        {"Find over the whole height of a low main window", Command::Find, 2, 150, false},
+        {"Replace over the whole height of a low main window", Command::Replace, 1, 150, false},
+    };
+    const QSize usual = window.size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.resize(usual.width(), c.windowHeight > 0 ? c.windowHeight : usual.height());
+        // Its text in the middle of the screen, as the search windows are.
+        const QRect screen = window.screen()->availableGeometry();
+        window.move(window.x(), screen.center().y() - window.frameGeometry().height() / 2);
+        window.area().setText(text);
+        window.area().select(0, 0);
+        trigger(c.command);
+        const char *name = c.command == Command::Find ? "frmFind" : "frmReplace";
+        QDialog &search = shown(name, "txtFind");
+        const QRect placed = search.frameGeometry();
+        const std::string pattern = "line " + std::to_string(c.line) + "<";
+        control<QLineEdit>(search, "txtFind").setText(QString::fromStdString(pattern));
+        const QRect covered = globalRectOf(view, {text.find(pattern), text.find(pattern) + 9});
+        ASSERT_TRUE(placed.intersects(covered)) << "the case shows nothing";
+        const Place top = view.topPlace();
+        QTest::keyClick(&control(search, "txtFind"), Qt::Key_Return);
+
+        ASSERT_EQ(selection().first, text.find(pattern));
+        ASSERT_FALSE(globalRectOf(view, selection()).isEmpty()) << "the match is off the screen";
+        // The window system moves a window when it gets to it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !search.frameGeometry().intersects(globalRectOf(view, selection())); },
+            2000))
+            << "the frame, at " << search.frameGeometry().x() << "," << search.frameGeometry().y()
+            << ", covers the match";
+        EXPECT_TRUE(search.screen()->availableGeometry().contains(search.frameGeometry()));
+        EXPECT_EQ(view.topPlace() != top, c.scrolls);
+        EXPECT_EQ(search.frameGeometry() == placed, c.scrolls);
+        control<QPushButton>(search, "cmdClose").click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<QDialog *>(name); }));
+    }
+}
+
+// Every match of the pattern on the lines on screen, as the marks should show them.
+std::vector<TextMatch> matchesOnScreen(TextView &view, const QRegularExpression &pattern)
+{
+    const TextBuffer &buffer = view.document().buffer();
+    const QRect inside = view.viewport()->rect();
+    const std::size_t first = buffer.lineOf(view.offsetAt(inside.topLeft()));
+    const std::size_t last = buffer.lineOf(view.offsetAt(inside.bottomRight()));
+    std::vector<TextMatch> matches;
+    for (std::size_t line = first; line <= last; ++line) {
+        const std::size_t start = buffer.lineStart(line);
+        const QString text = QString::fromStdString(buffer.bytes(start, buffer.lineLength(line)));
+        for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
+            matches.push_back({start + static_cast<std::size_t>(match.capturedStart()),
+                               static_cast<std::size_t>(match.capturedLength())});
+    }
+    return matches;
+}
+
+// While a search window is open, every match of its pattern on screen is marked, whatever
+// scrolls into view or is typed; with the window closed, none is.
+TEST_F(SearchTest, EveryMatchOnScreenIsMarkedWhileASearchWindowIsOpen)
+{
+    std::string text;
+    for (int line = 0; line < 400; ++line) {
+        text += "<P>" + std::to_string(line) + (line % 3 == 0 ? " a cat, a Cat" : " no") +
+                (line % 5 == 0 ? " concatenated" : "") + "</P>\r\n";
+    }
+    window.area().setText(text);
+    trigger(Command::Find);
+    QDialog &find = shown("frmFind", "txtFind");
+    auto &pattern = control<QLineEdit>(find, "txtFind");
+    auto &matchCase = control<QCheckBox>(find, "chkMatchCase");
+    auto &wholeWords = control<QCheckBox>(find, "chkWholeWords");
+    auto &expression = control<QCheckBox>(find, "chkRegularExpression");
+    const auto caseless = QRegularExpression::CaseInsensitiveOption;
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        QRegularExpression marked; // empty: none
+    };
+    const Step steps[] = {
+        {"typed", [&] { QTest::keyClicks(&pattern, "cat"); }, QRegularExpression("cat", caseless)},
+        {"matching case", [&] { matchCase.setChecked(true); }, QRegularExpression("cat")},
+        {"whole words", [&] { wholeWords.setChecked(true); }, QRegularExpression("\\bcat\\b")},
+        {"a page down",
+         [&] { view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); },
+         QRegularExpression("\\bcat\\b")},
+        {"an edit that makes a match",
+         [&] {
+             const std::size_t at = view.offsetAt(view.viewport()->rect().center());
+             view.select(at, at);
+             view.replaceSelection(" cat ");
+         },
+         QRegularExpression("\\bcat\\b")},
+        {"a regular expression",
+         [&] {
+             wholeWords.setChecked(false);
+             matchCase.setChecked(false);
+             expression.setChecked(true);
+             pattern.setText("c[a-z]t");
+         },
+         QRegularExpression("c[a-z]t", caseless)},
+        {"not a valid one", [&] { pattern.setText("c[a-z"); }, QRegularExpression()},
+        {"valid again, from the menu's Find Next",
+         [&] {
+             pattern.setText("a c");
+             trigger(Command::FindNext);
+         },
+         QRegularExpression("a c", caseless)},
+        {"the window closed",
+         [&] {
+             control<QPushButton>(find, "cmdClose").click();
+             QTest::qWait(10);
+         },
+         QRegularExpression()},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        view.viewport()->repaint();
+        const std::vector<TextMatch> expected = step.marked.pattern().isEmpty()
+                                                    ? std::vector<TextMatch>{}
+                                                    : matchesOnScreen(view, step.marked);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.markedMatches() == expected; }, 2000))
+            << view.markedMatches().size() << " marked of " << expected.size();
+        if (!step.marked.pattern().isEmpty()) {
+            EXPECT_GT(expected.size(), 3u);
+        }
+    }
+}
+
+// A mark shows in its own colour, and apart from the selection's: the current match stands out.
+TEST_F(SearchTest, AMarkIsDrawnInAQuieterColourThanTheSelection)
+{
+    window.area().setText("<P>find me, find me</P>\r\n<P>and find me</P>\r\n");
+    trigger(Command::Find);
+    QDialog &find = shown("frmFind", "txtFind");
+    QTest::keyClicks(&control(find, "txtFind"), "find");
+    QTest::keyClick(&control(find, "txtFind"), Qt::Key_Return);
+    ASSERT_EQ(selection(), (Selection{3, 7}));
+    // Drawn over the glyphs of coloured markup as over plain text.
+    for (const bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted ? "HTML highlighted" : "plain");
+        view.setHighlightsHtml(highlighted);
+        // Twice: a coloured piece drawn again comes from its kept picture.
+        view.viewport()->repaint();
+        const QImage picture = view.viewport()->grab().toImage();
+        const QColor selected = view.palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor base = view.palette().color(QPalette::Base);
+        // How much of a match's rectangle is of the colour given.
+        const auto share = [&](Selection match, QColor colour) {
+            const QRect rect = view.rectOf(match.first, match.second) & picture.rect();
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x < rect.right(); ++x)
+                    count += picture.pixel(x, y) == colour.rgb();
+            return double(count) / std::max(1, rect.width() * rect.height());
+        };
+        const Selection current{3, 7};
+        const Selection others[] = {{12, 16}, {32, 36}};
+        EXPECT_GT(share(current, selected), 0.3);
+        QColor mark;
+        for (const Selection &other : others) {
+            // Its fill: the colour most of it has, between the glyphs.
+            const QRect rect = view.rectOf(other.first, other.second) & picture.rect();
+            std::map<QRgb, int> counts;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x < rect.right(); ++x)
+                    ++counts[picture.pixel(x, y)];
+            mark = QColor::fromRgb(
+                std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second)->first);
+            EXPECT_NE(mark, base);
+            EXPECT_NE(mark, selected);
+            EXPECT_GT(share(other, mark), 0.3);
+            EXPECT_EQ(share(other, selected), 0.0);
+        }
+        const auto contrast = [&](QColor colour) {
+            return contrastRatio(toRgb(colour), toRgb(base));
+        };
+        EXPECT_LT(contrast(mark), contrast(selected));
+    }
 }
 
 TEST_F(SearchTest, FindTakesASelectionWithinOneLine)

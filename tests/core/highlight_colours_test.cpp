@@ -53,6 +53,38 @@ TEST(HighlightColours, EveryPartStandsOutFromTheBackgroundAndFromTheOthers)
     }
 }
 
+// The matches a search did not select are marked, on every background the user may choose,
+// with a fill that shows but stands back from the selection, and text that stays legible on
+// the fill and off it.
+TEST(HighlightColours, SearchMarksShowStandBackFromTheSelectionAndKeepTheTextLegible)
+{
+    struct Look {
+        const char *what;
+        Rgb text;
+        Rgb background;
+        Rgb selection;
+    };
+    const Look looks[] = {
+        {"black on white, blue selection", {0, 0, 0}, {255, 255, 255}, {48, 140, 198}},
+        {"white on black", {255, 255, 255}, {0, 0, 0}, {48, 140, 198}},
+        {"yellow on navy", {255, 255, 0}, {0, 0, 128}, {255, 255, 255}},
+        {"black on a light grey, navy selection", {0, 0, 0}, {192, 192, 192}, {0, 0, 128}},
+        {"a selection the colour of the background", {0, 0, 0}, {255, 255, 224}, {255, 255, 224}},
+        {"grey text too faint to read", {200, 200, 200}, {255, 255, 255}, {48, 140, 198}},
+    };
+    for (const Look &look : looks) {
+        SCOPED_TRACE(look.what);
+        const MarkColours marks = searchMarkColours(look.text, look.background, look.selection);
+        EXPECT_GE(contrastRatio(marks.fill, look.background), 1.1);
+        if (contrastRatio(look.selection, look.background) > 1.2) {
+            EXPECT_LT(contrastRatio(marks.fill, look.background),
+                      contrastRatio(look.selection, look.background));
+        }
+        EXPECT_GE(contrastRatio(marks.text, marks.fill), kLeastHighlightContrast);
+        EXPECT_GE(contrastRatio(marks.text, look.background), kLeastHighlightContrast);
+    }
+}
+
 } // namespace
 
 } // namespace tagwright

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 
@@ -292,6 +294,55 @@ TEST_F(TextViewTest, AVeryLongLineIsLaidOutInPiecesAroundWhatIsShown)
     const std::size_t caret = view.caret();
     EXPECT_LT(caret, line.size());
     EXPECT_NE(static_cast<unsigned char>(line[caret]) & 0xC0, 0x80u);
+}
+
+// The marks of a line laid out in pieces: a match over a cut between two pieces, and a whole
+// word or a character of several bytes at a cut, are marked as in the whole line.
+TEST_F(TextViewTest, AVeryLongLineIsMarkedAsAWholeLineWouldBe)
+{
+    std::string line;
+    while (line.size() < 2'000'000)
+        line += "<P>one \xC3\xA9 \xF0\x9F\x98\x80 two alone</P>";
+    area.setText(line + "\r\nlast");
+    struct Case {
+        const char *what;
+        SearchOptions options;
+        std::string bytes; // what each match is
+        bool wholeWord;
+    };
+    const Case cases[] = {
+        {"across the elements", {"alone</P><P>one"}, "alone</P><P>one", false},
+        {"whole words", {"one", false, true}, "one", true},
+        {"characters of several bytes", {"\u00E9 \U0001F600"}, "\xC3\xA9 \xF0\x9F\x98\x80", false},
+        {"a regular expression", {"al[o]ne</P><P>o", false, false, true}, "alone</P><P>o", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TextMatch> all;
+        for (std::size_t at = line.find(c.bytes); at != std::string::npos;
+             at = line.find(c.bytes, at + 1)) {
+            if (!c.wholeWord || std::isalnum(static_cast<unsigned char>(line[at - 1])) == 0)
+                all.push_back({at, c.bytes.size()});
+        }
+        view.setSearchMarks(c.options);
+        // In the middle of the line, and past its 500th piece.
+        view.select(line.size() / 2, line.size() / 2);
+        view.viewport()->repaint();
+        const std::size_t first = view.offsetAt(view.viewport()->rect().topLeft());
+        const std::size_t last = view.offsetAt(view.viewport()->rect().bottomRight());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.markedMatches().empty(); }));
+        const std::vector<TextMatch> marked = view.markedMatches();
+        for (const TextMatch &match : marked)
+            EXPECT_TRUE(std::ranges::find(all, match) != all.end()) << match.offset;
+        std::size_t shown = 0;
+        for (const TextMatch &match : all) {
+            if (match.offset >= first && match.end() <= last) {
+                ++shown;
+                EXPECT_TRUE(std::ranges::find(marked, match) != marked.end()) << match.offset;
+            }
+        }
+        EXPECT_GT(shown, 10u);
+    }
 }
 
 TEST_F(TextViewTest, TheLookSetsFontAndColours)
