@@ -43,6 +43,7 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::LineNumbers, ViewToggle, "LineNumbers"},
     {Command::StatusBar, ViewToggle, "StatusBar"},
     {Command::HighlightHtml, ViewToggle, "HighlightHtml"},
+    {Command::WordWrap, ViewToggle, "WordWrap"},
     {Command::Heading1, FixedMarkup, "Heading1"},
     {Command::Heading2, FixedMarkup, "Heading2"},
     {Command::Heading3, FixedMarkup, "Heading3"},
@@ -79,6 +80,9 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::ClearRecent, File, "ClearRecent"},
     {Command::CheckHtml, Tool, "CheckHtml"},
     {Command::PreviewInBrowser, Tool, "PreviewInBrowser"},
+    {Command::ZoomIn, Display, "ZoomIn"},
+    {Command::ZoomOut, Display, "ZoomOut"},
+    {Command::ResetZoom, Display, "ResetZoom"},
     {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
     {Command::About, Help, "About"},
 }};

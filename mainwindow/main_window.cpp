@@ -306,6 +306,11 @@ void MainWindow::setHighlightsHtml(bool highlights)
     m_editor->setHighlightsHtml(highlights);
 }
 
+void MainWindow::setWrapsLines(bool wraps)
+{
+    m_editor->setWrapsLines(wraps);
+}
+
 void MainWindow::followSizeAndState()
 {
     fitClient();

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -352,6 +353,23 @@ bool TextView::handleDeletion(QKeyEvent *event)
 // ---------------------------------------------------------------------------------------
 // Mouse
 
+void TextView::wheelEvent(QWheelEvent *event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_zoomWheel = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A touchpad turns by less than a notch at a time.
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    m_zoomWheel += event->angleDelta().y();
+    const int steps = m_zoomWheel / kNotch;
+    m_zoomWheel -= steps * kNotch;
+    if (steps != 0)
+        emit zoomAsked(steps);
+}
+
 void TextView::mousePressEvent(QMouseEvent *event)
 {
     const QPointF point = event->position();
@@ -675,7 +693,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorRectangle:
         return QRectF(cursorRect());
     case Qt::ImFont:
-        return font();
+        return shownFont();
     case Qt::ImCursorPosition:
         return rawPosition(m_selection.caret);
     case Qt::ImAnchorPosition:

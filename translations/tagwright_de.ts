@@ -1233,6 +1233,22 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>There is not enough memory to check this page. The text is as it was.</source>
         <translation>Der Speicher reicht nicht aus, um diese Seite zu prüfen. Der Text ist, wie er war.</translation>
     </message>
+    <message>
+        <source>&amp;Word Wrap</source>
+        <translation>Zeilen&amp;umbruch</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Zoom</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -105,7 +105,7 @@ TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAl
 {
     ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
     ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({"/a.htm"}); }));
-    for (const ViewSettings settings :
+    for (const ViewSettings &settings :
          {ViewSettings{true, false, false}, ViewSettings{false, true, false},
           ViewSettings{false, false, true}}) {
         ASSERT_TRUE(inAnotherRun([settings] { QtViewSettingsStore().store(settings); }));
