@@ -187,8 +187,7 @@ QColor HtmlHighlighter::colourOf(HtmlPart part) const
 
 HtmlScanState HtmlHighlighter::stateAt(const Paragraph &paragraph)
 {
-    return m_states.stateAt(paragraph.line,
-                            paragraph.start - m_buffer->lineStart(paragraph.line));
+    return m_states.stateAt(paragraph.line, paragraph.start - m_buffer->lineStart(paragraph.line));
 }
 
 bool HtmlHighlighter::isNear(const Paragraph &paragraph) const

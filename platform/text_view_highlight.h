@@ -36,8 +36,7 @@ public:
     HtmlScanState stateAt(const Paragraph &paragraph);
     bool isNear(const Paragraph &paragraph) const;
     // The colours of the piece's parts, as ranges of its text.
-    QList<QTextLayout::FormatRange> formats(const Paragraph &paragraph,
-                                            HtmlScanState state) const;
+    QList<QTextLayout::FormatRange> formats(const Paragraph &paragraph, HtmlScanState state) const;
     // What an edit of line may change: the states after the place given (see HtmlLineStates).
     void forgetAfter(std::size_t line, std::size_t within, bool sameLines)
     {

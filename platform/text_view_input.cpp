@@ -220,7 +220,12 @@ void TextView::pressKey(QKeyEvent *event)
     }
     if (handleDeletion(event) || handleMove(event))
         return;
-    if (isTyping(event) && event->key() != Qt::Key_Backtab) {
+    // With Ctrl a key types nothing, as in the text widgets; it may still be a window's key.
+    const bool control =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (control && runShortcutOfShiftedSymbol(*this, *event))
+        return;
+    if (isTyping(event) && event->key() != Qt::Key_Backtab && !control) {
         typeText(event->text());
         return;
     }
