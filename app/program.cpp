@@ -133,6 +133,10 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     });
     showRecentFiles();
     showViewSettings();
+    m_rememberedLook.showKept();
+    m_mainWindow.editor().setZoom(m_viewSettings.zoom);
+    QObject::connect(&m_mainWindow.editor(), &TextView::zoomAsked, &m_mainWindow,
+                     [this](int steps) { zoomBy(steps); });
     if (services.recovery)
         trackInRecovery(*services.recovery);
 }
@@ -337,6 +341,26 @@ void Program::toggleViewSetting(bool ViewSettings::*setting)
     m_services.viewSettings.store(m_viewSettings);
 }
 
+void Program::setZoom(int zoom)
+{
+    if (zoom == m_viewSettings.zoom)
+        return;
+    m_viewSettings.zoom = zoom;
+    m_mainWindow.editor().setZoom(zoom);
+    m_services.viewSettings.store(m_viewSettings);
+}
+
+void Program::zoomBy(int steps)
+{
+    const auto size = static_cast<float>(m_mainWindow.editor().font().pointSizeF());
+    int zoom = m_viewSettings.zoom;
+    for (; steps > 0; --steps)
+        zoom = zoomedIn(size, zoom);
+    for (; steps < 0; ++steps)
+        zoom = zoomedOut(size, zoom);
+    setZoom(zoom);
+}
+
 void Program::registerHandlers()
 {
     const MarkupTarget target = m_mainWindow.markupTarget();
@@ -369,9 +393,12 @@ void Program::registerHandlers()
         {Command::Embedding, [this, target] { m_embedding.run(target); }},
         {Command::Form, [this] { m_formDialog.show(); }},
         {Command::BodyColors, [this] { m_bodyDialog.show(); }},
-        {Command::Font, [this] { chooseFont(m_chooser, m_look); }},
-        {Command::TextColor, [this] { chooseTextColor(m_chooser, m_look); }},
-        {Command::TextBackground, [this] { chooseTextBackground(m_chooser, m_look); }},
+        {Command::Font, [this] { chooseFont(m_chooser, m_rememberedLook); }},
+        {Command::TextColor, [this] { chooseTextColor(m_chooser, m_rememberedLook); }},
+        {Command::TextBackground, [this] { chooseTextBackground(m_chooser, m_rememberedLook); }},
+        {Command::ZoomIn, [this] { zoomBy(1); }},
+        {Command::ZoomOut, [this] { zoomBy(-1); }},
+        {Command::ResetZoom, [this] { setZoom(0); }},
         {Command::ShowLinks, [this] { m_palettes.toggle(Palette::Link); }},
         {Command::ShowHeadings, [this] { m_palettes.toggle(Palette::Headings); }},
         {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
@@ -430,10 +457,16 @@ std::vector<ShortcutEntry> programKeys()
         const QString parent = names.value(fromUtf8Exact(row.parent));
         const QString name = parent.isEmpty() ? caption : parent + QLatin1String(" > ") + caption;
         names.insert(fromUtf8Exact(row.name), name);
-        if (!row.shortcut.empty())
-            keys.push_back(
-                {QKeySequence(fromUtf8Exact(row.shortcut)).toString(QKeySequence::NativeText),
-                 name});
+        if (row.shortcut.empty())
+            continue;
+        keys.push_back(
+            {QKeySequence(fromUtf8Exact(row.shortcut)).toString(QKeySequence::NativeText), name});
+        for (const MenuAlternateKey &alternate : menuAlternateKeys()) {
+            if (alternate.name == row.name)
+                keys.push_back({QKeySequence(fromUtf8Exact(alternate.shortcut))
+                                    .toString(QKeySequence::NativeText),
+                                name});
+        }
     }
     // The markup keys, named as their buttons' tips name them.
     for (const CommandKey &key : commandKeys())

@@ -122,6 +122,10 @@ private:
     void showViewSettings();
     // Turns one of the View menu's choices over and keeps it for the next run.
     void toggleViewSetting(bool ViewSettings::*setting);
+    // Shows the text at the zoom and keeps it for the next run.
+    void setZoom(int zoom);
+    // Zooms in (positive) or out by steps of a point.
+    void zoomBy(int steps);
 
     // The main window's chooser: the document files, the font and the colours.
     WindowChooser m_chooser;
@@ -141,6 +145,9 @@ private:
     RecoveryJournal *m_journal = nullptr;
     RecentFiles m_recent;
     ViewSettings m_viewSettings;
+    // What the Font Options commands change: the editing area, kept in m_viewSettings.
+    RememberedLook m_rememberedLook{m_look, m_viewSettings,
+                                    [this] { m_services.viewSettings.store(m_viewSettings); }};
     ModelessDialog<KeyboardShortcutsWindow> m_shortcuts;
     ModelessDialog<AboutBox> m_about;
     SearchCommands m_search;

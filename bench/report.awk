@@ -92,6 +92,13 @@ END {
     under("Search marks: that scroll", m "1", 16)
     versus("Search marks of a regular expression: that scroll", m "2", m "0", "none", 0)
     under("Search marks of a regular expression: that scroll", m "2", 16)
+    under("Zoom In to the picture, 100 MB", "BM_ZoomIn/100", 16)
+    under("Word Wrap off to the picture, 100 MB", "BM_WordWrap/100/0", 50)
+    under("Word Wrap on to the picture, 100 MB", "BM_WordWrap/100/1", 50)
+    versus("Unwrapped: key in a 5 MB single line", "BM_UnwrappedTypedKey/5",
+           "BM_TypedKey/SingleLine/5", "wrapped", 0)
+    under("Unwrapped: key in a 5 MB single line", "BM_UnwrappedTypedKey/5", 16)
+    under("Unwrapped: page across a 5 MB single line", "BM_UnwrappedScrollAcross/5", 16)
     versus("Highlighting on: first jump to line 300,000 of 20 MB", "BM_HighlightJump/1",
            "BM_HighlightJump/0", "off", 0)
     versus("Highlighting on: that jump again", "BM_HighlightJump/2", "BM_HighlightJump/0", "off", 0)

@@ -442,6 +442,72 @@ void BM_HighlightFarJump(benchmark::State &state)
     view.setHighlightsHtml(false);
 }
 
+// View > Zoom In, one point, to the picture at the new size; the caret in the middle.
+void BM_ZoomIn(benchmark::State &state)
+{
+    theEditor->hold(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    TextView &view = theEditor->view;
+    theEditor->selectMiddle();
+    for (auto _ : state) {
+        view.setZoom(0);
+        view.viewport()->repaint();
+        const auto start = Clock::now();
+        view.setZoom(1);
+        view.viewport()->repaint();
+        finishViewExtras();
+        state.SetIterationTime(seconds(start));
+    }
+    view.setZoom(0);
+}
+
+// View > Word Wrap turned off (0) or back on (1), to the picture; the caret in the middle.
+void BM_WordWrap(benchmark::State &state)
+{
+    theEditor->hold(Shape::Lines, static_cast<std::size_t>(state.range(0)));
+    TextView &view = theEditor->view;
+    const bool wraps = state.range(1) != 0;
+    theEditor->selectMiddle();
+    for (auto _ : state) {
+        view.setWrapsLines(!wraps);
+        view.viewport()->repaint();
+        const auto start = Clock::now();
+        view.setWrapsLines(wraps);
+        view.viewport()->repaint();
+        finishViewExtras();
+        state.SetIterationTime(seconds(start));
+    }
+    view.setWrapsLines(true);
+}
+
+// A key typed in the middle of the single long line, unwrapped, to the picture.
+void BM_UnwrappedTypedKey(benchmark::State &state)
+{
+    theEditor->view.setWrapsLines(false);
+    BM_TypedKey(state, Shape::SingleLine);
+    theEditor->view.setWrapsLines(true);
+}
+
+// A page across the single long line, unwrapped, to the picture, to and fro.
+void BM_UnwrappedScrollAcross(benchmark::State &state)
+{
+    theEditor->hold(Shape::SingleLine, static_cast<std::size_t>(state.range(0)));
+    TextView &view = theEditor->view;
+    view.setWrapsLines(false);
+    theEditor->selectMiddle();
+    QScrollBar *bar = view.horizontalScrollBar();
+    bool right = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bar->triggerAction(right ? QAbstractSlider::SliderPageStepAdd
+                                 : QAbstractSlider::SliderPageStepSub);
+        view.viewport()->repaint();
+        finishViewExtras();
+        state.SetIterationTime(seconds(start));
+        right = !right;
+    }
+    view.setWrapsLines(true);
+}
+
 // A field of /proc/self/status such as "VmRSS:", in kilobytes.
 double statusKilobytes(const char *field)
 {
@@ -626,12 +692,20 @@ BENCHMARK(BM_MatchTag)
     ->Args({100, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomIn)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordWrap)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMarksScrollPage)
     ->Args({100, 0})
     ->Args({100, 1})
     ->Args({100, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnwrappedTypedKey)->Arg(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnwrappedScrollAcross)->Arg(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tagwright

@@ -47,6 +47,7 @@ enum class Command {
     LineNumbers,
     StatusBar,
     HighlightHtml,
+    WordWrap,
     // The fixed markup commands (core/fixed_commands.h)
     Heading1,
     Heading2,
@@ -88,6 +89,10 @@ enum class Command {
     // Document > Check HTML and View > Preview in Browser
     CheckHtml,
     PreviewInBrowser,
+    // View's zoom
+    ZoomIn,
+    ZoomOut,
+    ResetZoom,
     // Help
     KeyboardShortcuts,
     About,

@@ -321,6 +321,11 @@ void MainWindow::setCompletesNames(bool completes)
     m_editor->setCompletesNames(completes);
 }
 
+void MainWindow::setWrapsLines(bool wraps)
+{
+    m_editor->setWrapsLines(wraps);
+}
+
 void MainWindow::followSizeAndState()
 {
     fitClient();

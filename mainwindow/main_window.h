@@ -69,6 +69,7 @@ public:
     void setClosesTags(bool closes) override;
     void setInsertsEndTags(bool inserts) override;
     void setCompletesNames(bool completes) override;
+    void setWrapsLines(bool wraps) override;
     DocumentStatusBar &documentStatusBar() { return *m_statusBar; }
 
 signals:

@@ -113,6 +113,16 @@ constexpr MenuRow kRows[] = {
     {Separator, "mnuSepPreview", "", "", {}, "mnuView"},
     {Item, "mnuPreview", QT_TRANSLATE_NOOP("Tagwright", "&Preview in Browser"), "F12",
      Command::PreviewInBrowser, "mnuView"},
+    {Separator, "mnuSepWordWrap", "", "", {}, "mnuView"},
+    {CheckItem, "mnuWordWrap", QT_TRANSLATE_NOOP("Tagwright", "&Word Wrap"), "", Command::WordWrap,
+     "mnuView"},
+    {Separator, "mnuSepZoom", "", "", {}, "mnuView"},
+    {Item, "mnuZoomIn", QT_TRANSLATE_NOOP("Tagwright", "Zoom &In"), "Ctrl++", Command::ZoomIn,
+     "mnuView"},
+    {Item, "mnuZoomOut", QT_TRANSLATE_NOOP("Tagwright", "Zoom &Out"), "Ctrl+-", Command::ZoomOut,
+     "mnuView"},
+    {Item, "mnuResetZoom", QT_TRANSLATE_NOOP("Tagwright", "&Reset Zoom"), "Ctrl+0",
+     Command::ResetZoom, "mnuView"},
 
     {Menu, "mnuHelp", QT_TRANSLATE_NOOP("Tagwright", "&Help"), "", {}, ""},
     {Item, "mnuShortcuts", QT_TRANSLATE_NOOP("Tagwright", "&Keyboard Shortcuts"), "",
@@ -121,11 +131,21 @@ constexpr MenuRow kRows[] = {
      "mnuHelp"},
 };
 
+// Ctrl++ takes Shift on most layouts; Ctrl+= is the same key without it.
+constexpr MenuAlternateKey kAlternateKeys[] = {
+    {"mnuZoomIn", "Ctrl+="},
+};
+
 } // namespace
 
 std::span<const MenuRow> mainMenuRows()
 {
     return kRows;
+}
+
+std::span<const MenuAlternateKey> menuAlternateKeys()
+{
+    return kAlternateKeys;
 }
 
 std::string_view menuShortcutOf(Command command)
@@ -156,8 +176,14 @@ MenuItems buildMenus(QMenuBar &menuBar)
                                                 : parent->addAction(translated(row.caption));
         action->setObjectName(name);
         action->setCheckable(row.kind == CheckItem);
-        if (!row.shortcut.empty())
-            action->setShortcut(QKeySequence(fromUtf8Exact(row.shortcut)));
+        if (!row.shortcut.empty()) {
+            QList<QKeySequence> shortcuts{QKeySequence(fromUtf8Exact(row.shortcut))};
+            for (const MenuAlternateKey &alternate : kAlternateKeys) {
+                if (alternate.name == row.name)
+                    shortcuts.append(QKeySequence(fromUtf8Exact(alternate.shortcut)));
+            }
+            action->setShortcuts(shortcuts);
+        }
         if (row.command)
             items.at(static_cast<std::size_t>(*row.command)) = action;
     }

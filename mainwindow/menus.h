@@ -27,6 +27,13 @@ struct MenuRow {
 };
 
 std::span<const MenuRow> mainMenuRows();
+
+// A menu item's second shortcut, beside its row's: a key some keyboards reach more easily.
+struct MenuAlternateKey {
+    std::string_view name; // the item's row's
+    std::string_view shortcut;
+};
+std::span<const MenuAlternateKey> menuAlternateKeys();
 // The shortcut of the menu item that runs the command; empty when none has one.
 std::string_view menuShortcutOf(Command command);
 

@@ -25,7 +25,6 @@ namespace tagwright {
 
 namespace {
 
-constexpr qreal kMargin = TextView::kTextMargin;
 // How long a picture that memory ran out for waits before it is tried again.
 constexpr int kRepaintAfterNoMemoryMs = 200;
 std::string_view viewOf(const QByteArray &bytes)
@@ -104,6 +103,8 @@ void TextView::adopt()
     m_top = {};
     m_topOffset = 0;
     m_desiredX = -1;
+    m_widestRow = 0;
+    horizontalScrollBar()->setValue(0);
     setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly());
 }
 
@@ -276,10 +277,12 @@ void TextView::notifyState()
 
 void TextView::relayOut()
 {
-    const QFontMetricsF metrics(font());
-    m_layouts.setGeometry(font(), viewport()->width() - 2 * kMargin,
-                          std::ceil(metrics.lineSpacing()));
+    const QFont shown = shownFont();
+    const QFontMetricsF metrics(shown);
+    m_layouts.setGeometry(shown, viewport()->width() - 2 * kMargin,
+                          std::ceil(metrics.lineSpacing()), m_wrapsLines);
     m_averageCharacterWidth = std::max<qreal>(1, metrics.averageCharWidth());
+    m_widestRow = 0;
     // The top line stays; its rows may be fewer now.
     setTop({m_top.line, std::min(m_top.piece, m_layouts.pieceCount(m_top.line) - 1), 0}, true);
 }
@@ -292,6 +295,8 @@ int TextView::visibleRows() const
 
 double TextView::estimatedRows() const
 {
+    if (!m_wrapsLines)
+        return static_cast<double>(m_lineCount);
     // Every line takes at least a row, and a long one about a row per width of characters:
     // no pass over the text needed.
     const double perRow = std::max(1.0, m_layouts.width() / m_averageCharacterWidth);
@@ -349,10 +354,17 @@ void TextView::updateScrollBar()
     bar->setSingleStep(1);
     bar->setValue(m_atEnd ? maximum : std::min(maximum, scrollValueOf(m_top)));
     m_settingScrollBar = false;
+    updateHorizontalScrollBar();
 }
 
 bool TextView::nextRow(Place &place)
 {
+    if (!m_wrapsLines) {
+        if (place.line + 1 >= m_lineCount)
+            return false;
+        place = {place.line + 1, 0, 0};
+        return true;
+    }
     const Paragraph &paragraph = m_layouts.at(place.line, place.piece);
     if (place.row + 1 < paragraph.rows()) {
         ++place.row;
@@ -371,6 +383,12 @@ bool TextView::nextRow(Place &place)
 
 bool TextView::previousRow(Place &place)
 {
+    if (!m_wrapsLines) {
+        if (place.line == 0)
+            return false;
+        place = {place.line - 1, 0, 0};
+        return true;
+    }
     if (place.row > 0) {
         --place.row;
     } else if (place.piece > 0) {
@@ -388,6 +406,8 @@ bool TextView::previousRow(Place &place)
 
 TextView::Place TextView::placeOf(std::size_t offset)
 {
+    if (!m_wrapsLines)
+        return {buffer().lineOf(offset), 0, 0};
     const Paragraph &paragraph = m_layouts.holding(offset);
     int position = paragraph.positionOf(offset);
     if (paragraph.preeditAt >= 0 && position == paragraph.preeditAt)
@@ -397,8 +417,11 @@ TextView::Place TextView::placeOf(std::size_t offset)
 
 TextView::Place TextView::lastTop()
 {
-    Place place{m_lineCount - 1, m_layouts.pieceCount(m_lineCount - 1) - 1, 0};
-    place.row = m_layouts.at(place.line, place.piece).rows() - 1;
+    Place place{m_lineCount - 1, 0, 0};
+    if (m_wrapsLines) {
+        place.piece = m_layouts.pieceCount(place.line) - 1;
+        place.row = m_layouts.at(place.line, place.piece).rows() - 1;
+    }
     for (int row = 1; row < visibleRows(); ++row) {
         if (!previousRow(place))
             break;
@@ -409,8 +432,13 @@ TextView::Place TextView::lastTop()
 void TextView::setTop(Place place, bool syncScrollBar)
 {
     place.line = std::min(place.line, m_lineCount - 1);
-    place.piece = std::min(place.piece, m_layouts.pieceCount(place.line) - 1);
-    place.row = std::clamp(place.row, 0, m_layouts.at(place.line, place.piece).rows() - 1);
+    if (m_wrapsLines) {
+        place.piece = std::min(place.piece, m_layouts.pieceCount(place.line) - 1);
+        place.row = std::clamp(place.row, 0, m_layouts.at(place.line, place.piece).rows() - 1);
+    } else {
+        place.piece = 0;
+        place.row = 0;
+    }
     const Place last = lastTop();
     m_atEnd = place >= last;
     if (place > last)
@@ -419,10 +447,13 @@ void TextView::setTop(Place place, bool syncScrollBar)
     m_topOffset = buffer().lineStart(place.line);
     if (syncScrollBar) {
         updateScrollBar();
-    } else if (m_atEnd) {
-        m_settingScrollBar = true;
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-        m_settingScrollBar = false;
+    } else {
+        if (m_atEnd) {
+            m_settingScrollBar = true;
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+            m_settingScrollBar = false;
+        }
+        updateHorizontalScrollBar();
     }
     viewport()->update();
     m_gutter->update();
@@ -450,8 +481,12 @@ void TextView::scrollRows(int rows, bool syncScrollBar)
     setTop(place, syncScrollBar);
 }
 
-void TextView::scrollContentsBy(int, int dy)
+void TextView::scrollContentsBy(int dx, int dy)
 {
+    if (dx != 0) {
+        viewport()->update();
+        m_gutter->update();
+    }
     if (m_settingScrollBar || dy == 0)
         return;
     const QScrollBar *bar = verticalScrollBar();
@@ -474,9 +509,20 @@ void TextView::forEachVisible(Visit &&visit)
     Place place = m_top;
     qreal y = kMargin - place.row * m_layouts.rowHeight();
     const qreal height = viewport()->height();
+    if (!m_wrapsLines) {
+        for (; y < height; y += m_layouts.rowHeight()) {
+            forEachPieceShown(place.line, [&](const Paragraph &paragraph, qreal x) {
+                visit(paragraph, QPointF(x, y));
+                return true;
+            });
+            if (++place.line >= m_lineCount)
+                break;
+        }
+        return;
+    }
     while (y < height) {
         const Paragraph &paragraph = m_layouts.at(place.line, place.piece);
-        visit(paragraph, y);
+        visit(paragraph, QPointF(kMargin, y));
         y += paragraph.rows() * m_layouts.rowHeight();
         if (!paragraph.lastOfLine) {
             ++place.piece;
@@ -513,15 +559,20 @@ void TextView::updateGutter()
 std::vector<std::pair<std::size_t, qreal>> TextView::visibleLineStarts()
 {
     std::vector<std::pair<std::size_t, qreal>> starts;
-    forEachVisible([&starts](const Paragraph &paragraph, qreal y) {
-        if (paragraph.piece == 0)
-            starts.emplace_back(paragraph.line, y);
+    const bool wraps = m_wrapsLines;
+    forEachVisible([&starts, wraps](const Paragraph &paragraph, QPointF origin) {
+        // Unwrapped, a line's first piece on screen may be any of its pieces.
+        const bool first =
+            wraps ? paragraph.piece == 0 : starts.empty() || starts.back().first != paragraph.line;
+        if (first)
+            starts.emplace_back(paragraph.line, origin.y());
     });
     return starts;
 }
 
 void TextView::ensureCaretVisible()
 {
+    ensureCaretColumnVisible();
     const Place caret = placeOf(m_selection.caret);
     if (caret < m_top) {
         setTop(caret, true);
@@ -564,7 +615,7 @@ QRect TextView::rectAt(std::size_t offset) const
     QRect rect;
     const std::size_t line = buffer().lineOf(offset);
     const std::size_t piece = m_layouts.pieceOf(line, offset);
-    self->forEachVisible([&](const Paragraph &paragraph, qreal y) {
+    self->forEachVisible([&](const Paragraph &paragraph, QPointF origin) {
         if (paragraph.line != line || paragraph.piece != piece)
             return;
         int position = paragraph.positionOf(offset);
@@ -574,20 +625,29 @@ QRect TextView::rectAt(std::size_t offset) const
         const QTextLine row = paragraph.layout.lineAt(paragraph.rowOf(position));
         if (!row.isValid())
             return;
-        const qreal x = kMargin + row.cursorToX(position);
-        rect = QRectF(x, y + row.y(), 1, m_layouts.rowHeight()).toAlignedRect();
+        const qreal x = origin.x() + row.cursorToX(position);
+        if (x < 0 || x >= viewport()->width())
+            return;
+        rect = QRectF(x, origin.y() + row.y(), 1, m_layouts.rowHeight()).toAlignedRect();
     });
     return rect;
 }
 
 std::size_t TextView::offsetAt(QPointF point)
 {
+    if (!m_wrapsLines) {
+        const auto row = static_cast<std::size_t>(
+            std::max<qreal>(0, (point.y() - kMargin) / m_layouts.rowHeight()));
+        return characterBoundary(
+            offsetInRow(std::min(m_lineCount - 1, m_top.line + row), point.x()));
+    }
     std::size_t offset = buffer().size();
     bool found = false;
     bool first = true;
-    forEachVisible([&](const Paragraph &paragraph, qreal y) {
+    forEachVisible([&](const Paragraph &paragraph, QPointF origin) {
         if (found)
             return;
+        const qreal y = origin.y();
         const qreal bottom = y + paragraph.rows() * m_layouts.rowHeight();
         if (point.y() >= bottom) {
             // Past every row on screen: the end of the last one.
@@ -611,7 +671,8 @@ void TextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateGutter();
-    if (!qFuzzyCompare(viewport()->width() - 2 * kMargin, m_layouts.width()))
+    // Unwrapped, the layouts do not depend on the width.
+    if (m_wrapsLines && !qFuzzyCompare(viewport()->width() - 2 * kMargin, m_layouts.width()))
         relayOut();
     else
         updateScrollBar();
@@ -669,8 +730,10 @@ void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &
     const QColor plain = palette().color(QPalette::Text);
     if (paragraph.picture.isNull()) {
         const qreal ratio = viewport()->devicePixelRatioF();
-        const QSizeF size(viewport()->width() - origin.x(),
-                          paragraph.rows() * m_layouts.rowHeight());
+        // Unwrapped, the picture holds the whole piece, which scrolls across under it.
+        const qreal width = m_wrapsLines ? viewport()->width() - origin.x()
+                                         : pieceWidth(paragraph) + m_averageCharacterWidth;
+        const QSizeF size(width, paragraph.rows() * m_layouts.rowHeight());
         const QSize pixels = (size * ratio).toSize().expandedTo(QSize(1, 1));
         const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
         // The pictures are kept for what is on screen and near it: a few screens' worth. A
@@ -748,7 +811,8 @@ void TextView::paint(QPaintEvent *event)
     const qreal rowHeight = m_layouts.rowHeight();
     ColouredGlyphs pending;
 
-    forEachVisible([&](const Paragraph &paragraph, qreal y) {
+    forEachVisible([&](const Paragraph &paragraph, QPointF origin) {
+        const qreal y = origin.y();
         const qreal bottom = y + paragraph.rows() * rowHeight;
         if (bottom < area.top() || y > area.bottom())
             return;
@@ -775,7 +839,6 @@ void TextView::paint(QPaintEvent *event)
             range.format = selected;
             selections.append(range);
         }
-        const QPointF origin(kMargin, y);
         const bool breakSelected =
             from != to && paragraph.lastOfLine && from <= paragraph.end() && to > paragraph.end();
         const bool caretHere =
@@ -812,7 +875,7 @@ void TextView::paint(QPaintEvent *event)
         // A selected line break shows as a space's width of selection after the line.
         if (breakSelected) {
             const QTextLine last = paragraph.layout.lineAt(paragraph.rows() - 1);
-            const qreal x = kMargin + (last.isValid() ? last.naturalTextWidth() : 0);
+            const qreal x = origin.x() + (last.isValid() ? last.naturalTextWidth() : 0);
             painter.fillRect(QRectF(x, bottom - rowHeight, m_averageCharacterWidth, rowHeight),
                              selected.background());
         }
@@ -971,6 +1034,14 @@ std::size_t TextView::moved(std::size_t offset, bool forward, Unit unit)
 
 qreal TextView::xOf(std::size_t offset)
 {
+    if (!m_wrapsLines) {
+        // Counted from the line's estimated start, so that it outlasts a scroll across.
+        if (const std::optional<qreal> x = shownX(offset))
+            return *x + horizontalValue();
+        const std::size_t line = buffer().lineOf(offset);
+        return kMargin +
+               static_cast<qreal>(offset - buffer().lineStart(line)) * m_averageCharacterWidth;
+    }
     const Paragraph &paragraph = m_layouts.holding(offset);
     const int position = paragraph.positionOf(offset);
     const QTextLine row = paragraph.layout.lineAt(paragraph.rowOf(position));
@@ -986,6 +1057,8 @@ std::size_t TextView::movedByRows(std::size_t offset, int rows)
     }
     for (; rows < 0 && previousRow(place); ++rows) {
     }
+    if (!m_wrapsLines)
+        return offsetInRow(place.line, m_desiredX - horizontalValue());
     const Paragraph &paragraph = m_layouts.at(place.line, place.piece);
     const QTextLine row = paragraph.layout.lineAt(place.row);
     return paragraph.offsetOf(row.isValid() ? row.xToCursor(m_desiredX) : 0);
@@ -993,6 +1066,10 @@ std::size_t TextView::movedByRows(std::size_t offset, int rows)
 
 std::size_t TextView::rowStart(std::size_t offset, bool end)
 {
+    if (!m_wrapsLines) {
+        const std::size_t line = buffer().lineOf(offset);
+        return buffer().lineStart(line) + (end ? buffer().lineLength(line) : 0);
+    }
     const Paragraph &paragraph = m_layouts.holding(offset);
     const int rowNumber = paragraph.rowOf(paragraph.positionOf(offset));
     const QTextLine row = paragraph.layout.lineAt(rowNumber);

@@ -34,8 +34,8 @@ namespace tagwright {
 class CompletionList;
 
 // The editing area's widget: shows a TextDocument's bytes in one font and one pair of
-// colours, wrapping lines at its width, and edits them only through the document, so every
-// byte that no edit replaced, line breaks above all, stays as it was. It owns what is on
+// colours, wrapping lines at its width or not at all, and edits them only through the document, so
+// every byte that no edit replaced, line breaks above all, stays as it was. It owns what is on
 // screen: the layouts of the lines shown (only those are laid out), the caret and selection,
 // the top row and the scroll bar, whose range is estimated from the document's size and line
 // count. Positions are byte offsets into the document, always on character boundaries and
@@ -96,6 +96,18 @@ public:
     // line count's digits need; off at first.
     bool lineNumbersShown() const { return m_lineNumbersShown; }
     void setLineNumbersShown(bool shown);
+
+    // Wraps each line at the view's width (at first), or shows each line as one row, with a
+    // horizontal scroll bar. Unwrapped, the pieces of a long line (kLayoutPiece) stand side by
+    // side: the scroll bar counts each from its estimated place, and each is drawn where the
+    // one before it ends.
+    bool wrapsLines() const { return m_wrapsLines; }
+    void setWrapsLines(bool wraps);
+    // Points added to the size of the view's font on screen, and to the line numbers', the
+    // size kept within 4 to 72 points (zoomedSize()); 0 at first. font() stays unzoomed.
+    int zoom() const { return m_zoom; }
+    void setZoom(int zoom);
+    QFont shownFont() const;
 
     // Where the caret is drawn, in the viewport's coordinates.
     QRect cursorRect() const;
@@ -185,6 +197,8 @@ signals:
     void textChanged();
     // Files dropped onto the view; their names are never typed into the text.
     void filesDropped(const QList<QUrl> &urls);
+    // The wheel turned with Ctrl held: steps of a notch, up (positive) or down.
+    void zoomAsked(int steps);
 
 protected:
     bool event(QEvent *event) override;
@@ -197,6 +211,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -210,6 +225,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    static constexpr qreal kMargin = kTextMargin;
     // Draws a coloured piece's rows within area from its kept picture, made when it is drawn
     // a second time; until then, and for a piece too large to keep, its glyphs go to
     // pending, to be drawn with those of the other pieces.
@@ -262,9 +278,30 @@ private:
     double estimatedRows() const;
     // The rows the scroll bar stands for: the estimate, as far as an int reaches.
     double scrollRange() const;
-    // Calls visit(paragraph, y of its first row) for each paragraph on screen.
+    // Calls visit(paragraph, origin of its first row) for each paragraph on screen.
     template<typename Visit>
     void forEachVisible(Visit &&visit);
+
+    // Unwrapped lines (text_view_columns.cpp). A piece's estimated place in its line is its
+    // bytes before it at the average character's width; the scroll bar's value stands for one.
+    qreal estimatedLeft(std::size_t line, std::size_t piece) const;
+    qreal pieceWidth(const Paragraph &paragraph) const;
+    // Calls visit(paragraph, x of its left edge) for the pieces of line on screen, from the
+    // one at the scroll bar's value on, until visit returns false or the viewport ends.
+    void forEachPieceShown(std::size_t line,
+                           const std::function<bool(const Paragraph &, qreal)> &visit);
+    // The offset of line nearest to x of the viewport.
+    std::size_t offsetInRow(std::size_t line, qreal x);
+    // Where offset is drawn across the viewport; none when its piece is not on screen.
+    std::optional<qreal> shownX(std::size_t offset);
+    // The scroll bar's value that puts offset at x of the viewport.
+    qreal scrollValueShowing(std::size_t offset, qreal x);
+    // Scrolls across so that the caret is on screen.
+    void ensureCaretColumnVisible();
+    // Widens the scroll bar's range to the widest row of the lines on screen.
+    void updateHorizontalScrollBar();
+    int horizontalValue() const;
+    void setHorizontalValue(qreal value);
 
     // The line-number gutter (platform/text_view_gutter.cpp).
     class Gutter;
@@ -345,6 +382,12 @@ private:
 
     bool m_lineNumbersShown = false;
     Gutter *m_gutter = nullptr;
+
+    bool m_wrapsLines = true;
+    // The widest row seen unwrapped since the layouts were last made.
+    qreal m_widestRow = 0;
+    int m_zoom = 0;
+    int m_zoomWheel = 0; // the wheel's turn with Ctrl not yet a whole notch
 
     Preedit m_preedit;
     int m_preeditCursor = 0;

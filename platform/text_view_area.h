@@ -9,10 +9,10 @@ class TextDocument;
 class TextView;
 
 // Makes a TextView and the document it shows at construction the editing area: the text is
-// that document's even while the view shows another for a while (a file's preview). Offsets across this interface count bytes of the UTF-8
-// text; a document stored one byte per character converts them, in time linear in its size.
-// A UTF-16 file (with its byte order mark) is stored as UTF-8 and written back in UTF-16;
-// one that is not whole, valid UTF-16 is kept one byte per character.
+// that document's even while the view shows another for a while (a file's preview). Offsets across
+// this interface count bytes of the UTF-8 text; a document stored one byte per character converts
+// them, in time linear in its size. A UTF-16 file (with its byte order mark) is stored as UTF-8 and
+// written back in UTF-16; one that is not whole, valid UTF-16 is kept one byte per character.
 class TextViewArea final : public EditingArea {
 public:
     explicit TextViewArea(TextView &view);

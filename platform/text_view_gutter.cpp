@@ -42,7 +42,7 @@ TextView::Gutter::Gutter(TextView &view)
 
 int TextView::Gutter::widthFor(std::size_t lineCount) const
 {
-    const int digitWidth = m_view.fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    const int digitWidth = QFontMetrics(m_view.shownFont()).horizontalAdvance(QLatin1Char('9'));
     return digitsOf(lineCount) * digitWidth + 2 * kPadding;
 }
 
@@ -53,7 +53,7 @@ void TextView::Gutter::paintEvent(QPaintEvent *event)
     const QColor base = m_view.palette().color(QPalette::Base);
     painter.fillRect(event->rect(), mixed(base, text, 0.06));
     painter.setPen(mixed(text, base, 0.45));
-    painter.setFont(m_view.font());
+    painter.setFont(m_view.shownFont());
     const qreal rowHeight = m_view.m_layouts.rowHeight();
     const qreal right = width() - kPadding;
     // The viewport and the gutter share their top, so the view's rows are the gutter's.

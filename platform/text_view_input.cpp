@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -227,7 +228,12 @@ void TextView::pressKey(QKeyEvent *event)
     }
     if (handleDeletion(event) || handleMove(event))
         return;
-    if (isTyping(event) && event->key() != Qt::Key_Backtab) {
+    // With Ctrl a key types nothing, as in the text widgets; it may still be a window's key.
+    const bool control =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (control && runShortcutOfShiftedSymbol(*this, *event))
+        return;
+    if (isTyping(event) && event->key() != Qt::Key_Backtab && !control) {
         typeText(event->text());
         return;
     }
@@ -359,6 +365,23 @@ bool TextView::handleDeletion(QKeyEvent *event)
 
 // ---------------------------------------------------------------------------------------
 // Mouse
+
+void TextView::wheelEvent(QWheelEvent *event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_zoomWheel = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A touchpad turns by less than a notch at a time.
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    m_zoomWheel += event->angleDelta().y();
+    const int steps = m_zoomWheel / kNotch;
+    m_zoomWheel -= steps * kNotch;
+    if (steps != 0)
+        emit zoomAsked(steps);
+}
 
 void TextView::mousePressEvent(QMouseEvent *event)
 {
@@ -684,7 +707,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorRectangle:
         return QRectF(cursorRect());
     case Qt::ImFont:
-        return font();
+        return shownFont();
     case Qt::ImCursorPosition:
         return rawPosition(m_selection.caret);
     case Qt::ImAnchorPosition:

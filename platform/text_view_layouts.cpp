@@ -125,9 +125,10 @@ void ParagraphLayouts::setHighlighter(HtmlHighlighter *highlighter)
     clear();
 }
 
-void ParagraphLayouts::setGeometry(const QFont &font, qreal width, qreal rowHeight)
+void ParagraphLayouts::setGeometry(const QFont &font, qreal width, qreal rowHeight, bool wraps)
 {
     m_font = font;
+    m_wraps = wraps;
     m_width = std::max<qreal>(width, 1);
     m_rowHeight = rowHeight;
     clear();
@@ -174,6 +175,12 @@ std::size_t ParagraphLayouts::pieceOf(std::size_t line, std::size_t offset) cons
     if (piece > 0 && offset < pieceStart(line, piece))
         --piece;
     return piece;
+}
+
+const Paragraph *ParagraphLayouts::kept(std::size_t line, std::size_t piece) const
+{
+    const auto found = m_index.find({line, piece});
+    return found == m_index.end() ? nullptr : &*found->second;
 }
 
 const Paragraph &ParagraphLayouts::at(std::size_t line, std::size_t piece)
@@ -287,7 +294,7 @@ void ParagraphLayouts::layOut(Paragraph &paragraph, bool coloured) const
     paragraph.layout.setFont(m_font);
     paragraph.layout.setFormats(formats);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(m_wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setTabStopDistance(80);
     paragraph.layout.setTextOption(option);
     paragraph.layout.setCacheEnabled(true);

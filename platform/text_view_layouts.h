@@ -85,8 +85,9 @@ struct Preedit {
 class ParagraphLayouts {
 public:
     void setDocument(const TextBuffer *buffer, TextEncoding encoding);
-    // The font, the width to wrap at and the distance between rows; clears every layout.
-    void setGeometry(const QFont &font, qreal width, qreal rowHeight);
+    // The font, the width to wrap at (none when !wraps) and the distance between rows; clears
+    // every layout.
+    void setGeometry(const QFont &font, qreal width, qreal rowHeight, bool wraps = true);
     void setPreedit(const Preedit &preedit);
     // Colours the pieces with highlighter's formats (nullptr: none). Clears every layout.
     void setHighlighter(HtmlHighlighter *highlighter);
@@ -97,6 +98,8 @@ public:
     // The piece holding offset within line; the end of the line is in its last piece.
     std::size_t pieceOf(std::size_t line, std::size_t offset) const;
 
+    // The piece as laid out, if it is kept; never lays it out.
+    const Paragraph *kept(std::size_t line, std::size_t piece) const;
     // The piece laid out; kept until it is invalidated or pushed out by others.
     const Paragraph &at(std::size_t line, std::size_t piece);
     // The paragraph that holds offset.
@@ -132,6 +135,7 @@ private:
     QFont m_font;
     qreal m_width = 100;
     qreal m_rowHeight = 16;
+    bool m_wraps = true;
     Preedit m_preedit;
     // Most recently used first.
     std::list<Paragraph> m_paragraphs;

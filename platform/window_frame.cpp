@@ -116,8 +116,8 @@ void showPainted(QWidget &window, int limitMilliseconds)
     QTimer limit;
     limit.start(limitMilliseconds);
     while (!watch.painted && waited.elapsed() < limitMilliseconds) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                        | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
     }
     window.removeEventFilter(&watch);
 }

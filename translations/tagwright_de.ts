@@ -1249,6 +1249,22 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>Go to &amp;Matching Tag</source>
         <translation>Gehe zum &amp;passenden Tag</translation>
     </message>
+    <message>
+        <source>&amp;Word Wrap</source>
+        <translation>Zeilen&amp;umbruch</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Zoom</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -95,16 +95,18 @@ protected:
     TextView &view = main.editor();
 };
 
-TEST_F(CheckAndPreviewTest, TheItemsStandLastInTheDocumentAndViewMenusWithTheirKeys)
+TEST_F(CheckAndPreviewTest, TheItemsStandAfterTheChoicesInTheDocumentAndViewMenusWithTheirKeys)
 {
     const QList<QAction *> document = window.findChild<QMenu *>("mnuDoc")->actions();
     ASSERT_EQ(document.size(), 2);
     EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
     EXPECT_EQ(document[1], window.action(Command::CheckHtml));
     const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();
-    ASSERT_GE(viewItems.size(), 2);
-    EXPECT_TRUE(viewItems[viewItems.size() - 2]->isSeparator());
-    EXPECT_EQ(viewItems.back(), window.action(Command::PreviewInBrowser));
+    // Below the View menu's first choices, apart from them; Word Wrap and the zoom follow.
+    const qsizetype preview = viewItems.indexOf(window.action(Command::PreviewInBrowser));
+    ASSERT_GE(preview, 2);
+    EXPECT_TRUE(viewItems[preview - 1]->isSeparator());
+    EXPECT_EQ(viewItems[preview - 2], window.action(Command::HighlightHtml));
 
     for (const auto &[command, name, caption, key] :
          {std::tuple(Command::CheckHtml, "mnuCheckHtml", "&Check HTML", "F9"),
@@ -165,7 +167,8 @@ TEST_F(CheckAndPreviewTest, AFindingPutsTheCaretAtItsPlaceInTheMainWindow)
         first = false;
         open("/docs/page.htm", page.bytes);
         // The final break stands apart from the buffer.
-        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n", page.stored);
+        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n",
+                  page.stored);
         HtmlCheckWindow *checkWindow = check();
         ASSERT_NE(checkWindow, nullptr);
         EXPECT_EQ(state(*checkWindow), "3 findings.");

@@ -51,6 +51,10 @@ std::map<QString, QString> commandKeysAndMenuShortcuts()
     for (const MenuRow &row : mainMenuRows()) {
         if (!row.shortcut.empty())
             keys.emplace(portable(row.shortcut), captionWithoutAccessKey(row.caption));
+        for (const MenuAlternateKey &alternate : menuAlternateKeys()) {
+            if (alternate.name == row.name)
+                keys.emplace(portable(alternate.shortcut), captionWithoutAccessKey(row.caption));
+        }
     }
     for (const CommandKey &key : commandKeys())
         keys.emplace(portable(key.key), portable(rowOf(key.command).name));
@@ -64,6 +68,8 @@ TEST(CommandKeys, NoTwoKeysCollide)
         if (!row.shortcut.empty())
             all.push_back(portable(row.shortcut));
     }
+    for (const MenuAlternateKey &alternate : menuAlternateKeys())
+        all.push_back(portable(alternate.shortcut));
     for (const CommandKey &key : commandKeys()) {
         all.push_back(portable(key.key));
         EXPECT_EQ(rowOf(key.command).kind, CommandKind::FixedMarkup) << key.key;

@@ -5,8 +5,11 @@
 #include "tests/support/scripted_program.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,12 @@ public:
 
     ScriptedProgram run;
     MainWindow &window = run.main;
+};
+
+// A later run over what this one left in its settings.
+struct NextRun : ViewMenuTest {
+    using ViewMenuTest::ViewMenuTest;
+    void TestBody() override {}
 };
 
 TEST_F(ViewMenuTest, BothAreOffAtTheFirstStartAndOffAgainLeaveTheWindowAsDesigned)
@@ -163,10 +172,7 @@ TEST_F(ViewMenuTest, EachChoiceIsKeptForTheNextRun)
     trigger(Command::LineNumbers);
     EXPECT_EQ(run.viewSettings.stored, (ViewSettings{true, true}));
 
-    struct NextRun : ViewMenuTest {
-        using ViewMenuTest::ViewMenuTest;
-        void TestBody() override {}
-    } next(run.viewSettings.stored);
+    NextRun next(run.viewSettings.stored);
     EXPECT_TRUE(next.window.action(Command::LineNumbers)->isChecked());
     EXPECT_TRUE(next.window.action(Command::StatusBar)->isChecked());
     EXPECT_TRUE(next.window.documentStatusBar().isVisible());
@@ -176,6 +182,172 @@ TEST_F(ViewMenuTest, EachChoiceIsKeptForTheNextRun)
     EXPECT_EQ(next.run.viewSettings.stored, (ViewSettings{false, true}));
     EXPECT_FALSE(next.gutter().isVisible());
     EXPECT_EQ(next.gutterWidth(), 0);
+}
+
+qreal shownSize(MainWindow &window)
+{
+    return window.editor().shownFont().pointSizeF();
+}
+
+// The keys as X11 reports them on a US layout too: Ctrl++ comes as Ctrl+Shift and the plus.
+struct ZoomKey {
+    QKeyCombination key;
+    int zoom; // after the key, from a zoom of 2
+};
+const ZoomKey kZoomKeys[] = {
+    {Qt::CTRL | Qt::Key_Plus, 3},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, 3},
+    {Qt::CTRL | Qt::Key_Equal, 3},
+    {Qt::CTRL | Qt::Key_Minus, 1},
+    {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus), 3},
+    {Qt::CTRL | Qt::Key_0, 0},
+};
+
+TEST_F(ViewMenuTest, TheZoomKeysSizeTheTextAndTheLineNumbersAndTypeNothing)
+{
+    trigger(Command::LineNumbers);
+    window.area().setText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+    window.editor().setFocus();
+    const qreal designed = shownSize(window);
+    const int designedGutter = gutterWidth();
+    for (const ZoomKey &c : kZoomKeys) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        trigger(Command::ResetZoom);
+        trigger(Command::ZoomIn);
+        trigger(Command::ZoomIn);
+        QTest::keyClick(&window.editor(), c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(run.viewSettings.stored.zoom, c.zoom);
+        EXPECT_EQ(shownSize(window), designed + c.zoom);
+        EXPECT_EQ(gutterWidth() > designedGutter, c.zoom > 0);
+        EXPECT_EQ(window.area().text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+    }
+    // The chosen font stays as it was: the Font command offers it unzoomed.
+    EXPECT_EQ(window.editor().font().pointSizeF(), designed);
+}
+
+TEST_F(ViewMenuTest, CtrlAndTheWheelZoomAndTheZoomStaysWithinItsRange)
+{
+    const qreal designed = shownSize(window);
+    QWidget *viewport = window.editor().viewport();
+    const auto turn = [viewport](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    turn(120, Qt::ControlModifier);
+    EXPECT_EQ(shownSize(window), designed + 1);
+    // A touchpad's small turns add up to a notch.
+    turn(-60, Qt::ControlModifier);
+    EXPECT_EQ(shownSize(window), designed + 1);
+    turn(-60, Qt::ControlModifier);
+    turn(-120, Qt::ControlModifier);
+    EXPECT_EQ(shownSize(window), designed - 1);
+    EXPECT_EQ(run.viewSettings.stored.zoom, -1);
+    // Without Ctrl the wheel scrolls and leaves the size alone.
+    turn(-120, Qt::NoModifier);
+    EXPECT_EQ(shownSize(window), designed - 1);
+
+    for (int step = 0; step < 100; ++step)
+        trigger(Command::ZoomIn);
+    EXPECT_EQ(shownSize(window), 72);
+    trigger(Command::ZoomOut);
+    EXPECT_LT(shownSize(window), 72);
+    for (int step = 0; step < 100; ++step)
+        turn(-120, Qt::ControlModifier);
+    EXPECT_EQ(shownSize(window), 4);
+    trigger(Command::ZoomIn);
+    EXPECT_GT(shownSize(window), 4);
+    trigger(Command::ResetZoom);
+    EXPECT_EQ(shownSize(window), designed);
+}
+
+TEST_F(ViewMenuTest, TheZoomTheFontAndTheColoursComeBackAtTheNextStart)
+{
+    const QFont designed = window.editor().font();
+    const QPalette designedColours = window.editor().palette();
+    {
+        NextRun first(run.viewSettings.stored);
+        EXPECT_EQ(first.window.editor().font(), designed);
+        EXPECT_EQ(first.window.editor().palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    run.chooser.choices.emplace_back([](ChooserValues &values) {
+        values.fontName = "Liberation Serif";
+        values.fontSize = 14;
+        values.fontItalic = true;
+    });
+    trigger(Command::Font);
+    run.chooser.chooseColor(0x00800000);
+    trigger(Command::TextColor);
+    run.chooser.chooseColor(0x0000FFFF);
+    trigger(Command::TextBackground);
+    trigger(Command::ZoomIn);
+    trigger(Command::ZoomIn);
+    // A cancelled chooser keeps what was chosen before.
+    run.chooser.cancel();
+    trigger(Command::Font);
+
+    NextRun next(run.viewSettings.stored);
+    TextView &view = next.window.editor();
+    EXPECT_EQ(view.font().family(), "Liberation Serif");
+    EXPECT_EQ(view.font().pointSizeF(), 14);
+    EXPECT_TRUE(view.font().italic());
+    EXPECT_EQ(view.shownFont().pointSizeF(), 16);
+    EXPECT_EQ(view.palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(view.palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
+    next.trigger(Command::ResetZoom);
+    EXPECT_EQ(view.shownFont().pointSizeF(), 14);
+    EXPECT_EQ(next.run.viewSettings.stored.zoom, 0);
+}
+
+TEST_F(ViewMenuTest, WordWrapOffShowsEachLineAsARowWithTheCaretInView)
+{
+    EXPECT_TRUE(window.action(Command::WordWrap)->isChecked());
+    TextView &view = window.editor();
+    const QScrollBar &across = *view.horizontalScrollBar();
+    EXPECT_FALSE(across.isVisible());
+    std::string line;
+    while (line.size() < 20'000)
+        line += "<A HREF=\"page.htm\">a link</A> ";
+    window.area().setText("first\r\n" + line + "\r\nlast");
+    const auto caretSeen = [&view] {
+        return view.viewport()->rect().contains(view.cursorRect().center());
+    };
+    const int rowHeight = view.rectAt(7).top() - view.rectAt(0).top();
+    // Wrapped, the line's end stands many rows below its start.
+    view.select(7 + line.size(), 7 + line.size());
+    EXPECT_TRUE(caretSeen());
+    EXPECT_GT(view.topPlace().line + view.topPlace().piece, 0u);
+
+    trigger(Command::WordWrap);
+    EXPECT_FALSE(window.action(Command::WordWrap)->isChecked());
+    EXPECT_FALSE(run.viewSettings.stored.wordWrap);
+    expectSoon([&across] { return across.isVisible(); }, true, "the horizontal scroll bar");
+    EXPECT_TRUE(caretSeen());
+    EXPECT_GT(across.value(), 0);
+    // Each line is a row: "last" right below the long line.
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_TRUE(caretSeen());
+    EXPECT_EQ(across.value(), 0);
+    EXPECT_EQ(view.rectAt(view.caret() + line.size() + 2).top() - view.cursorRect().top(),
+              rowHeight);
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.caret(), 7 + line.size());
+    EXPECT_TRUE(caretSeen());
+    EXPECT_GT(across.value(), 0);
+
+    trigger(Command::WordWrap);
+    EXPECT_TRUE(run.viewSettings.stored.wordWrap);
+    expectSoon([&across] { return across.isVisible(); }, false, "the horizontal scroll bar");
+    EXPECT_TRUE(caretSeen());
+    trigger(Command::WordWrap);
+
+    NextRun next(run.viewSettings.stored);
+    EXPECT_FALSE(next.window.action(Command::WordWrap)->isChecked());
+    EXPECT_FALSE(next.window.editor().wrapsLines());
+    next.trigger(Command::WordWrap);
+    EXPECT_TRUE(next.window.editor().wrapsLines());
+    EXPECT_TRUE(next.run.viewSettings.stored.wordWrap);
 }
 
 class StatusBarTest : public ViewMenuTest {

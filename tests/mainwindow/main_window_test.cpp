@@ -168,14 +168,19 @@ TEST_F(MainWindowTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList viewItems;
     for (QAction *item : child<QMenu>("mnuView").actions()) {
         viewItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        const bool setting = item->objectName() == "mnuLineNumbers" ||
-                             item->objectName() == "mnuStatusBar" ||
-                             item->objectName() == "mnuHighlight";
+        const bool setting =
+            item->objectName() == "mnuLineNumbers" || item->objectName() == "mnuStatusBar" ||
+            item->objectName() == "mnuHighlight" || item->objectName() == "mnuWordWrap";
         EXPECT_EQ(item->isCheckable(), setting) << item->text().toStdString();
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
     }
     EXPECT_EQ(viewItems, QStringList({"Line &Numbers", "&Status Bar", "&Highlight HTML", "-",
-                                      "&Preview in Browser"}));
+                                      "&Preview in Browser", "-", "&Word Wrap", "-", "Zoom &In",
+                                      "Zoom &Out", "&Reset Zoom"}));
+    EXPECT_EQ(window.action(Command::ZoomIn)->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
+    EXPECT_EQ(window.action(Command::ZoomOut)->shortcut(), QKeySequence("Ctrl+-"));
+    EXPECT_EQ(window.action(Command::ResetZoom)->shortcut(), QKeySequence("Ctrl+0"));
 
     EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");

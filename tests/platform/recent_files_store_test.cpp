@@ -105,7 +105,7 @@ TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAl
 {
     ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
     ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({"/a.htm"}); }));
-    for (const ViewSettings settings :
+    for (const ViewSettings &settings :
          {ViewSettings{true, false, false}, ViewSettings{false, true, false},
           ViewSettings{false, false, true}}) {
         ASSERT_TRUE(inAnotherRun([settings] { QtViewSettingsStore().store(settings); }));
@@ -115,6 +115,30 @@ TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAl
     EXPECT_TRUE(QFile::exists(settingsFile()));
     ASSERT_TRUE(inAnotherRun(
         [] { EXPECT_EQ(QtRecentFileStore().load(), std::vector<std::string>{"/a.htm"}); }));
+}
+
+TEST_F(RecentFilesStoreTest, TheZoomWordWrapFontAndColoursComeBackInTheNextRun)
+{
+    ViewSettings settings;
+    settings.wordWrap = false;
+    settings.zoom = -3;
+    settings.font = FontSetting{"Liberation Serif", 13.5f, true, false, true, false};
+    settings.textColor = 0x00123456;
+    settings.backgroundColor = 0;
+    ASSERT_TRUE(inAnotherRun([&settings] { QtViewSettingsStore().store(settings); }));
+    ASSERT_TRUE(inAnotherRun([&settings] { EXPECT_EQ(QtViewSettingsStore().load(), settings); }));
+    // Back to the first start's font and colours: none is kept any more.
+    ASSERT_TRUE(inAnotherRun([] { QtViewSettingsStore().store(ViewSettings{}); }));
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
+
+    // What the user wrote into the file by hand, beyond reason, is not believed.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[view]\nzoom=100000\nfontName=Serif\nfontSize=-4\ntextColor=nonsense\n"
+               "backgroundColor=4294967295\n");
+    file.close();
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -51,7 +52,10 @@ protected:
         view.setFocus();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    std::string bytes() const { return view.document().buffer().bytes(0, view.document().buffer().size()); }
+    std::string bytes() const
+    {
+        return view.document().buffer().bytes(0, view.document().buffer().size());
+    }
     QPoint pointAt(std::size_t offset) const { return view.rectAt(offset).center(); }
 
     // The events a drag of `data` brings, from entering the view to the drop at `at`.
@@ -343,6 +347,102 @@ TEST_F(TextViewTest, AVeryLongLineIsMarkedAsAWholeLineWouldBe)
         }
         EXPECT_GT(shown, 10u);
     }
+// Unwrapped, the pieces of a long line stand side by side: scrolling across moves each
+// character steadily, with no jump where one piece ends and the next begins, and a click
+// finds the character drawn there.
+TEST_F(TextViewTest, UnwrappedALongLinesPiecesScrollAcrossWithoutAJump)
+{
+    std::string line;
+    while (line.size() < 4 * kLayoutPiece)
+        line += "<P>one \xC3\xA9 two WWW iii</P>";
+    area.setText(line + "\r\nshort");
+    view.setWrapsLines(false);
+    const QScrollBar *bar = view.horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    // One row a line: the short line right below the long one.
+    EXPECT_EQ(view.rectAt(line.size() + 2).top() - view.rectAt(0).top(),
+              QFontMetrics(view.font()).lineSpacing());
+    // A character of the second piece, from before it comes on screen until it has gone.
+    const std::size_t watched = kLayoutPiece + 10;
+    int previous = INT_MAX;
+    int shownAt = 0;
+    for (int value = 0; value <= bar->maximum() && shownAt < 400; value += 2) {
+        view.horizontalScrollBar()->setValue(value);
+        const QRect rect = view.rectAt(watched);
+        if (rect.isEmpty()) {
+            if (previous != INT_MAX)
+                break; // gone off the left edge
+            continue;
+        }
+        ++shownAt;
+        if (previous != INT_MAX) {
+            EXPECT_LE(rect.left(), previous) << value;
+            EXPECT_GE(rect.left(), previous - 6) << value;
+        }
+        previous = rect.left();
+        EXPECT_EQ(view.offsetAt(QPointF(rect.left() + 0.5, rect.center().y())), watched) << value;
+    }
+    EXPECT_GT(shownAt, 10);
+}
+
+TEST_F(TextViewTest, UnwrappedTheCaretStaysOnScreenAsItMoves)
+{
+    std::string line;
+    while (line.size() < 5'000'000)
+        line += "<P>one \xC3\xA9 \xF0\x9F\x98\x80 two</P>";
+    area.setText("top\r\n" + line + "\r\nlast");
+    view.setWrapsLines(false);
+    const auto caretSeen = [this] {
+        return view.viewport()->rect().contains(view.cursorRect().center());
+    };
+    const QScrollBar *bar = view.horizontalScrollBar();
+    view.select(5, 5);
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.caret(), 5 + line.size());
+    EXPECT_TRUE(caretSeen());
+    EXPECT_GT(bar->value(), 0);
+    // Typed at the end, the character is there and the caret is still seen.
+    QTest::keyClicks(&view, "X");
+    EXPECT_EQ(area.text(), "top\r\n" + line + "X\r\nlast");
+    EXPECT_TRUE(caretSeen());
+    // Down from the end of the long line goes to the end of the short one, whose start the
+    // screen shows.
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.caret(), area.text().size());
+    EXPECT_TRUE(caretSeen());
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_EQ(view.document().buffer().lineOf(view.caret()), 1u);
+    EXPECT_TRUE(caretSeen());
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.caret(), 5u);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(caretSeen());
+    // Wrapped again, the long line takes its rows, and the caret is still seen.
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_TRUE(caretSeen());
+    view.setWrapsLines(true);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(caretSeen());
+    EXPECT_GT(view.topPlace().piece, 0u);
+}
+
+TEST_F(TextViewTest, TheZoomSizesTheTextAndItsRowsWithinItsRange)
+{
+    area.setText("a\r\nb");
+    const qreal size = view.font().pointSizeF();
+    const int rowHeight = view.rectAt(3).top() - view.rectAt(0).top();
+    view.setZoom(10);
+    EXPECT_EQ(view.shownFont().pointSizeF(), size + 10);
+    EXPECT_EQ(view.font().pointSizeF(), size);
+    EXPECT_GT(view.rectAt(3).top() - view.rectAt(0).top(), rowHeight);
+    view.setZoom(200);
+    EXPECT_EQ(view.shownFont().pointSizeF(), 72);
+    view.setZoom(-200);
+    EXPECT_EQ(view.shownFont().pointSizeF(), 4);
+    view.setZoom(0);
+    EXPECT_EQ(view.rectAt(3).top() - view.rectAt(0).top(), rowHeight);
 }
 
 TEST_F(TextViewTest, TheLookSetsFontAndColours)
