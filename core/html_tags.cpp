@@ -201,6 +201,8 @@ std::optional<MarkupRange> partnerBracket(const Window &window, const MarkupRang
 {
     const std::string_view b = window.bytes;
     const std::size_t kind = kBrackets.find(b[at - window.base]);
+    if (kind == std::string_view::npos)
+        return std::nullopt;
     const bool opens = kind % 2 == 0;
     const char self = kBrackets[kind];
     const char partner = kBrackets[opens ? kind + 1 : kind - 1];

@@ -710,7 +710,7 @@ std::vector<TextMatch> TextView::markedMatches()
     std::vector<TextMatch> marked;
     if (!m_searchMarks.isMarking())
         return marked;
-    forEachVisible([&](const Paragraph &paragraph, qreal) {
+    forEachVisible([&](const Paragraph &paragraph, QPointF) {
         const std::vector<TextMatch> *matches =
             m_searchMarks.matchesOf(paragraph.line, paragraph.piece);
         if (!matches)
@@ -796,7 +796,8 @@ void TextView::paint(QPaintEvent *event)
         // Looked for before the drawing, all at once: a regular expression is then looked for
         // in one background search, which this paint waits for a moment at most.
         std::vector<SearchMarks::Piece> pieces;
-        forEachVisible([&](const Paragraph &paragraph, qreal y) {
+        forEachVisible([&](const Paragraph &paragraph, QPointF origin) {
+            const qreal y = origin.y();
             if (y + paragraph.rows() * m_layouts.rowHeight() >= area.top() && y <= area.bottom())
                 pieces.push_back(
                     {paragraph.line, paragraph.piece, paragraph.start, paragraph.end()});

@@ -347,6 +347,8 @@ TEST_F(TextViewTest, AVeryLongLineIsMarkedAsAWholeLineWouldBe)
         }
         EXPECT_GT(shown, 10u);
     }
+}
+
 // Unwrapped, the pieces of a long line stand side by side: scrolling across moves each
 // character steadily, with no jump where one piece ends and the next begins, and a click
 // finds the character drawn there.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace tagwright {
 
@@ -12,10 +13,17 @@ namespace {
 std::atomic<bool> g_armed = false;
 std::atomic<std::size_t> g_allowed = 0;
 std::atomic<bool> g_failed = false;
+std::atomic<bool> g_otherThreadsOnly = false;
+std::atomic<std::thread::id> g_spared;
+
+bool counted()
+{
+    return g_armed && !(g_otherThreadsOnly && std::this_thread::get_id() == g_spared.load());
+}
 
 void *allocate(std::size_t size)
 {
-    if (g_armed && g_allowed.fetch_sub(1) == 0) {
+    if (counted() && g_allowed.fetch_sub(1) == 0) {
         g_allowed = 0;
         g_failed = true;
         throw std::bad_alloc();
@@ -27,10 +35,12 @@ void *allocate(std::size_t size)
 
 } // namespace
 
-FailingAllocations::FailingAllocations(std::size_t allowed)
+FailingAllocations::FailingAllocations(std::size_t allowed, FailingOn where)
 {
     g_allowed = allowed;
     g_failed = false;
+    g_otherThreadsOnly = where == FailingOn::OtherThreads;
+    g_spared = std::this_thread::get_id();
     g_armed = true;
 }
 
