@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/printed_pages.h"
 #include "platform/qt_printer.h"
 
 #include <QPrinter>
@@ -31,7 +32,7 @@ QString poppler(const char *tool, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-TEST(PrintText, PutsEveryLineOnThePagesAndEndsTheJob)
+TEST(PrintPages, PutsEveryLineOnThePagesUnderTheirHeaderAndEndsTheJob)
 {
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("out.pdf"));
@@ -43,24 +44,40 @@ TEST(PrintText, PutsEveryLineOnThePagesAndEndsTheJob)
     for (int i = 1; i <= 150; ++i)
         text += "line " + std::to_string(i) + "\r\n";
     text += "caf\xC3\xA9 at the very end";
-    ASSERT_TRUE(printText(printer, text).ok);
+    ASSERT_TRUE(printPages(printer, {text, "page.htm", {}}).ok);
 
     const QString info = poppler("pdfinfo", {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+[2-9]"))))
-        << info.toStdString();
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+([2-9])")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
     const QString printed =
         poppler("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QStringList lines = printed.split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = line.trimmed().remove(QLatin1Char('\f'));
     lines.removeAll(QString());
-    ASSERT_GE(lines.size(), 155);
-    // Each break, CR LF included, ends exactly one line; nothing is added, no page numbers.
-    EXPECT_EQ(lines.mid(0, 5), QStringList({"<HTML>", "second line", "third line",
-                                            "fourth & <B>last</B> of the head", "line 1"}));
-    EXPECT_EQ(lines.at(153), "line 150");
-    EXPECT_EQ(lines.at(154), QString::fromUtf8("caf\xC3\xA9 at the very end"));
-    EXPECT_EQ(lines.size(), 155);
+    // Each page starts with its header, numbered in order.
+    const QRegularExpression header(QStringLiteral("^page\\.htm\\s+Page (\\d+) of (\\d+)$"));
+    QStringList body;
+    int headers = 0;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = header.match(line);
+        if (!match.hasMatch()) {
+            body += line;
+            continue;
+        }
+        ++headers;
+        EXPECT_EQ(match.captured(1).toInt(), headers) << line.toStdString();
+        EXPECT_EQ(match.captured(2), pages.captured(1)) << line.toStdString();
+    }
+    EXPECT_EQ(QString::number(headers), pages.captured(1));
+    ASSERT_GE(body.size(), 155);
+    // Each break, CR LF included, ends exactly one line; nothing else is added.
+    EXPECT_EQ(body.mid(0, 5), QStringList({"<HTML>", "second line", "third line",
+                                           "fourth & <B>last</B> of the head", "line 1"}));
+    EXPECT_EQ(body.at(153), "line 150");
+    EXPECT_EQ(body.at(154), QString::fromUtf8("caf\xC3\xA9 at the very end"));
+    EXPECT_EQ(body.size(), 155);
 }
 
 TEST(QtPrinter, WithoutAPrinterSaysSo)
@@ -68,7 +85,7 @@ TEST(QtPrinter, WithoutAPrinterSaysSo)
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer, and tests print on none";
     QtPrinter printer;
-    const IoResult result = printer.print("text");
+    const IoResult result = printer.print({"text", "", {}});
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "No printer is available.");
 }
