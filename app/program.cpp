@@ -124,6 +124,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     m_search.shareKeys(
         {m_mainWindow.action(Command::FindNext), m_mainWindow.action(Command::FindPrevious)});
     m_files.keepRecentFiles(m_recent);
+    m_files.printInTheFontOf(m_look);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_preview.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     followWhetherTheTextIsTheFiles();
@@ -372,6 +373,8 @@ void Program::registerHandlers()
         {Command::Save, [this] { m_files.save(); }},
         {Command::SaveAs, [this] { m_files.saveAs(); }},
         {Command::Print, [this] { m_files.print(); }},
+        {Command::PrintPreview, [this] { m_files.printPreview(); }},
+        {Command::ExportPdf, [this] { m_files.exportPdf(); }},
         {Command::Exit,
          [this] {
              if (m_files.exit())

@@ -26,7 +26,17 @@ void FileRoutes::Answers::tell(std::string_view text, std::string_view)
     message = text;
 }
 
-IoResult FileRoutes::NoPrinter::print(std::string_view)
+IoResult FileRoutes::NoPrinter::print(const PrintJob &)
+{
+    return IoResult::failed("no printer in the benchmarks");
+}
+
+IoResult FileRoutes::NoPrinter::preview(const PrintJob &)
+{
+    return IoResult::failed("no printer in the benchmarks");
+}
+
+IoResult FileRoutes::NoPrinter::exportPdf(const PrintJob &, const std::string &)
 {
     return IoResult::failed("no printer in the benchmarks");
 }

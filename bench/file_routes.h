@@ -44,7 +44,10 @@ private:
     };
     class NoPrinter final : public Printer {
     public:
-        IoResult print(std::string_view utf8) override;
+        bool available() const override { return false; }
+        IoResult print(const PrintJob &job) override;
+        IoResult preview(const PrintJob &job) override;
+        IoResult exportPdf(const PrintJob &job, const std::string &path) override;
     };
 
     Chooser m_chooser;

@@ -42,6 +42,11 @@ function under(label, name, limit) {
     row(label, time(value[name]), "", "", "< " time(limit), verdict(value[name] < limit))
 }
 
+# A case whose time is recorded only.
+function recorded(label, name) {
+    if (has(name)) row(label, time(value[name]), "", "", "", "")
+}
+
 END {
     print "| Case | Median | Against | Ratio | Target | Met |"
     print "|---|---|---|---|---|---|"
@@ -139,6 +144,8 @@ END {
         row("Recovery files at start-up, none left", time(value["BM_RecoveryStart"]), "", "", "", "")
     under("Check HTML, 20 MB page: copy and check", "BM_CheckHtml/Lines/20", 5000)
     under("Check HTML, 20 MB single-line page", "BM_CheckHtml/SingleLine/20", 5000)
+    under("Print Preview, 1 MB page: first page shown", "BM_PrintPreviewFirstPage/1", 500)
+    recorded("Export as PDF, 20 MB page", "BM_ExportPdf/20/iterations:1")
     if (has("BM_DetectEncodingAndBreaks/20"))
         row("Core only: encoding and break scan, 20 MB", time(value["BM_DetectEncodingAndBreaks/20"]),
             "", "", "", "")

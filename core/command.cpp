@@ -18,6 +18,8 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::Save, File, "Save"},
     {Command::SaveAs, File, "SaveAs"},
     {Command::Print, File, "Print"},
+    {Command::PrintPreview, File, "PrintPreview"},
+    {Command::ExportPdf, File, "ExportPdf"},
     {Command::Exit, File, "Exit"},
     {Command::Cut, Edit, "Cut"},
     {Command::Copy, Edit, "Copy"},

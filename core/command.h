@@ -16,6 +16,8 @@ enum class Command {
     Save,
     SaveAs,
     Print,
+    PrintPreview,
+    ExportPdf,
     Exit,
     // Edit
     Cut,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_commands.h"
 
+#include "core/display_commands.h"
 #include "core/document_state.h"
 #include "core/editing_area.h"
 #include "core/file_filters.h"
@@ -30,6 +31,8 @@ constexpr std::string_view kOverwriteTitle = QT_TRANSLATE_NOOP("Tagwright", "Ove
 constexpr std::string_view kCannotOpen = QT_TRANSLATE_NOOP("Tagwright", "Cannot open \"%1\": %2");
 constexpr std::string_view kCannotSave = QT_TRANSLATE_NOOP("Tagwright", "Cannot save \"%1\": %2");
 constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload");
+constexpr std::string_view kPrintTitle = QT_TRANSLATE_NOOP("Tagwright", "Print");
+constexpr std::string_view kPdfTitle = QT_TRANSLATE_NOOP("Tagwright", "Export as PDF");
 
 // A character of a one-byte-per-character document that has no byte.
 struct Unstorable {
@@ -88,6 +91,25 @@ std::string unstorableReason(const Unstorable &found, const Translate &translate
 }
 
 } // namespace
+
+namespace {
+
+// Where the name at the end of path has its extension; npos when it has none.
+std::size_t extensionStart(const std::string &path)
+{
+    const std::size_t name = path.find_last_of('/') + 1;
+    const std::size_t dot = path.find_last_of('.');
+    return dot == std::string::npos || dot <= name ? std::string::npos : dot;
+}
+
+} // namespace
+
+std::string pdfNameFor(const std::string &documentPath)
+{
+    if (documentPath.empty())
+        return documentPath;
+    return documentPath.substr(0, extensionStart(documentPath)) + ".pdf";
+}
 
 std::string tooLargeReason(std::uint64_t size, const Translate &translate)
 {
@@ -342,17 +364,79 @@ bool FileCommands::saveToChosenFile()
 
 bool FileCommands::print()
 {
-    return guarded("Print", [this] { return printText(); });
+    return guarded(kPrintTitle, [this] {
+        if (m_printer.available())
+            return printText();
+        if (m_prompts.ask(QT_TRANSLATE_NOOP("Tagwright", "No printer is available. Export the "
+                                                         "text as a PDF file instead?"),
+                          kPrintTitle, QuestionButtons::YesNo) != Answer::Yes)
+            return false;
+        return writePdf();
+    });
 }
 
 bool FileCommands::printText()
 {
-    const IoResult printed = m_printer.print(m_area.text());
+    const std::string text = m_area.text();
+    return toldIfFailed(m_printer.print(printJob(text)));
+}
+
+bool FileCommands::printPreview()
+{
+    return guarded(kPrintTitle, [this] {
+        const std::string text = m_area.text();
+        // What fails there is printing from it.
+        return toldIfFailed(m_printer.preview(printJob(text)));
+    });
+}
+
+bool FileCommands::toldIfFailed(const IoResult &printed)
+{
     if (!printed.ok)
         m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot print: %1"),
                                {m_translate(printed.error)}),
-                       "Print");
+                       kPrintTitle);
     return printed.ok;
+}
+
+bool FileCommands::exportPdf()
+{
+    return guarded(kPdfTitle, [this] { return writePdf(); });
+}
+
+bool FileCommands::writePdf()
+{
+    // The document chooser is lent for the one showing: Open and Save As go on from the
+    // document's name, not from the PDF's.
+    const ChooserValues documentValues = m_chooser.values;
+    ChooserValues &values = m_chooser.values;
+    values.filter = kPdfFilters;
+    values.filterIndex = kFirstFilterShown;
+    values.fileName = pdfNameFor(m_document.documentPath());
+    const bool chosen = m_chooser.show(ChooserAction::Save);
+    std::string path = values.fileName;
+    values = documentValues;
+    if (!chosen || path.empty())
+        return false;
+    // What users type in a save chooser is a name; the filter's extension is implied.
+    if (extensionStart(path) == std::string::npos)
+        path += ".pdf";
+    if (m_files.size(path) &&
+        m_prompts.ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
+        return false;
+    const std::string text = m_area.text();
+    const IoResult written = m_printer.exportPdf(printJob(text), path);
+    if (!written.ok)
+        m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot write the PDF \"%1\": %2"),
+                               {path, m_translate(written.error)}),
+                       kPdfTitle);
+    return written.ok;
+}
+
+PrintJob FileCommands::printJob(std::string_view text) const
+{
+    const std::string &path = m_document.documentPath();
+    return {text, path.substr(path.find_last_of('/') + 1), m_look ? m_look->font() : FontSetting{}};
 }
 
 bool FileCommands::exit()

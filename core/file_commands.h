@@ -15,7 +15,9 @@ namespace tagwright {
 class WindowChooser;
 class DocumentState;
 class EditingArea;
+class EditingAreaLook;
 class Printer;
+struct PrintJob;
 class Prompts;
 class RecentFiles;
 
@@ -28,6 +30,10 @@ inline constexpr std::uint64_t kLargestFile = (std::uint64_t{1} << 31) - (std::u
 // Why Open refuses a file of `size` bytes, more than kLargestFile; through translate, when
 // given, in the user's language.
 std::string tooLargeReason(std::uint64_t size, const Translate &translate = {});
+
+// The name Export as PDF offers for the document at documentPath: its own with the extension
+// ".pdf"; empty for an untitled one.
+std::string pdfNameFor(const std::string &documentPath);
 
 // The File menu's commands and Default Template: they move the document between the editing
 // area and its file, keep the title in step and ask the user the program's questions. A
@@ -57,7 +63,11 @@ public:
     bool openDropped(const std::string &path);
     bool save();
     bool saveAs();
+    // Without a printer, offers Export as PDF instead.
     bool print();
+    bool printPreview();
+    // Asks for a .pdf file and writes the pages Print would send into it.
+    bool exportPdf();
     // True when the program is to end: the text was saved, or the user chose not to.
     bool exit();
     // When another program changed the document's file since it was read or saved here,
@@ -70,6 +80,9 @@ public:
     // The list that every file opened or saved joins from now on.
     void keepRecentFiles(RecentFiles &recent) { m_recent = &recent; }
 
+    // The pages printed from now on take the look's font; until then the printer's own.
+    void printInTheFontOf(const EditingAreaLook &look) { m_look = &look; }
+
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool saveFirst(std::string_view title, bool offerCancel);
@@ -78,6 +91,10 @@ private:
     bool saveToDocumentFile();
     bool saveToChosenFile();
     bool printText();
+    bool writePdf();
+    // Tells why printing failed; true when it did not.
+    bool toldIfFailed(const IoResult &printed);
+    PrintJob printJob(std::string_view text) const;
     // Runs a command, telling the user instead when memory runs out on the way.
     template<typename Command>
     bool guarded(std::string_view title, Command &&command);
@@ -99,6 +116,7 @@ private:
     std::optional<FileIdentity> m_askedAbout;
     bool m_reading = false;
     RecentFiles *m_recent = nullptr;
+    const EditingAreaLook *m_look = nullptr;
     Translate m_translate = [](std::string_view text) { return std::string(text); };
     // A message marked for translation, translated, with its values filled in.
     std::string message(std::string_view marked, std::initializer_list<std::string_view> values)

@@ -18,6 +18,9 @@ inline constexpr std::string_view kGraphicFilters = QT_TRANSLATE_NOOP(
                  "Graphic Files (*.jpg);(*.gif);(*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|");
 inline constexpr std::string_view kAllFilesFilter =
     QT_TRANSLATE_NOOP("Tagwright", "All Files (*.*)|*.*|");
+// Export as PDF's chooser.
+inline constexpr std::string_view kPdfFilters =
+    QT_TRANSLATE_NOOP("Tagwright", "All Files (*.*)|*.*|PDF Files (*.pdf)|*.pdf|");
 inline constexpr int kFirstFilterShown = 2;
 
 } // namespace tagwright

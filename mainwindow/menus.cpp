@@ -38,6 +38,10 @@ constexpr MenuRow kRows[] = {
     {Item, "mnuSave", QT_TRANSLATE_NOOP("Tagwright", "Save &As"), "", Command::SaveAs, "mnufile"},
     {Separator, "mnuSep1", "", "", {}, "mnufile"},
     {Item, "mnuPrint", QT_TRANSLATE_NOOP("Tagwright", "&Print"), "", Command::Print, "mnufile"},
+    {Item, "mnuPrintPreview", QT_TRANSLATE_NOOP("Tagwright", "Print Pre&view..."), "",
+     Command::PrintPreview, "mnufile"},
+    {Item, "mnuExportPdf", QT_TRANSLATE_NOOP("Tagwright", "Export as P&DF..."), "",
+     Command::ExportPdf, "mnufile"},
     {Separator, "mnuSep4", "", "", {}, "mnufile"},
     {Item, "mnuExit", QT_TRANSLATE_NOOP("Tagwright", "E&xit"), "", Command::Exit, "mnufile"},
 

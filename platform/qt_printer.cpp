@@ -1,72 +1,148 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt_printer.h"
 
-#include "core/text_encoding.h"
 #include "core/translation.h"
-#include "platform/qt_text.h"
+#include "platform/posix_file.h"
+#include "platform/printed_pages.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QPainter>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTextDocument>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tagwright {
 
 namespace {
 
-// The text with one '\n' for each of its breaks, whatever their bytes, so that a CR LF
-// makes one line end and not two.
-QString printedLines(std::string_view utf8)
+std::string systemReason(int error)
 {
-    QString lines;
-    forEachLine(
-        utf8, TextEncoding::Utf8, [&](std::string_view line) { lines += fromUtf8Exact(line); },
-        [&](BreakKind) { lines += QLatin1Char('\n'); });
-    return lines;
+    return std::strerror(error);
+}
+
+// True when the file at path ends as a whole PDF does: its last write was not lost.
+bool endsAsAPdf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
+
+// Gives the new file at temporary the mode a file written at path would have: the old one's,
+// or what the user's mask leaves of read and write for everyone.
+bool takeModeOf(const QString &path, const QString &temporary)
+{
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    return ::chmod(QFile::encodeName(temporary).constData(), mode) == 0;
+}
+
+// The file's bytes on the disk before it takes the name.
+bool synced(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
 }
 
 } // namespace
 
-IoResult printText(QPrinter &printer, std::string_view utf8)
+bool QtPrinter::available() const
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return IoResult::failed(
-            QT_TRANSLATE_NOOP("Tagwright", "The printer did not accept the job."));
-
-    QTextDocument document;
-    document.documentLayout()->setPaintDevice(&printer);
-    document.setDefaultFont(painter.font());
-    document.setPlainText(printedLines(utf8));
-    const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    // A page size of our own also keeps Qt from adding page numbers.
-    document.setPageSize(page.size());
-
-    for (int number = 0; number < document.pageCount(); ++number) {
-        if (number > 0 && !printer.newPage()) {
-            painter.end();
-            return IoResult::failed(
-                QT_TRANSLATE_NOOP("Tagwright", "The printer could not start a new page."));
-        }
-        const QRectF shown = page.translated(0, number * page.height());
-        painter.save();
-        painter.translate(0, -shown.top());
-        document.drawContents(&painter, shown);
-        painter.restore();
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return IoResult::failed(QT_TRANSLATE_NOOP("Tagwright", "The printer reported an error."));
-    return IoResult::done();
+    return !QPrinterInfo::defaultPrinter().isNull();
 }
 
-IoResult QtPrinter::print(std::string_view utf8)
+void QtPrinter::setUpPages(QPrinter &printer) const
+{
+    if (m_pageLayout) {
+        printer.setPageLayout(*m_pageLayout);
+        return;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull() && printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setPageLayout(QPrinter(info).pageLayout());
+}
+
+IoResult QtPrinter::print(const PrintJob &job)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return IoResult::failed(QT_TRANSLATE_NOOP("Tagwright", "No printer is available."));
     QPrinter printer(info, QPrinter::HighResolution);
-    return printText(printer, utf8);
+    setUpPages(printer);
+    printer.setDocName(QString::fromStdString(job.title));
+    return printPages(printer, job);
+}
+
+IoResult QtPrinter::preview(const PrintJob &job)
+{
+    // Without a printer the pages are a PDF's, as Export as PDF writes them.
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinter printer(QPrinter::HighResolution);
+    if (info.isNull())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    else
+        printer.setPrinterName(info.printerName());
+    setUpPages(printer);
+    printer.setDocName(QString::fromStdString(job.title));
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    // Printing from the preview draws into the same printer, with what its dialog chose.
+    IoResult printed = IoResult::done();
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter *pages) { printed = printPages(*pages, job); });
+    dialog.exec();
+    m_pageLayout = printer.pageLayout();
+    return printed;
+}
+
+IoResult QtPrinter::exportPdf(const PrintJob &job, const std::string &path)
+{
+    const QString target = QFile::decodeName(QByteArray::fromStdString(path));
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return IoResult::failed(systemReason(EISDIR));
+    // A name of its own beside the target, so that the rename cannot cross file systems.
+    QTemporaryFile temporary(targetInfo.absolutePath() + QLatin1String("/.") +
+                             targetInfo.fileName() + QLatin1String(".XXXXXX"));
+    if (!temporary.open())
+        return IoResult::failed(temporary.errorString().toStdString());
+    temporary.close();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    setUpPages(printer);
+    printer.setDocName(QString::fromStdString(job.title));
+    printer.setOutputFileName(temporary.fileName());
+    if (IoResult printed = printPages(printer, job); !printed.ok)
+        return printed;
+    // Qt's PDF writer does not tell a write that failed; the end it writes last shows one.
+    if (!endsAsAPdf(temporary.fileName()) || !synced(temporary.fileName()))
+        return IoResult::failed(QT_TRANSLATE_NOOP(
+            "Tagwright", "The PDF could not be written whole (is the disk full?)."));
+    if (!takeModeOf(target, temporary.fileName()) ||
+        std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return IoResult::failed(systemReason(errno));
+    temporary.setAutoRemove(false);
+    syncFolderOf(path);
+    return IoResult::done();
 }
 
 } // namespace tagwright

@@ -3,18 +3,30 @@
 
 #include "core/printer.h"
 
+#include <QPageLayout>
+
+#include <optional>
+
 class QPrinter;
 
 namespace tagwright {
 
-// Prints the text on printer, in the font a painter on it starts with, wrapped at the page's
-// width and over as many pages as it takes, then ends the job.
-IoResult printText(QPrinter &printer, std::string_view utf8);
-
-// The system's default printer through Qt Print Support, with no dialog.
+// The system's default printer through Qt Print Support: Print with no dialog, Qt's print
+// preview, and PDF files, all drawn by printPages (platform/printed_pages.h). The page set-up
+// chosen in a preview holds for the pages printed and written after it, for this run.
 class QtPrinter final : public Printer {
 public:
-    IoResult print(std::string_view utf8) override;
+    bool available() const override;
+    IoResult print(const PrintJob &job) override;
+    // The preview stands over the active window.
+    IoResult preview(const PrintJob &job) override;
+    IoResult exportPdf(const PrintJob &job, const std::string &path) override;
+
+private:
+    // The pages as the preview's page set-up left them, or else as the default printer's.
+    void setUpPages(QPrinter &printer) const;
+
+    std::optional<QPageLayout> m_pageLayout;
 };
 
 } // namespace tagwright

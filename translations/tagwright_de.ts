@@ -1265,6 +1265,38 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>&amp;Reset Zoom</source>
         <translation>&amp;Originalgröße</translation>
     </message>
+    <message>
+        <source>Export as PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>No printer is available. Export the text as a PDF file instead?</source>
+        <translation>Es ist kein Drucker verfügbar. Den Text stattdessen als PDF-Datei exportieren?</translation>
+    </message>
+    <message>
+        <source>Cannot write the PDF &quot;%1&quot;: %2</source>
+        <translation>Die PDF-Datei „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|PDF Files (*.pdf)|*.pdf|</source>
+        <translation>Alle Dateien (*.*)|*.*|PDF-Dateien (*.pdf)|*.pdf|</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written whole (is the disk full?).</source>
+        <translation>Die PDF-Datei konnte nicht vollständig geschrieben werden (ist der Datenträger voll?).</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>Druck&amp;vorschau …</translation>
+    </message>
+    <message>
+        <source>Export as P&amp;DF...</source>
+        <translation>Als &amp;PDF exportieren …</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -88,9 +88,10 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
     EXPECT_EQ(menuBarCaptions(window),
               QStringList({"&Datei", "&Bearbeiten", "&Suchen", "Forma&tierung", "D&okument",
                            "&Fenster", "&Ansicht", "&Hilfe"}));
-    EXPECT_EQ(captions(*window.findChild<QMenu *>("mnufile")),
-              QStringList({"&Neu", "Ö&ffnen …", "&Zuletzt geöffnet", "&Speichern",
-                           "Speichern &unter …", "&Drucken", "&Beenden"}));
+    EXPECT_EQ(
+        captions(*window.findChild<QMenu *>("mnufile")),
+        QStringList({"&Neu", "Ö&ffnen …", "&Zuletzt geöffnet", "&Speichern", "Speichern &unter …",
+                     "&Drucken", "Druck&vorschau …", "Als &PDF exportieren …", "&Beenden"}));
     EXPECT_EQ(window.findChild<QMenu *>("mnuEdit")->actions().constFirst()->text(),
               "&Ausschneiden");
 

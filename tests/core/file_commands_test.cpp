@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/display_commands.h"
 #include "core/recent_files.h"
 #include "tests/support/file_commands_rig.h"
 #include "tests/support/memory_file_store.h"
@@ -457,6 +458,154 @@ TEST_F(FileCommandsTest, PrintSendsTheWholeTextOrSaysWhyNot)
     EXPECT_EQ(prompts.asked,
               std::vector<Asked>{told("Cannot print: No printer is available.", "Print")});
     EXPECT_EQ(area.text(), "one\r\ntwo");
+}
+
+// --- Print without a printer, Print Preview and Export as PDF ---
+
+constexpr std::string_view kPdfFilters = "All Files (*.*)|*.*|PDF Files (*.pdf)|*.pdf|";
+constexpr std::string_view kNoPrinterQuestion =
+    "No printer is available. Export the text as a PDF file instead?";
+
+// A font a look reports, as the editing area's would.
+class FixedLook final : public EditingAreaLook {
+public:
+    FontSetting font() const override { return {"DejaVu Sans Mono", 11, true}; }
+    void setFont(const FontSetting &) override {}
+    void setTextColor(std::uint32_t) override {}
+    void setBackgroundColor(std::uint32_t) override {}
+};
+
+class PdfCommandsTest : public ::testing::Test, protected FileCommandsRig<MemoryFileStore> {
+protected:
+    void TearDown() override
+    {
+        for (const ScriptedChooser::Shown &shown : chooser.shown) {
+            EXPECT_EQ(shown.action, ChooserAction::Save);
+            EXPECT_EQ(shown.values.filter, kPdfFilters);
+            EXPECT_EQ(shown.values.filterIndex, 2);
+        }
+        EXPECT_TRUE(prompts.answers.empty()) << "questions not asked";
+        EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
+    }
+};
+
+TEST_F(PdfCommandsTest, PrintWithoutAPrinterOffersThePdfInstead)
+{
+    printer.hasPrinter = false;
+    area.setText("one\r\ntwo");
+    prompts.answers = {Answer::No, Answer::Yes};
+    chooser.chooseFile("/out/one.pdf");
+
+    EXPECT_FALSE(commands.print());
+    EXPECT_TRUE(commands.print());
+    const Asked offer{"ask", std::string(kNoPrinterQuestion), "Print", QuestionButtons::YesNo};
+    EXPECT_EQ(prompts.asked, (std::vector<Asked>{offer, offer}));
+    EXPECT_TRUE(printer.printed.empty());
+    EXPECT_EQ(printer.exported,
+              std::vector<RecordingPrinter::Exported>({{"/out/one.pdf", "one\r\ntwo"}}));
+}
+
+TEST_F(PdfCommandsTest, ThePagesNameTheFileAndTakeTheEditingAreasFont)
+{
+    FixedLook look;
+    document.setDocumentFile("/docs/site/index.htm");
+    area.setText("text");
+    EXPECT_TRUE(commands.printPreview());
+    EXPECT_EQ(printer.previewed, std::vector<std::string>{"text"});
+    EXPECT_EQ(printer.title, "index.htm");
+    EXPECT_EQ(printer.font, FontSetting{});
+
+    commands.printInTheFontOf(look);
+    EXPECT_TRUE(commands.print());
+    EXPECT_EQ(printer.printed, std::vector<std::string>{"text"});
+    EXPECT_EQ(printer.title, "index.htm");
+    EXPECT_EQ(printer.font, look.font());
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(PdfCommandsTest, ThePreviewTellsWhyPrintingFromItFailed)
+{
+    printer.failure = "The printer reported an error.";
+    EXPECT_FALSE(commands.printPreview());
+    EXPECT_EQ(
+        prompts.asked,
+        std::vector<Asked>({{"tell", "Cannot print: The printer reported an error.", "Print"}}));
+}
+
+TEST_F(PdfCommandsTest, TheChooserOffersTheDocumentsNameAsAPdfAndLeavesTheDocumentsChooser)
+{
+    struct Case {
+        std::string documentPath;
+        std::string offered;
+    };
+    const Case cases[] = {
+        {"/docs/page.htm", "/docs/page.pdf"},
+        {"/docs/notes.v2.txt", "/docs/notes.v2.pdf"},
+        {"/docs.old/README", "/docs.old/README.pdf"},
+        {"", ""},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.documentPath);
+        document.setDocumentFile(row.documentPath);
+        windowChooser.values.fileName = "/last/opened.htm";
+        windowChooser.values.filter = "what Open set";
+        chooser.cancel();
+        EXPECT_FALSE(commands.exportPdf());
+        EXPECT_EQ(chooser.shown.back().values.fileName, row.offered);
+        EXPECT_EQ(windowChooser.values.fileName, "/last/opened.htm");
+        EXPECT_EQ(windowChooser.values.filter, "what Open set");
+    }
+    EXPECT_TRUE(printer.exported.empty());
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(PdfCommandsTest, TheChosenFileGetsTheExtensionAndAnExistingOneIsAskedAbout)
+{
+    struct Case {
+        std::string chosen;
+        std::vector<Answer> answers; // to the overwrite question, when there is one
+        std::string written;         // empty when nothing is
+    };
+    const Case cases[] = {
+        {"/out/report", {}, "/out/report.pdf"},
+        {"/out/report.PDF", {}, "/out/report.PDF"},
+        {"/out.d/report", {}, "/out.d/report.pdf"},
+        {"/out/old.pdf", {Answer::No}, ""},
+        {"/out/old.pdf", {Answer::Yes}, "/out/old.pdf"},
+        {"/out/tiny.pdf", {Answer::Yes}, "/out/tiny.pdf"},
+        {"", {}, ""},
+    };
+    area.setText("text");
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.chosen);
+        files.files = {{"/out/old.pdf", "%PDF-1.4 the old one"}, {"/out/tiny.pdf", ""}};
+        printer.exported.clear();
+        prompts.asked.clear();
+        prompts.answers.assign(row.answers.begin(), row.answers.end());
+        chooser.chooseFile(row.chosen);
+        EXPECT_EQ(commands.exportPdf(), !row.written.empty());
+        EXPECT_EQ(prompts.asked.size(), row.answers.size());
+        if (!row.answers.empty()) {
+            EXPECT_EQ(prompts.asked.front(),
+                      Asked({"ask", "Overwrite File?", "Overwrite", QuestionButtons::YesNo}));
+        }
+        EXPECT_EQ(printer.exported, row.written.empty() ? std::vector<RecordingPrinter::Exported>{}
+                                                        : std::vector<RecordingPrinter::Exported>(
+                                                              {{row.written, "text"}}));
+    }
+}
+
+TEST_F(PdfCommandsTest, AFailedPdfIsToldWithItsNameAndReason)
+{
+    printer.failure = "No space left on device";
+    area.setText("text");
+    chooser.chooseFile("/out/full.pdf");
+    EXPECT_FALSE(commands.exportPdf());
+    EXPECT_EQ(prompts.asked,
+              std::vector<Asked>(
+                  {{"tell", "Cannot write the PDF \"/out/full.pdf\": No space left on device",
+                    "Export as PDF"}}));
+    EXPECT_EQ(area.text(), "text");
 }
 
 // --- The recent files ---

@@ -144,8 +144,9 @@ TEST_F(MainWindowTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "-",
-                                 "&Print", "-", "E&xit"}));
+    EXPECT_EQ(file,
+              QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "-", "&Print",
+                           "Print Pre&view...", "Export as P&DF...", "-", "E&xit"}));
 
     QStringList search;
     for (QAction *item : child<QMenu>("mnuSearch").actions()) {

@@ -60,12 +60,33 @@ WriteResult MemoryFileStore::write(const std::string &path, const ByteSource &so
     return {true, {}, identity(path)};
 }
 
-IoResult RecordingPrinter::print(std::string_view utf8)
+IoResult RecordingPrinter::record(const PrintJob &job, std::vector<std::string> &into)
 {
+    title = job.title;
+    font = job.font;
     if (!failure.empty())
         return IoResult::failed(failure);
-    printed.emplace_back(utf8);
+    into.emplace_back(job.utf8);
     return IoResult::done();
+}
+
+IoResult RecordingPrinter::print(const PrintJob &job)
+{
+    return record(job, printed);
+}
+
+IoResult RecordingPrinter::preview(const PrintJob &job)
+{
+    return record(job, previewed);
+}
+
+IoResult RecordingPrinter::exportPdf(const PrintJob &job, const std::string &path)
+{
+    std::vector<std::string> texts;
+    const IoResult result = record(job, texts);
+    if (result.ok)
+        exported.push_back({path, texts.front()});
+    return result;
 }
 
 } // namespace tagwright

@@ -37,13 +37,31 @@ private:
     std::uint64_t m_writes = 0;
 };
 
-// A printer that keeps what it was given, or fails with `failure` when that is set.
+// A printer that keeps what it was given, or fails with `failure` when that is set; with
+// `available` false it is a system without a printer.
 class RecordingPrinter final : public Printer {
 public:
+    struct Exported {
+        std::string path;
+        std::string text;
+        friend bool operator==(const Exported &, const Exported &) = default;
+    };
     std::vector<std::string> printed;
+    std::vector<std::string> previewed;
+    std::vector<Exported> exported;
+    // The last job's title and font, whichever way it went.
+    std::string title;
+    FontSetting font;
     std::string failure;
+    bool hasPrinter = true;
 
-    IoResult print(std::string_view utf8) override;
+    bool available() const override { return hasPrinter; }
+    IoResult print(const PrintJob &job) override;
+    IoResult preview(const PrintJob &job) override;
+    IoResult exportPdf(const PrintJob &job, const std::string &path) override;
+
+private:
+    IoResult record(const PrintJob &job, std::vector<std::string> &into);
 };
 
 } // namespace tagwright

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/printer.h"
+
+#include <QFont>
+#include <QString>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+class QFontMetricsF;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace tagwright {
+
+// A print job cut into the pages of one printer: each line of the text in rows that fit the
+// page's width (tabs every eight columns), the rows in pages under a header with the job's
+// title and "Page n of m". Laying out is one pass that measures each line once, with a text
+// layout only for a line wider than the page; a row is kept as a place in the text (32
+// bytes), so any page is drawn without laying out the pages before it. The text must outlive
+// the pages.
+class PrintedPages {
+public:
+    PrintedPages(const PrintJob &job, QPrinter &printer);
+
+    int pageCount() const { return m_pageCount; }
+    // Draws page `index` (from 0) with a painter begun on the printer.
+    void drawPage(QPainter &painter, int index) const;
+
+private:
+    struct Row {
+        std::size_t lineStart = 0; // the line's bytes in the text
+        std::size_t lineSize = 0;
+        int start = 0; // the row in the line as it is drawn, tabs made spaces
+        int length = 0;
+    };
+    // The line at [start, start + size) as it is measured and drawn.
+    QString lineText(std::size_t start, std::size_t size) const;
+    void addRows(std::size_t start, std::size_t size, const QFontMetricsF &metrics,
+                 QPaintDevice &device);
+
+    std::string_view m_text;
+    QString m_title;
+    QFont m_font;
+    QFont m_headerFont;
+    double m_width = 0;
+    double m_lineSpacing = 0;
+    double m_ascent = 0;
+    double m_bodyTop = 0;
+    int m_rowsPerPage = 1;
+    int m_pageCount = 1;
+    std::vector<Row> m_rows;
+};
+
+// Lays the job out and draws its pages on the printer, those of its page range when it has
+// one, and ends the job: the one routine behind Print, the preview and the PDF.
+IoResult printPages(QPrinter &printer, const PrintJob &job);
+
+} // namespace tagwright
