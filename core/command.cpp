@@ -79,6 +79,12 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::ClearRecent, File, "ClearRecent"},
     {Command::CheckHtml, Tool, "CheckHtml"},
     {Command::PreviewInBrowser, Tool, "PreviewInBrowser"},
+    {Command::EncodingUtf8, File, "EncodingUtf8"},
+    {Command::EncodingUtf8WithMark, File, "EncodingUtf8WithMark"},
+    {Command::EncodingLatin1, File, "EncodingLatin1"},
+    {Command::EncodingWindows1252, File, "EncodingWindows1252"},
+    {Command::EncodingUtf16Le, File, "EncodingUtf16Le"},
+    {Command::EncodingUtf16Be, File, "EncodingUtf16Be"},
     {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
     {Command::About, Help, "About"},
 }};

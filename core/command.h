@@ -88,6 +88,13 @@ enum class Command {
     // Document > Check HTML and View > Preview in Browser
     CheckHtml,
     PreviewInBrowser,
+    // Document > Encoding, in its order
+    EncodingUtf8,
+    EncodingUtf8WithMark,
+    EncodingLatin1,
+    EncodingWindows1252,
+    EncodingUtf16Le,
+    EncodingUtf16Be,
     // Help
     KeyboardShortcuts,
     About,

@@ -23,6 +23,9 @@ struct DocumentChange {
     bool reencoded = false;
     // The stored encoding after the change.
     TextEncoding encoding = TextEncoding::Utf8;
+    // The file encoding before the change, when the change chose another (or its undo or
+    // redo took that back or made it again); the stored bytes are then unchanged.
+    std::optional<TextEncoding> fileBefore = std::nullopt;
 };
 
 // Where offset, a character boundary before the change, stands after it: moved with the
@@ -50,7 +53,17 @@ public:
     // What the document's file was read in, and is written back in.
     TextEncoding fileEncoding() const { return m_file; }
     // A one-byte file whose text is stored as UTF-8 may hold a character the file cannot.
-    bool mayHoldUnstorable() const { return m_file != m_stored && !isUtf16(m_file); }
+    bool mayHoldUnstorable() const
+    {
+        return m_stored == TextEncoding::Utf8 &&
+               (m_file == TextEncoding::Latin1 || m_file == TextEncoding::Windows1252);
+    }
+    // Makes `file` the encoding the text is written in, as one undo step, storing a one-byte
+    // text as UTF-8 on the way where `file` needs that; the characters stay as they are. The
+    // caller has made sure that `file` can store each of them (firstUnencodable()). An empty
+    // text takes the encoding without a step, as it reads the same in every one. False when
+    // read-only; throws std::bad_alloc with nothing changed.
+    bool chooseFileEncoding(TextEncoding file);
 
     // Takes new bytes as the whole text: nothing to undo, unmodified, the listeners told by
     // onReplaced. `file` defaults to the stored encoding; a UTF-8 text may name a UTF-16 or
@@ -103,6 +116,9 @@ public:
 
 private:
     void follow(TextBuffer &buffer);
+    // Stores a one-byte text as UTF-8 with a marked edit that undo takes back; false when
+    // nothing needed an edit (ASCII reads the same either way).
+    bool storeAsUtf8();
     void announce(const TextChange &change);
     template<typename Edit>
     void editAfterReencoding(Edit &&edit);

@@ -97,8 +97,9 @@ protected:
 
 TEST_F(CheckAndPreviewTest, TheItemsStandLastInTheDocumentAndViewMenusWithTheirKeys)
 {
+    // Later items (Encoding) follow them.
     const QList<QAction *> document = window.findChild<QMenu *>("mnuDoc")->actions();
-    ASSERT_EQ(document.size(), 2);
+    ASSERT_GE(document.size(), 2);
     EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
     EXPECT_EQ(document[1], window.action(Command::CheckHtml));
     const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();
@@ -165,7 +166,8 @@ TEST_F(CheckAndPreviewTest, AFindingPutsTheCaretAtItsPlaceInTheMainWindow)
         first = false;
         open("/docs/page.htm", page.bytes);
         // The final break stands apart from the buffer.
-        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n", page.stored);
+        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n",
+                  page.stored);
         HtmlCheckWindow *checkWindow = check();
         ASSERT_NE(checkWindow, nullptr);
         EXPECT_EQ(state(*checkWindow), "3 findings.");
