@@ -33,6 +33,7 @@ IoResult FileRoutes::NoPrinter::print(std::string_view)
 
 FileRoutes::FileRoutes(MainWindow &window)
     : m_commands(window.document(), window.area(), m_prompts, m_dialog, m_files, m_printer)
+    , m_encodings(window.document(), window.text(), window.area(), m_prompts)
 {}
 
 bool FileRoutes::open(const std::string &path)
@@ -44,6 +45,11 @@ bool FileRoutes::open(const std::string &path)
 bool FileRoutes::save()
 {
     return m_commands.save();
+}
+
+bool FileRoutes::chooseEncoding(TextEncoding encoding)
+{
+    return m_encodings.choose(encoding);
 }
 
 } // namespace tagwright

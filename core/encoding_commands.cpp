@@ -56,8 +56,65 @@ bool EncodingCommands::choose(TextEncoding encoding)
     }
 }
 
+bool EncodingCommands::readAgainInPlace(TextEncoding encoding)
+{
+    // Only between the one-byte readings of UTF-8 files (UTF-8, with or without its mark, and
+    // Latin-1) do the stored bytes stay the file's, but for a mark at the start.
+    const TextEncoding file = m_text.fileEncoding();
+    const TextEncoding stored = m_text.storedEncoding();
+    const auto oneByteReading = [](TextEncoding each) {
+        return each == TextEncoding::Utf8 || each == TextEncoding::Utf8WithMark ||
+               each == TextEncoding::Latin1;
+    };
+    if (m_markAdded || !oneByteReading(file) || stored != storedEncodingOf(file))
+        return false;
+    const TextBuffer &buffer = m_text.buffer();
+    if (encoding == TextEncoding::Windows1252 && file != TextEncoding::Utf8WithMark) {
+        // Every byte decodes, one at a time: the pieces go straight into the new text.
+        auto decoded = std::make_unique<TextBuffer>();
+        buffer.forEachPiece(
+            [&decoded](std::string_view piece) { decoded->append(windows1252ToUtf8(piece)); });
+        m_text.replaceText(std::move(decoded), TextEncoding::Utf8, encoding);
+        m_document.setFileIdentity(m_document.fileIdentity());
+        return true;
+    }
+    if (!oneByteReading(encoding))
+        return false;
+    if (stored == TextEncoding::Latin1 && encoding != TextEncoding::Latin1) {
+        // A character cut between two pieces is checked whole.
+        std::string carried;
+        bool valid = true;
+        buffer.forEachPiece([&](std::string_view piece) {
+            if (!valid)
+                return;
+            carried.append(piece);
+            const std::size_t tail = unfinishedUtf8Tail(carried);
+            valid = isValidUtf8(std::string_view(carried).substr(0, carried.size() - tail));
+            carried.erase(0, carried.size() - tail);
+        });
+        // What does not decode is told by the reading that names its line.
+        if (!valid || !carried.empty())
+            return false;
+    }
+    const std::string_view mark = byteOrderMark(TextEncoding::Utf8WithMark);
+    const std::string_view oldMark = byteOrderMark(file);
+    std::size_t front = 0;
+    std::string_view newFront = oldMark;
+    if (encoding == TextEncoding::Utf8WithMark) {
+        if (oldMark.empty() && buffer.bytes(0, mark.size()) != mark)
+            return false; // a mark to add: the reading that counts it
+        front = oldMark.empty() ? mark.size() : 0;
+        newFront = {};
+    }
+    m_text.takeAsRead(front, newFront, storedEncodingOf(encoding), encoding);
+    m_document.setFileIdentity(m_document.fileIdentity());
+    return true;
+}
+
 bool EncodingCommands::readAgain(TextEncoding encoding)
 {
+    if (readAgainInPlace(encoding))
+        return true;
     // An unmodified text gives back exactly the bytes it was read from, but for a mark its
     // last reading added.
     std::optional<std::string> bytes = m_area.contents();
@@ -65,6 +122,7 @@ bool EncodingCommands::readAgain(TextEncoding encoding)
         return convert(encoding);
     if (m_markAdded)
         bytes->erase(0, byteOrderMark(m_text.fileEncoding()).size());
+    bytes->reserve(bytes->size() + m_document.finalBreak().size());
     bytes->append(m_document.finalBreak());
     DecodedFile file = decodeFile(*bytes, encoding);
     bytes.reset();

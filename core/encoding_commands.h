@@ -39,6 +39,10 @@ public:
 
 private:
     bool readAgain(TextEncoding encoding);
+    // readAgain() without a whole copy of the file's bytes, where the stored bytes stay as
+    // they are but for a mark at the start, or decode piece by piece; false, having changed
+    // nothing, where they do not.
+    bool readAgainInPlace(TextEncoding encoding);
     bool convert(TextEncoding encoding);
     std::string translated(std::string_view marked) const { return m_translate(marked); }
 

@@ -96,6 +96,30 @@ void TextDocument::replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding s
     });
 }
 
+void TextDocument::takeAsRead(std::size_t front, std::string_view newFront, TextEncoding stored,
+                              TextEncoding file)
+{
+    if (front > 0 || !newFront.empty()) {
+        m_quiet = true;
+        try {
+            m_buffer->replace(0, front, newFront);
+        } catch (...) {
+            m_quiet = false;
+            throw;
+        }
+        m_quiet = false;
+    }
+    m_buffer->clearHistory();
+    m_buffer->markUnmodified();
+    m_reencodedForEdit = false;
+    m_stored = stored;
+    m_file = file;
+    callListeners([](const Listener &listener) {
+        if (listener.onReplaced)
+            listener.onReplaced();
+    });
+}
+
 template<typename Call>
 void TextDocument::callListeners(Call &&call)
 {
@@ -113,6 +137,8 @@ void TextDocument::callListeners(Call &&call)
 
 void TextDocument::announce(const TextChange &change)
 {
+    if (m_quiet)
+        return;
     if ((change.mark & kFileEncodingChosen) != 0) {
         const auto before = static_cast<TextEncoding>((change.mark >> 3) & 7);
         const auto after = static_cast<TextEncoding>(change.mark & 7);

@@ -71,6 +71,12 @@ public:
     void replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding stored,
                      std::optional<TextEncoding> file = std::nullopt);
 
+    // Takes the bytes it holds, with `front` bytes at the start replaced by `newFront`, as a
+    // new whole text read in `file` and stored in `stored`: as replaceText() with those bytes,
+    // without building them anew. For a file read again whose bytes stay as they are stored.
+    void takeAsRead(std::size_t front, std::string_view newFront, TextEncoding stored,
+                    TextEncoding file);
+
     // A read-only document (a preview) refuses every edit, undo and redo included.
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -134,6 +140,8 @@ private:
     // Set while an undo is under way: a re-encoding undone stores the text one byte per
     // character again.
     bool m_undoing = false;
+    // Set while takeAsRead() edits: the listeners hear only the new whole text.
+    bool m_quiet = false;
     // Set by storable() when it stored the text anew in a step that the next edit joins.
     bool m_reencodedForEdit = false;
     // While the listeners are called, one removed is only marked (id 0) and one added waits

@@ -324,13 +324,18 @@ std::optional<std::string> utf8ToLatin1(std::string_view utf8)
 std::string windows1252ToUtf8(std::string_view windows1252)
 {
     std::string utf8;
-    utf8.reserve(windows1252.size());
-    for (const char ch : windows1252) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            utf8.push_back(ch);
-        else
-            appendUtf8(utf8, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
+    utf8.reserve(windows1252.size() + windows1252.size() / 8);
+    for (std::size_t i = 0; i < windows1252.size();) {
+        // A page is mostly ASCII, which is copied a run at a time.
+        std::size_t run = i;
+        while (run < windows1252.size() && static_cast<unsigned char>(windows1252[run]) < 0x80)
+            ++run;
+        utf8.append(windows1252, i, run - i);
+        if (run == windows1252.size())
+            break;
+        const auto c = static_cast<unsigned char>(windows1252[run]);
+        appendUtf8(utf8, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
+        i = run + 1;
     }
     return utf8;
 }
