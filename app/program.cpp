@@ -41,6 +41,16 @@ QString fromPathBytes(const std::string &bytes)
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
+// Document > Encoding's items and the encodings they choose.
+constexpr std::pair<Command, TextEncoding> kEncodingItems[] = {
+    {Command::EncodingUtf8, TextEncoding::Utf8},
+    {Command::EncodingUtf8WithMark, TextEncoding::Utf8WithMark},
+    {Command::EncodingLatin1, TextEncoding::Latin1},
+    {Command::EncodingWindows1252, TextEncoding::Windows1252},
+    {Command::EncodingUtf16Le, TextEncoding::Utf16Le},
+    {Command::EncodingUtf16Be, TextEncoding::Utf16Be},
+};
+
 // "&Open" as "Open", "A&&B" as "A&B".
 QString withoutAccessKey(const QString &caption)
 {
@@ -80,6 +90,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     , m_look(m_mainWindow.editor())
     , m_files(m_mainWindow.document(), m_mainWindow.area(), services.prompts, m_chooser,
               services.files, services.printer)
+    , m_encodings(m_mainWindow.document(), m_mainWindow.text(), m_mainWindow.area(),
+                  services.prompts)
     , m_ruleDialog(m_mainWindow.markupTarget(), &m_mainWindow)
     , m_formDialog([this] {
         return new FormDialog(m_mainWindow.markupTarget(), m_services.prompts, &m_mainWindow);
@@ -127,7 +139,14 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     m_files.printInTheFontOf(m_look);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_preview.translateWith([](std::string_view text) { return translated(text).toStdString(); });
+    m_encodings.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     followWhetherTheTextIsTheFiles();
+    m_mainWindow.text().addListener({[this](const DocumentChange &change) {
+                                         if (change.fileBefore)
+                                             showEncoding();
+                                     },
+                                     [this] { showEncoding(); }});
+    showEncoding();
     m_recent.setListener([this](const std::vector<std::string> &paths) {
         m_services.recentFiles.store(paths);
         showRecentFiles();
@@ -179,8 +198,10 @@ constexpr JournalEncoding kJournalEncodings[] = {
     {TextEncoding::Latin1, TextEncoding::Latin1, "ISO-8859-1"},
     {TextEncoding::Utf16Le, TextEncoding::Utf8, "UTF-16LE"},
     {TextEncoding::Utf16Be, TextEncoding::Utf8, "UTF-16BE"},
-    // A one-byte file given a character beyond its reach.
+    // A one-byte file given a character beyond its reach, or a UTF-8 text to be saved in it.
     {TextEncoding::Latin1, TextEncoding::Utf8, "ISO-8859-1-AS-UTF-8"},
+    {TextEncoding::Utf8WithMark, TextEncoding::Utf8, "UTF-8-BOM"},
+    {TextEncoding::Windows1252, TextEncoding::Utf8, "WINDOWS-1252"},
 };
 
 std::string_view journalEncodingName(const TextDocument &text)
@@ -212,9 +233,10 @@ JournalHeader journalHeader(MainWindow &window)
 void Program::trackInRecovery(RecoverySession &recovery)
 {
     m_journal = &recovery.track(m_journalText, journalHeader(m_mainWindow));
-    // Stored anew in another encoding, the text's next records would not fit the snapshot's.
+    // Stored anew in another encoding, or to be written in another, the text's next records
+    // would not fit the snapshot's.
     m_mainWindow.text().addListener({[this](const DocumentChange &change) {
-                                         if (change.reencoded)
+                                         if (change.reencoded || change.fileBefore)
                                              m_journal->rename(journalHeader(m_mainWindow));
                                      },
                                      {}});
@@ -254,22 +276,18 @@ void Program::followWhetherTheTextIsTheFiles()
 
 bool Program::restore(RecoveredText &&recovered)
 {
-    std::string bytes = std::move(recovered.bytes);
-    const JournalEncoding *encoding = journalEncodingNamed(recovered.header.encoding);
-    if (encoding && isUtf16(encoding->file)) {
-        std::string file(utf16Mark(encoding->file));
-        appendUtf16(file, bytes, encoding->file);
-        bytes = std::move(file);
-    }
-    const SplitFile file = splitFinalBreak(bytes);
+    const SplitFile file = splitFinalBreak(recovered.bytes);
     DocumentState &document = m_mainWindow.document();
-    if (encoding && encoding->file != encoding->stored && !isUtf16(encoding->file)) {
+    // The journal holds the text as it was stored, its final break included; a journal
+    // naming no encoding it knows is read as a file.
+    if (const JournalEncoding *encoding = journalEncodingNamed(recovered.header.encoding)) {
         m_mainWindow.text().replaceText(std::make_unique<TextBuffer>(file.text), encoding->stored,
                                         encoding->file);
+        document.setFinalBreak(convertedBreak(file.finalBreak, encoding->stored, encoding->file));
     } else {
         m_mainWindow.area().setContents(file.text);
+        document.setFinalBreak(file.finalBreak);
     }
-    document.setFinalBreak(file.finalBreak);
     document.setDocumentFile(recovered.header.path);
     document.rememberFileIdentity(recovered.header.file);
     m_mainWindow.text().markModified();
@@ -333,6 +351,12 @@ void Program::showViewSettings()
         (surface.*row.apply)(m_viewSettings.*row.member);
         m_mainWindow.action(row.command)->setChecked(m_viewSettings.*row.member);
     }
+}
+
+void Program::showEncoding()
+{
+    for (const auto &[command, encoding] : kEncodingItems)
+        m_mainWindow.action(command)->setChecked(encoding == m_mainWindow.text().fileEncoding());
 }
 
 void Program::toggleViewSetting(bool ViewSettings::*setting)
@@ -420,6 +444,13 @@ void Program::registerHandlers()
         m_commands.set(command, handler);
     for (const ViewSettingRow &row : viewSettingRows())
         m_commands.set(row.command, [this, member = row.member] { toggleViewSetting(member); });
+    for (const auto &[command, encoding] : kEncodingItems) {
+        m_commands.set(command, [this, encoding] {
+            m_encodings.choose(encoding);
+            // The item clicked checked itself, whether or not the choice was made.
+            showEncoding();
+        });
+    }
     // Undo and Redo are greyed while there is nothing to undo or redo.
     TextView &view = m_mainWindow.editor();
     m_mainWindow.action(Command::Undo)->setEnabled(m_mainWindow.text().canUndo());

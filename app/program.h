@@ -3,6 +3,7 @@
 
 #include "core/browser_preview.h"
 #include "core/command_registry.h"
+#include "core/encoding_commands.h"
 #include "core/file_commands.h"
 #include "core/recent_files.h"
 #include "core/view_settings.h"
@@ -126,6 +127,8 @@ private:
     void setZoom(int zoom);
     // Zooms in (positive) or out by steps of a point.
     void zoomBy(int steps);
+    // Checks Document > Encoding's item of the document's encoding.
+    void showEncoding();
 
     // The main window's chooser: the document files, the font and the colours.
     WindowChooser m_chooser;
@@ -137,6 +140,7 @@ private:
     Palettes m_palettes;
     TextViewLook m_look;
     FileCommands m_files;
+    EncodingCommands m_encodings;
     KeptRuleDialog m_ruleDialog;
     ModelessDialog<FormDialog> m_formDialog;
     ModelessDialog<BodyDialog> m_bodyDialog;

@@ -217,6 +217,30 @@ void BM_Open(benchmark::State &state)
     editor.release();
 }
 
+// Document > Encoding's choice for the text Open read, to the first paint: the file's bytes
+// read again from the text, decoded in the encoding and put in as the document (against
+// BM_Open's read of the same file).
+void BM_ReadAgain(benchmark::State &state, TextEncoding encoding)
+{
+    Editor &editor = theEditor();
+    const std::string path = documentFile(state.range(0));
+    for (auto _ : state) {
+        editor.release();
+        if (!editor.files.open(path))
+            state.SkipWithError(editor.files.message().c_str());
+        editor.box().viewport()->repaint();
+        finishViewExtras();
+        const Clock::time_point start = Clock::now();
+        if (!editor.files.chooseEncoding(encoding) ||
+            editor.window.text().fileEncoding() != encoding)
+            state.SkipWithError("the text was not read again");
+        editor.box().viewport()->repaint();
+        finishViewExtras();
+        state.SetIterationTime(seconds(start));
+    }
+    editor.release();
+}
+
 // The floor: the bare widget given the already decoded text, to the first paint.
 void BM_BareSetPlainText(benchmark::State &state)
 {
@@ -336,6 +360,18 @@ BENCHMARK_CAPTURE(BM_BareMarkup, SingleLine, Shape::SingleLine)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Open)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAgain, Latin1, TextEncoding::Latin1)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAgain, Windows1252, TextEncoding::Windows1252)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAgain, Utf8WithMark, TextEncoding::Utf8WithMark)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSetPlainText)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveSave)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);

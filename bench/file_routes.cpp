@@ -43,6 +43,7 @@ IoResult FileRoutes::NoPrinter::exportPdf(const PrintJob &, const std::string &)
 
 FileRoutes::FileRoutes(MainWindow &window)
     : m_commands(window.document(), window.area(), m_prompts, m_dialog, m_files, m_printer)
+    , m_encodings(window.document(), window.text(), window.area(), m_prompts)
 {}
 
 bool FileRoutes::open(const std::string &path)
@@ -54,6 +55,11 @@ bool FileRoutes::open(const std::string &path)
 bool FileRoutes::save()
 {
     return m_commands.save();
+}
+
+bool FileRoutes::chooseEncoding(TextEncoding encoding)
+{
+    return m_encodings.choose(encoding);
 }
 
 } // namespace tagwright

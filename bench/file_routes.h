@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/encoding_commands.h"
 #include "core/file_commands.h"
 #include "core/printer.h"
 #include "core/prompts.h"
@@ -26,6 +27,8 @@ public:
     bool open(const std::string &path);
     // FileCommands::Save to the document's own file.
     bool save();
+    // Document > Encoding's choice of `encoding`.
+    bool chooseEncoding(TextEncoding encoding);
     // What the command would have told the user when it failed.
     const std::string &message() const { return m_prompts.message; }
 
@@ -56,6 +59,7 @@ private:
     QtFileStore m_files;
     WindowChooser m_dialog{m_chooser};
     FileCommands m_commands;
+    EncodingCommands m_encodings;
 };
 
 } // namespace tagwright

@@ -96,6 +96,10 @@ std::string_view encodingName(TextEncoding encoding)
         return QT_TRANSLATE_NOOP("Tagwright", "UTF-16 LE");
     case TextEncoding::Utf16Be:
         return QT_TRANSLATE_NOOP("Tagwright", "UTF-16 BE");
+    case TextEncoding::Utf8WithMark:
+        return QT_TRANSLATE_NOOP("Tagwright", "UTF-8 with BOM");
+    case TextEncoding::Windows1252:
+        return QT_TRANSLATE_NOOP("Tagwright", "Windows-1252");
     }
     return {};
 }

@@ -95,6 +95,13 @@ enum class Command {
     ZoomIn,
     ZoomOut,
     ResetZoom,
+    // Document > Encoding, in its order
+    EncodingUtf8,
+    EncodingUtf8WithMark,
+    EncodingLatin1,
+    EncodingWindows1252,
+    EncodingUtf16Le,
+    EncodingUtf16Be,
     // Help
     KeyboardShortcuts,
     About,

@@ -47,7 +47,10 @@ public:
     }
     // False when every character of the text is known to fit the encoding, so that a save
     // need not look for one that does not; true when it may hold one.
-    virtual bool mayHoldUnstorable() const { return encoding() == TextEncoding::Latin1; }
+    virtual bool mayHoldUnstorable() const
+    {
+        return encoding() == TextEncoding::Latin1 || encoding() == TextEncoding::Windows1252;
+    }
 
     // Replaces the whole text, as setContents() does, with the bytes of a file of about
     // `size` bytes that source hands over, without its final line break (splitFinalBreak()).

@@ -2,6 +2,7 @@
 #include "core/file_commands.h"
 
 #include "core/display_commands.h"
+#include "core/caret_status.h"
 #include "core/document_state.h"
 #include "core/editing_area.h"
 #include "core/file_filters.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <optional>
 
@@ -34,60 +34,24 @@ constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload
 constexpr std::string_view kPrintTitle = QT_TRANSLATE_NOOP("Tagwright", "Print");
 constexpr std::string_view kPdfTitle = QT_TRANSLATE_NOOP("Tagwright", "Export as PDF");
 
-// A character of a one-byte-per-character document that has no byte.
-struct Unstorable {
-    std::string character; // its UTF-8
-    std::uint32_t codePoint = 0;
-    std::size_t line = 1;
-};
-
-std::size_t sequenceLength(unsigned char lead)
+std::string unstorableReason(const Unencodable &found, TextEncoding encoding,
+                             const Translate &translate)
 {
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    return 2;
-}
-
-// The first character of a Latin-1 document's UTF-8 text above U+00FF, with its line.
-std::optional<Unstorable> firstUnstorable(std::string_view utf8)
-{
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\r' || c == '\n') {
-            ++line;
-            i += c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n' ? 2 : 1;
-            continue;
-        }
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = std::min(sequenceLength(c), utf8.size() - i);
-        if (c == 0xC2 || c == 0xC3) {
-            i += length;
-            continue;
-        }
-        std::uint32_t codePoint = c & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k)
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        return Unstorable{std::string(utf8.substr(i, length)), codePoint, line};
-    }
-    return std::nullopt;
-}
-
-std::string unstorableReason(const Unstorable &found, const Translate &translate)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(found.codePoint));
     // Apart from the call: lupdate would take translate( for Qt's and miss the mark.
-    const std::string_view marked = QT_TRANSLATE_NOOP(
-        "Tagwright", "the character \"%1\" (%2) on line %3 does not fit this document's "
-                     "one-byte-per-character encoding, kept from a file that was not UTF-8. "
-                     "Nothing was written; replace the character, then save again.");
-    return filledIn(translate(marked), {found.character, code, std::to_string(found.line)});
+    const std::string_view marked =
+        encoding == TextEncoding::Latin1
+            ? QT_TRANSLATE_NOOP("Tagwright",
+                                "the character \"%1\" (%2) on line %3 does not fit this "
+                                "document's one-byte-per-character encoding, kept from a file "
+                                "that was not UTF-8. Nothing was written; replace the "
+                                "character, then save again.")
+            : QT_TRANSLATE_NOOP("Tagwright",
+                                "the character \"%1\" (%2) on line %3 cannot be stored in %4, "
+                                "this document's encoding. Nothing was written; replace the "
+                                "character or choose another encoding, then save again.");
+    return filledIn(translate(marked),
+                    {found.character, codePointName(found.codePoint), std::to_string(found.line),
+                     translate(encodingName(encoding))});
 }
 
 } // namespace
@@ -468,8 +432,9 @@ bool FileCommands::writeDocument(const std::string &path, std::optional<FileIden
     if (checked)
         whole = m_area.contents();
     if (checked && !whole) {
-        const std::optional<Unstorable> found = firstUnstorable(m_area.text());
-        const std::string reason = found ? unstorableReason(*found, m_translate)
+        const TextEncoding encoding = m_area.encoding();
+        const std::optional<Unencodable> found = firstUnencodable(m_area.text(), encoding);
+        const std::string reason = found ? unstorableReason(*found, encoding, m_translate)
                                          : m_translate(QT_TRANSLATE_NOOP(
                                                "Tagwright", "the text does not fit this document's "
                                                             "encoding. Nothing was written."));

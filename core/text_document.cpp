@@ -27,6 +27,17 @@ std::size_t utf8SequenceLength(char lead)
 
 // The mark of the edit that stores a one-byte text as UTF-8.
 constexpr std::uint8_t kReencoding = 1;
+// The mark of the edit that chooses another file encoding: this bit, with the encoding
+// before in bits 3 to 5 and the one after in bits 0 to 2. The edit puts a byte in place of
+// itself, which only carries the mark through the history.
+constexpr std::uint8_t kFileEncodingChosen = 0x80;
+static_assert(static_cast<int>(TextEncoding::Windows1252) < 8, "an encoding fits in three bits");
+
+std::uint8_t fileEncodingMark(TextEncoding before, TextEncoding after)
+{
+    return static_cast<std::uint8_t>(kFileEncodingChosen | (static_cast<int>(before) << 3) |
+                                     static_cast<int>(after));
+}
 
 } // namespace
 
@@ -85,6 +96,30 @@ void TextDocument::replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding s
     });
 }
 
+void TextDocument::takeAsRead(std::size_t front, std::string_view newFront, TextEncoding stored,
+                              TextEncoding file)
+{
+    if (front > 0 || !newFront.empty()) {
+        m_quiet = true;
+        try {
+            m_buffer->replace(0, front, newFront);
+        } catch (...) {
+            m_quiet = false;
+            throw;
+        }
+        m_quiet = false;
+    }
+    m_buffer->clearHistory();
+    m_buffer->markUnmodified();
+    m_reencodedForEdit = false;
+    m_stored = stored;
+    m_file = file;
+    callListeners([](const Listener &listener) {
+        if (listener.onReplaced)
+            listener.onReplaced();
+    });
+}
+
 template<typename Call>
 void TextDocument::callListeners(Call &&call)
 {
@@ -102,6 +137,14 @@ void TextDocument::callListeners(Call &&call)
 
 void TextDocument::announce(const TextChange &change)
 {
+    if (m_quiet)
+        return;
+    if ((change.mark & kFileEncodingChosen) != 0) {
+        const auto before = static_cast<TextEncoding>((change.mark >> 3) & 7);
+        const auto after = static_cast<TextEncoding>(change.mark & 7);
+        tell({change, false, m_stored, std::exchange(m_file, m_undoing ? before : after)});
+        return;
+    }
     const bool reencoded = change.mark == kReencoding;
     if (reencoded)
         m_stored = m_undoing ? TextEncoding::Latin1 : TextEncoding::Utf8;
@@ -124,6 +167,16 @@ std::optional<std::string> TextDocument::storable(std::string_view utf8)
         return latin1;
     if (m_readOnly)
         return std::nullopt;
+    m_buffer->breakTyping();
+    if (storeAsUtf8()) {
+        m_buffer->joinNextEdit();
+        m_reencodedForEdit = true;
+    }
+    return std::string(utf8);
+}
+
+bool TextDocument::storeAsUtf8()
+{
     // Only the span from the first character beyond ASCII to the last changes its bytes.
     std::size_t first = std::string::npos;
     std::size_t last = 0;
@@ -137,18 +190,45 @@ std::optional<std::string> TextDocument::storable(std::string_view utf8)
         }
         offset += piece.size();
     });
-    m_buffer->breakTyping();
     if (first == std::string::npos) {
         // ASCII reads the same either way: nothing to take back later.
         m_stored = TextEncoding::Utf8;
         tell({{}, true, m_stored});
-    } else {
-        m_buffer->replaceMarked(first, last - first,
-                                latin1ToUtf8(m_buffer->bytes(first, last - first)), kReencoding);
-        m_buffer->joinNextEdit();
-        m_reencodedForEdit = true;
+        return false;
     }
-    return std::string(utf8);
+    m_buffer->replaceMarked(first, last - first, latin1ToUtf8(m_buffer->bytes(first, last - first)),
+                            kReencoding);
+    return true;
+}
+
+bool TextDocument::chooseFileEncoding(TextEncoding file)
+{
+    if (m_readOnly)
+        return false;
+    if (file == m_file)
+        return true;
+    m_reencodedForEdit = false;
+    m_buffer->breakTyping();
+    if (m_buffer->empty()) {
+        const TextEncoding before = std::exchange(m_file, file);
+        m_stored = storedEncodingOf(file);
+        tell({{}, false, m_stored, before});
+        return true;
+    }
+    bool reencoded = false;
+    m_buffer->beginGroup();
+    try {
+        if (m_stored == TextEncoding::Latin1 && storedEncodingOf(file) == TextEncoding::Utf8)
+            reencoded = storeAsUtf8();
+        m_buffer->replaceMarked(0, 1, m_buffer->bytes(0, 1), fileEncodingMark(m_file, file));
+    } catch (const std::bad_alloc &) {
+        m_buffer->endGroup();
+        if (reencoded)
+            undoBuffer([this] { m_buffer->takeBackLastStep(); });
+        throw;
+    }
+    m_buffer->endGroup();
+    return true;
 }
 
 // The edit that follows a re-encoding is the one it was made for: when that runs out of

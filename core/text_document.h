@@ -23,6 +23,9 @@ struct DocumentChange {
     bool reencoded = false;
     // The stored encoding after the change.
     TextEncoding encoding = TextEncoding::Utf8;
+    // The file encoding before the change, when the change chose another (or its undo or
+    // redo took that back or made it again); the stored bytes are then unchanged.
+    std::optional<TextEncoding> fileBefore = std::nullopt;
 };
 
 // Where offset, a character boundary before the change, stands after it: moved with the
@@ -50,13 +53,29 @@ public:
     // What the document's file was read in, and is written back in.
     TextEncoding fileEncoding() const { return m_file; }
     // A one-byte file whose text is stored as UTF-8 may hold a character the file cannot.
-    bool mayHoldUnstorable() const { return m_file != m_stored && !isUtf16(m_file); }
+    bool mayHoldUnstorable() const
+    {
+        return m_stored == TextEncoding::Utf8 &&
+               (m_file == TextEncoding::Latin1 || m_file == TextEncoding::Windows1252);
+    }
+    // Makes `file` the encoding the text is written in, as one undo step, storing a one-byte
+    // text as UTF-8 on the way where `file` needs that; the characters stay as they are. The
+    // caller has made sure that `file` can store each of them (firstUnencodable()). An empty
+    // text takes the encoding without a step, as it reads the same in every one. False when
+    // read-only; throws std::bad_alloc with nothing changed.
+    bool chooseFileEncoding(TextEncoding file);
 
     // Takes new bytes as the whole text: nothing to undo, unmodified, the listeners told by
     // onReplaced. `file` defaults to the stored encoding; a UTF-8 text may name a UTF-16 or
     // one-byte file.
     void replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding stored,
                      std::optional<TextEncoding> file = std::nullopt);
+
+    // Takes the bytes it holds, with `front` bytes at the start replaced by `newFront`, as a
+    // new whole text read in `file` and stored in `stored`: as replaceText() with those bytes,
+    // without building them anew. For a file read again whose bytes stay as they are stored.
+    void takeAsRead(std::size_t front, std::string_view newFront, TextEncoding stored,
+                    TextEncoding file);
 
     // A read-only document (a preview) refuses every edit, undo and redo included.
     bool isReadOnly() const { return m_readOnly; }
@@ -103,6 +122,9 @@ public:
 
 private:
     void follow(TextBuffer &buffer);
+    // Stores a one-byte text as UTF-8 with a marked edit that undo takes back; false when
+    // nothing needed an edit (ASCII reads the same either way).
+    bool storeAsUtf8();
     void announce(const TextChange &change);
     template<typename Edit>
     void editAfterReencoding(Edit &&edit);
@@ -118,6 +140,8 @@ private:
     // Set while an undo is under way: a re-encoding undone stores the text one byte per
     // character again.
     bool m_undoing = false;
+    // Set while takeAsRead() edits: the listeners hear only the new whole text.
+    bool m_quiet = false;
     // Set by storable() when it stored the text anew in a step that the next edit joins.
     bool m_reencodedForEdit = false;
     // While the listeners are called, one removed is only marked (id 0) and one added waits

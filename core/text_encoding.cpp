@@ -1,9 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text_encoding.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace tagwright {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The characters of Windows-1252's bytes 0x80 to 0x9F. The five the code page leaves out
+// keep their own code points, the C1 controls of the same number: a file holding them reads
+// and writes back unchanged, where a decoder that refuses them would lose the file.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The Windows-1252 byte of a character; nullopt when it has none.
+std::optional<unsigned char> windows1252Byte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < std::size(kWindows1252High); ++i) {
+        if (kWindows1252High[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::string_view breakBytes(BreakKind kind)
 {
@@ -26,8 +55,15 @@ std::string_view breakBytes(BreakKind kind)
 
 bool isValidUtf8(std::string_view bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    return validUtf8Length(bytes) == bytes.size();
+}
+
+std::size_t validUtf8Length(std::string_view bytes)
+{
+    const auto *start = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *p = start;
     const auto *end = p + bytes.size();
+    const auto invalid = [&] { return static_cast<std::size_t>(p - start); };
     while (p < end) {
         // Most of a page is ASCII: skip eight bytes at a time while no high bit is set.
         while (end - p >= 8) {
@@ -62,24 +98,36 @@ bool isValidUtf8(std::string_view bytes)
             else if (c == 0xF4)
                 high = 0x8F; // above U+10FFFF
         } else {
-            return false;
+            return invalid();
         }
         if (static_cast<std::size_t>(end - p) < length)
-            return false;
+            return invalid();
         if (p[1] < low || p[1] > high)
-            return false;
+            return invalid();
         for (std::size_t k = 2; k < length; ++k) {
             if ((p[k] & 0xC0) != 0x80)
-                return false;
+                return invalid();
         }
         p += length;
     }
-    return true;
+    return bytes.size();
 }
 
 bool isUtf16(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+TextEncoding storedEncodingOf(TextEncoding file)
+{
+    return file == TextEncoding::Latin1 ? TextEncoding::Latin1 : TextEncoding::Utf8;
+}
+
+std::string_view byteOrderMark(TextEncoding encoding)
+{
+    if (isUtf16(encoding))
+        return utf16Mark(encoding);
+    return encoding == TextEncoding::Utf8WithMark ? kUtf8Mark : std::string_view();
 }
 
 std::string_view utf16Mark(TextEncoding encoding)
@@ -157,7 +205,9 @@ TextEncoding detectEncoding(std::string_view bytes)
     if (const std::optional<TextEncoding> utf16 = utf16MarkOf(bytes);
         utf16 && forEachUtf16CodePoint(bytes.substr(2), *utf16, [](char32_t) {}))
         return *utf16;
-    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    if (!isValidUtf8(bytes))
+        return TextEncoding::Latin1;
+    return bytes.starts_with(kUtf8Mark) ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
 }
 
 std::optional<std::string> utf16ToUtf8(std::string_view utf16, TextEncoding encoding)
@@ -269,6 +319,211 @@ std::optional<std::string> utf8ToLatin1(std::string_view utf8)
         }
     }
     return latin1;
+}
+
+std::string windows1252ToUtf8(std::string_view windows1252)
+{
+    std::string utf8;
+    utf8.reserve(windows1252.size() + windows1252.size() / 8);
+    for (std::size_t i = 0; i < windows1252.size();) {
+        // A page is mostly ASCII, which is copied a run at a time.
+        std::size_t run = i;
+        while (run < windows1252.size() && static_cast<unsigned char>(windows1252[run]) < 0x80)
+            ++run;
+        utf8.append(windows1252, i, run - i);
+        if (run == windows1252.size())
+            break;
+        const auto c = static_cast<unsigned char>(windows1252[run]);
+        appendUtf8(utf8, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
+        i = run + 1;
+    }
+    return utf8;
+}
+
+namespace {
+
+// The code point of the valid UTF-8 sequence at `at`, and its length.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view utf8, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length && at + k < utf8.size(); ++k)
+        c = (c << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+    return {c, std::min(length, utf8.size() - at)};
+}
+
+bool fits(char32_t c, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Latin1:
+        return c <= 0xFF;
+    case TextEncoding::Windows1252:
+        return windows1252Byte(c).has_value();
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithMark:
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        break;
+    }
+    return true;
+}
+
+// The line of `offset` in text whose lines end at CR LF, LF or a lone CR, from 1.
+std::size_t lineAt(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
+{
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto [c, length] = codePointAt(utf8, i);
+        const std::optional<unsigned char> byte = windows1252Byte(c);
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(*byte));
+        i += length;
+    }
+    return bytes;
+}
+
+std::optional<Unencodable> firstUnencodable(std::string_view utf8, TextEncoding encoding)
+{
+    if (fits(0x10FFFF, encoding))
+        return std::nullopt;
+    for (std::size_t i = 0; i < utf8.size();) {
+        // ASCII fits every encoding.
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto [c, length] = codePointAt(utf8, i);
+        if (!fits(c, encoding))
+            return Unencodable{std::string(utf8.substr(i, length)), static_cast<std::uint32_t>(c),
+                               lineAt(utf8, i)};
+        i += length;
+    }
+    return std::nullopt;
+}
+
+std::string codePointName(std::uint32_t codePoint)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return name;
+}
+
+DecodedFile decodeFile(std::string_view bytes, TextEncoding encoding)
+{
+    DecodedFile file;
+    file.stored = storedEncodingOf(encoding);
+    const std::string_view mark = byteOrderMark(encoding);
+    if (bytes.starts_with(mark))
+        bytes.remove_prefix(mark.size());
+    else
+        file.markMissing = true;
+    // The final break is split off in the encoding's own units.
+    std::size_t breakLength = 0;
+    if (isUtf16(encoding)) {
+        std::string crLf, lf, cr;
+        appendUtf16(crLf, "\r\n", encoding);
+        appendUtf16(lf, "\n", encoding);
+        appendUtf16(cr, "\r", encoding);
+        if (bytes.size() % 2 == 0)
+            breakLength = bytes.ends_with(crLf)                        ? 4
+                          : bytes.ends_with(lf) || bytes.ends_with(cr) ? 2
+                                                                       : 0;
+    } else {
+        breakLength = bytes.ends_with("\r\n")                          ? 2
+                      : bytes.ends_with('\n') || bytes.ends_with('\r') ? 1
+                                                                       : 0;
+    }
+    file.finalBreak = bytes.substr(bytes.size() - breakLength);
+    const std::string_view text = bytes.substr(0, bytes.size() - breakLength);
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithMark:
+        if (const std::size_t valid = validUtf8Length(text); valid < text.size()) {
+            file.undecodableLine = lineAt(text, valid);
+            return file;
+        }
+        file.text = text;
+        break;
+    case TextEncoding::Latin1:
+        file.text = text;
+        break;
+    case TextEncoding::Windows1252:
+        file.text = windows1252ToUtf8(text);
+        break;
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: {
+        std::size_t line = 1;
+        char32_t previous = 0;
+        file.text.reserve(text.size() / 2);
+        const bool whole = forEachUtf16CodePoint(text, encoding, [&](char32_t c) {
+            if (c == '\n' ? previous != '\r' : c == '\r')
+                ++line;
+            previous = c;
+            appendUtf8(file.text, c);
+        });
+        if (!whole) {
+            file.text.clear();
+            file.undecodableLine = line;
+        }
+        break;
+    }
+    }
+    return file;
+}
+
+std::optional<std::string> encodeText(std::string_view text, TextEncoding stored, TextEncoding file)
+{
+    std::string utf8Copy;
+    std::string_view utf8 = text;
+    if (stored == TextEncoding::Latin1) {
+        if (file == TextEncoding::Latin1)
+            return std::string(text);
+        utf8Copy = latin1ToUtf8(text);
+        utf8 = utf8Copy;
+    }
+    switch (file) {
+    case TextEncoding::Latin1:
+        return utf8ToLatin1(utf8);
+    case TextEncoding::Windows1252:
+        return utf8ToWindows1252(utf8);
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: {
+        std::string utf16;
+        utf16.reserve(utf8.size() * 2);
+        appendUtf16(utf16, utf8, file);
+        return utf16;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithMark:
+        break;
+    }
+    return std::string(utf8);
+}
+
+std::string convertedBreak(std::string_view lineBreak, TextEncoding from, TextEncoding to)
+{
+    const std::string utf8 = isUtf16(from) ? utf16ToUtf8(lineBreak, from).value_or(std::string())
+                                           : std::string(lineBreak);
+    if (!isUtf16(to))
+        return utf8;
+    std::string utf16;
+    appendUtf16(utf16, utf8, to);
+    return utf16;
 }
 
 } // namespace tagwright

@@ -14,9 +14,21 @@ enum class TextEncoding {
     Latin1,  // one character per byte, for files that are not valid UTF-8 or UTF-16
     Utf16Le, // UTF-16 after its byte order mark FF FE, which is not part of the text
     Utf16Be, // likewise after FE FF
+    // UTF-8 after its byte order mark EF BB BF, which is not part of the text
+    Utf8WithMark,
+    // One byte per character; 0x80 to 0x9F are the code page's characters (0x80 the euro
+    // sign), and the five bytes it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for
+    // the control characters U+0081, U+008D, U+008F, U+0090 and U+009D, so that every byte
+    // reads as a character and is written back as the same byte.
+    Windows1252,
 };
 
 bool isUtf16(TextEncoding encoding);
+// How a text read in the file encoding is stored: one byte per character for Latin-1, UTF-8
+// for every other.
+TextEncoding storedEncodingOf(TextEncoding file);
+// The bytes a file in the encoding starts with, not part of its text; empty for none.
+std::string_view byteOrderMark(TextEncoding encoding);
 
 // The ways a line can end. Qt's own text boxes (the dialogs' fields of several lines) and the
 // printer's text document keep only "a line ends here", so the kind of every break is
@@ -35,9 +47,12 @@ std::string_view breakBytes(BreakKind kind);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
+// How many bytes from the start are strict UTF-8 in whole characters: bytes.size() when all.
+std::size_t validUtf8Length(std::string_view bytes);
 
 // The encoding a file's bytes are read in: UTF-16 when they start with its byte order mark
-// and are whole, valid UTF-16 after it; else UTF-8 when valid; else Latin-1.
+// and are whole, valid UTF-16 after it; else UTF-8 when valid (with its mark when they start
+// with one); else Latin-1.
 TextEncoding detectEncoding(std::string_view bytes);
 
 // The byte order mark a UTF-16 file starts with.
@@ -62,6 +77,43 @@ SplitFile splitFinalBreak(std::string_view bytes);
 std::string latin1ToUtf8(std::string_view latin1);
 // Valid UTF-8 as Latin-1 bytes; nullopt when it holds a character above U+00FF.
 std::optional<std::string> utf8ToLatin1(std::string_view utf8);
+// Windows-1252 bytes as UTF-8, and valid UTF-8 back; nullopt for a character it has no byte
+// for.
+std::string windows1252ToUtf8(std::string_view windows1252);
+std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
+
+// A character of UTF-8 text that an encoding has no bytes for.
+struct Unencodable {
+    std::string character; // its UTF-8
+    std::uint32_t codePoint = 0;
+    std::size_t line = 1; // from 1; CR LF, LF and a lone CR end lines
+};
+// The first character of valid UTF-8 text that `encoding` cannot store; nullopt when it can
+// store them all. One pass, copying nothing.
+std::optional<Unencodable> firstUnencodable(std::string_view utf8, TextEncoding encoding);
+// "U+00E9" for 0xE9.
+std::string codePointName(std::uint32_t codePoint);
+
+// A file's bytes read in a given encoding, as a document stores them.
+struct DecodedFile {
+    std::string text;                         // without the mark and the final break
+    TextEncoding stored = TextEncoding::Utf8; // storedEncodingOf() the encoding
+    std::string finalBreak;                   // as the file holds it, in the encoding
+    bool markMissing = false;                 // the encoding has a mark the bytes lack
+    std::size_t undecodableLine = 0;          // from 1, the first line that does not
+                                              // decode; 0 when all did (the text is then
+                                              // empty)
+};
+// Reads the bytes in `encoding`: a mark at their start is taken off, then the final break;
+// the rest is decoded as the document stores it. Writing the text back in the encoding,
+// with the mark and the final break, gives the bytes again unless markMissing.
+DecodedFile decodeFile(std::string_view bytes, TextEncoding encoding);
+// Text stored in `stored` as bytes of the file encoding, without its mark; nullopt when a
+// character does not fit it.
+std::optional<std::string> encodeText(std::string_view text, TextEncoding stored,
+                                      TextEncoding file);
+// A line break's bytes (CR LF, LF, CR or none) from one file encoding in another.
+std::string convertedBreak(std::string_view lineBreak, TextEncoding from, TextEncoding to);
 
 // Walks the lines of `text`: calls onLine(line) for each line and onBreak(kind) for each
 // break between two lines, in order. A text with n breaks has n + 1 lines, the last one

@@ -8,6 +8,8 @@
 #include "platform/translation.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 
 namespace tagwright {
 
@@ -72,6 +74,27 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, Documen
 QStringList DocumentStatusBar::texts() const
 {
     return {m_position->text(), m_modified->text(), m_encoding->text(), m_lineEnd->text()};
+}
+
+void DocumentStatusBar::setEncodingMenu(QMenu *menu)
+{
+    m_encodingMenu = menu;
+    m_encoding->installEventFilter(this);
+    m_encoding->setCursor(Qt::PointingHandCursor);
+    m_encoding->setToolTip(
+        translated(QT_TRANSLATE_NOOP("Tagwright", "Click to choose the document's encoding")));
+}
+
+bool DocumentStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_encoding && m_encodingMenu && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // Above the field, as the bar stands at the window's foot.
+        const QPoint corner = m_encoding->mapToGlobal(QPoint(0, 0));
+        m_encodingMenu->popup(corner - QPoint(0, m_encodingMenu->sizeHint().height()));
+        return true;
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void DocumentStatusBar::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class QLabel;
+class QMenu;
 
 namespace tagwright {
 
@@ -19,7 +20,8 @@ class TextView;
 // document's encoding and how the caret's line ends. While it shows it follows the document
 // and the view's caret, once per turn of the event loop however many changes came; hidden,
 // it does nothing, and while the view shows another document (a file's preview) it keeps
-// its texts until the view shows this one again.
+// its texts until the view shows this one again. A click on the encoding opens the menu that
+// chooses it, at the field.
 class DocumentStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
@@ -28,9 +30,12 @@ public:
 
     // The texts shown, in the order they stand.
     QStringList texts() const;
+    // The menu a click on the encoding opens; none at first.
+    void setEncodingMenu(QMenu *menu);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scheduleUpdate();
@@ -45,6 +50,7 @@ private:
     QLabel *m_modified;
     QLabel *m_encoding;
     QLabel *m_lineEnd;
+    QMenu *m_encodingMenu = nullptr;
     // Set by every edit, undo and redo, and by a text counted as modified; cleared when the
     // text becomes its file's or a new document's. An edit undone after a save still
     // counts, as the file holds the edit.

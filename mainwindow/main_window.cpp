@@ -182,6 +182,7 @@ MainWindow::MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *p
     buildHeadingBar();
     m_items = buildMenus(*menuBar());
     connectMenus();
+    m_statusBar->setEncodingMenu(qobject_cast<QMenu *>(action(Command::EncodingUtf8)->parent()));
     buildKeys();
 
     resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));

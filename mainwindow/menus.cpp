@@ -5,6 +5,7 @@
 #include "platform/translation.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
@@ -91,6 +92,19 @@ constexpr MenuRow kRows[] = {
      Command::BodyColors, "mnuDoc"},
     {Item, "mnuCheckHtml", QT_TRANSLATE_NOOP("Tagwright", "&Check HTML"), "F9", Command::CheckHtml,
      "mnuDoc"},
+    {Menu, "mnuEncoding", QT_TRANSLATE_NOOP("Tagwright", "&Encoding"), "", {}, "mnuDoc"},
+    {RadioItem, "mnuEncodingUtf8", QT_TRANSLATE_NOOP("Tagwright", "&UTF-8"), "",
+     Command::EncodingUtf8, "mnuEncoding"},
+    {RadioItem, "mnuEncodingUtf8Bom", QT_TRANSLATE_NOOP("Tagwright", "UTF-8 with B&OM"), "",
+     Command::EncodingUtf8WithMark, "mnuEncoding"},
+    {RadioItem, "mnuEncodingLatin1", QT_TRANSLATE_NOOP("Tagwright", "&Latin-1 (ISO-8859-1)"), "",
+     Command::EncodingLatin1, "mnuEncoding"},
+    {RadioItem, "mnuEncodingWindows1252", QT_TRANSLATE_NOOP("Tagwright", "&Windows-1252"), "",
+     Command::EncodingWindows1252, "mnuEncoding"},
+    {RadioItem, "mnuEncodingUtf16Le", QT_TRANSLATE_NOOP("Tagwright", "UTF-16 L&E"), "",
+     Command::EncodingUtf16Le, "mnuEncoding"},
+    {RadioItem, "mnuEncodingUtf16Be", QT_TRANSLATE_NOOP("Tagwright", "UTF-16 &BE"), "",
+     Command::EncodingUtf16Be, "mnuEncoding"},
 
     {Menu, "mnuWindow", QT_TRANSLATE_NOOP("Tagwright", "&Window"), "", {}, ""},
     {Menu, "mnuFontOptions", QT_TRANSLATE_NOOP("Tagwright", "Fon&t Options"), "", {}, "mnuWindow"},
@@ -165,6 +179,7 @@ MenuItems buildMenus(QMenuBar &menuBar)
 {
     MenuItems items{};
     QHash<QString, QMenu *> menus;
+    QHash<QMenu *, QActionGroup *> groups;
     for (const MenuRow &row : kRows) {
         const QString name = fromUtf8Exact(row.name);
         QMenu *parent = row.parent.empty() ? nullptr : menus.value(fromUtf8Exact(row.parent));
@@ -179,7 +194,13 @@ MenuItems buildMenus(QMenuBar &menuBar)
         QAction *action = row.kind == Separator ? parent->addSeparator()
                                                 : parent->addAction(translated(row.caption));
         action->setObjectName(name);
-        action->setCheckable(row.kind == CheckItem);
+        action->setCheckable(row.kind == CheckItem || row.kind == RadioItem);
+        if (row.kind == RadioItem) {
+            QActionGroup *&group = groups[parent];
+            if (!group)
+                group = new QActionGroup(parent);
+            group->addAction(action);
+        }
         if (!row.shortcut.empty()) {
             QList<QKeySequence> shortcuts{QKeySequence(fromUtf8Exact(row.shortcut))};
             for (const MenuAlternateKey &alternate : kAlternateKeys) {

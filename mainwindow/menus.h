@@ -13,7 +13,9 @@ class QMenuBar;
 
 namespace tagwright {
 
-enum class MenuRowKind { Menu, Item, CheckItem, Separator };
+// A RadioItem is checkable and one of the group its menu's radio items make: checking one
+// unchecks the others.
+enum class MenuRowKind { Menu, Item, CheckItem, RadioItem, Separator };
 
 // One row of the menu bar: a menu, or an entry of the menu named by `parent`. A menu whose
 // parent is another menu is a submenu. Rows stand in their order on screen.

@@ -176,15 +176,22 @@ void TextViewArea::setText(std::string_view utf8)
 std::optional<std::string> TextViewArea::contents() const
 {
     const TextEncoding file = m_document.fileEncoding();
-    if (file == m_document.storedEncoding())
+    const TextEncoding stored = m_document.storedEncoding();
+    if (file == stored)
         return bytes();
-    if (isUtf16(file)) {
-        std::string utf16(utf16Mark(file));
-        appendUtf16(utf16, bytes(), file);
-        return utf16;
+    std::optional<std::string> encoded;
+    if (file == TextEncoding::Utf8WithMark && stored == TextEncoding::Utf8) {
+        // A copy less than encodeText() would make: this is how a re-read starts.
+        encoded.emplace();
+        encoded->reserve(byteOrderMark(file).size() + m_document.buffer().size());
+        encoded->append(byteOrderMark(file));
+        m_document.buffer().forEachPiece([&](std::string_view piece) { encoded->append(piece); });
+        return encoded;
     }
-    // A single-byte document that was given a character beyond its reach.
-    return utf8ToLatin1(bytes());
+    encoded = encodeText(bytes(), stored, file);
+    if (encoded)
+        encoded->insert(0, byteOrderMark(file));
+    return encoded;
 }
 
 bool TextViewArea::mayHoldUnstorable() const
@@ -198,8 +205,8 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
         return EditingArea::writeContents(put); // only a whole check finds what cannot be stored
     const TextEncoding file = m_document.fileEncoding();
     SavingProgress progress(m_view.window(), m_document.buffer().size());
-    bool ok = true;
-    if (file == m_document.storedEncoding()) {
+    bool ok = put(byteOrderMark(file));
+    if (!isUtf16(file)) {
         m_document.buffer().forEachPiece([&](std::string_view piece) {
             ok = ok && put(piece);
             progress.wrote(piece.size());
@@ -214,7 +221,6 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
         appendUtf16(utf16, utf8, file);
         ok = ok && put(utf16);
     };
-    ok = put(utf16Mark(file));
     m_document.buffer().forEachPiece([&](std::string_view piece) {
         if (!ok)
             return;
@@ -231,23 +237,16 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
 
 void TextViewArea::setContents(std::string_view bytes)
 {
-    if (bytes.starts_with(utf16Mark(TextEncoding::Utf16Le)) ||
-        bytes.starts_with(utf16Mark(TextEncoding::Utf16Be))) {
-        showUtf16(bytes);
-        return;
-    }
-    m_document.replaceText(std::make_unique<TextBuffer>(bytes), detectEncoding(bytes));
-}
-
-void TextViewArea::showUtf16(std::string_view bytes)
-{
     const TextEncoding encoding = detectEncoding(bytes);
-    if (!isUtf16(encoding)) {
+    if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Latin1) {
         m_document.replaceText(std::make_unique<TextBuffer>(bytes), encoding);
         return;
     }
-    // Stored, shown and edited as UTF-8; only the file is UTF-16.
-    m_document.replaceText(std::make_unique<TextBuffer>(*utf16ToUtf8(bytes.substr(2), encoding)),
+    // Stored, shown and edited as UTF-8 without the mark; only the file has it.
+    const std::string_view text = bytes.substr(byteOrderMark(encoding).size());
+    m_document.replaceText(std::make_unique<TextBuffer>(isUtf16(encoding)
+                                                            ? *utf16ToUtf8(text, encoding)
+                                                            : std::string(text)),
                            TextEncoding::Utf8, encoding);
 }
 
@@ -286,7 +285,7 @@ std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, 
         const std::string whole = bytes->bytes(0, bytes->size());
         bytes.reset();
         const SplitFile file = splitFinalBreak(whole);
-        showUtf16(file.text);
+        setContents(file.text);
         loader.endPreview();
         return std::string(file.finalBreak);
     }
@@ -295,13 +294,20 @@ std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, 
     if (const std::size_t lines = bytes->lineCount();
         lines > 1 && bytes->lineLength(lines - 1) == 0)
         finalBreak = lineEndBytes(bytes->lineEnd(lines - 2));
-    if (!finalBreak.empty()) {
+    if (!finalBreak.empty())
         bytes->replace(bytes->size() - finalBreak.size(), finalBreak.size(), {});
+    // A UTF-8 file's mark is not part of its text.
+    const std::string_view utf8Mark = byteOrderMark(TextEncoding::Utf8WithMark);
+    const bool marked = loader.loadedUtf8() && bytes->bytes(0, utf8Mark.size()) == utf8Mark;
+    if (marked)
+        bytes->replace(0, utf8Mark.size(), {});
+    if (marked || !finalBreak.empty()) {
         bytes->clearHistory();
         bytes->markUnmodified();
     }
     m_document.replaceText(std::move(bytes),
-                           loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1);
+                           loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1,
+                           marked ? TextEncoding::Utf8WithMark : std::optional<TextEncoding>());
     loader.endPreview();
     return finalBreak;
 }

@@ -12,7 +12,8 @@ class TextView;
 // that document's even while the view shows another for a while (a file's preview). Offsets across
 // this interface count bytes of the UTF-8 text; a document stored one byte per character converts
 // them, in time linear in its size. A UTF-16 file (with its byte order mark) is stored as UTF-8 and
-// written back in UTF-16; one that is not whole, valid UTF-16 is kept one byte per character.
+// written back in UTF-16; one that is not whole, valid UTF-16 is kept one byte per character. A
+// UTF-8 file's mark is kept apart from the text, and a Windows-1252 text is stored as UTF-8.
 class TextViewArea final : public EditingArea {
 public:
     explicit TextViewArea(TextView &view);
@@ -39,9 +40,6 @@ public:
     void select(std::size_t start, std::size_t length) override;
 
 private:
-    // Shows a UTF-16 file's bytes (from their mark on) as UTF-8, or as they are when they are
-    // not UTF-16 after all; ends a preview under way.
-    void showUtf16(std::string_view bytes);
     // The buffer's bytes, all of them, as stored.
     std::string bytes() const;
     // A UTF-8 offset of text() as an offset of the buffer, and back.

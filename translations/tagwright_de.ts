@@ -1297,6 +1297,62 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>Export as P&amp;DF...</source>
         <translation>Als &amp;PDF exportieren …</translation>
     </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 mit BOM</translation>
+    </message>
+    <message>
+        <source>Windows-1252</source>
+        <translation>Windows-1252</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Kodierung</translation>
+    </message>
+    <message>
+        <source>The file cannot be read in %1: line %2 holds bytes that are not %1. Nothing was changed.</source>
+        <translation>Die Datei kann nicht als %1 gelesen werden: Zeile %2 enthält Bytes, die kein %1 sind. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The text cannot be stored in %1: the character &quot;%2&quot; (%3) on line %4 has no place in it. Nothing was changed.</source>
+        <translation>Der Text kann nicht als %1 gespeichert werden: Das Zeichen &quot;%2&quot; (%3) in Zeile %4 kommt darin nicht vor. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>the character &quot;%1&quot; (%2) on line %3 cannot be stored in %4, this document&apos;s encoding. Nothing was written; replace the character or choose another encoding, then save again.</source>
+        <translation>das Zeichen &quot;%1&quot; (%2) in Zeile %3 kann in %4, der Kodierung dieses Dokuments, nicht gespeichert werden. Es wurde nichts geschrieben; ersetzen Sie das Zeichen oder wählen Sie eine andere Kodierung und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Click to choose the document&apos;s encoding</source>
+        <translation>Klicken, um die Kodierung des Dokuments zu wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding</source>
+        <translation>&amp;Kodierung</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8</source>
+        <translation>&amp;UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 with B&amp;OM</source>
+        <translation>UTF-8 mit B&amp;OM</translation>
+    </message>
+    <message>
+        <source>&amp;Latin-1 (ISO-8859-1)</source>
+        <translation>&amp;Latin-1 (ISO-8859-1)</translation>
+    </message>
+    <message>
+        <source>&amp;Windows-1252</source>
+        <translation>&amp;Windows-1252</translation>
+    </message>
+    <message>
+        <source>UTF-16 L&amp;E</source>
+        <translation>UTF-16 L&amp;E</translation>
+    </message>
+    <message>
+        <source>UTF-16 &amp;BE</source>
+        <translation>UTF-16 &amp;BE</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

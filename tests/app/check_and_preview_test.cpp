@@ -97,8 +97,9 @@ protected:
 
 TEST_F(CheckAndPreviewTest, TheItemsStandAfterTheChoicesInTheDocumentAndViewMenusWithTheirKeys)
 {
+    // Later items (Encoding) follow them.
     const QList<QAction *> document = window.findChild<QMenu *>("mnuDoc")->actions();
-    ASSERT_EQ(document.size(), 2);
+    ASSERT_GE(document.size(), 2);
     EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
     EXPECT_EQ(document[1], window.action(Command::CheckHtml));
     const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();

@@ -23,15 +23,19 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tagwright {
 
 namespace {
+
+using namespace std::string_literals;
 
 // The program over scripted services, with this run's recovery files in `folder`.
 struct RecoveringProgram {
@@ -130,6 +134,74 @@ TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
     RecoveringProgram after(folder);
     startClosingTheNotice(after.program);
     EXPECT_TRUE(after.prompts.asked.empty());
+}
+
+// A run that chose another encoding, by reading its file again or by converting its changed
+// text, and was then killed: the restore brings every edit back in that encoding, and Save
+// writes what that run's Save would have.
+TEST(RecoveryWiring, ARestoreAfterAChosenEncodingKeepsTheEncoding)
+{
+    struct Row {
+        const char *what;
+        std::string file;
+        // What is put in at the start, then the encoding chosen.
+        std::vector<std::pair<std::string, std::optional<Command>>> steps;
+        TextEncoding encoding;
+        std::string saved;
+    };
+    const Row rows[] = {
+        {"converted to Windows-1252",
+         "caf\xC3\xA9\r\n",
+         {{"X", Command::EncodingWindows1252}, {"\xE2\x82\xAC", std::nullopt}},
+         TextEncoding::Windows1252,
+         "\x80Xcaf\xE9\r\n"},
+        {"converted to UTF-16 BE",
+         "caf\xE9\n",
+         {{"X", Command::EncodingUtf16Be}},
+         TextEncoding::Utf16Be,
+         "\xFE\xFF\0X\0c\0a\0f\0\xE9\0\n"s},
+        {"read again as Windows-1252, then changed",
+         "caf\xE9 \x80\r\n",
+         {{"", Command::EncodingWindows1252}, {"\xE2\x80\x9C", std::nullopt}},
+         TextEncoding::Windows1252,
+         "\x93"
+         "caf\xE9 \x80\r\n"},
+        {"converted to UTF-8 with BOM",
+         "caf\xC3\xA9",
+         {{"X", Command::EncodingUtf8WithMark}},
+         TextEncoding::Utf8WithMark,
+         "\xEF\xBB\xBFXcaf\xC3\xA9"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir temporary;
+        const std::string folder = temporary.path().toStdString() + "/tagwright";
+        runEndedBySigterm(folder, [&](RecoveringProgram &run) {
+            run.files.files[kPage] = row.file;
+            run.window.load({});
+            run.window.show();
+            run.chooser.chooseFile(kPage);
+            run.window.action(Command::Open)->trigger();
+            for (const auto &[typed, chosen] : row.steps) {
+                run.window.area().select(0, 0);
+                if (!typed.empty())
+                    run.window.area().setSelectedText(typed);
+                if (chosen)
+                    run.window.action(*chosen)->trigger();
+            }
+            return run.window.text().fileEncoding() == row.encoding && run.prompts.asked.empty();
+        });
+        RecoveringProgram next(folder);
+        next.files.files[kPage] = row.file;
+        next.prompts.answers = {Answer::Yes};
+        startClosingTheNotice(next.program);
+        ASSERT_EQ(next.prompts.asked.size(), 1u);
+        EXPECT_EQ(next.window.text().fileEncoding(), row.encoding);
+        EXPECT_TRUE(next.window.action(Command::EncodingUtf8)->isChecked() ==
+                    (row.encoding == TextEncoding::Utf8));
+        next.window.action(Command::Save)->trigger();
+        EXPECT_EQ(next.files.files[kPage], row.saved);
+    }
 }
 
 // The restored text knows what the file was when it was last the file's: another program's

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,50 @@ TEST(TextDocumentTest, AnAsciiTextTakesTheNewEncodingWithoutAnEdit)
     EXPECT_TRUE(told);
     EXPECT_EQ(document.storedEncoding(), TextEncoding::Utf8);
     EXPECT_FALSE(document.canUndo());
+}
+
+// Choosing the file's encoding is one undo step, with the storing as UTF-8 it needs; undo and
+// redo tell each change of the file encoding with the one before.
+TEST(TextDocumentTest, ChoosingTheFileEncodingIsOneUndoStep)
+{
+    using enum TextEncoding;
+    struct Case {
+        std::string text;
+        TextEncoding stored;
+        TextEncoding chosen;
+        std::string after; // the stored bytes
+    };
+    const Case cases[] = {
+        {"x\xE9y", Latin1, Utf16Be, "x\xC3\xA9y"},
+        {"x\xE9y", Latin1, Windows1252, "x\xC3\xA9y"},
+        {"\r\nx\xC3\xA9y", Utf8, Latin1, "\r\nx\xC3\xA9y"},
+        {"\nx", Utf8, Utf8WithMark, "\nx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        TextDocument document;
+        load(document, c.text, c.stored);
+        document.replace(0, 0, "<P>");
+        std::vector<std::optional<TextEncoding>> told;
+        document.addListener(
+            {[&](const DocumentChange &change) { told.push_back(change.fileBefore); }, {}});
+        ASSERT_TRUE(document.chooseFileEncoding(c.chosen));
+        EXPECT_EQ(textOf(document), "<P>" + c.after);
+        EXPECT_EQ(document.fileEncoding(), c.chosen);
+        EXPECT_EQ(document.storedEncoding(),
+                  storedEncodingOf(c.chosen) == Latin1 ? c.stored : Utf8);
+        EXPECT_EQ(told.back(), c.stored);
+
+        document.undo();
+        EXPECT_EQ(textOf(document), "<P>" + c.text);
+        EXPECT_EQ(document.fileEncoding(), c.stored);
+        EXPECT_EQ(document.storedEncoding(), c.stored);
+        EXPECT_TRUE(std::find(told.begin(), told.end(), std::optional(c.chosen)) != told.end());
+        EXPECT_TRUE(document.canUndo()); // the edit before stays
+        document.redo();
+        EXPECT_EQ(document.fileEncoding(), c.chosen);
+        EXPECT_EQ(textOf(document), "<P>" + c.after);
+    }
 }
 
 TEST(TextDocumentTest, AReadOnlyDocumentRefusesEveryEdit)

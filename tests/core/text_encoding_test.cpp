@@ -82,11 +82,18 @@ TEST(ForEachLine, FindsEveryKindOfBreak)
     EXPECT_TRUE(empty.breaks.empty());
 }
 
-TEST(Latin1, RoundTripsEveryByte)
+// Each byte once, in order.
+std::string everyByte()
 {
     std::string bytes;
     for (int c = 0; c < 256; ++c)
         bytes.push_back(static_cast<char>(c));
+    return bytes;
+}
+
+TEST(Latin1, RoundTripsEveryByte)
+{
+    const std::string bytes = everyByte();
     const std::string utf8 = latin1ToUtf8(bytes);
     EXPECT_TRUE(isValidUtf8(utf8));
     EXPECT_EQ(utf8ToLatin1(utf8), bytes);
@@ -110,7 +117,9 @@ TEST(DetectEncoding, TakesUtf16OnlyWithItsMarkAndWhole)
         {"\xFF\xFE\x00\xDE"s, Latin1},          // a low surrogate alone
         {"\xFF\xFEH"s, Latin1},                 // an odd count
         {"H\0i\0"s, Utf8},                      // no mark: UTF-8, NULs and all
-        {"\xEF\xBB\xBFhi", Utf8},
+        {"\xEF\xBB\xBFhi", Utf8WithMark},
+        {"\xEF\xBB\xBF\xE9", Latin1}, // a mark before bytes that are not UTF-8
+        {"hi\xEF\xBB\xBF", Utf8},     // a mark that does not lead
     };
     for (const Case &c : cases)
         EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << ::testing::PrintToString(c.bytes);
@@ -129,6 +138,122 @@ TEST(Utf16, RoundTripsEveryKindOfCharacter)
     std::string big;
     appendUtf16(big, "\xF0\x9F\x98\x80", TextEncoding::Utf16Be);
     EXPECT_EQ(big, "\xD8\x3D\xDE\x00"s);
+}
+
+TEST(Windows1252, RoundTripsEveryByteTheFiveUndefinedOnesIncluded)
+{
+    const std::string bytes = everyByte();
+    const std::string utf8 = windows1252ToUtf8(bytes);
+    EXPECT_TRUE(isValidUtf8(utf8));
+    EXPECT_EQ(utf8ToWindows1252(utf8), bytes);
+    struct Case {
+        std::string byte;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"\x80", "\xE2\x82\xAC"}, // the euro sign
+        {"\x81", "\xC2\x81"},     // undefined: the control of the same number
+        {"\x8D", "\xC2\x8D"},     {"\x8F", "\xC2\x8F"}, {"\x90", "\xC2\x90"},
+        {"\x9D", "\xC2\x9D"},     {"\x9F", "\xC5\xB8"}, // Y with diaeresis
+        {"\xA0", "\xC2\xA0"},     {"\xFF", "\xC3\xBF"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(windows1252ToUtf8(c.byte), c.utf8) << ::testing::PrintToString(c.byte);
+        EXPECT_EQ(utf8ToWindows1252(c.utf8), c.byte) << ::testing::PrintToString(c.byte);
+    }
+    // The controls the code page's characters stand in place of have no byte.
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x80"), std::nullopt);
+    EXPECT_EQ(utf8ToWindows1252("\xC4\x80"), std::nullopt);
+}
+
+TEST(FirstUnencodable, NamesTheFirstCharacterWithoutBytesAndItsLine)
+{
+    using enum TextEncoding;
+    struct Case {
+        std::string utf8;
+        TextEncoding encoding;
+        std::optional<std::uint32_t> codePoint;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC", Utf8, std::nullopt, 0},
+        {"caf\xC3\xA9 \xE2\x82\xAC", Utf16Be, std::nullopt, 0},
+        {"caf\xC3\xA9\r\n\r\n\xE2\x82\xAC\xC4\x80", Latin1, 0x20AC, 3},
+        {"caf\xC3\xA9\r\n\n\r\xE2\x82\xAC\xC4\x80", Windows1252, 0x100, 4},
+        {"\xC2\x81 \xC2\x80", Windows1252, 0x80, 1},
+        {"\xF0\x9F\x98\x80", Latin1, 0x1F600, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.utf8));
+        const std::optional<Unencodable> found = firstUnencodable(c.utf8, c.encoding);
+        ASSERT_EQ(found.has_value(), c.codePoint.has_value());
+        if (!found)
+            continue;
+        EXPECT_EQ(found->codePoint, *c.codePoint);
+        EXPECT_EQ(found->line, c.line);
+        EXPECT_EQ(encodeText(c.utf8, Utf8, c.encoding), std::nullopt);
+    }
+    EXPECT_EQ(codePointName(0xE9), "U+00E9");
+    EXPECT_EQ(codePointName(0x1F600), "U+1F600");
+}
+
+// A file read in each encoding and written back, mark and final break included: the same
+// bytes, or a refusal that names the first line that does not decode.
+TEST(DecodeFile, WritesBackTheBytesItReadOrNamesTheLineThatDoesNotDecode)
+{
+    using enum TextEncoding;
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+        std::size_t undecodableLine;
+        bool markMissing;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9\r\n", Utf8, 0, false},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9\n",
+         Utf8, 0, false}, // the mark as a character
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9\n",
+         Utf8WithMark, 0, false},
+        {"caf\xC3\xA9", Utf8WithMark, 0, true},
+        {"a\r\nb\rc\n\xE9\r\n", Utf8, 4, false},
+        {"a\r\n\xEF\xBB\xBF\xC0\xAF", Utf8WithMark, 2, true}, // a mark that does not lead
+        {"caf\xE9\x80\x81\x8D\x8F\x90\x9D\r", Latin1, 0, false},
+        {"caf\xE9\x80\x81\x8D\x8F\x90\x9D\r", Windows1252, 0, false},
+        {"\xFF\xFEH\0\xE9\0\r\0\n\0"s, Utf16Le, 0, false},
+        {"\xFE\xFF\0H\0\xE9\0\n"s, Utf16Be, 0, false},
+        {"\xFE\xFF\0H\0\n\0\n\xDC\x00"s, Utf16Be, 3, false}, // a lone low surrogate
+        {"H\0\n\0"s, Utf16Le, 0, true},
+        {"\xFF\xFEH\0\n"s, Utf16Le, 1, false}, // an odd count
+        {"", Utf8, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        DecodedFile file = decodeFile(c.bytes, c.encoding);
+        ASSERT_EQ(file.undecodableLine, c.undecodableLine);
+        if (file.undecodableLine != 0)
+            continue;
+        EXPECT_EQ(file.markMissing, c.markMissing);
+        EXPECT_EQ(file.stored, storedEncodingOf(c.encoding));
+        const std::optional<std::string> text = encodeText(file.text, file.stored, c.encoding);
+        ASSERT_TRUE(text.has_value());
+        const std::string back = std::string(byteOrderMark(c.encoding)) + *text + file.finalBreak;
+        if (c.markMissing)
+            EXPECT_EQ(back, std::string(byteOrderMark(c.encoding)) + c.bytes);
+        else
+            EXPECT_EQ(back, c.bytes);
+    }
+}
+
+TEST(ConvertedBreak, CarriesABreakBetweenOneByteAndUtf16Files)
+{
+    using enum TextEncoding;
+    EXPECT_EQ(convertedBreak("\r\n", Utf8, Utf16Le), "\r\0\n\0"s);
+    EXPECT_EQ(convertedBreak("\0\n"s, Utf16Be, Utf16Le), "\n\0"s);
+    EXPECT_EQ(convertedBreak("\r\0"s, Utf16Le, Windows1252), "\r");
+    EXPECT_EQ(convertedBreak("", Utf16Le, Utf16Be), "");
+    EXPECT_EQ(convertedBreak("\n", Latin1, Utf8WithMark), "\n");
 }
 
 TEST(CenteredOrigin, HalvesEachSizeDroppingTheRemainder)

@@ -16,25 +16,20 @@ void MemoryEditingArea::setText(std::string_view utf8)
 
 std::optional<std::string> MemoryEditingArea::contents() const
 {
-    if (m_encoding == TextEncoding::Utf8)
-        return m_text;
-    if (isUtf16(m_encoding)) {
-        std::string bytes(utf16Mark(m_encoding));
-        appendUtf16(bytes, m_text, m_encoding);
-        return bytes;
-    }
-    return utf8ToLatin1(m_text);
+    std::optional<std::string> bytes = encodeText(m_text, TextEncoding::Utf8, m_encoding);
+    if (bytes)
+        bytes->insert(0, byteOrderMark(m_encoding));
+    return bytes;
 }
 
 void MemoryEditingArea::setContents(std::string_view bytes)
 {
     const TextEncoding encoding = detectEncoding(bytes);
-    if (encoding == TextEncoding::Utf8)
-        setText(bytes);
-    else if (isUtf16(encoding))
-        setText(utf16ToUtf8(bytes.substr(2), encoding).value_or(std::string()));
-    else
-        setText(latin1ToUtf8(bytes));
+    const DecodedFile file = decodeFile(bytes, encoding);
+    // The final break is the text's here: put it back.
+    const std::string text =
+        file.text + convertedBreak(file.finalBreak, encoding, TextEncoding::Utf8);
+    setText(encoding == TextEncoding::Latin1 ? latin1ToUtf8(text) : text);
     m_encoding = encoding;
 }
 
