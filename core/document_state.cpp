@@ -26,8 +26,19 @@ bool IsTitled(std::string_view title)
 
 DocumentState::DocumentState(EditingArea &area)
     : m_area(area)
-    , m_finalBreak(LineBreak)
-{}
+{
+    m_area.setFinalBreak(LineBreak);
+}
+
+const std::string &DocumentState::finalBreak() const
+{
+    return m_area.finalBreak();
+}
+
+void DocumentState::setFinalBreak(std::string_view lineBreak)
+{
+    m_area.setFinalBreak(lineBreak);
+}
 
 void DocumentState::setTitleListener(TitleListener listener)
 {
@@ -53,14 +64,14 @@ void DocumentState::announceReset(const std::optional<FileIdentity> &file) const
 void DocumentState::LoadTemplate()
 {
     m_area.setText(DefaultTemplate);
-    m_finalBreak = LineBreak;
+    m_area.setFinalBreak(LineBreak);
     announceReset(std::nullopt);
 }
 
 void DocumentState::ResetDocument()
 {
     m_area.setText({});
-    m_finalBreak = LineBreak;
+    m_area.setFinalBreak(LineBreak);
     SetDocumentFile({});
     announceReset(std::nullopt);
 }

@@ -52,6 +52,27 @@ std::size_t offsetAfter(const DocumentChange &change, std::size_t offset)
     return text.offset + std::min(at, inserted);
 }
 
+std::string_view TextDocument::lineBreak() const
+{
+    if (m_buffer->lineCount() > 1)
+        return lineEndBytes(m_buffer->lineEnd(0));
+    // The final break, from the file's bytes (two per unit in UTF-16, the low one first in LE).
+    std::string_view ending = m_finalBreak;
+    if (isUtf16(m_file)) {
+        const std::size_t low = m_file == TextEncoding::Utf16Le ? 0 : 1;
+        if (ending.size() == 4 && ending[low] == '\r' && ending[low + 2] == '\n')
+            return "\r\n";
+        if (ending.size() == 2)
+            return ending[low] == '\r' ? "\r" : "\n";
+        return "\r\n";
+    }
+    for (const std::string_view known : {"\r\n", "\n", "\r"}) {
+        if (ending == known)
+            return known;
+    }
+    return "\r\n";
+}
+
 TextDocument::TextDocument()
     : m_buffer(std::make_unique<TextBuffer>())
 {

@@ -52,6 +52,14 @@ public:
     // A one-byte file whose text is stored as UTF-8 may hold a character the file cannot.
     bool mayHoldUnstorable() const { return m_file != m_stored && !isUtf16(m_file); }
 
+    // The line break the file ends with, in the file's own bytes (UTF-16 for a UTF-16 file):
+    // kept apart from the text, written back after it. CR LF for a new document.
+    const std::string &finalBreak() const { return m_finalBreak; }
+    void setFinalBreak(std::string_view lineBreak) { m_finalBreak = lineBreak; }
+    // The document's own line break, as stored: the text's first, else the one the file ends
+    // with, else CR LF. What Enter and every command put in for a new line.
+    std::string_view lineBreak() const;
+
     // Takes new bytes as the whole text: nothing to undo, unmodified, the listeners told by
     // onReplaced. `file` defaults to the stored encoding; a UTF-8 text may name a UTF-16 or
     // one-byte file.
@@ -106,6 +114,7 @@ private:
     std::unique_ptr<TextBuffer> m_buffer;
     TextEncoding m_stored = TextEncoding::Utf8;
     TextEncoding m_file = TextEncoding::Utf8;
+    std::string m_finalBreak{"\r\n"};
     bool m_readOnly = false;
     // Set while an undo is under way: a re-encoding undone stores the text one byte per
     // character again.

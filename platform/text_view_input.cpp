@@ -2,7 +2,7 @@
 // The text view's input: keys, the mouse, dragging and dropping, input methods. Each turns
 // what the user did into caret moves, selections and edits of the document; none of them
 // touches the document's bytes but through TextView::edit() and the document's own steps.
-// Enter puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; deleting to the
+// Enter puts in the document's own line break; Tab types a tab and Ctrl+Tab moves the focus on; deleting to the
 // line's end (Ctrl+K on X11) takes the break only at the end of the line, deleting the line
 // (Ctrl+U on X11) takes it up to the caret. The cut, copy and paste keys go to the window's
 // shortcuts when it has them, and to the view's own editing otherwise.
@@ -164,7 +164,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
         if (!isReadOnly())
-            replaceSelection("\r\n");
+            replaceSelection(m_document->lineBreak());
         return;
     }
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
