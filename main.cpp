@@ -2,7 +2,7 @@
 #include "app/program.h"
 #include "core/command_line.h"
 #include "mainwindow/toolbar_faces.h"
-#include "notice/frm_ad.h"
+#include "notice/notice_dialog.h"
 #include "platform/desktop_browser.h"
 #include "platform/fonts.h"
 #include "platform/qt_chooser.h"
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
     fontConfiguration.join();
     // The notice is the first thing on screen, and what it needs is all that is built before
     // it is; the windows behind it are built while it stands there, before it takes input.
-    FrmAd notice;
+    NoticeDialog notice;
     notice.setWindowModality(Qt::ApplicationModal);
     showPainted(notice);
     // Every window takes it from the application, the notice too once it is shown; the
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
          viewSettings, &recovery},
         [] { QApplication::exit(0); });
     program.start([&notice] { notice.exec(); });
-    program.frmTest().show();
+    program.mainWindow().show();
     if (file)
         program.openGivenFile(*file);
     return QApplication::exec();

@@ -4,14 +4,15 @@
 #include "core/display_commands.h"
 #include "core/edit_commands.h"
 #include "core/fixed_commands.h"
+#include "core/out_of_memory.h"
 #include "core/prompted_commands.h"
 #include "core/prompts.h"
 #include "core/recovery_journal.h"
 #include "core/text_document.h"
 #include "core/text_encoding.h"
-#include "dialogs/frm_graphic_link.h"
-#include "dialogs/frm_links.h"
-#include "notice/frm_ad.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "notice/notice_dialog.h"
 #include "platform/fixed_keys.h"
 #include "platform/path_names.h"
 #include "platform/qt_text.h"
@@ -70,45 +71,47 @@ void Program::MainWindowHost::activateMainWindow()
 }
 
 Program::Program(const ProgramServices &services, std::function<void()> endProgram)
-    : CommonDialog1(services.chooser)
+    : m_chooser(services.chooser)
     , m_services(services)
     , m_endProgram(std::move(endProgram))
-    , m_frmTest(services.clipboard, m_commands)
-    , m_host(m_frmTest)
+    , m_mainWindow(services.clipboard, m_commands)
+    , m_host(m_mainWindow)
     , m_palettes(m_host, m_commands)
-    , m_look(m_frmTest.txtinput())
-    , m_files(m_frmTest.document(), m_frmTest.area(), services.prompts, CommonDialog1,
+    , m_look(m_mainWindow.editor())
+    , m_files(m_mainWindow.document(), m_mainWindow.area(), services.prompts, m_chooser,
               services.files, services.printer)
-    , m_frmHRInput(m_frmTest.markupTarget(), &m_frmTest)
-    , m_frmForm(
-          [this] { return new FrmForm(m_frmTest.markupTarget(), m_services.prompts, &m_frmTest); })
-    , m_frmBody(
-          [this] { return new FrmBody(m_frmTest.markupTarget(), m_services.chooser, &m_frmTest); })
+    , m_ruleDialog(m_mainWindow.markupTarget(), &m_mainWindow)
+    , m_formDialog([this] {
+        return new FormDialog(m_mainWindow.markupTarget(), m_services.prompts, &m_mainWindow);
+    })
+    , m_bodyDialog([this] {
+        return new BodyDialog(m_mainWindow.markupTarget(), m_services.chooser, &m_mainWindow);
+    })
     , m_embedding(services.chooser)
     , m_recent(services.recentFiles.load())
     , m_viewSettings(services.viewSettings.load())
-    , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_frmTest); })
-    , m_about([this] { return new AboutBox(&m_frmTest); })
-    , m_search(m_frmTest.txtinput(), &m_frmTest)
-    , m_preview(m_frmTest.document(), m_files, services.prompts, services.browser)
+    , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_mainWindow); })
+    , m_about([this] { return new AboutBox(&m_mainWindow); })
+    , m_search(m_mainWindow.editor(), &m_mainWindow)
+    , m_preview(m_mainWindow.document(), m_files, services.prompts, services.browser)
     , m_htmlCheck(
-          services.htmlChecker, m_frmTest.txtinput(),
+          services.htmlChecker, m_mainWindow.editor(),
           [this] {
               // The list may stand over the main window.
-              m_frmTest.raise();
-              m_frmTest.activateWindow();
+              m_mainWindow.raise();
+              m_mainWindow.activateWindow();
           },
-          &m_frmTest)
+          &m_mainWindow)
 {
-    QObject::connect(&m_frmTest, &FrmTest::windowStateFollowed, &m_palettes,
+    QObject::connect(&m_mainWindow, &MainWindow::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
     // Another program's change to the file is told as soon as the user comes back.
-    QObject::connect(&m_frmTest, &FrmTest::activated, &m_frmTest,
+    QObject::connect(&m_mainWindow, &MainWindow::activated, &m_mainWindow,
                      [this] { m_files.offerReload(); });
     // Opened once the drop is over: the file manager waits for the drop's answer, and Open
     // may ask a question first.
     QObject::connect(
-        &m_frmTest, &FrmTest::filesDropped, &m_frmTest,
+        &m_mainWindow, &MainWindow::filesDropped, &m_mainWindow,
         [this](const QList<QUrl> &files) {
             if (const std::optional<std::string> path = pathFromFileUrl(files.front()))
                 m_files.openDropped(*path);
@@ -116,8 +119,10 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         Qt::QueuedConnection);
     registerHandlers();
     requireEveryHandler(m_commands);
+    setOutOfMemoryTeller(
+        [&prompts = services.prompts] { prompts.tell(kOutOfMemory, kOutOfMemoryTitle); });
     m_search.shareKeys(
-        {m_frmTest.action(Command::FindNext), m_frmTest.action(Command::FindPrevious)});
+        {m_mainWindow.action(Command::FindNext), m_mainWindow.action(Command::FindPrevious)});
     m_files.keepRecentFiles(m_recent);
     m_files.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_preview.translateWith([](std::string_view text) { return translated(text).toStdString(); });
@@ -134,6 +139,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
 
 Program::~Program()
 {
+    setOutOfMemoryTeller({});
     // The journal outlives the window whose text it follows; nothing may read it from here on.
     if (m_journal)
         m_services.recovery->guard().unwatch(*m_journal);
@@ -146,7 +152,7 @@ void Program::start()
 
 void Program::start(const std::function<void()> &waitForNotice)
 {
-    m_frmTest.load({waitForNotice, [this] { m_palettes.showAtStartup(); }});
+    m_mainWindow.load({waitForNotice, [this] { m_palettes.showAtStartup(); }});
     if (m_journal) {
         m_services.recovery->offerAtStart(
             m_services.prompts, m_services.files,
@@ -190,9 +196,9 @@ const JournalEncoding *journalEncodingNamed(std::string_view name)
     return nullptr;
 }
 
-JournalHeader journalHeader(FrmTest &window)
+JournalHeader journalHeader(MainWindow &window)
 {
-    return {window.document().DocumentPath(), std::string(journalEncodingName(window.text())), 0,
+    return {window.document().documentPath(), std::string(journalEncodingName(window.text())), 0,
             window.document().fileIdentity()};
 }
 
@@ -200,13 +206,13 @@ JournalHeader journalHeader(FrmTest &window)
 
 void Program::trackInRecovery(RecoverySession &recovery)
 {
-    m_journal = &recovery.track(m_journalText, journalHeader(m_frmTest));
+    m_journal = &recovery.track(m_journalText, journalHeader(m_mainWindow));
     // Stored anew in another encoding, the text's next records would not fit the snapshot's.
-    m_frmTest.text().addListener({[this](const DocumentChange &change) {
-                                      if (change.reencoded)
-                                          m_journal->rename(journalHeader(m_frmTest));
-                                  },
-                                  {}});
+    m_mainWindow.text().addListener({[this](const DocumentChange &change) {
+                                         if (change.reencoded)
+                                             m_journal->rename(journalHeader(m_mainWindow));
+                                     },
+                                     {}});
     recovery.guard().setFailureHandler([this, &recovery](const IoResult &result) {
         static constexpr std::string_view kTitle = QT_TRANSLATE_NOOP("Tagwright", "Recovery");
         const std::string_view marked =
@@ -220,7 +226,7 @@ void Program::trackInRecovery(RecoverySession &recovery)
         const std::string text =
             filledIn(translated(marked).toStdString(), {recovery.folder(), result.error});
         // After the write that failed has ended: the box's own event loop may run the next.
-        QTimer::singleShot(0, &m_frmTest, [this, text] {
+        QTimer::singleShot(0, &m_mainWindow, [this, text] {
             m_services.prompts.tell(text, translated(kTitle).toStdString());
         });
     });
@@ -228,16 +234,16 @@ void Program::trackInRecovery(RecoverySession &recovery)
 
 void Program::followWhetherTheTextIsTheFiles()
 {
-    m_frmTest.document().addResetListener([this](const std::optional<FileIdentity> &file) {
+    m_mainWindow.document().addResetListener([this](const std::optional<FileIdentity> &file) {
         m_preview.setTextIsTheFiles(file.has_value());
         if (!m_journal)
             return;
         // The file can stand for the text's bytes only where those are the file's.
-        const TextDocument &text = m_frmTest.text();
+        const TextDocument &text = m_mainWindow.text();
         const bool bytesAreTheFiles = text.fileEncoding() == text.storedEncoding();
-        m_journal->reset(journalHeader(m_frmTest), bytesAreTheFiles ? file : std::nullopt);
+        m_journal->reset(journalHeader(m_mainWindow), bytesAreTheFiles ? file : std::nullopt);
     });
-    m_frmTest.text().addListener(
+    m_mainWindow.text().addListener(
         {[this](const DocumentChange &) { m_preview.setTextIsTheFiles(false); }, {}});
 }
 
@@ -251,18 +257,18 @@ bool Program::restore(RecoveredText &&recovered)
         bytes = std::move(file);
     }
     const SplitFile file = splitFinalBreak(bytes);
-    DocumentState &document = m_frmTest.document();
+    DocumentState &document = m_mainWindow.document();
     if (encoding && encoding->file != encoding->stored && !isUtf16(encoding->file)) {
-        m_frmTest.text().replaceText(std::make_unique<TextBuffer>(file.text), encoding->stored,
-                                     encoding->file);
+        m_mainWindow.text().replaceText(std::make_unique<TextBuffer>(file.text), encoding->stored,
+                                        encoding->file);
     } else {
-        m_frmTest.area().setContents(file.text);
+        m_mainWindow.area().setContents(file.text);
     }
     document.setFinalBreak(file.finalBreak);
-    document.SetDocumentFile(recovered.header.path);
+    document.setDocumentFile(recovered.header.path);
     document.rememberFileIdentity(recovered.header.file);
-    m_frmTest.text().markModified();
-    m_journal->reset(journalHeader(m_frmTest));
+    m_mainWindow.text().markModified();
+    m_journal->reset(journalHeader(m_mainWindow));
     return m_journal->writeNow().ok;
 }
 
@@ -307,20 +313,20 @@ void Program::showRecentFiles()
 {
     const std::vector<std::string> &paths = m_recent.paths();
     for (std::size_t i = 0; i < kMaximumRecentFiles; ++i) {
-        QAction *entry = m_frmTest.action(openRecentCommand(i));
+        QAction *entry = m_mainWindow.action(openRecentCommand(i));
         entry->setVisible(i < paths.size());
         if (i < paths.size())
             entry->setText(fromPathBytes(recentEntryCaption(i, paths[i])));
     }
-    m_frmTest.action(Command::ClearRecent)->setEnabled(!paths.empty());
+    m_mainWindow.action(Command::ClearRecent)->setEnabled(!paths.empty());
 }
 
 void Program::showViewSettings()
 {
-    ViewSurface &surface = m_frmTest;
+    ViewSurface &surface = m_mainWindow;
     for (const ViewSettingRow &row : viewSettingRows()) {
         (surface.*row.apply)(m_viewSettings.*row.member);
-        m_frmTest.action(row.command)->setChecked(m_viewSettings.*row.member);
+        m_mainWindow.action(row.command)->setChecked(m_viewSettings.*row.member);
     }
 }
 
@@ -333,9 +339,9 @@ void Program::toggleViewSetting(bool ViewSettings::*setting)
 
 void Program::registerHandlers()
 {
-    const MarkupTarget target = m_frmTest.markupTarget();
+    const MarkupTarget target = m_mainWindow.markupTarget();
     ChooserService &chooser = m_services.chooser;
-    QWidget *window = &m_frmTest;
+    QWidget *window = &m_mainWindow;
     const std::pair<Command, std::function<void()>> handlers[] = {
         {Command::New, [this] { m_files.newDocument(); }},
         {Command::Open, [this] { m_files.open(); }},
@@ -350,9 +356,9 @@ void Program::registerHandlers()
         {Command::Cut, [target] { cut(target); }},
         {Command::Copy, [target] { copy(target); }},
         {Command::Paste, [target] { paste(target); }},
-        {Command::Undo, [this] { m_frmTest.txtinput().undo(); }},
-        {Command::Redo, [this] { m_frmTest.txtinput().redo(); }},
-        {Command::SelectAll, [this] { m_frmTest.txtinput().selectAll(); }},
+        {Command::Undo, [this] { m_mainWindow.editor().undo(); }},
+        {Command::Redo, [this] { m_mainWindow.editor().redo(); }},
+        {Command::SelectAll, [this] { m_mainWindow.editor().selectAll(); }},
         {Command::Find, [this] { m_search.find(); }},
         {Command::FindNext, [this] { m_search.findNext(); }},
         {Command::FindPrevious, [this] { m_search.findPrevious(); }},
@@ -360,19 +366,19 @@ void Program::registerHandlers()
         {Command::GoToLine, [this] { m_search.goToLine(); }},
         {Command::Template, [this] { m_files.defaultTemplate(); }},
         {Command::Embedding, [this, target] { m_embedding.run(target); }},
-        {Command::Form, [this] { m_frmForm.show(); }},
-        {Command::BodyColors, [this] { m_frmBody.show(); }},
-        {Command::Font, [this] { chooseFont(CommonDialog1, m_look); }},
-        {Command::TextColor, [this] { chooseTextColor(CommonDialog1, m_look); }},
-        {Command::TextBackground, [this] { chooseTextBackground(CommonDialog1, m_look); }},
+        {Command::Form, [this] { m_formDialog.show(); }},
+        {Command::BodyColors, [this] { m_bodyDialog.show(); }},
+        {Command::Font, [this] { chooseFont(m_chooser, m_look); }},
+        {Command::TextColor, [this] { chooseTextColor(m_chooser, m_look); }},
+        {Command::TextBackground, [this] { chooseTextBackground(m_chooser, m_look); }},
         {Command::ShowLinks, [this] { m_palettes.toggle(Palette::Link); }},
         {Command::ShowHeadings, [this] { m_palettes.toggle(Palette::Headings); }},
         {Command::ShowFormatting, [this] { m_palettes.toggle(Palette::Format); }},
         {Command::LinkDialog,
          [target, &chooser, window] { showLinkDialog(target, chooser, window); }},
         {Command::ImageDialog,
-         [target, &chooser, window] { showGraphicDialog(target, chooser, window); }},
-        {Command::RuleDialog, [this] { m_frmHRInput.show(); }},
+         [target, &chooser, window] { showImageDialog(target, chooser, window); }},
+        {Command::RuleDialog, [this] { m_ruleDialog.show(); }},
         {Command::ClearRecent, [this] { m_recent.clear(); }},
         {Command::CheckHtml, [this] { m_htmlCheck.run(); }},
         {Command::PreviewInBrowser, [this] { m_preview.run(); }},
@@ -384,12 +390,12 @@ void Program::registerHandlers()
     for (const ViewSettingRow &row : viewSettingRows())
         m_commands.set(row.command, [this, member = row.member] { toggleViewSetting(member); });
     // Undo and Redo are greyed while there is nothing to undo or redo.
-    TextView &view = m_frmTest.txtinput();
-    m_frmTest.action(Command::Undo)->setEnabled(m_frmTest.text().canUndo());
-    m_frmTest.action(Command::Redo)->setEnabled(m_frmTest.text().canRedo());
-    QObject::connect(&view, &TextView::undoAvailable, m_frmTest.action(Command::Undo),
+    TextView &view = m_mainWindow.editor();
+    m_mainWindow.action(Command::Undo)->setEnabled(m_mainWindow.text().canUndo());
+    m_mainWindow.action(Command::Redo)->setEnabled(m_mainWindow.text().canRedo());
+    QObject::connect(&view, &TextView::undoAvailable, m_mainWindow.action(Command::Undo),
                      &QAction::setEnabled);
-    QObject::connect(&view, &TextView::redoAvailable, m_frmTest.action(Command::Redo),
+    QObject::connect(&view, &TextView::redoAvailable, m_mainWindow.action(Command::Redo),
                      &QAction::setEnabled);
 
     for (std::size_t i = 0; i < kMaximumRecentFiles; ++i) {

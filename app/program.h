@@ -3,18 +3,18 @@
 
 #include "core/browser_preview.h"
 #include "core/command_registry.h"
-#include "core/common_dialog.h"
 #include "core/file_commands.h"
 #include "core/recent_files.h"
 #include "core/view_settings.h"
+#include "core/window_chooser.h"
+#include "dialogs/body_dialog.h"
 #include "dialogs/embedding.h"
-#include "dialogs/frm_body.h"
-#include "dialogs/frm_form.h"
-#include "dialogs/frm_hr_input.h"
+#include "dialogs/form_dialog.h"
 #include "dialogs/html_check.h"
 #include "dialogs/keyboard_shortcuts.h"
+#include "dialogs/rule_dialog.h"
 #include "dialogs/search_commands.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "notice/about_box.h"
 #include "palettes/palettes.h"
 #include "platform/text_view_look.h"
@@ -53,7 +53,8 @@ struct ProgramServices {
 // The whole program: the main window, its palettes and dialogs, and the handler of every
 // command. Making it fills the command table; a command left without a handler ends the
 // program there, before any window shows. Exit, also run by closing the main window, calls
-// endProgram when the program is to end.
+// endProgram when the program is to end. Running out of memory anywhere the user starts
+// something is told through its prompts, in one message (core/out_of_memory.h).
 class Program {
 public:
     Program(const ProgramServices &services, std::function<void()> endProgram);
@@ -71,18 +72,15 @@ public:
     // template stays, with a message, when it cannot be read.
     void openGivenFile(const std::string &path);
 
-    FrmTest &frmTest() { return m_frmTest; }
+    MainWindow &mainWindow() { return m_mainWindow; }
     Palettes &palettes() { return m_palettes; }
     CommandRegistry &commands() { return m_commands; }
-
-    // The main window's chooser: the document files, the font and the colours.
-    CommonDialog CommonDialog1;
 
 private:
     // The Palettes' view of the main window.
     class MainWindowHost final : public PaletteHost {
     public:
-        explicit MainWindowHost(FrmTest &window)
+        explicit MainWindowHost(MainWindow &window)
             : m_window(window)
         {}
         QWidget &mainWindow() override;
@@ -90,14 +88,14 @@ private:
         void activateMainWindow() override;
 
     private:
-        FrmTest &m_window;
+        MainWindow &m_window;
     };
 
     // The document as its recovery file follows it: the bytes Save writes, the text and then
     // its final line break (in UTF-8 for a UTF-16 file, whose journal names its encoding).
     class JournalText {
     public:
-        explicit JournalText(FrmTest &window)
+        explicit JournalText(MainWindow &window)
             : m_window(window)
         {}
         std::size_t size() const;
@@ -107,7 +105,7 @@ private:
 
     private:
         std::string finalBreak() const;
-        FrmTest &m_window;
+        MainWindow &m_window;
     };
 
     void registerHandlers();
@@ -125,19 +123,21 @@ private:
     // Turns one of the View menu's choices over and keeps it for the next run.
     void toggleViewSetting(bool ViewSettings::*setting);
 
+    // The main window's chooser: the document files, the font and the colours.
+    WindowChooser m_chooser;
     ProgramServices m_services;
     std::function<void()> m_endProgram;
     CommandRegistry m_commands;
-    FrmTest m_frmTest;
+    MainWindow m_mainWindow;
     MainWindowHost m_host;
     Palettes m_palettes;
     TextViewLook m_look;
     FileCommands m_files;
-    HRInputDialog m_frmHRInput;
-    ModelessDialog<FrmForm> m_frmForm;
-    ModelessDialog<FrmBody> m_frmBody;
+    KeptRuleDialog m_ruleDialog;
+    ModelessDialog<FormDialog> m_formDialog;
+    ModelessDialog<BodyDialog> m_bodyDialog;
     Embedding m_embedding;
-    JournalText m_journalText{m_frmTest};
+    JournalText m_journalText{m_mainWindow};
     RecoveryJournal *m_journal = nullptr;
     RecentFiles m_recent;
     ViewSettings m_viewSettings;

@@ -44,9 +44,9 @@ void BM_CoreIsTitled(benchmark::State &state)
     MemoryEditingArea area;
     area.setText(generateDocument(state.range(0) * kMegabyte));
     DocumentState document(area);
-    document.SetDocumentFile("/home/user/pages/index.htm");
+    document.setDocumentFile("/home/user/pages/index.htm");
     for (auto _ : state)
-        benchmark::DoNotOptimize(document.IsTitled());
+        benchmark::DoNotOptimize(document.isTitled());
 }
 
 // The two passes every opened file goes through before the widget sees it.

@@ -7,7 +7,7 @@
 #include "bench/view_extras.h"
 #include "core/command_registry.h"
 #include "core/fixed_commands.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
 #include "platform/text_view.h"
@@ -49,18 +49,18 @@ const std::string &document(Shape shape, std::size_t megabytes)
 struct Editor {
     QtClipboard clipboard;
     CommandRegistry commands;
-    FrmTest window{clipboard, commands};
+    MainWindow window{clipboard, commands};
     FileRoutes files{window};
 
     Editor()
     {
-        window.txtinput().setLineNumbersShown(viewExtrasOn());
+        window.editor().setLineNumbersShown(viewExtrasOn());
         window.setStatusBarShown(viewExtrasOn());
         window.load({});
         window.show();
         settle();
     }
-    TextView &box() { return window.txtinput(); }
+    TextView &box() { return window.editor(); }
     // Loads the document unless it is loaded already: every case undoes its own edits, and
     // loading 100 MB again for each repetition would dominate the run.
     void hold(Shape shape, std::size_t megabytes)
@@ -74,8 +74,8 @@ struct Editor {
     // Back to a new document: untitled, holding the template.
     void release()
     {
-        window.document().ResetDocument();
-        window.document().LoadTemplate();
+        window.document().resetDocument();
+        window.document().loadTemplate();
         m_held = {};
         settle();
     }
@@ -305,10 +305,10 @@ void BM_IsTitled(benchmark::State &state)
 {
     Editor &editor = theEditor();
     editor.hold(Shape::Lines, state.range(0));
-    editor.window.document().SetDocumentFile("/home/user/pages/index.htm");
+    editor.window.document().setDocumentFile("/home/user/pages/index.htm");
     for (auto _ : state)
-        benchmark::DoNotOptimize(editor.window.document().IsTitled());
-    editor.window.document().SetDocumentFile({});
+        benchmark::DoNotOptimize(editor.window.document().isTitled());
+    editor.window.document().setDocumentFile({});
 }
 
 BENCHMARK_CAPTURE(BM_MarkupCommand, Lines, Shape::Lines)

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/file_routes.h"
 
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 
 namespace tagwright {
 
 bool FileRoutes::Chooser::show(ChooserAction, ChooserValues &values)
 {
-    values.FileName = fileName;
+    values.fileName = fileName;
     return true;
 }
 
@@ -31,7 +31,7 @@ IoResult FileRoutes::NoPrinter::print(std::string_view)
     return IoResult::failed("no printer in the benchmarks");
 }
 
-FileRoutes::FileRoutes(FrmTest &window)
+FileRoutes::FileRoutes(MainWindow &window)
     : m_commands(window.document(), window.area(), m_prompts, m_dialog, m_files, m_printer)
 {}
 

@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
 #include "core/file_commands.h"
 #include "core/printer.h"
 #include "core/prompts.h"
+#include "core/window_chooser.h"
 #include "platform/qt_file_store.h"
 
 #include <string>
 
 namespace tagwright {
 
-class FrmTest;
+class MainWindow;
 
 // The File menu's Open and Save on a window as the program runs them: the real commands and
 // file store, with a chooser that picks the file the benchmark names and prompts that answer
 // No to a question and keep the last message they were to show.
 class FileRoutes {
 public:
-    explicit FileRoutes(FrmTest &window);
+    explicit FileRoutes(MainWindow &window);
     FileRoutes(const FileRoutes &) = delete;
     FileRoutes &operator=(const FileRoutes &) = delete;
 
@@ -51,7 +51,7 @@ private:
     Answers m_prompts;
     NoPrinter m_printer;
     QtFileStore m_files;
-    CommonDialog m_dialog{m_chooser};
+    WindowChooser m_dialog{m_chooser};
     FileCommands m_commands;
 };
 

@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen highlight_picture docs/highlighting.png
 
 #include "core/command_registry.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
 #include "platform/text_view.h"
@@ -47,10 +47,10 @@ int main(int argc, char **argv)
     tagwright::installFontSubstitutes();
     tagwright::QtClipboard clipboard;
     tagwright::CommandRegistry commands;
-    tagwright::FrmTest window(clipboard, commands);
+    tagwright::MainWindow window(clipboard, commands);
     window.load({});
     window.area().setContents(kPage);
-    window.txtinput().setHighlightsHtml(true);
+    window.editor().setHighlightsHtml(true);
     window.resize(720, 420);
     window.show();
     QCoreApplication::processEvents();

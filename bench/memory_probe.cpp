@@ -16,7 +16,7 @@
 
 #include "bench/file_routes.h"
 #include "core/command_registry.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/fonts.h"
 #include "platform/qt_clipboard.h"
 #include "platform/text_view.h"
@@ -83,16 +83,16 @@ int main(int argc, char **argv)
 
     QtClipboard clipboard;
     CommandRegistry commands;
-    FrmTest window(clipboard, commands);
+    MainWindow window(clipboard, commands);
     FileRoutes files(window);
     window.load({});
     window.show();
     QCoreApplication::processEvents();
-    QAbstractScrollArea *painted = &window.txtinput();
+    QAbstractScrollArea *painted = &window.editor();
     QPlainTextEdit bare;
     if (std::strcmp(argv[1], "bare") == 0) {
-        bare.setFont(window.txtinput().font());
-        bare.resize(window.txtinput().size());
+        bare.setFont(window.editor().font());
+        bare.resize(window.editor().size());
         window.hide();
         bare.show();
         QCoreApplication::processEvents();

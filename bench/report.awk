@@ -30,6 +30,13 @@ function versus(label, name, against, againstLabel, limit) {
         limit > 0 ? verdict(ratio <= limit) : "")
 }
 
+# A counter that is a ratio, against a target "ratio <= limit".
+function ratioAtMost(label, name, limit) {
+    if (!has(name)) return
+    row(label, sprintf("%.2fx", value[name]), "", "", sprintf("<= %.2fx", limit),
+        verdict(value[name] <= limit))
+}
+
 function under(label, name, limit) {
     if (!has(name)) return
     row(label, time(value[name]), "", "", "< " time(limit), verdict(value[name] < limit))
@@ -114,8 +121,32 @@ END {
           1000)
     if (has("BM_ReplaceAllBuffer"))
         row("Replace All, 20 MB, the buffer alone", time(value["BM_ReplaceAllBuffer"]), "", "", "", "")
+    ratioAtMost("Text buffer: heap after 300,000 one-byte edits on 20 MB and clearHistory(), against a fresh load",
+                "BM_EditStorm/20/iterations:1:heap_ratio", 1.2)
+    under("Text buffer: lineStart() line after line, 100 MB", "BM_SequentialLineStart/100", 30e-6)
+    under("Text buffer: lineOf() moving forward 23 bytes at a time, 100 MB",
+          "BM_SequentialLineOf/100", 30e-6)
+    under("Text buffer: lineLength() line after line, 100 MB", "BM_SequentialLineLength/100",
+          30e-6)
+    r = "BM_ReplaceEachMatch/"
+    versus("Text buffer: Replace All, 20 MB, 120,105 replace() calls in one step, last first",
+           r "LastFirst", "BM_ReplaceSpan", "one replace() of the span", 0)
+    versus("Text buffer: the same, first to last", r "FirstToLast", "BM_ReplaceSpan",
+           "one replace() of the span", 0)
+    versus("Text buffer: the same, first to last, 2 bytes longer each", r "LongerFirstToLast",
+           "BM_ReplaceSpan", "one replace() of the span", 0)
+    ratioAtMost("Text buffer: that step's history against the bytes removed and inserted",
+                r "FirstToLast:history_of_replaced", 2)
+    if (has("BM_ReplaceSpan:history_of_replaced"))
+        row("Text buffer: one replace() of the span, its history against the same",
+            sprintf("%.1fx", value["BM_ReplaceSpan:history_of_replaced"]), "", "", "", "")
     if (has("BM_FindNotFound"))
         row("Find, 20 MB, nothing found", time(value["BM_FindNotFound"]), "", "", "", "")
+    versus("Find, 20 MB, nothing found, on the search's thread as the command runs it",
+           "BM_FindNotFoundInBackground", "BM_FindNotFound", "on this thread", 1.1)
     if (has("BM_FindNextSingleLine"))
         row("Find Next, 5 MB single line", time(value["BM_FindNextSingleLine"]), "", "", "", "")
+    versus("Find Next, 5 MB single line, on the search's thread", "BM_FindNextSingleLineInBackground",
+           "BM_FindNextSingleLine", "on this thread", 0)
+    under("Stop, (a+)+b in a match of PCRE2's", "BM_StopAnswered/iterations:5", 100)
 }

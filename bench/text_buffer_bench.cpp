@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text buffer on its own: loading in 1 MB reads, edits, typing and undo in the middle,
-// line look-ups, and the heap a loaded document takes. Beside it, the simplest candidate
-// (one string and a vector of line starts) for the same edits, which is what the block tree
-// was chosen against. Each size is an argument in MB, so the cost per MB reads off as a
-// slope. The 1 GB load runs only with --huge, since it takes a few seconds and 2 GB.
+// line look-ups at random and one after another, and the heap a loaded document takes and
+// what a long session of edits leaves of it. A Replace All made of one replace() per match,
+// in one undo step, beside one replace() of the whole span. Beside it all, the simplest
+// candidate (one string and a vector of line starts) for the same edits, which is what the
+// block tree was chosen against. Each size is an argument in MB, so the cost per MB reads
+// off as a slope. The 1 GB load runs only with --huge, since it takes a few seconds and 2 GB.
+// A CSV report takes its counters from its first case: bench/run runs one set at a time.
 
 #include "bench/document_generator.h"
 #include "core/text_buffer.h"
@@ -13,8 +16,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,7 +39,7 @@ const std::string &document(std::size_t megabytes)
     return document;
 }
 
-const std::string &EmptyLines()
+const std::string &emptyLinesText()
 {
     static const std::string lines = [] {
         std::string text;
@@ -51,19 +56,21 @@ void load(TextBuffer &buffer, std::string_view text)
         buffer.append(text.substr(at, kMegabyte));
 }
 
-std::size_t HeapInUse()
+// Large blocks come from mmap, which uordblks leaves out.
+std::size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // The heap a loaded buffer holds, beside what the target allows: 1.5 times the bytes plus
 // 16 bytes a line.
-void CountMemory(benchmark::State &state, std::string_view text)
+void countMemory(benchmark::State &state, std::string_view text)
 {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = heapInUse();
     auto buffer = std::make_unique<TextBuffer>();
     load(*buffer, text);
-    const auto heap = static_cast<double>(HeapInUse() - before);
+    const auto heap = static_cast<double>(heapInUse() - before);
     const auto bytes = static_cast<double>(text.size());
     const auto lines = static_cast<double>(buffer->lineCount());
     state.counters["heap_per_byte"] = heap / bytes;
@@ -71,7 +78,7 @@ void CountMemory(benchmark::State &state, std::string_view text)
     state.counters["of_budget"] = heap / (1.5 * bytes + 16 * lines);
 }
 
-void Loads(benchmark::State &state, const std::string &text)
+void measureLoad(benchmark::State &state, const std::string &text)
 {
     for (auto _ : state) {
         auto buffer = std::make_unique<TextBuffer>();
@@ -82,18 +89,31 @@ void Loads(benchmark::State &state, const std::string &text)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    CountMemory(state, text);
+    countMemory(state, text);
 }
 
 void BM_Load(benchmark::State &state)
 {
-    Loads(state, document(static_cast<std::size_t>(state.range(0))));
+    measureLoad(state, document(static_cast<std::size_t>(state.range(0))));
 }
 
 void BM_LoadEmptyLines(benchmark::State &state)
 {
-    Loads(state, EmptyLines());
+    measureLoad(state, emptyLinesText());
 }
+
+// Deterministic places spread over [0, bound).
+class Places {
+public:
+    std::size_t next(std::size_t bound)
+    {
+        m_state = m_state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<std::size_t>(m_state >> 17) % bound;
+    }
+
+private:
+    std::uint64_t m_state = 1;
+};
 
 // A loaded document, a place near its middle, and a sequence of places spread over it. The
 // place is inside a leaf, not at the edge of one, where edits move the fewest bytes.
@@ -104,26 +124,21 @@ struct Fixture {
         load(buffer, text);
     }
 
-    // Deterministic and spread over [0, bound).
-    std::size_t next(std::size_t bound)
-    {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<std::size_t>(state >> 17) % bound;
-    }
+    std::size_t next(std::size_t bound) { return places.next(bound); }
 
     TextBuffer buffer;
     std::size_t middle;
-    std::uint64_t state = 1;
+    Places places;
 };
 
-std::size_t Megabytes(const benchmark::State &state)
+std::size_t megabytesOf(const benchmark::State &state)
 {
     return static_cast<std::size_t>(state.range(0));
 }
 
 void BM_Replace(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     for (auto _ : state)
         fixture.buffer.replace(fixture.middle, 10, "0123456789");
 }
@@ -131,7 +146,7 @@ void BM_Replace(benchmark::State &state)
 // Bold around ten bytes as one step, then undone: a markup command and Ctrl+Z.
 void BM_MarkupAndUndo(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     for (auto _ : state) {
         fixture.buffer.beginGroup();
         fixture.buffer.replace(fixture.middle + 10, 0, "</b>");
@@ -144,7 +159,7 @@ void BM_MarkupAndUndo(benchmark::State &state)
 // One key after another in the middle, all joined into one typing step.
 void BM_Type(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -153,7 +168,7 @@ void BM_Type(benchmark::State &state)
 // A 5 MB page with no line break, typed into at its middle.
 void BM_TypeSingleLine(benchmark::State &state)
 {
-    Fixture fixture(generateSingleLine(Megabytes(state) * kMegabyte));
+    Fixture fixture(generateSingleLine(megabytesOf(state) * kMegabyte));
     std::size_t caret = fixture.middle;
     for (auto _ : state)
         fixture.buffer.type(caret++, 0, "k");
@@ -161,7 +176,7 @@ void BM_TypeSingleLine(benchmark::State &state)
 
 void BM_UndoRedo(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     fixture.buffer.replace(fixture.middle, 100, "<p>replaced</p>\r\n");
     for (auto _ : state) {
         fixture.buffer.undo();
@@ -171,7 +186,7 @@ void BM_UndoRedo(benchmark::State &state)
 
 void BM_LineStart(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineStart(fixture.next(lines)));
@@ -179,7 +194,7 @@ void BM_LineStart(benchmark::State &state)
 
 void BM_LineOf(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t size = fixture.buffer.size();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.buffer.lineOf(fixture.next(size)));
@@ -188,13 +203,165 @@ void BM_LineOf(benchmark::State &state)
 // The 50 lines of a screen from a random place, as a view paints them.
 void BM_ReadScreen(benchmark::State &state)
 {
-    Fixture fixture(document(Megabytes(state)));
+    Fixture fixture(document(megabytesOf(state)));
     const std::size_t lines = fixture.buffer.lineCount() - 50;
     for (auto _ : state) {
         const std::size_t first = fixture.next(lines);
         for (std::size_t line = first; line < first + 50; ++line)
             benchmark::DoNotOptimize(fixture.buffer.line(line));
     }
+}
+
+// Line after line, as a view lays out a screen or a search walks the text.
+void WalkLines(benchmark::State &state, std::size_t (TextBuffer::*lookUp)(std::size_t) const)
+{
+    Fixture fixture(document(megabytesOf(state)));
+    const std::size_t lines = fixture.buffer.lineCount();
+    std::size_t line = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize((fixture.buffer.*lookUp)(line));
+        line = line + 1 == lines ? 0 : line + 1;
+    }
+}
+
+void BM_SequentialLineStart(benchmark::State &state)
+{
+    WalkLines(state, &TextBuffer::lineStart);
+}
+
+void BM_SequentialLineLength(benchmark::State &state)
+{
+    WalkLines(state, &TextBuffer::lineLength);
+}
+
+// Offsets moving forward by less than a line (the page's lines average 70 bytes): a caret
+// walking, or the matches of a search.
+void BM_SequentialLineOf(benchmark::State &state)
+{
+    Fixture fixture(document(megabytesOf(state)));
+    const std::size_t size = fixture.buffer.size();
+    std::size_t offset = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.buffer.lineOf(offset));
+        offset = offset + 23 < size ? offset + 23 : 0;
+    }
+}
+
+// A long session: 300,000 one-byte edits scattered over 20 MB, a third each inserted,
+// removed and overwritten, timed; then clearHistory(), and the heap the buffer holds beside
+// what a fresh load of the same bytes holds (heap_ratio, by the allocator's count). Before
+// clearHistory(), the text's share of heapBytes() beside the fresh load's (edited_ratio).
+void BM_EditStorm(benchmark::State &state)
+{
+    constexpr int kEdits = 300'000;
+    const std::string &text = document(megabytesOf(state));
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        auto buffer = std::make_unique<TextBuffer>();
+        load(*buffer, text);
+        buffer->clearHistory();
+        Places places;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kEdits; ++i) {
+            const std::size_t offset = places.next(buffer->size());
+            buffer->replace(offset, i % 3 == 0 ? 0 : 1, i % 3 == 1 ? "" : "e");
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const auto edited = static_cast<double>(buffer->heapBytes() - buffer->historyBytes());
+        buffer->clearHistory();
+        const auto heap = static_cast<double>(heapInUse() - before);
+
+        std::string now;
+        buffer->forEachPiece([&](std::string_view piece) { now.append(piece); });
+        const std::size_t beforeFresh = heapInUse();
+        auto fresh = std::make_unique<TextBuffer>();
+        load(*fresh, now);
+        fresh->clearHistory();
+        const auto freshHeap = static_cast<double>(heapInUse() - beforeFresh);
+        state.counters["heap_ratio"] = heap / freshHeap;
+        state.counters["edited_ratio"] = edited / static_cast<double>(fresh->heapBytes());
+    }
+}
+
+// Every "page" of the 20 MB document: 120,105 matches.
+const std::vector<std::size_t> &PageMatches()
+{
+    static const std::vector<std::size_t> matches = [] {
+        std::vector<std::size_t> found;
+        const std::string &text = document(20);
+        for (auto at = text.find("page"); at != std::string::npos; at = text.find("page", at + 4))
+            found.push_back(at);
+        return found;
+    }();
+    return matches;
+}
+
+// Counters of a Replace All step: its history and the heap's growth (the text's own growth
+// included) beside the bytes the matches removed and inserted together. Taken from one run
+// before the timed ones, which each drop the step the run before undid.
+void CountReplaceAll(benchmark::State &state, TextBuffer &buffer,
+                     const std::function<void()> &replaceAll, std::size_t inserted)
+{
+    const std::size_t before = heapInUse();
+    replaceAll();
+    const auto replaced = static_cast<double>(PageMatches().size() * 4 + inserted);
+    state.counters["history_of_replaced"] = static_cast<double>(buffer.historyBytes()) / replaced;
+    state.counters["heap_growth_of_replaced"] =
+        static_cast<double>(heapInUse() - before) / replaced;
+    state.counters["matches"] = static_cast<double>(PageMatches().size());
+    buffer.undo();
+}
+
+void TimeReplaceAll(benchmark::State &state, TextBuffer &buffer,
+                    const std::function<void()> &replaceAll)
+{
+    for (auto _ : state) {
+        replaceAll();
+        state.PauseTiming();
+        buffer.undo();
+        state.ResumeTiming();
+    }
+}
+
+// One replace() per match in one undo step, from the last match to the first (no offset
+// moves) or from the first to the last (each offset moves by what the replacements before it
+// changed).
+void BM_ReplaceEachMatch(benchmark::State &state, bool lastFirst, std::string_view replacement)
+{
+    TextBuffer buffer;
+    load(buffer, document(20));
+    buffer.clearHistory();
+    const std::vector<std::size_t> &matches = PageMatches();
+    auto replaceAll = [&] {
+        buffer.beginGroup();
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            const std::size_t offset = lastFirst ? matches[matches.size() - 1 - i]
+                                                 : matches[i] + i * replacement.size() - i * 4;
+            buffer.replace(offset, 4, replacement);
+        }
+        buffer.endGroup();
+    };
+    CountReplaceAll(state, buffer, replaceAll, matches.size() * replacement.size());
+    TimeReplaceAll(state, buffer, replaceAll);
+}
+
+// The whole span from the first match to the end of the last in one replace(), as Replace
+// All into the view does it today.
+void BM_ReplaceSpan(benchmark::State &state)
+{
+    TextBuffer buffer;
+    load(buffer, document(20));
+    buffer.clearHistory();
+    const std::vector<std::size_t> &matches = PageMatches();
+    const std::size_t first = matches.front();
+    const std::size_t length = matches.back() + 4 - first;
+    std::string span = document(20).substr(first, length);
+    for (const std::size_t match : matches)
+        span.replace(match - first, 4, "leaf");
+    auto replaceAll = [&] { buffer.replace(first, length, span); };
+    CountReplaceAll(state, buffer, replaceAll, matches.size() * 4);
+    TimeReplaceAll(state, buffer, replaceAll);
 }
 
 // The candidate the block tree was measured against: the text in one string and every line
@@ -238,8 +405,8 @@ private:
 
 void BM_FlatReplace(benchmark::State &state)
 {
-    FlatText text(document(Megabytes(state)));
-    const std::size_t middle = document(Megabytes(state)).size() / 2;
+    FlatText text(document(megabytesOf(state)));
+    const std::size_t middle = document(megabytesOf(state)).size() / 2;
     for (auto _ : state) {
         text.replace(middle, 0, "<b>");
         text.replace(middle, 3, "");
@@ -256,6 +423,15 @@ BENCHMARK(BM_UndoRedo)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineStart)->Arg(1)->Arg(100);
 BENCHMARK(BM_LineOf)->Arg(1)->Arg(100);
 BENCHMARK(BM_ReadScreen)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SequentialLineStart)->Arg(100);
+BENCHMARK(BM_SequentialLineOf)->Arg(100);
+BENCHMARK(BM_SequentialLineLength)->Arg(100);
+BENCHMARK(BM_EditStorm)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplaceEachMatch, LastFirst, true, "leaf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplaceEachMatch, FirstToLast, false, "leaf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplaceEachMatch, LongerFirstToLast, false, "leaves")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceSpan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatReplace)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

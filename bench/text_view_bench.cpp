@@ -220,7 +220,7 @@ void BM_Markup(benchmark::State &state, Shape shape)
     for (auto _ : state) {
         theEditor->selectMiddle();
         const auto start = Clock::now();
-        WrapSelection(target, "<B>", "</B>");
+        wrapSelection(target, "<B>", "</B>");
         theEditor->view.viewport()->repaint();
         finishViewExtras();
         state.SetIterationTime(seconds(start));
@@ -250,7 +250,7 @@ void BM_Undo(benchmark::State &state, Shape shape)
     const MarkupTarget target{theEditor->area, theEditor->clipboard};
     for (auto _ : state) {
         theEditor->selectMiddle();
-        WrapSelection(target, "<B>", "</B>");
+        wrapSelection(target, "<B>", "</B>");
         theEditor->view.viewport()->repaint();
         const auto start = Clock::now();
         theEditor->view.undo();

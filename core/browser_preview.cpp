@@ -24,13 +24,13 @@ BrowserPreview::BrowserPreview(const DocumentState &document, FileCommands &file
 
 bool BrowserPreview::run()
 {
-    const bool titled = m_document.IsTitled();
+    const bool titled = m_document.isTitled();
     if (!titled || !m_textIsTheFiles) {
         const std::string question =
             titled ? message(QT_TRANSLATE_NOOP("Tagwright",
                                                "The text was changed since it was saved. "
                                                "Save it before the browser shows \"%1\"?"),
-                             {m_document.DocumentPath()})
+                             {m_document.documentPath()})
                    : message(QT_TRANSLATE_NOOP("Tagwright",
                                                "The page has not been saved yet. Save it so "
                                                "that the browser can show it?"),
@@ -50,7 +50,7 @@ bool BrowserPreview::run()
             return false;
         }
     }
-    const std::string path = m_document.DocumentPath();
+    const std::string path = m_document.documentPath();
     const BrowserStart start = m_browser.show(path);
     if (start == BrowserStart::Started)
         return true;

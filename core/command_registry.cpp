@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_registry.h"
 
+#include "core/out_of_memory.h"
+
 #include <utility>
 
 namespace tagwright {
@@ -15,7 +17,7 @@ bool CommandRegistry::run(Command command)
     const std::function<void()> &handler = m_handlers.at(static_cast<std::size_t>(command));
     if (!handler)
         return false;
-    handler();
+    survivingOutOfMemory(handler);
     return true;
 }
 

@@ -15,6 +15,8 @@ class CommandRegistry final : public CommandRunner {
 public:
     // Sets, or replaces, what the command runs.
     void set(Command command, std::function<void()> handler);
+    // Runs the command's handler; one that runs out of memory is told (tellOutOfMemory()) and
+    // the program goes on. True when the command has a handler.
     bool run(Command command) override;
 
     // The commands without a handler, in the order of Command; empty when the table is

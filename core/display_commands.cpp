@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/display_commands.h"
 
-#include "core/common_dialog.h"
+#include "core/window_chooser.h"
 
 namespace tagwright {
 
@@ -14,24 +14,24 @@ constexpr std::uint32_t kScreenFonts = 1;
 
 FontSetting chosenFont(const ChooserValues &values)
 {
-    return {values.FontName,   values.FontSize,      values.FontBold,
-            values.FontItalic, values.FontUnderline, values.FontStrikethru};
+    return {values.fontName,   values.fontSize,      values.fontBold,
+            values.fontItalic, values.fontUnderline, values.fontStrikethrough};
 }
 
 void offerFont(ChooserValues &values, const FontSetting &font)
 {
-    values.FontName = font.name;
-    values.FontSize = font.size;
-    values.FontBold = font.bold;
-    values.FontItalic = font.italic;
-    values.FontStrikethru = font.strikethru;
-    values.FontUnderline = font.underline;
+    values.fontName = font.name;
+    values.fontSize = font.size;
+    values.fontBold = font.bold;
+    values.fontItalic = font.italic;
+    values.fontStrikethrough = font.strikethru;
+    values.fontUnderline = font.underline;
 }
 
-void chooseFont(CommonDialog &chooser, EditingAreaLook &look)
+void chooseFont(WindowChooser &chooser, EditingAreaLook &look)
 {
     offerFont(chooser.values, look.font());
-    chooser.values.Flags = kScreenFonts;
+    chooser.values.flags = kScreenFonts;
     if (!chooser.show(ChooserAction::Font))
         return;
     const FontSetting chosen = chosenFont(chooser.values);
@@ -41,16 +41,16 @@ void chooseFont(CommonDialog &chooser, EditingAreaLook &look)
     look.setFont(chosen);
 }
 
-void chooseTextColor(CommonDialog &chooser, EditingAreaLook &look)
+void chooseTextColor(WindowChooser &chooser, EditingAreaLook &look)
 {
-    if (chooser.ShowColor())
-        look.setTextColor(chooser.values.Color);
+    if (chooser.showColor())
+        look.setTextColor(chooser.values.color);
 }
 
-void chooseTextBackground(CommonDialog &chooser, EditingAreaLook &look)
+void chooseTextBackground(WindowChooser &chooser, EditingAreaLook &look)
 {
-    if (chooser.ShowColor())
-        look.setBackgroundColor(chooser.values.Color);
+    if (chooser.showColor())
+        look.setBackgroundColor(chooser.values.color);
 }
 
 } // namespace tagwright

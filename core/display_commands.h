@@ -7,7 +7,7 @@
 
 namespace tagwright {
 
-class CommonDialog;
+class WindowChooser;
 struct ChooserValues;
 
 // The font properties of a chooser's values, and back.
@@ -32,8 +32,8 @@ public:
 // The Font Options commands. Each shows the chooser and restyles the whole editing area from
 // what it reports; a cancelled chooser changes nothing, and so does a font without a name or
 // a size. The font chooser opens on the editing area's font.
-void chooseFont(CommonDialog &chooser, EditingAreaLook &look);
-void chooseTextColor(CommonDialog &chooser, EditingAreaLook &look);
-void chooseTextBackground(CommonDialog &chooser, EditingAreaLook &look);
+void chooseFont(WindowChooser &chooser, EditingAreaLook &look);
+void chooseTextColor(WindowChooser &chooser, EditingAreaLook &look);
+void chooseTextBackground(WindowChooser &chooser, EditingAreaLook &look);
 
 } // namespace tagwright

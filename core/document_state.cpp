@@ -8,26 +8,26 @@
 
 namespace tagwright {
 
-const std::string_view DefaultTemplate = "<!--This document was created with Tagwright-->\r\n"
-                                         "<HTML>\r\n"
-                                         "<HEAD>\r\n"
-                                         "<TITLE></TITLE>\r\n"
-                                         "</HEAD>\r\n"
-                                         "<BODY>\r\n"
-                                         "\r\n"
-                                         "</BODY>\r\n"
-                                         "\r\n"
-                                         "</HTML>";
+const std::string_view kDefaultTemplate = "<!--This document was created with Tagwright-->\r\n"
+                                          "<HTML>\r\n"
+                                          "<HEAD>\r\n"
+                                          "<TITLE></TITLE>\r\n"
+                                          "</HEAD>\r\n"
+                                          "<BODY>\r\n"
+                                          "\r\n"
+                                          "</BODY>\r\n"
+                                          "\r\n"
+                                          "</HTML>";
 
-bool IsTitled(std::string_view title)
+bool isTitled(std::string_view title)
 {
-    return title > DefaultTitle;
+    return title > kDefaultTitle;
 }
 
 DocumentState::DocumentState(EditingArea &area)
     : m_area(area)
 {
-    m_area.setFinalBreak(LineBreak);
+    m_area.setFinalBreak(kLineBreak);
 }
 
 const std::string &DocumentState::finalBreak() const
@@ -45,9 +45,9 @@ void DocumentState::setTitleListener(TitleListener listener)
     m_titleListener = std::move(listener);
 }
 
-bool DocumentState::IsTitled() const
+bool DocumentState::isTitled() const
 {
-    return tagwright::IsTitled(m_title);
+    return tagwright::isTitled(m_title);
 }
 
 bool DocumentState::holdsText() const
@@ -61,18 +61,18 @@ void DocumentState::announceReset(const std::optional<FileIdentity> &file) const
         listener(file);
 }
 
-void DocumentState::LoadTemplate()
+void DocumentState::loadTemplate()
 {
-    m_area.setText(DefaultTemplate);
-    m_area.setFinalBreak(LineBreak);
+    m_area.setText(kDefaultTemplate);
+    m_area.setFinalBreak(kLineBreak);
     announceReset(std::nullopt);
 }
 
-void DocumentState::ResetDocument()
+void DocumentState::resetDocument()
 {
     m_area.setText({});
-    m_area.setFinalBreak(LineBreak);
-    SetDocumentFile({});
+    m_area.setFinalBreak(kLineBreak);
+    setDocumentFile({});
     announceReset(std::nullopt);
 }
 
@@ -82,11 +82,11 @@ void DocumentState::setFileIdentity(std::optional<FileIdentity> identity)
     announceReset(m_fileIdentity);
 }
 
-void DocumentState::SetDocumentFile(std::string path)
+void DocumentState::setDocumentFile(std::string path)
 {
     m_path = std::move(path);
     m_fileIdentity.reset();
-    m_title = std::string(DefaultTitle) + m_path;
+    m_title = std::string(kDefaultTitle) + m_path;
     if (m_titleListener)
         m_titleListener(m_title);
 }

@@ -14,13 +14,13 @@ namespace tagwright {
 class EditingArea;
 
 // The main window's title while the document has no file.
-inline constexpr std::string_view DefaultTitle = "Tagwright ";
+inline constexpr std::string_view kDefaultTitle = "Tagwright ";
 
 // The text every new document starts from: ten lines joined by CR LF, no break at the end.
-extern const std::string_view DefaultTemplate;
+extern const std::string_view kDefaultTemplate;
 
-// True when the title names a file, that is when it compares greater than DefaultTitle.
-bool IsTitled(std::string_view title);
+// True when the title names a file, that is when it compares greater than kDefaultTitle.
+bool isTitled(std::string_view title);
 
 // The document's title and file. The text itself lives in the editing area; the title is
 // the only other document state, and whether the document has a file is read from it.
@@ -37,21 +37,21 @@ public:
 
     const std::string &title() const { return m_title; }
     // The current file's full path; empty while the document is untitled.
-    const std::string &DocumentPath() const { return m_path; }
-    bool IsTitled() const;
+    const std::string &documentPath() const { return m_path; }
+    bool isTitled() const;
     // The emptiness test: whether the editing area holds any text at all.
     bool holdsText() const;
 
-    // Replaces the text with DefaultTemplate; the title is not touched.
-    void LoadTemplate();
+    // Replaces the text with kDefaultTemplate; the title is not touched.
+    void loadTemplate();
     // Empties the text and makes the document untitled.
-    void ResetDocument();
+    void resetDocument();
     // Gives the document a file; an empty path makes it untitled.
-    void SetDocumentFile(std::string path);
+    void setDocumentFile(std::string path);
 
     // The line break the document's file ends with: taken off the text when the file was
     // read and written back after the text on save. CR LF for a new document, which
-    // LoadTemplate() and ResetDocument() make; empty for a file that ends without one.
+    // loadTemplate() and resetDocument() make; empty for a file that ends without one.
     const std::string &finalBreak() const;
     void setFinalBreak(std::string_view lineBreak);
 
@@ -80,7 +80,7 @@ private:
 
     EditingArea &m_area;
     std::string m_path;
-    std::string m_title{DefaultTitle};
+    std::string m_title{kDefaultTitle};
     TitleListener m_titleListener;
     std::optional<FileIdentity> m_fileIdentity;
     std::vector<ResetListener> m_resetListeners;

@@ -22,13 +22,13 @@ void replaceWith(EditingArea &area, std::string_view text)
 
 void cut(const MarkupTarget &target)
 {
-    CopySelectionToClipboard(target);
+    copySelectionToClipboard(target);
     replaceWith(target.area, {});
 }
 
 void copy(const MarkupTarget &target)
 {
-    CopySelectionToClipboard(target);
+    copySelectionToClipboard(target);
 }
 
 void paste(const MarkupTarget &target)

@@ -16,7 +16,7 @@ void addQuoted(std::string &element, std::string_view attribute, std::string_vie
 {
     if (value.empty())
         return;
-    element.append(attribute).append(1, Quote).append(value).append(1, Quote);
+    element.append(attribute).append(1, kQuote).append(value).append(1, kQuote);
 }
 
 void addBare(std::string &element, std::string_view attribute, std::string_view value)
@@ -75,10 +75,10 @@ std::optional<int> readCount(std::string_view text)
 std::string linkStartTag(const LinkFields &fields)
 {
     std::string tag = "<A HREF=";
-    tag.append(1, Quote).append(fields.url);
+    tag.append(1, kQuote).append(fields.url);
     if (!fields.anchor.empty())
         tag.append("#").append(fields.anchor);
-    tag.append(1, Quote).append(">");
+    tag.append(1, kQuote).append(">");
     return tag;
 }
 
@@ -94,7 +94,7 @@ std::string imageElement(const ImageFields &fields)
     addQuoted(element, " LOWSRC=", fields.lowSource);
     addQuoted(element, " ALIGN=", fields.align);
     // The source is written even when it is empty.
-    element.append(" SRC=").append(1, Quote).append(fields.source).append(1, Quote);
+    element.append(" SRC=").append(1, kQuote).append(fields.source).append(1, kQuote);
     element.append(">");
     return element;
 }
@@ -102,7 +102,7 @@ std::string imageElement(const ImageFields &fields)
 std::string embedElement(std::string_view fileName)
 {
     std::string element = "<EMBED SRC=";
-    element.append(1, Quote).append(fileName).append(1, Quote).append(">");
+    element.append(1, kQuote).append(fileName).append(1, kQuote).append(">");
     return element;
 }
 
@@ -135,7 +135,7 @@ std::string bodyTag(const BodyFields &fields)
     return tag;
 }
 
-std::string ToHtmlColor(std::uint32_t color)
+std::string toHtmlColor(std::uint32_t color)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string html;
@@ -150,7 +150,7 @@ std::string ToHtmlColor(std::uint32_t color)
 std::string inputElement(std::string_view type, const FormFields &fields)
 {
     std::string element = "<INPUT TYPE=";
-    element.append(1, Quote).append(type).append(1, Quote);
+    element.append(1, kQuote).append(type).append(1, kQuote);
     addQuoted(element, " NAME=", fields.name);
     addQuoted(element, " VALUE=", fields.value);
     addQuoted(element, " SIZE=", fields.maxLength);
@@ -170,18 +170,18 @@ std::optional<std::string> selectList(std::string_view name, std::string_view co
         options = std::max(1, *count);
     }
     std::string list = "<SELECT NAME=";
-    list.append(1, Quote).append(name).append(1, Quote).append(">");
+    list.append(1, kQuote).append(name).append(1, kQuote).append(">");
     for (int option = 0; option < options; ++option)
-        list.append(LineBreak).append("<OPTION>");
-    list.append(LineBreak).append("</SELECT>");
+        list.append(kLineBreak).append("<OPTION>");
+    list.append(kLineBreak).append("</SELECT>");
     return list;
 }
 
 std::string formTemplate(std::string_view action)
 {
     std::string block = "<FORM METHOD=POST ACTION=";
-    block.append(1, Quote).append(action).append(1, Quote).append(">");
-    block.append(LineBreak).append("</FORM>");
+    block.append(1, kQuote).append(action).append(1, kQuote).append(">");
+    block.append(kLineBreak).append("</FORM>");
     return block;
 }
 

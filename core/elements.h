@@ -61,7 +61,7 @@ std::string bodyTag(const BodyFields &fields);
 
 // A colour value 0x00BBGGRR (red in the lowest byte) as the six capital hexadecimal digits
 // RRGGBB; anything above the lowest 24 bits is ignored.
-std::string ToHtmlColor(std::uint32_t color);
+std::string toHtmlColor(std::uint32_t color);
 
 struct FormFields {
     std::string name = {};

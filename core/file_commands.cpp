@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_commands.h"
 
-#include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/editing_area.h"
 #include "core/file_filters.h"
 #include "core/file_store.h"
+#include "core/out_of_memory.h"
 #include "core/printer.h"
 #include "core/prompts.h"
 #include "core/recent_files.h"
 #include "core/translation.h"
+#include "core/window_chooser.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,9 +27,6 @@ constexpr std::string_view kSaveTitle = QT_TRANSLATE_NOOP("Tagwright", "Save?");
 constexpr std::string_view kOpeningTitle = QT_TRANSLATE_NOOP("Tagwright", "Opening New Document");
 constexpr std::string_view kOverwriteQuestion = QT_TRANSLATE_NOOP("Tagwright", "Overwrite File?");
 constexpr std::string_view kOverwriteTitle = QT_TRANSLATE_NOOP("Tagwright", "Overwrite");
-constexpr std::string_view kOutOfMemory =
-    QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to finish this. Nothing was "
-                                   "changed: the text, the title and the file are as they were.");
 constexpr std::string_view kCannotOpen = QT_TRANSLATE_NOOP("Tagwright", "Cannot open \"%1\": %2");
 constexpr std::string_view kCannotSave = QT_TRANSLATE_NOOP("Tagwright", "Cannot save \"%1\": %2");
 constexpr std::string_view kReloadTitle = QT_TRANSLATE_NOOP("Tagwright", "Reload");
@@ -100,7 +98,7 @@ std::string tooLargeReason(std::uint64_t size, const Translate &translate)
 }
 
 FileCommands::FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
-                           CommonDialog &chooser, FileStore &files, Printer &printer)
+                           WindowChooser &chooser, FileStore &files, Printer &printer)
     : m_document(document)
     , m_area(area)
     , m_prompts(prompts)
@@ -143,9 +141,9 @@ bool FileCommands::newDocument()
     if (m_document.holdsText()) {
         if (!saveFirst(kSaveTitle, true))
             return false;
-        m_document.ResetDocument();
+        m_document.resetDocument();
     }
-    m_document.LoadTemplate();
+    m_document.loadTemplate();
     return true;
 }
 
@@ -154,14 +152,14 @@ bool FileCommands::defaultTemplate()
     // New ends by loading the template itself.
     if (m_document.holdsText())
         return newDocument();
-    m_document.LoadTemplate();
+    m_document.loadTemplate();
     return true;
 }
 
 bool FileCommands::mayReplaceText()
 {
     // An untitled document the user has typed into is as much work as a titled one.
-    const bool worthAsking = m_document.IsTitled() || (m_area.isModified() && m_area.holdsText());
+    const bool worthAsking = m_document.isTitled() || (m_area.isModified() && m_area.holdsText());
     return !worthAsking || saveFirst(kOpeningTitle, true);
 }
 
@@ -170,7 +168,7 @@ bool FileCommands::open()
     return guarded("Open", [this] {
         if (!mayReplaceText() || !showFileChooser(false))
             return false;
-        return openFile(m_chooser.values.FileName);
+        return openFile(m_chooser.values.fileName);
     });
 }
 
@@ -242,7 +240,7 @@ bool FileCommands::readDocument(const std::string &path)
     if (!finalBreak)
         return false;
     m_document.setFinalBreak(*finalBreak);
-    m_document.SetDocumentFile(path);
+    m_document.setDocumentFile(path);
     m_document.setFileIdentity(read.identity);
     if (m_recent)
         m_recent->add(path);
@@ -251,14 +249,14 @@ bool FileCommands::readDocument(const std::string &path)
 
 bool FileCommands::save()
 {
-    if (!m_document.IsTitled())
+    if (!m_document.isTitled())
         return saveAs();
     return guarded("Save", [this] { return saveToDocumentFile(); });
 }
 
 bool FileCommands::saveToDocumentFile()
 {
-    const std::string path = m_document.DocumentPath();
+    const std::string path = m_document.documentPath();
     if (!stillTheFileRead(path))
         return false;
     std::optional<FileIdentity> written;
@@ -296,9 +294,9 @@ bool FileCommands::offerReload()
     return guarded("Open", [this] {
         const std::optional<FileIdentity> &known = m_document.fileIdentity();
         // Not while a file is read: the window may come back in the middle of it.
-        if (m_reading || !m_document.IsTitled() || !known)
+        if (m_reading || !m_document.isTitled() || !known)
             return false;
-        const std::string path = m_document.DocumentPath();
+        const std::string path = m_document.documentPath();
         const std::optional<FileIdentity> now = m_files.identity(path);
         // A file that is gone has nothing to read; Save asks about it.
         if (!now || now == known || now == m_askedAbout)
@@ -327,7 +325,7 @@ bool FileCommands::saveToChosenFile()
 {
     if (!showFileChooser(true))
         return false;
-    const std::string path = m_chooser.values.FileName;
+    const std::string path = m_chooser.values.fileName;
     // Files of a byte or none hold nothing worth a question.
     if (m_files.size(path).value_or(0) > 1 &&
         m_prompts.ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
@@ -335,7 +333,7 @@ bool FileCommands::saveToChosenFile()
     std::optional<FileIdentity> written;
     if (!writeDocument(path, written))
         return false;
-    m_document.SetDocumentFile(path);
+    m_document.setDocumentFile(path);
     m_document.setFileIdentity(written);
     if (m_recent)
         m_recent->add(path);
@@ -362,7 +360,7 @@ bool FileCommands::exit()
     if (m_document.holdsText()) {
         if (!saveFirst(kSaveTitle, false))
             return false;
-        m_document.ResetDocument();
+        m_document.resetDocument();
     }
     return true;
 }
@@ -370,10 +368,10 @@ bool FileCommands::exit()
 bool FileCommands::showFileChooser(bool save)
 {
     ChooserValues &values = m_chooser.values;
-    values.Filter = kDocumentFilters;
-    values.FilterIndex = kFirstFilterShown;
+    values.filter = kDocumentFilters;
+    values.filterIndex = kFirstFilterShown;
     return m_chooser.show(save ? ChooserAction::Save : ChooserAction::Open) &&
-           !values.FileName.empty();
+           !values.fileName.empty();
 }
 
 bool FileCommands::writeDocument(const std::string &path, std::optional<FileIdentity> &written)

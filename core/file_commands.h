@@ -12,7 +12,7 @@
 
 namespace tagwright {
 
-class CommonDialog;
+class WindowChooser;
 class DocumentState;
 class EditingArea;
 class Printer;
@@ -37,7 +37,7 @@ std::string tooLargeReason(std::uint64_t size, const Translate &translate = {});
 class FileCommands {
 public:
     FileCommands(DocumentState &document, EditingArea &area, Prompts &prompts,
-                 CommonDialog &chooser, FileStore &files, Printer &printer);
+                 WindowChooser &chooser, FileStore &files, Printer &printer);
     FileCommands(const FileCommands &) = delete;
     FileCommands &operator=(const FileCommands &) = delete;
 
@@ -92,7 +92,7 @@ private:
     DocumentState &m_document;
     EditingArea &m_area;
     Prompts &m_prompts;
-    CommonDialog &m_chooser;
+    WindowChooser &m_chooser;
     FileStore &m_files;
     Printer &m_printer;
     // The file as it was when the user was last asked about a change to it.

@@ -70,7 +70,7 @@ const FixedCommandRow &fixedCommandRowFor(Command command)
 void runFixedCommand(const MarkupTarget &target, Command command)
 {
     const FixedCommandRow &row = fixedCommandRowFor(command);
-    WrapSelection(target, row.prefix, row.suffix);
+    wrapSelection(target, row.prefix, row.suffix);
 }
 
 } // namespace tagwright

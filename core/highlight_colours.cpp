@@ -69,24 +69,23 @@ Rgb legible(Rgb colour, Rgb background)
     constexpr Rgb black{0, 0, 0};
     constexpr Rgb white{255, 255, 255};
     const Rgb extreme =
-        ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
-    for (int step = 0; step < kMostSteps &&
-                       ContrastRatio(colour, background) < kLeastHighlightContrast;
-         ++step)
+        contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+    for (int step = 0;
+         step < kMostSteps && contrastRatio(colour, background) < kLeastHighlightContrast; ++step)
         colour = mix(colour, extreme, 0.1);
-    return ContrastRatio(colour, background) < kLeastHighlightContrast ? extreme : colour;
+    return contrastRatio(colour, background) < kLeastHighlightContrast ? extreme : colour;
 }
 
 } // namespace
 
-double ContrastRatio(Rgb first, Rgb second)
+double contrastRatio(Rgb first, Rgb second)
 {
     const double a = luminance(first);
     const double b = luminance(second);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-std::array<Rgb, kHtmlPartCount> HighlightColours(Rgb text, Rgb background)
+std::array<Rgb, kHtmlPartCount> highlightColours(Rgb text, Rgb background)
 {
     // On a dark background light hues read best, on a light one dark hues; this luminance
     // is where black and white stand out from a background equally.

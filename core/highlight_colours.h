@@ -17,7 +17,7 @@ struct Rgb {
 };
 
 // The WCAG contrast ratio of two colours, from 1 (the same) to 21 (black on white).
-double ContrastRatio(Rgb first, Rgb second);
+double contrastRatio(Rgb first, Rgb second);
 
 // The least contrast every part's colour keeps against the background: that of body text.
 inline constexpr double kLeastHighlightContrast = 4.5;
@@ -26,6 +26,6 @@ inline constexpr double kLeastHighlightContrast = 4.5;
 // hue of its own drawn towards the text colour, comments between the text and the background,
 // and each taken towards black or white until it keeps kLeastHighlightContrast against the
 // background, light or dark.
-std::array<Rgb, kHtmlPartCount> HighlightColours(Rgb text, Rgb background);
+std::array<Rgb, kHtmlPartCount> highlightColours(Rgb text, Rgb background);
 
 } // namespace tagwright

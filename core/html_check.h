@@ -39,7 +39,7 @@ public:
     virtual ~HtmlChecker() = default;
 
     // The findings on the page's bytes, in the order of their places; nullopt when progress
-    // stopped the check.
+    // stopped the check. Throws std::bad_alloc when memory ran out, having freed all it took.
     virtual std::optional<std::vector<HtmlFinding>>
     check(std::string_view bytes, TextEncoding encoding, const CheckProgress &progress) const = 0;
 };

@@ -37,7 +37,7 @@ HtmlScanState HtmlLineStates::scan(std::size_t from, std::size_t to, HtmlScanSta
 {
     while (from < to) {
         const std::size_t length = std::min(to - from, kScanPiece);
-        state = ScanHtml(m_buffer->bytes(from, length), state);
+        state = scanHtml(m_buffer->bytes(from, length), state);
         m_scannedBytes += length;
         from += length;
     }

@@ -453,7 +453,7 @@ private:
 
 } // namespace
 
-HtmlScanState ScanHtml(std::string_view bytes, HtmlScanState state, std::vector<HtmlSpan> *spans)
+HtmlScanState scanHtml(std::string_view bytes, HtmlScanState state, std::vector<HtmlSpan> *spans)
 {
     return Scanner(bytes, state, spans).run();
 }

@@ -70,7 +70,7 @@ struct HtmlSpan {
 // overlapping and none empty; a space in a tag belongs to the stretch before it. A "<" or
 // "<!" whose meaning the bytes after the text decide is left as text or taken as a comment;
 // an entity is coloured only when its ";" is in the text.
-HtmlScanState ScanHtml(std::string_view bytes, HtmlScanState state,
+HtmlScanState scanHtml(std::string_view bytes, HtmlScanState state,
                        std::vector<HtmlSpan> *spans = nullptr);
 
 } // namespace tagwright

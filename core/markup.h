@@ -10,9 +10,9 @@ class EditingArea;
 
 // How the program's markup writes a line break. What goes into a document takes the
 // document's own break in its place (EditingArea::lineBreak()).
-inline constexpr std::string_view LineBreak = "\r\n";
+inline constexpr std::string_view kLineBreak = "\r\n";
 // Encloses the attribute values that the program quotes, without escaping them.
-inline constexpr char Quote = '"';
+inline constexpr char kQuote = '"';
 
 // What every markup command works on.
 struct MarkupTarget {
@@ -22,15 +22,15 @@ struct MarkupTarget {
 
 // Clears the clipboard and puts the selected text on it (an empty text when nothing is
 // selected).
-void CopySelectionToClipboard(const MarkupTarget &target);
+void copySelectionToClipboard(const MarkupTarget &target);
 
 // Puts prefix + selection + suffix in place of the selection, leaving the old selection on
 // the clipboard and the caret after the suffix. The breaks of prefix and suffix become the
 // document's; the selection's stay as they are.
-void WrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix);
+void wrapSelection(const MarkupTarget &target, std::string_view prefix, std::string_view suffix);
 
 // Puts text in place of the selection, its breaks the document's, leaving the old selection on
 // the clipboard.
-void ReplaceSelection(const MarkupTarget &target, std::string_view text);
+void replaceSelection(const MarkupTarget &target, std::string_view text);
 
 } // namespace tagwright

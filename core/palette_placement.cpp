@@ -3,7 +3,7 @@
 
 namespace tagwright {
 
-TwipsPoint PlacePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
+TwipsPoint placePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
                         const PaletteHeights &outerHeights)
 {
     int top = halfTwips(screen.height) - halfTwips(mainWindow.height);

@@ -22,7 +22,7 @@ using PaletteHeights = std::array<int, kPaletteCount>;
 // Where a palette's outer frame goes: against the right edge of a main window of outer size
 // mainWindow as centring on the screen placed it (one twip left of it for an odd width), below
 // the palettes above it. Only the sizes count, never where the main window stands now.
-TwipsPoint PlacePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
+TwipsPoint placePalette(Palette palette, TwipsSize screen, TwipsSize mainWindow,
                         const PaletteHeights &outerHeights);
 
 } // namespace tagwright

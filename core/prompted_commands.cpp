@@ -40,14 +40,14 @@ void runPromptedCommand(const MarkupTarget &target, Prompts &prompts, Command co
 {
     const PromptedRow row = rowFor(command);
     const PromptedMarkup markup = promptedMarkupFor(command, prompts.input(row.prompt, row.title));
-    WrapSelection(target, markup.prefix, markup.suffix);
+    wrapSelection(target, markup.prefix, markup.suffix);
 }
 
 PromptedMarkup promptedMarkupFor(Command command, std::string_view value)
 {
     const PromptedRow row = rowFor(command);
     std::string prefix(row.opening);
-    prefix.append(1, Quote).append(value).append(1, Quote).append(">");
+    prefix.append(1, kQuote).append(value).append(1, kQuote).append(">");
     return {std::move(prefix), row.suffix};
 }
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <new>
 
 namespace tagwright {
 
@@ -336,8 +337,18 @@ void RecoveryJournal::onChange(const TextChange &change)
     }
     // A snapshot of the text as it is now will hold this change; one copied from the file
     // holds the text from before the first change, so every change goes after it.
-    if (!m_snapshotDue || m_base)
-        appendChangeRecord(m_pending, change);
+    if (!m_snapshotDue || m_base) {
+        try {
+            appendChangeRecord(m_pending, change);
+        } catch (const std::bad_alloc &) {
+            // No room for the record beside the text, whose change is done: a snapshot of the
+            // text, written a piece at a time, takes the records' place.
+            m_pending.clear();
+            m_pending.shrink_to_fit();
+            m_base.reset();
+            m_snapshotDue = true;
+        }
+    }
     if (!wasPending && m_pendingListener)
         m_pendingListener();
 }

@@ -130,7 +130,8 @@ public:
     // snapshot under the new header.
     void rename(JournalHeader header);
 
-    // The change listener's work: call it after every edit, undo and redo.
+    // The change listener's work: call it after every edit, undo and redo. Never throws: a
+    // change it finds no memory to record goes into the next flush's snapshot instead.
     void onChange(const TextChange &change);
     // Called when a change arrives while nothing is pending: the moment to arm a timer.
     void setPendingListener(std::function<void()> listener)

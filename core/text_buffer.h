@@ -29,8 +29,11 @@ struct TextChange {
 // byte per character). Lines end at CR LF, LF or a lone CR; every other byte, U+2028 and
 // U+2029 included, is a plain character. Nothing is ever rewritten that an edit did not
 // replace, so a file comes back byte for byte by construction. Edits, line look-ups and
-// offset <-> line conversions cost O(log n) whatever the document's size. Not thread-safe:
-// one thread edits and reads; a loader fills it through append() before it is shared.
+// offset <-> line conversions cost O(log n) whatever the document's size, and a look-up a
+// few nanoseconds when it falls in the same block (of at most 64 KB) as the same thread's
+// last one. Const reads may run on several threads at once while none edits (each thread
+// remembers its own last look-up); an edit, append(), clear() or clearHistory() needs the
+// buffer to itself. A loader fills it through append() before it is shared.
 class TextBuffer {
 public:
     TextBuffer();
@@ -68,7 +71,10 @@ public:
 
     // Puts bytes in place of [offset, offset + length) as one undo step, or as part of the
     // group that is open. A CR LF split by an edit becomes two breaks; a CR and an LF that
-    // an edit brings together become one. Offsets past the end are clipped.
+    // an edit brings together become one. Offsets past the end are clipped. An edit, an undo
+    // or a redo that runs out of memory throws std::bad_alloc and leaves the text and the
+    // history as they were (a step of several edits: unless taking back its first ones runs
+    // out too).
     void replace(std::size_t offset, std::size_t length, std::string_view bytes);
     // Like replace(), but joins the previous step when that was typing too and this one
     // goes on where it stopped on the same line: a word typed is one undo step.
@@ -97,7 +103,13 @@ public:
     };
     Range undo();
     Range redo();
-    // Forgets every step (after loading a new document).
+    // Undoes the last step done and forgets it, with any undone after it, as if it had never
+    // been made: for a change made on the way to an edit that then failed. Fails as undo().
+    void takeBackLastStep();
+    // Forgets every step (after loading a new document), and gives back the room the edits
+    // left unused in the text: afterwards the buffer holds about what a fresh load of the
+    // same bytes would. Costs a walk over the blocks of up to 64 KB the text is kept in, and a
+    // copy of those it joins or trims.
     void clearHistory();
 
     // True when the text differs from what it was at the last markUnmodified(): undoing back
@@ -110,8 +122,15 @@ public:
 
     // Called after every change, edits, undo and redo alike (not append()), in order: what
     // a view or a recovery journal needs to follow the text. Listeners are called in the
-    // order they were added and live as long as the buffer.
+    // order they were added and live as long as the buffer; they must not throw, the change
+    // being done by then.
     void addChangeListener(std::function<void(const TextChange &)> listener);
+
+    // The bytes the buffer has allocated: text, line index, tree and undo history, without
+    // the allocator's own overhead. historyBytes() is the undo history's share. Both walk the
+    // whole buffer: for figures in tests and benchmarks, not for every edit.
+    std::size_t heapBytes() const;
+    std::size_t historyBytes() const;
 
 private:
     struct Impl;

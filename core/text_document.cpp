@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
+#include <utility>
 
 namespace tagwright {
 
@@ -165,15 +167,44 @@ std::optional<std::string> TextDocument::storable(std::string_view utf8)
         m_buffer->replaceMarked(first, last - first,
                                 latin1ToUtf8(m_buffer->bytes(first, last - first)), kReencoding);
         m_buffer->joinNextEdit();
+        m_reencodedForEdit = true;
     }
     return std::string(utf8);
+}
+
+// The edit that follows a re-encoding is the one it was made for: when that runs out of
+// memory, the re-encoding goes too, so that the text, its encoding and its history are as they
+// were before the edit was asked for.
+template<typename Edit>
+void TextDocument::editAfterReencoding(Edit &&edit)
+{
+    const bool reencoded = std::exchange(m_reencodedForEdit, false);
+    try {
+        edit();
+    } catch (const std::bad_alloc &) {
+        if (reencoded)
+            undoBuffer([this] { m_buffer->takeBackLastStep(); });
+        throw;
+    }
+}
+
+void TextDocument::undoBuffer(const std::function<void()> &undo)
+{
+    m_undoing = true;
+    try {
+        undo();
+    } catch (...) {
+        m_undoing = false;
+        throw;
+    }
+    m_undoing = false;
 }
 
 bool TextDocument::replace(std::size_t from, std::size_t to, std::string_view bytes)
 {
     if (m_readOnly)
         return false;
-    m_buffer->replace(from, to - from, bytes);
+    editAfterReencoding([&] { m_buffer->replace(from, to - from, bytes); });
     return true;
 }
 
@@ -181,7 +212,7 @@ bool TextDocument::type(std::size_t from, std::size_t to, std::string_view bytes
 {
     if (m_readOnly)
         return false;
-    m_buffer->type(from, to - from, bytes);
+    editAfterReencoding([&] { m_buffer->type(from, to - from, bytes); });
     return true;
 }
 
@@ -189,9 +220,9 @@ std::optional<TextBuffer::Range> TextDocument::undo()
 {
     if (!canUndo())
         return std::nullopt;
-    m_undoing = true;
-    const TextBuffer::Range range = m_buffer->undo();
-    m_undoing = false;
+    m_reencodedForEdit = false;
+    TextBuffer::Range range;
+    undoBuffer([&] { range = m_buffer->undo(); });
     return range;
 }
 
@@ -199,6 +230,7 @@ std::optional<TextBuffer::Range> TextDocument::redo()
 {
     if (!canRedo())
         return std::nullopt;
+    m_reencodedForEdit = false;
     return m_buffer->redo();
 }
 

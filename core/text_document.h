@@ -78,13 +78,18 @@ public:
 
     // The stored bytes of UTF-8 text, storing the document as UTF-8 first when its one byte
     // per character cannot hold the text; the next edit (the one that puts the text in)
-    // joins that change's step. Nullopt when read-only.
+    // joins that change's step, and when that edit runs out of memory, the text is stored as it
+    // was again. Nullopt when read-only.
     std::optional<std::string> storable(std::string_view utf8);
 
     // Edits as TextBuffer's, refused (false) when read-only.
     bool replace(std::size_t from, std::size_t to, std::string_view bytes);
     bool type(std::size_t from, std::size_t to, std::string_view bytes);
-    void beginGroup() { m_buffer->beginGroup(); }
+    void beginGroup()
+    {
+        m_reencodedForEdit = false;
+        m_buffer->beginGroup();
+    }
     void endGroup() { m_buffer->endGroup(); }
     void breakTyping() { m_buffer->breakTyping(); }
     bool canUndo() const { return !m_readOnly && m_buffer->canUndo(); }
@@ -107,6 +112,9 @@ public:
 private:
     void follow(TextBuffer &buffer);
     void announce(const TextChange &change);
+    template<typename Edit>
+    void editAfterReencoding(Edit &&edit);
+    void undoBuffer(const std::function<void()> &undo);
     void tell(const DocumentChange &change);
     template<typename Call>
     void callListeners(Call &&call);
@@ -119,6 +127,8 @@ private:
     // Set while an undo is under way: a re-encoding undone stores the text one byte per
     // character again.
     bool m_undoing = false;
+    // Set by storable() when it stored the text anew in a step that the next edit joins.
+    bool m_reencodedForEdit = false;
     // While the listeners are called, one removed is only marked (id 0) and one added waits
     // in m_added, so that the list never moves under a call and a keystroke copies nothing.
     std::vector<std::pair<ListenerId, Listener>> m_listeners;

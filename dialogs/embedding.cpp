@@ -10,7 +10,7 @@ namespace tagwright {
 void Embedding::run(const MarkupTarget &target)
 {
     if (const std::optional<std::string> file = chooseFile(m_chooser, kAllFilesFilter))
-        ReplaceSelection(target, embedElement(*file));
+        replaceSelection(target, embedElement(*file));
 }
 
 } // namespace tagwright

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
 #include "core/markup.h"
+#include "core/window_chooser.h"
 
 namespace tagwright {
 
@@ -20,7 +20,7 @@ public:
     void run(const MarkupTarget &target);
 
 private:
-    CommonDialog m_chooser;
+    WindowChooser m_chooser;
 };
 
 } // namespace tagwright

@@ -5,13 +5,13 @@
 
 namespace tagwright {
 
-std::optional<std::string> chooseFile(CommonDialog &chooser, std::string_view filters)
+std::optional<std::string> chooseFile(WindowChooser &chooser, std::string_view filters)
 {
-    chooser.values.Filter = std::string(filters);
-    chooser.values.FilterIndex = kFirstFilterShown;
-    if (!chooser.show(ChooserAction::Open) || chooser.values.FileName.empty())
+    chooser.values.filter = std::string(filters);
+    chooser.values.filterIndex = kFirstFilterShown;
+    if (!chooser.show(ChooserAction::Open) || chooser.values.fileName.empty())
         return std::nullopt;
-    return chooser.values.FileName;
+    return chooser.values.fileName;
 }
 
 } // namespace tagwright

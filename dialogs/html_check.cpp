@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -55,9 +56,14 @@ void HtmlCheck::run()
         return;
 
     std::string snapshot;
-    const TextBuffer &buffer = m_view.document().buffer();
-    snapshot.reserve(buffer.size());
-    buffer.forEachPiece([&snapshot](std::string_view piece) { snapshot.append(piece); });
+    try {
+        const TextBuffer &buffer = m_view.document().buffer();
+        snapshot.reserve(buffer.size());
+        buffer.forEachPiece([&snapshot](std::string_view piece) { snapshot.append(piece); });
+    } catch (const std::bad_alloc &) {
+        m_window->showOutOfMemory();
+        return;
+    }
     const TextEncoding encoding = m_view.document().storedEncoding();
     m_textChanged = false;
     m_stop = false;
@@ -75,10 +81,19 @@ void HtmlCheck::run()
             }
             return !m_stop;
         };
-        std::optional<std::vector<HtmlFinding>> findings =
-            m_checker.check(snapshot, encoding, progress);
+        std::optional<std::vector<HtmlFinding>> findings;
+        bool outOfMemory = false;
+        try {
+            findings = m_checker.check(snapshot, encoding, progress);
+        } catch (const std::bad_alloc &) {
+            // The check has given back what it took; the text was never touched.
+            outOfMemory = true;
+        }
         QMetaObject::invokeMethod(
-            this, [this, findings = std::move(findings)]() mutable { end(std::move(findings)); },
+            this,
+            [this, findings = std::move(findings), outOfMemory]() mutable {
+                end(std::move(findings), outOfMemory);
+            },
             Qt::QueuedConnection);
     }));
     // The library parses recursively, about 100 bytes of stack for each element open: with
@@ -95,11 +110,13 @@ void HtmlCheck::run()
     m_window->showStopped();
 }
 
-void HtmlCheck::end(std::optional<std::vector<HtmlFinding>> findings)
+void HtmlCheck::end(std::optional<std::vector<HtmlFinding>> findings, bool outOfMemory)
 {
     m_worker->wait();
     m_worker.reset();
-    if (findings)
+    if (outOfMemory)
+        m_window->showOutOfMemory();
+    else if (findings)
         m_window->showFindings(std::move(*findings));
     else
         m_window->showStopped();

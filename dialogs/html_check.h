@@ -19,7 +19,7 @@ class TextView;
 // Document > Check HTML: checks a copy of the editing area's bytes on a worker thread, so
 // the windows keep painting and edits cannot race it, and lists the findings in its modeless
 // window. Activating a finding puts the caret at its place and activates the main window.
-// Nothing of the text is ever changed.
+// Nothing of the text is ever changed; a check that runs out of memory says so in the window.
 class HtmlCheck : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     bool isChecking() const { return m_worker != nullptr; }
 
 private:
-    void end(std::optional<std::vector<HtmlFinding>> findings);
+    void end(std::optional<std::vector<HtmlFinding>> findings, bool outOfMemory);
     void goTo(const HtmlFinding &finding);
 
     const HtmlChecker &m_checker;

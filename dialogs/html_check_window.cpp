@@ -207,6 +207,14 @@ void HtmlCheckWindow::showStopped()
     showState(translated(QT_TRANSLATE_NOOP("Tagwright", "The check was stopped.")));
 }
 
+void HtmlCheckWindow::showOutOfMemory()
+{
+    endChecking();
+    m_model->setFindings({});
+    showState(translated(QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to check "
+                                                        "this page. The text is as it was.")));
+}
+
 void HtmlCheckWindow::showTextChanged()
 {
     m_changed->show();

@@ -34,6 +34,8 @@ public:
     void showFindings(std::vector<HtmlFinding> findings);
     // The check was stopped before it ended: nothing is listed.
     void showStopped();
+    // The check ran out of memory: nothing is listed.
+    void showOutOfMemory();
     // The text was edited after the check read it, so the places may be off.
     void showTextChanged();
 

@@ -44,7 +44,7 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(const std::vector<ShortcutEntry
     layout->addWidget(list);
     layout->addWidget(buttons);
     resize(list->horizontalHeader()->length() + 60, 480);
-    CenterOnScreen(*this);
+    centerOnScreen(*this);
 }
 
 } // namespace tagwright

@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/search_commands.h"
-
+#include "core/out_of_memory.h"
 #include "platform/qt_text.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
 
+#include "core/text_encoding.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 
 namespace tagwright {
 
@@ -18,6 +27,12 @@ namespace {
 // A longer selection is not put into the field: it is hardly a search, and a field holding
 // megabytes of one line would be slow to show.
 constexpr std::size_t kLongestSelectionTaken = 4096;
+// How long the windows wait for a search before they take input again: long enough that
+// nearly every search is done by then, as if it had run here, short enough not to be felt.
+constexpr std::chrono::milliseconds kLongestWait{100};
+constexpr int kProgressAfterMilliseconds = 500;
+constexpr int kProgressEveryMilliseconds = 100;
+constexpr int kProgressSteps = 1000;
 
 QString notFound(const QString &pattern)
 {
@@ -28,6 +43,17 @@ QString invalidExpression(const TextSearch &search)
 {
     return translated(QT_TRANSLATE_NOOP("Tagwright", "Not a valid regular expression: %1"))
         .arg(search.errorString());
+}
+
+QString tooComplex()
+{
+    return translated(
+        QT_TRANSLATE_NOOP("Tagwright", "The regular expression is too complex to search."));
+}
+
+QString stopped()
+{
+    return translated(QT_TRANSLATE_NOOP("Tagwright", "The search was stopped."));
 }
 
 QString wrapped(SearchDirection direction)
@@ -51,10 +77,30 @@ QString replacedCount(std::size_t count)
 SearchCommands::SearchCommands(TextView &view, QWidget *parent)
     : m_view(view)
     , m_parent(parent)
-    , m_find([this] { return new FrmFind(FrmFind::Kind::Find, m_parent); })
-    , m_replace([this] { return new FrmFind(FrmFind::Kind::Replace, m_parent); })
-    , m_goToLine([this] { return new FrmGoToLine(m_parent); })
-{}
+    , m_find([this] { return new FindDialog(FindDialog::Kind::Find, m_parent); })
+    , m_replace([this] { return new FindDialog(FindDialog::Kind::Replace, m_parent); })
+    , m_goToLine([this] { return new GoToLineDialog(m_parent); })
+{
+    m_progressDelay.setSingleShot(true);
+    QObject::connect(&m_progressDelay, &QTimer::timeout, &m_receiver, [this] { showProgress(); });
+    QObject::connect(&m_progressTick, &QTimer::timeout, &m_receiver, [this] {
+        if (m_running && m_progressBar)
+            m_progressBar->setValue(static_cast<int>(m_running->progress() * kProgressSteps));
+    });
+    // An edit, undo, redo or new document emits textChanged.
+    QObject::connect(&m_view, &TextView::textChanged, &m_receiver, [this] { stop(); });
+    QObject::connect(&m_view, &TextView::selectionChanged, &m_receiver, [this] {
+        if (m_followsSelection)
+            stop();
+    });
+}
+
+SearchCommands::~SearchCommands()
+{
+    if (m_running)
+        m_running->stop();
+    delete m_progress.data();
+}
 
 void SearchCommands::find()
 {
@@ -78,7 +124,7 @@ void SearchCommands::findPrevious()
 
 void SearchCommands::repeat(SearchDirection direction)
 {
-    if (auto *active = qobject_cast<FrmFind *>(QApplication::activeWindow()))
+    if (auto *active = qobject_cast<FindDialog *>(QApplication::activeWindow()))
         findWith(active->options(), direction, active);
     else if (m_last)
         findWith(*m_last, direction, nullptr);
@@ -86,26 +132,29 @@ void SearchCommands::repeat(SearchDirection direction)
         find();
 }
 
-void SearchCommands::open(ModelessDialog<FrmFind> &holder)
+void SearchCommands::open(ModelessDialog<FindDialog> &holder)
 {
     const bool fresh = !holder.loaded();
-    FrmFind &window = holder.show();
+    FindDialog &window = holder.show();
     if (fresh) {
         if (m_last)
             window.setOptions(*m_last);
         window.setReplacement(m_lastReplacement);
         window.addActions(m_sharedKeys);
-        FrmFind *asking = &window;
-        QObject::connect(asking, &FrmFind::findNextClicked, asking, [this, asking] {
-            findWith(asking->options(), SearchDirection::Forward, asking);
+        FindDialog *asking = &window;
+        // The buttons run outside any command: running out of memory is told here.
+        QObject::connect(asking, &FindDialog::findNextClicked, asking, [this, asking] {
+            survivingOutOfMemory(
+                [&] { findWith(asking->options(), SearchDirection::Forward, asking); });
         });
-        QObject::connect(asking, &FrmFind::findPreviousClicked, asking, [this, asking] {
-            findWith(asking->options(), SearchDirection::Backward, asking);
+        QObject::connect(asking, &FindDialog::findPreviousClicked, asking, [this, asking] {
+            survivingOutOfMemory(
+                [&] { findWith(asking->options(), SearchDirection::Backward, asking); });
         });
-        QObject::connect(asking, &FrmFind::replaceClicked, asking,
-                         [this, asking] { replaceOne(*asking); });
-        QObject::connect(asking, &FrmFind::replaceAllClicked, asking,
-                         [this, asking] { replaceAll(*asking); });
+        QObject::connect(asking, &FindDialog::replaceClicked, asking,
+                         [this, asking] { survivingOutOfMemory([&] { replaceOne(*asking); }); });
+        QObject::connect(asking, &FindDialog::replaceAllClicked, asking,
+                         [this, asking] { survivingOutOfMemory([&] { replaceAll(*asking); }); });
     }
     const TextBuffer &buffer = m_view.document().buffer();
     const std::size_t start = m_view.selectionStart();
@@ -123,39 +172,60 @@ void SearchCommands::open(ModelessDialog<FrmFind> &holder)
 }
 
 void SearchCommands::findWith(const SearchOptions &options, SearchDirection direction,
-                              FrmFind *window)
+                              FindDialog *window)
 {
+    if (isSearching())
+        return;
     const TextSearch search(options);
     if (!search.isValid()) {
         say(window, options.pattern.isEmpty() ? QString() : invalidExpression(search));
         return;
     }
     m_last = options;
-    const std::optional<FoundMatch> found =
-        search.find(m_view.document().buffer(), m_view.document().storedEncoding(), m_view.selectionStart(),
-                    m_view.selectionEnd(), direction);
-    if (!found) {
-        say(window, notFound(options.pattern));
-        return;
-    }
-    m_view.select(found->match.offset, found->match.end());
-    say(window, found->wrapped ? wrapped(direction) : QString());
+    run<FindResult>(search.find(m_view.document().buffer(), m_view.document().storedEncoding(),
+                                m_view.selectionStart(), m_view.selectionEnd(), direction),
+                    window, true,
+                    [this, window = QPointer(window), pattern = options.pattern,
+                     direction](const FindResult &result) {
+                        if (result.end == SearchEnd::TooComplex) {
+                            say(window, tooComplex());
+                        } else if (!result.found) {
+                            say(window, notFound(pattern));
+                        } else {
+                            m_view.select(result.found->match.offset, result.found->match.end());
+                            say(window, result.found->wrapped ? wrapped(direction) : QString());
+                        }
+                    });
 }
 
-void SearchCommands::replaceOne(FrmFind &window)
+void SearchCommands::replaceOne(FindDialog &window)
 {
+    if (isSearching())
+        return;
     const SearchOptions options = window.options();
     const TextSearch search(options);
     m_lastReplacement = window.replacement();
     const TextMatch selection{m_view.selectionStart(),
                               m_view.selectionEnd() - m_view.selectionStart()};
-    if (const auto match = search.matchAt(m_view.document().buffer(), m_view.document().storedEncoding(), selection))
-        m_view.replaceSelection(search.expanded(*match, m_lastReplacement).toStdString());
-    findWith(options, SearchDirection::Forward, &window);
+    run<ReplacementResult>(
+        search.replacementAt(m_view.document().buffer(), m_view.document().storedEncoding(),
+                             selection, m_lastReplacement),
+        &window, true,
+        [this, window = QPointer(&window), options](const ReplacementResult &result) {
+            if (result.end == SearchEnd::TooComplex) {
+                say(window, tooComplex());
+                return;
+            }
+            if (result.replacement)
+                m_view.replaceSelection(result.replacement->toStdString());
+            findWith(options, SearchDirection::Forward, window);
+        });
 }
 
-void SearchCommands::replaceAll(FrmFind &window)
+void SearchCommands::replaceAll(FindDialog &window)
 {
+    if (isSearching())
+        return;
     const SearchOptions options = window.options();
     const TextSearch search(options);
     if (!search.isValid()) {
@@ -164,26 +234,156 @@ void SearchCommands::replaceAll(FrmFind &window)
     }
     m_last = options;
     m_lastReplacement = window.replacement();
-    // Looked for first, so that a replacement a one-byte document cannot hold stores it as
-    // UTF-8 only when something is replaced.
-    if (!search.find(m_view.document().buffer(), m_view.document().storedEncoding(), 0, 0, SearchDirection::Forward)) {
-        say(&window, notFound(options.pattern));
+    const std::string replacement = m_lastReplacement.toStdString();
+    if (m_view.document().storedEncoding() != TextEncoding::Latin1 || utf8ToLatin1(replacement)) {
+        replaceEverywhere(search, &window);
         return;
     }
-    if (!m_view.document().storable(m_lastReplacement.toStdString()))
+    // Looked for first, so that a replacement a one-byte document cannot hold stores it as
+    // UTF-8 only when something is replaced.
+    run<FindResult>(search.find(m_view.document().buffer(), m_view.document().storedEncoding(), 0,
+                                0, SearchDirection::Forward),
+                    &window, false,
+                    [this, window = QPointer(&window), search, pattern = options.pattern,
+                     replacement](const FindResult &result) {
+                        if (result.end == SearchEnd::TooComplex)
+                            say(window, tooComplex());
+                        else if (!result.found)
+                            say(window, notFound(pattern));
+                        else if (m_view.document().storable(replacement))
+                            replaceEverywhere(search, window);
+                    });
+}
+
+void SearchCommands::replaceEverywhere(const TextSearch &search, FindDialog *window)
+{
+    run<ReplaceAllResult>(
+        search.replaceAll(m_view.document().buffer(), m_view.document().storedEncoding(),
+                          m_lastReplacement),
+        window, false,
+        [this, window = QPointer(window),
+         pattern = m_last ? m_last->pattern : QString()](const ReplaceAllResult &result) {
+            if (result.end == SearchEnd::TooComplex)
+                say(window, tooComplex());
+            else if (result.count() == 0)
+                say(window, notFound(pattern));
+            else if (applyReplacements(m_view, result))
+                say(window, replacedCount(result.count()));
+        });
+}
+
+template<typename Result>
+void SearchCommands::run(SearchTask<Result> task, FindDialog *window, bool followsSelection,
+                         std::function<void(const Result &)> then)
+{
+    auto result = std::make_shared<Result>();
+    auto search = std::make_unique<BackgroundSearch>(
+        m_view.document().buffer(), std::move(task.passes),
+        [work = std::move(task.run), result](SearchLines &lines) { *result = work(lines); });
+    m_runningWindow = window;
+    // What the last search said is not this one's.
+    say(window, {});
+    start(std::move(search), followsSelection, [then = std::move(then), result] { then(*result); });
+}
+
+void SearchCommands::start(std::unique_ptr<BackgroundSearch> search, bool followsSelection,
+                           std::function<void()> then)
+{
+    m_running = std::move(search);
+    m_then = std::move(then);
+    m_followsSelection = followsSelection;
+    m_started.start();
+    if (m_running->start(kLongestWait)) {
+        finish();
         return;
-    const ReplaceAllEdit edit =
-        search.replaceAll(m_view.document().buffer(), m_view.document().storedEncoding(), m_lastReplacement);
-    if (m_view.replaceRange(edit.offset, edit.offset + edit.length, edit.bytes))
-        say(&window, replacedCount(edit.count));
+    }
+    QObject::connect(m_running.get(), &BackgroundSearch::finished, &m_receiver,
+                     [this] { finish(); });
+    m_progressDelay.start(
+        std::max<int>(0, kProgressAfterMilliseconds - static_cast<int>(m_started.elapsed())));
+}
+
+void SearchCommands::finish()
+{
+    // Called from within the search's own signal, which it must outlive.
+    std::unique_ptr<BackgroundSearch> search = std::move(m_running);
+    const std::function<void()> then = std::exchange(m_then, {});
+    m_followsSelection = false;
+    closeProgress();
+    // Told as every command's lack of memory is, and noted in the window that searched.
+    if (search->lackedMemory()) {
+        say(m_runningWindow,
+            translated(QT_TRANSLATE_NOOP("Tagwright", "There is not enough memory to search.")));
+        tellOutOfMemory();
+    } else if (!survivingOutOfMemory(then)) {
+        say(m_runningWindow, {});
+    }
+    search.release()->deleteLater();
+}
+
+void SearchCommands::stop()
+{
+    if (!m_running)
+        return;
+    m_running->stop();
+    m_running.reset();
+    m_then = {};
+    m_followsSelection = false;
+    closeProgress();
+    say(m_runningWindow, stopped());
+}
+
+void SearchCommands::showProgress()
+{
+    if (!m_running)
+        return;
+    auto *progress = new QDialog(m_parent, Qt::Dialog | Qt::CustomizeWindowHint |
+                                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    progress->setObjectName(QStringLiteral("frmSearching"));
+    progress->setWindowTitle(m_runningWindow && m_runningWindow->kind() == FindDialog::Kind::Replace
+                                 ? translated(QT_TRANSLATE_NOOP("Tagwright", "Replace"))
+                                 : translated(QT_TRANSLATE_NOOP("Tagwright", "Find")));
+    progress->setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(progress);
+    layout->addWidget(
+        new QLabel(translated(QT_TRANSLATE_NOOP("Tagwright", "Searching the text.")), progress));
+    m_progressBar = new QProgressBar(progress);
+    m_progressBar->setObjectName(QStringLiteral("barProgress"));
+    m_progressBar->setRange(0, kProgressSteps);
+    m_progressBar->setValue(static_cast<int>(m_running->progress() * kProgressSteps));
+    layout->addWidget(m_progressBar);
+    auto *stopButton =
+        new QPushButton(translated(QT_TRANSLATE_NOOP("Tagwright", "Stop")), progress);
+    stopButton->setObjectName(QStringLiteral("cmdStop"));
+    layout->addWidget(stopButton, 0, Qt::AlignRight);
+    // Stop, Escape and the close box alike.
+    QObject::connect(stopButton, &QPushButton::clicked, progress, &QDialog::reject);
+    QObject::connect(progress, &QDialog::rejected, &m_receiver, [this] { stop(); });
+    m_progress = progress;
+    progress->show();
+    m_progressTick.start(kProgressEveryMilliseconds);
+}
+
+void SearchCommands::closeProgress()
+{
+    m_progressDelay.stop();
+    m_progressTick.stop();
+    m_progressBar = nullptr;
+    if (QDialog *progress = m_progress.data()) {
+        m_progress.clear();
+        // The window may be the one whose signal got here.
+        QObject::disconnect(progress, nullptr, &m_receiver, nullptr);
+        progress->hide();
+        progress->deleteLater();
+    }
 }
 
 void SearchCommands::goToLine()
 {
     const bool fresh = !m_goToLine.loaded();
-    FrmGoToLine &window = m_goToLine.show();
+    GoToLineDialog &window = m_goToLine.show();
     if (fresh) {
-        QObject::connect(&window, &FrmGoToLine::lineChosen, &window, [this](std::size_t line) {
+        QObject::connect(&window, &GoToLineDialog::lineChosen, &window, [this](std::size_t line) {
             const TextBuffer &buffer = m_view.document().buffer();
             const std::size_t start =
                 buffer.lineStart(std::clamp<std::size_t>(line, 1, buffer.lineCount()) - 1);
@@ -196,7 +396,13 @@ void SearchCommands::goToLine()
     window.offer(buffer.lineCount(), buffer.lineOf(m_view.caret()) + 1);
 }
 
-void SearchCommands::say(FrmFind *window, const QString &note)
+bool applyReplacements(TextView &view, const ReplaceAllResult &replacements)
+{
+    const std::vector<TextChange> changes = replacements.changes();
+    return view.replaceEach(changes);
+}
+
+void SearchCommands::say(FindDialog *window, const QString &note)
 {
     if (!window)
         window = m_find.loaded() ? m_find.loaded() : m_replace.loaded();

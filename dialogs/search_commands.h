@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialogs/frm_find.h"
-#include "dialogs/frm_go_to_line.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/go_to_line_dialog.h"
 #include "dialogs/tool_dialog.h"
 #include "platform/text_search.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
+class QDialog;
+class QProgressBar;
 
 namespace tagwright {
 
@@ -19,12 +27,20 @@ class TextView;
 // The Search menu's commands on the editing area: the Find, Replace and Go to Line windows,
 // and the last search, which Find Next and Find Previous repeat. A match found is selected
 // and scrolled into view; what a search has to say (not found, round the end, how many were
-// replaced) goes into the window it came from, or, from the menu, into a tip at the caret.
+// replaced, too complex to search) goes into the window it came from, or, from the menu, into
+// a tip at the caret.
+//
+// Every search runs as a BackgroundSearch: the windows wait for it a tenth of a second at
+// most, then take input again, and after half a second a progress window with Stop holds the
+// rest of the program still (it is modal). One search runs at a time; what is asked while it
+// runs is not done. A change of the text (or, for Find and Replace, of the selection) stops it,
+// as Stop does, since what it found would no longer be true.
 class SearchCommands {
 public:
     SearchCommands(TextView &view, QWidget *parent);
     SearchCommands(const SearchCommands &) = delete;
     SearchCommands &operator=(const SearchCommands &) = delete;
+    ~SearchCommands();
 
     // Opens Find, its field holding the selection when that is within one line.
     void find();
@@ -40,22 +56,54 @@ public:
     // Opens Go to Line, offering the lines the document has.
     void goToLine();
 
+    bool isSearching() const { return m_running != nullptr; }
+
 private:
-    void open(ModelessDialog<FrmFind> &window);
+    void open(ModelessDialog<FindDialog> &window);
     void repeat(SearchDirection direction);
-    void findWith(const SearchOptions &options, SearchDirection direction, FrmFind *window);
-    void replaceOne(FrmFind &window);
-    void replaceAll(FrmFind &window);
-    void say(FrmFind *window, const QString &note);
+    void findWith(const SearchOptions &options, SearchDirection direction, FindDialog *window);
+    void replaceOne(FindDialog &window);
+    void replaceAll(FindDialog &window);
+    void replaceEverywhere(const TextSearch &search, FindDialog *window);
+    void say(FindDialog *window, const QString &note);
+
+    // Runs a task in the background; `then` gets what it found, unless it was stopped.
+    template<typename Result>
+    void run(SearchTask<Result> task, FindDialog *window, bool followsSelection,
+             std::function<void(const Result &)> then);
+    void start(std::unique_ptr<BackgroundSearch> search, bool followsSelection,
+               std::function<void()> then);
+    void finish();
+    // Stops the search under way, if any, saying so in its window.
+    void stop();
+    void showProgress();
+    void closeProgress();
 
     TextView &m_view;
     QWidget *m_parent;
     std::optional<SearchOptions> m_last;
     QString m_lastReplacement;
     QList<QAction *> m_sharedKeys;
-    ModelessDialog<FrmFind> m_find;
-    ModelessDialog<FrmFind> m_replace;
-    ModelessDialog<FrmGoToLine> m_goToLine;
+    ModelessDialog<FindDialog> m_find;
+    ModelessDialog<FindDialog> m_replace;
+    ModelessDialog<GoToLineDialog> m_goToLine;
+
+    // The search under way.
+    std::unique_ptr<BackgroundSearch> m_running;
+    std::function<void()> m_then;
+    QPointer<FindDialog> m_runningWindow;
+    bool m_followsSelection = false;
+    QElapsedTimer m_started;
+    QTimer m_progressDelay;
+    QTimer m_progressTick;
+    QPointer<QDialog> m_progress;
+    QProgressBar *m_progressBar = nullptr;
+    // The context of the connections to the view, which may outlive this.
+    QObject m_receiver;
 };
+
+// Where Replace All puts its edits into the document: one undo step of one edit a match, the
+// caret after the last. False when the document is read-only.
+bool applyReplacements(TextView &view, const ReplaceAllResult &replacements);
 
 } // namespace tagwright

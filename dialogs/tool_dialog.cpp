@@ -65,7 +65,7 @@ ToolDialog::ToolDialog(std::string_view title, TwipsSize clientSize, Escape esca
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(translated(title));
     setFixedSize(toPixels(clientSize));
-    CenterOnScreen(*this);
+    centerOnScreen(*this);
     keepAboveTopmost(*this);
 }
 
@@ -86,7 +86,7 @@ void ToolDialog::setTabRound(std::initializer_list<QWidget *> controls)
         (*controls.begin())->setFocus();
 }
 
-void ToolDialog::makeFileButton(PictureButton &label, QWidget &field, CommonDialog &chooser,
+void ToolDialog::makeFileButton(PictureButton &label, QWidget &field, WindowChooser &chooser,
                                 std::string_view filters)
 {
     label.setAlignment(Qt::AlignCenter);

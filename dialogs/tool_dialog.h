@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
 #include "core/geometry.h"
+#include "core/window_chooser.h"
 #include "platform/controls.h"
 
 #include <QDialog>
@@ -34,7 +34,7 @@ protected:
     // a click, or the space bar once the Tab key has brought the focus to it, shows `chooser`
     // offering `filters` and puts the chosen file's path into the field. A cancelled chooser
     // changes nothing.
-    void makeFileButton(PictureButton &picture, QWidget &field, CommonDialog &chooser,
+    void makeFileButton(PictureButton &picture, QWidget &field, WindowChooser &chooser,
                         std::string_view filters);
     // Makes the button the one that Enter presses.
     void setDefaultButton(QPushButton &button);

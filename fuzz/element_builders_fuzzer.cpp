@@ -27,16 +27,16 @@ namespace tagwright {
 namespace {
 
 enum Builder : unsigned char {
-    kLink,
-    kImage,
-    kEmbed,
-    kRule,
-    kBody,
-    kColor,
-    kInput,
-    kSelect,
-    kForm,
-    kBuilderCount
+    LinkBuilder,
+    ImageBuilder,
+    EmbedBuilder,
+    RuleBuilder,
+    BodyBuilder,
+    ColorBuilder,
+    InputBuilder,
+    SelectBuilder,
+    FormBuilder,
+    BuilderCount
 };
 
 // Walks a built element from its start; every step must match.
@@ -158,7 +158,7 @@ void checkColor(const std::string &bytes)
     std::uint32_t color = 0;
     for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i)
         color |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    const std::string html = ToHtmlColor(color);
+    const std::string html = toHtmlColor(color);
     FUZZ_CHECK(html.size() == 6);
     for (const char c : html)
         FUZZ_CHECK((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
@@ -177,8 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const Builder builder = static_cast<Builder>(data[0] % kBuilderCount);
-    const unsigned flags = data[0] / kBuilderCount;
+    const Builder builder = static_cast<Builder>(data[0] % BuilderCount);
+    const unsigned flags = data[0] / BuilderCount;
     std::vector<std::string> fields(1);
     for (std::size_t i = 1; i < size; ++i) {
         if (data[i] == 0x1F)
@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto &f = fields;
 
     switch (builder) {
-    case kLink: {
+    case LinkBuilder: {
         Shape shape(linkStartTag({f[0], f[1]}));
         shape.is("<A HREF=\"");
         shape.is(f[0]);
@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         shape.ends("\">");
         break;
     }
-    case kImage: {
+    case ImageBuilder: {
         const ImageFields image{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
         Shape shape(imageElement(image));
         shape.is("<IMG ");
@@ -215,14 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         shape.ends("\">");
         break;
     }
-    case kEmbed: {
+    case EmbedBuilder: {
         Shape shape(embedElement(f[0]));
         shape.is("<EMBED SRC=\"");
         shape.is(f[0]);
         shape.ends("\">");
         break;
     }
-    case kRule: {
+    case RuleBuilder: {
         const RuleFields rule{f[0], (flags & 1) != 0, f[1], f[2], (flags & 2) != 0};
         Shape shape(ruleTag(rule));
         shape.is("<HR");
@@ -238,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         shape.ends(">");
         break;
     }
-    case kBody: {
+    case BodyBuilder: {
         const BodyFields body{f[0], f[1], f[2], f[3], f[4], f[5]};
         Shape shape(bodyTag(body));
         shape.is("<BODY");
@@ -251,10 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         shape.ends(">");
         break;
     }
-    case kColor:
+    case ColorBuilder:
         checkColor(f[0]);
         break;
-    case kInput: {
+    case InputBuilder: {
         const FormFields form{f[1], f[2], f[3], f[4], f[5]};
         Shape shape(inputElement(f[0], form));
         shape.is("<INPUT TYPE=\"");
@@ -268,17 +268,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         shape.ends(">");
         break;
     }
-    case kSelect:
+    case SelectBuilder:
         checkSelectList(f[0], f[1]);
         break;
-    case kForm: {
+    case FormBuilder: {
         Shape shape(formTemplate(f[0]));
         shape.is("<FORM METHOD=POST ACTION=\"");
         shape.is(f[0]);
         shape.ends("\">\r\n</FORM>");
         break;
     }
-    case kBuilderCount:
+    case BuilderCount:
         break;
     }
     return 0;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::string inserted;
         if (operation == kReplace) {
             inserted = input.ConsumeRandomLengthString();
-            ReplaceSelection(target, inserted);
+            replaceSelection(target, inserted);
         } else {
             const FixedCommandRow &row = fixedCommands()[static_cast<std::size_t>(operation)];
             inserted.append(row.prefix).append(selection).append(row.suffix);

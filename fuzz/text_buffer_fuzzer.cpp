@@ -67,7 +67,7 @@ std::size_t offset(Input &input, std::size_t size)
     return size == 0 ? 0 : input.word() * 64 % (size + 1);
 }
 
-std::string Bytes(Input &input)
+std::string randomBytes(Input &input)
 {
     const std::uint8_t shape = input.byte();
     if (shape % 16 == 0) // large enough to split leaves
@@ -79,7 +79,7 @@ std::string Bytes(Input &input)
 }
 
 // The naive line index: offsets of line starts.
-std::vector<std::size_t> LineStarts(std::string_view text)
+std::vector<std::size_t> lineStartsOf(std::string_view text)
 {
     std::vector<std::size_t> starts{0};
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -90,7 +90,7 @@ std::vector<std::size_t> LineStarts(std::string_view text)
     return starts;
 }
 
-std::string Text(const TextBuffer &buffer)
+std::string textOf(const TextBuffer &buffer)
 {
     std::string text;
     buffer.forEachPiece([&](std::string_view piece) {
@@ -102,7 +102,7 @@ std::string Text(const TextBuffer &buffer)
 
 void checkLines(const TextBuffer &buffer, std::string_view text)
 {
-    const std::vector<std::size_t> starts = LineStarts(text);
+    const std::vector<std::size_t> starts = lineStartsOf(text);
     FUZZ_CHECK(buffer.lineCount() == starts.size());
     // Every line of a short text; of a long one a sample, and the lines about each place
     // where leaves are cut.
@@ -138,7 +138,7 @@ void checkLines(const TextBuffer &buffer, std::string_view text)
     FUZZ_CHECK(buffer.lineOf(text.size()) == starts.size() - 1);
 }
 
-bool HoldsBreak(std::string_view bytes)
+bool holdsBreak(std::string_view bytes)
 {
     return bytes.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -161,7 +161,7 @@ struct Model {
         length = std::min(length, text().size() - offset);
         if (length == 0 && bytes.empty())
             return;
-        const bool sameLine = !HoldsBreak(bytes) && !HoldsBreak(text().substr(offset, length));
+        const bool sameLine = !holdsBreak(bytes) && !holdsBreak(text().substr(offset, length));
         bool join = false;
         if (depth > 0) {
             join = groupOpen;
@@ -221,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const bool typing = input.byte() % 2 == 0;
             const std::size_t at = offset(input, model.text().size());
             const std::size_t length = input.byte() % 4 == 0 ? input.word() * 8 : input.byte() % 4;
-            const std::string bytes = Bytes(input);
+            const std::string bytes = randomBytes(input);
             if (typing)
                 buffer.type(at, length, bytes);
             else
@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(buffer.isModified() == (model.savePoint != model.current));
         FUZZ_CHECK(followed == model.text());
     }
-    FUZZ_CHECK(Text(buffer) == model.text());
+    FUZZ_CHECK(textOf(buffer) == model.text());
     checkLines(buffer, model.text());
     const std::size_t middle = model.text().size() / 3;
     FUZZ_CHECK(buffer.bytes(middle, kLeafBytes + 3) == model.text().substr(middle, kLeafBytes + 3));

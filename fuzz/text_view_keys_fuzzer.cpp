@@ -128,22 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (input.remaining_bytes() > 0) {
         const Key &key = kKeys[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kKeys) - 1)];
         press(view, key);
-        FUZZ_CHECK(onACharacter(view.buffer(), view.caret()));
-        FUZZ_CHECK(onACharacter(view.buffer(), view.anchor()));
-        if (!isUndoOrRedo(key) && !view.buffer().canRedo())
-            made = view.buffer().bytes(0, view.buffer().size());
+        FUZZ_CHECK(onACharacter(view.document().buffer(), view.caret()));
+        FUZZ_CHECK(onACharacter(view.document().buffer(), view.anchor()));
+        if (!isUndoOrRedo(key) && !view.document().buffer().canRedo())
+            made = view.document().buffer().bytes(0, view.document().buffer().size());
     }
 
-    while (view.buffer().canUndo())
+    while (view.document().buffer().canUndo())
         view.undo();
-    if (view.buffer().bytes(0, view.buffer().size()) != document) {
+    if (view.document().buffer().bytes(0, view.document().buffer().size()) != document) {
         std::fprintf(stderr, "document %s\nafter undoing %s\n", escaped(document).c_str(),
-                     escaped(view.buffer().bytes(0, view.buffer().size())).c_str());
+                     escaped(view.document().buffer().bytes(0, view.document().buffer().size())).c_str());
     }
-    FUZZ_CHECK(view.buffer().bytes(0, view.buffer().size()) == document);
-    FUZZ_CHECK(!view.isModified());
-    while (view.buffer().canRedo())
+    FUZZ_CHECK(view.document().buffer().bytes(0, view.document().buffer().size()) == document);
+    FUZZ_CHECK(!view.document().isModified());
+    while (view.document().buffer().canRedo())
         view.redo();
-    FUZZ_CHECK(view.buffer().bytes(0, view.buffer().size()) == made);
+    FUZZ_CHECK(view.document().buffer().bytes(0, view.document().buffer().size()) == made);
     return 0;
 }

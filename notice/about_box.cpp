@@ -2,7 +2,7 @@
 #include "notice/about_box.h"
 
 #include "core/command_line.h"
-#include "notice/frm_ad.h"
+#include "notice/notice_dialog.h"
 #include "platform/qt_text.h"
 #include "platform/topmost.h"
 #include "platform/translation.h"
@@ -18,7 +18,7 @@ namespace tagwright {
 QString aboutText()
 {
     // The notice's own blank lines place it in its box; here they would only push it down.
-    QString notice = translated(BannerText);
+    QString notice = translated(kBannerText);
     notice.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return fromUtf8Exact(versionText()) + QLatin1String("\n\n") + notice.trimmed() +
            QLatin1String("\n\n") +
@@ -48,7 +48,7 @@ AboutBox::AboutBox(QWidget *parent)
     layout->addWidget(buttons);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
     adjustSize();
-    CenterOnScreen(*this);
+    centerOnScreen(*this);
 }
 
 } // namespace tagwright

@@ -102,7 +102,7 @@ void Palettes::place(Palette palette)
     for (std::size_t i = 0; i < kPaletteCount; ++i)
         heights[i] = designOf(static_cast<Palette>(i)).client.height + m_frameHeight;
     Placement &placement = m_placements.at(index(palette));
-    const TwipsPoint place = PlacePalette(palette, placement.screen, placement.mainWindow, heights);
+    const TwipsPoint place = placePalette(palette, placement.screen, placement.mainWindow, heights);
     placement.frameHeight = m_frameHeight;
     moveFrameTo(*window(palette), QPoint(twipsToPixels(place.left), twipsToPixels(place.top)));
 }

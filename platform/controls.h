@@ -84,7 +84,7 @@ QWidget *buildControl(QWidget *parent, const ControlDesign &design);
 // colon, names the field.
 std::vector<QWidget *> buildControls(QWidget *parent, std::span<const ControlDesign> designs);
 
-// The class of the widget that BuildControl makes for a kind of control.
+// The class of the widget that buildControl makes for a kind of control.
 template<ControlKind Kind>
 constexpr auto *nullWidgetOf()
 {

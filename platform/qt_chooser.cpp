@@ -52,16 +52,16 @@ bool showFileDialog(bool save, ChooserValues &values)
     // not UTF-8 does not exist; pathFromQt finds it, and Open says so when nothing is there.
     dialog.setFileMode(QFileDialog::AnyFile);
 
-    const QList<NameFilter> parsed = parseFilters(values.Filter);
+    const QList<NameFilter> parsed = parseFilters(values.filter);
     QStringList filters;
     for (const NameFilter &filter : parsed)
         filters << filter.qtFilter;
     dialog.setNameFilters(filters);
-    if (values.FilterIndex >= 1 && values.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(values.FilterIndex - 1));
+    if (values.filterIndex >= 1 && values.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(values.filterIndex - 1));
     // After the filter: choosing a filter in a save dialog rewrites the name's extension.
-    if (!values.FileName.empty())
-        dialog.selectFile(pathToQt(values.FileName));
+    if (!values.fileName.empty())
+        dialog.selectFile(pathToQt(values.fileName));
 
     keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -82,13 +82,13 @@ bool showFileDialog(bool save, ChooserValues &values)
         told.exec();
         return false;
     }
-    values.FileName = *path;
+    values.fileName = *path;
     // With the details hidden, Qt reports the filter by its description alone.
     const QString chosenFilter = dialog.selectedNameFilter();
     for (qsizetype i = 0; i < filters.size(); ++i) {
         if (filters.at(i) == chosenFilter ||
             parsed.at(i).description.simplified() == chosenFilter) {
-            values.FilterIndex = static_cast<int>(i) + 1;
+            values.filterIndex = static_cast<int>(i) + 1;
             break;
         }
     }
@@ -97,21 +97,21 @@ bool showFileDialog(bool save, ChooserValues &values)
 
 bool showColorDialog(ChooserValues &values)
 {
-    QColorDialog dialog(fromColorValue(values.Color), QApplication::activeWindow());
+    QColorDialog dialog(fromColorValue(values.color), QApplication::activeWindow());
     // A desktop's own chooser is a window of another toolkit that cannot be kept above the
     // palettes.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     keepAboveTopmost(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    values.Color = toColorValue(dialog.selectedColor());
+    values.color = toColorValue(dialog.selectedColor());
     return true;
 }
 
 bool showFontDialog(ChooserValues &values)
 {
     QFontDialog dialog(QApplication::activeWindow());
-    if (!values.FontName.empty())
+    if (!values.fontName.empty())
         dialog.setCurrentFont(toQFont(chosenFont(values)));
     dialog.setOption(QFontDialog::DontUseNativeDialog); // as the colour chooser
     keepAboveTopmost(dialog);

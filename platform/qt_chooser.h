@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
+#include "core/window_chooser.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ namespace tagwright {
 QStringList toNameFilters(std::string_view filter);
 
 // The file, colour and font choosers through Qt's dialogs, over the active window. A file
-// chooser starts from the held FileName with the filter numbered FilterIndex selected, and
+// chooser starts from the held fileName with the filter numbered filterIndex selected, and
 // asks nothing about overwriting: the commands ask their own question.
 class QtChooser final : public ChooserService {
 public:

@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +30,8 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 // reads it through a socket notifier and does the work outside the handler.
 int g_signalPipe[2] = {-1, -1};
 RecoveryGuard *g_guard = nullptr;
+// The thread the guard was made on, the one that edits the texts its journals follow.
+std::thread::id g_guardThread;
 std::array<bool, kEndSignals.size()> g_handled = {};
 
 void noteSignal(int signal)
@@ -38,12 +43,15 @@ void noteSignal(int signal)
 }
 
 // exit() from anywhere, Qt's own on a broken display connection among them: the objects of
-// main() are still alive then, so the journals can be written. A save that ran the event
-// loop which called exit() is never returned to: its file gets its old bytes back, the
+// main() are still alive then, so the journals can be written, but only from the thread that
+// edits: a library that calls exit() on a thread of its own (libtidy does, out of memory)
+// would read the texts while that thread may be changing them. Nothing is written then; the
+// files hold everything up to the last batch, about a second before. A save that ran the
+// event loop which called exit() is never returned to: its file gets its old bytes back, the
 // journals having the text it was writing.
 void flushAtExit()
 {
-    if (g_guard != nullptr)
+    if (g_guard != nullptr && std::this_thread::get_id() == g_guardThread)
         g_guard->flushAll(false);
     abandonWritingFile();
 }
@@ -103,6 +111,7 @@ RecoveryGuard::RecoveryGuard(int batchMs, QObject *parent)
     installExitHook();
     handleSignals(true);
     g_guard = this;
+    g_guardThread = std::this_thread::get_id();
     m_timer.setSingleShot(true);
     m_timer.setInterval(batchMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { flushAll(); });
@@ -144,13 +153,28 @@ void RecoveryGuard::unwatch(RecoveryJournal &journal)
     std::erase(m_journals, &journal);
 }
 
+namespace {
+
+// A journal's write that runs out of memory (for its head, a record, a piece) is a write that
+// failed, tried again like any other: it changes the journal only once its bytes are written.
+IoResult syncOrNoMemory(RecoveryJournal &journal)
+{
+    try {
+        return journal.sync();
+    } catch (const std::bad_alloc &) {
+        return IoResult::failed(std::strerror(ENOMEM));
+    }
+}
+
+} // namespace
+
 void RecoveryGuard::flushAll(bool tellFailures)
 {
     m_timer.stop();
     IoResult firstFailure = IoResult::done();
     bool pending = false;
     for (RecoveryJournal *journal : m_journals) {
-        if (IoResult result = journal->sync(); !result.ok && firstFailure.ok)
+        if (IoResult result = syncOrNoMemory(*journal); !result.ok && firstFailure.ok)
             firstFailure = std::move(result);
         pending = pending || journal->hasPending();
     }

@@ -17,7 +17,8 @@ namespace tagwright {
 // batch interval after the first change of a batch, and at once when the program is asked to
 // end (SIGTERM, SIGHUP, SIGINT; a signal it was started ignoring stays ignored), loses the X
 // display (Qt warns, then calls exit(): the message handler installed here writes at the
-// warning and passes every message on), ends through exit() or leaves its event loop. After
+// warning and passes every message on), ends through exit() on the thread that made the
+// guard (not on a library's own thread, which writes nothing) or leaves its event loop. After
 // a signal it dies of that signal: returning into a modal box's caller would run its command
 // on an answer nobody gave. A signal that comes while a file is saved lets the save end first;
 // an exit() then puts the file's old bytes back (abandonWritingFile()). One per program; the

@@ -35,30 +35,34 @@ PosixJournalStorage *RecoverySession::GatedStorage::file()
     return m_file.get();
 }
 
-IoResult RecoverySession::GatedStorage::replace(std::string_view head, const TextSource &text)
+template<typename Write>
+IoResult RecoverySession::GatedStorage::written(Write &&write)
 {
     PosixJournalStorage *journal = file();
-    return journal ? journal->replace(head, text) : m_session.m_opened;
+    return journal ? write(*journal) : m_session.m_opened;
+}
+
+IoResult RecoverySession::GatedStorage::replace(std::string_view head, const TextSource &text)
+{
+    return written([&](PosixJournalStorage &journal) { return journal.replace(head, text); });
 }
 
 IoResult RecoverySession::GatedStorage::replaceCopying(std::string_view head,
                                                        const std::string &path,
                                                        const FileIdentity &identity)
 {
-    PosixJournalStorage *journal = file();
-    return journal ? journal->replaceCopying(head, path, identity) : m_session.m_opened;
+    return written(
+        [&](PosixJournalStorage &journal) { return journal.replaceCopying(head, path, identity); });
 }
 
 IoResult RecoverySession::GatedStorage::append(std::string_view bytes)
 {
-    PosixJournalStorage *journal = file();
-    return journal ? journal->append(bytes) : m_session.m_opened;
+    return written([&](PosixJournalStorage &journal) { return journal.append(bytes); });
 }
 
 IoResult RecoverySession::GatedStorage::sync()
 {
-    PosixJournalStorage *journal = file();
-    return journal ? journal->sync() : m_session.m_opened;
+    return written([](PosixJournalStorage &journal) { return journal.sync(); });
 }
 
 void RecoverySession::GatedStorage::remove()

@@ -73,6 +73,9 @@ private:
 
     private:
         PosixJournalStorage *file();
+        // What write gives for the journal's file, or why there is none yet.
+        template<typename Write>
+        IoResult written(Write &&write);
         RecoverySession &m_session;
         std::unique_ptr<PosixJournalStorage> m_file;
     };

@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 namespace tagwright {
 
@@ -23,7 +25,9 @@ namespace {
 
 // Between the frame and the text, as the text widgets leave it.
 constexpr qreal kMargin = 4;
-std::string_view View(const QByteArray &bytes)
+// How long a picture that memory ran out for waits before it is tried again.
+constexpr int kRepaintAfterNoMemoryMs = 200;
+std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -34,7 +38,7 @@ TextView::TextView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_gutter(new Gutter(*this))
 {
-    InstallTextViewAccessibility();
+    installTextViewAccessibility();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -640,6 +644,17 @@ void TextView::drawColoured(QPainter &painter, QPointF origin, const Paragraph &
 
 void TextView::paintEvent(QPaintEvent *event)
 {
+    // A picture that memory ran out for is left as it was; the next update draws it. Nothing
+    // is told from inside a paint, and nothing of the document depends on it.
+    try {
+        paint(event);
+    } catch (const std::bad_alloc &) {
+        QTimer::singleShot(kRepaintAfterNoMemoryMs, viewport(), [this] { viewport()->update(); });
+    }
+}
+
+void TextView::paint(QPaintEvent *event)
+{
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.fillRect(area, palette().color(QPalette::Base));
@@ -941,7 +956,7 @@ QString TextView::textOf(std::size_t from, std::size_t to) const
 {
     from = std::min(from, buffer().size());
     to = std::clamp(to, from, buffer().size());
-    return DecodeBytes(buffer().bytes(from, to - from), encoding());
+    return decodeBytes(buffer().bytes(from, to - from), encoding());
 }
 
 qsizetype TextView::characterOfOffset(std::size_t offset) const
@@ -953,9 +968,9 @@ qsizetype TextView::characterOfOffset(std::size_t offset) const
     // caret: the cost follows the distance, not the document's size.
     auto &[known, units] = m_knownCharacter;
     if (offset >= known)
-        units += Utf16Length(buffer().bytes(known, offset - known));
+        units += utf16Length(buffer().bytes(known, offset - known));
     else
-        units -= Utf16Length(buffer().bytes(offset, known - offset));
+        units -= utf16Length(buffer().bytes(offset, known - offset));
     known = offset;
     return units;
 }
@@ -1006,7 +1021,36 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
         m_document->breakTyping();
         m_document->replace(from, to, bytes);
     }
-    const std::size_t caret = from + bytes.size();
+    placeCaretAfterEdit(from + bytes.size());
+    return true;
+}
+
+bool TextView::replaceEach(std::span<const TextChange> changes)
+{
+    if (isReadOnly())
+        return false;
+    if (changes.empty())
+        return true;
+    // The lines from the first change on are laid out anew anyway: dropped at once, each
+    // change has none of them to go through.
+    m_layouts.invalidateFrom(buffer().lineOf(changes.front().offset));
+    m_document->breakTyping();
+    m_document->beginGroup();
+    // Last first, so that each offset still stands where it was found.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+        m_document->replace(change->offset, change->offset + change->removed, change->inserted);
+    m_document->endGroup();
+    std::size_t caret = changes.back().offset + changes.back().inserted.size();
+    for (const TextChange &change : changes.first(changes.size() - 1)) {
+        caret += change.inserted.size();
+        caret -= change.removed;
+    }
+    placeCaretAfterEdit(caret);
+    return true;
+}
+
+void TextView::placeCaretAfterEdit(std::size_t caret)
+{
     m_desiredX = -1;
     // Typing keeps its step open across the caret it moves itself.
     const std::size_t boundary = characterBoundary(caret);
@@ -1016,7 +1060,6 @@ bool TextView::edit(std::size_t from, std::size_t to, std::string_view bytes, bo
     QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     ensureCaretVisible();
     restartBlinking();
-    return true;
 }
 
 void TextView::removeRange(std::size_t from, std::size_t to)
@@ -1032,16 +1075,11 @@ void TextView::replaceSelection(std::string_view utf8)
         edit(selectionStart(), selectionEnd(), *bytes, false);
 }
 
-bool TextView::replaceRange(std::size_t from, std::size_t to, std::string_view bytes)
-{
-    return edit(from, to, bytes, false);
-}
-
 void TextView::typeText(const QString &text)
 {
     if (isReadOnly() || text.isEmpty())
         return;
-    const std::optional<std::string> bytes = m_document->storable(View(text.toUtf8()));
+    const std::optional<std::string> bytes = m_document->storable(viewOf(text.toUtf8()));
     if (!bytes)
         return;
     std::size_t from = selectionStart();
@@ -1100,7 +1138,7 @@ void TextView::insertFromMimeData(const QMimeData *source)
     // A clipboard without text pastes nothing, and leaves the selection alone.
     if (isReadOnly() || !source || !source->hasText())
         return;
-    replaceSelection(View(source->text().toUtf8()));
+    replaceSelection(viewOf(source->text().toUtf8()));
 }
 
 void TextView::deleteSelection()

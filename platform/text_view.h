@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     TextDocument &document() const { return *m_document; }
     // Shows document from its start, nothing selected.
     void setDocument(TextDocument &document);
+    // Shows the view's own document again: before the one shown goes.
+    void releaseDocument() { setDocument(*m_ownDocument); }
     // Convenience for a view standing alone: the document takes bytes as its whole text.
     void setBuffer(std::unique_ptr<TextBuffer> buffer, TextEncoding encoding);
 
@@ -72,11 +75,12 @@ public:
     std::string selectedUtf8() const;
     // Puts UTF-8 text in place of the selection as one undo step, the caret after it (a
     // document stored one byte per character that cannot hold it is stored as UTF-8 first,
-    // a step of its own: see TextDocument::storable()).
+    // within the same step: see TextDocument::storable()).
     void replaceSelection(std::string_view utf8);
-    // Puts bytes, already stored as the document stores them, in place of [from, to) as one
-    // undo step, the caret after them; false for a read-only document.
-    bool replaceRange(std::size_t from, std::size_t to, std::string_view bytes);
+    // Puts each change's bytes, stored as the document stores them, in place of its removed
+    // ones as one undo step, the caret after the last: changes in order of offset, apart, each
+    // offset as it stands before any of them. False for a read-only document.
+    bool replaceEach(std::span<const TextChange> changes);
 
     // A read-only document's view moves the caret and copies, and refuses every edit.
     bool isReadOnly() const;
@@ -172,6 +176,7 @@ private:
     // pending, to be drawn with those of the other pieces.
     void drawColoured(QPainter &painter, QPointF origin, const Paragraph &paragraph,
                       const QRect &area, ColouredGlyphs *pending);
+    void paint(QPaintEvent *event);
     enum class Unit { Character, Word };
     const TextBuffer &buffer() const { return m_document->buffer(); }
     TextEncoding encoding() const { return m_document->storedEncoding(); }
@@ -199,6 +204,10 @@ private:
     std::pair<std::size_t, std::size_t> lineAt(std::size_t offset) const;
     void extendMouseSelection(QPoint point);
     void startDrag();
+    // The bodies of the handlers of keys, input methods and drops (keyPressEvent(), ...).
+    void pressKey(QKeyEvent *event);
+    void takeInputMethod(QInputMethodEvent *event);
+    void drop(QDropEvent *event);
 
     // Rows and scrolling.
     bool nextRow(Place &place);
@@ -227,6 +236,7 @@ private:
 
     // Editing.
     bool edit(std::size_t from, std::size_t to, std::string_view bytes, bool typing);
+    void placeCaretAfterEdit(std::size_t caret);
     void removeRange(std::size_t from, std::size_t to);
     bool handleMove(QKeyEvent *event);
     bool handleDeletion(QKeyEvent *event);

@@ -193,7 +193,7 @@ private:
     std::size_t offset(int character) const { return view()->offsetOfCharacter(character); }
 };
 
-QAccessibleInterface *MakeAccessible(const QString &className, QObject *object)
+QAccessibleInterface *makeAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("tagwright::TextView") && object && object->isWidgetType())
         return new AccessibleTextView(static_cast<TextView *>(object));
@@ -202,10 +202,10 @@ QAccessibleInterface *MakeAccessible(const QString &className, QObject *object)
 
 } // namespace
 
-void InstallTextViewAccessibility()
+void installTextViewAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(MakeAccessible);
+        QAccessible::installFactory(makeAccessible);
         return true;
     }();
     (void)installed;

@@ -5,6 +5,6 @@ namespace tagwright {
 
 // Makes screen readers see every TextView as an editable text, which they can read by
 // characters, words and lines and edit. Safe to call more than once.
-void InstallTextViewAccessibility();
+void installTextViewAccessibility();
 
 } // namespace tagwright

@@ -173,7 +173,7 @@ void HtmlHighlighter::setDocument(const TextBuffer *buffer, TextEncoding encodin
 void HtmlHighlighter::setColours(const QColor &text, const QColor &background)
 {
     const std::array<Rgb, kHtmlPartCount> colours =
-        HighlightColours(toRgb(text), toRgb(background));
+        highlightColours(toRgb(text), toRgb(background));
     for (std::size_t part = 0; part < kHtmlPartCount; ++part) {
         const Rgb colour = colours.at(part);
         m_formats.at(part).setForeground(QColor(colour.red, colour.green, colour.blue));
@@ -202,7 +202,7 @@ QList<QTextLayout::FormatRange> HtmlHighlighter::formats(const Paragraph &paragr
     const std::size_t lookAhead = paragraph.lastOfLine ? 0 : kLookAhead;
     const std::string bytes = m_buffer->bytes(paragraph.start, paragraph.length + lookAhead);
     std::vector<HtmlSpan> spans;
-    ScanHtml(bytes, state, &spans);
+    scanHtml(bytes, state, &spans);
     const std::string_view own = std::string_view(bytes).substr(0, paragraph.length);
     const auto textLength = static_cast<int>(paragraph.text.size());
     QList<QTextLayout::FormatRange> ranges;
@@ -212,9 +212,8 @@ QList<QTextLayout::FormatRange> HtmlHighlighter::formats(const Paragraph &paragr
     qsizetype position = 0;
     const auto positionOf = [&](std::size_t offset) {
         offset = std::min(offset, own.size());
-        position += m_encoding == TextEncoding::Utf8
-                        ? Utf16Length(own.substr(byte, offset - byte))
-                        : static_cast<qsizetype>(offset - byte);
+        position += m_encoding == TextEncoding::Utf8 ? utf16Length(own.substr(byte, offset - byte))
+                                                     : static_cast<qsizetype>(offset - byte);
         byte = offset;
         return static_cast<int>(std::min<qsizetype>(position, textLength));
     };

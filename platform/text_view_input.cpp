@@ -8,6 +8,8 @@
 // shortcuts when it has them, and to the view's own editing otherwise.
 #include "platform/text_view.h"
 
+#include "core/out_of_memory.h"
+
 #include "platform/path_names.h"
 #include "platform/window_shortcuts.h"
 
@@ -80,7 +82,7 @@ constexpr CaretKey kCaretKeys[] = {
     {QKeySequence::SelectEndOfDocument, Move::DocumentEnd, true, true},
 };
 
-const CaretKey *CaretKeyOf(const QKeyEvent *event)
+const CaretKey *caretKeyOf(const QKeyEvent *event)
 {
     for (const CaretKey &key : kCaretKeys) {
         if (event->matches(key.key))
@@ -95,19 +97,19 @@ constexpr QKeySequence::StandardKey kDeletionKeys[] = {
     QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
 };
 
-bool IsBackspace(const QKeyEvent *event)
+bool isBackspace(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace &&
            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
-bool IsTyping(const QKeyEvent *event)
+bool isTyping(const QKeyEvent *event)
 {
     const QString text = event->text();
     return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
 }
 
-std::string_view View(const QByteArray &bytes)
+std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -142,9 +144,9 @@ bool TextView::event(QEvent *event)
         // The keys that edit or move are this view's, as a text widget's are.
         // Typed text is claimed only without Ctrl, Alt or Meta: Alt and a letter opens a menu.
         const bool plainTyping =
-            IsTyping(key) &&
+            isTyping(key) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const bool ours = CaretKeyOf(key) || IsBackspace(key) || plainTyping ||
+        const bool ours = caretKeyOf(key) || isBackspace(key) || plainTyping ||
                           key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
                           key->matches(QKeySequence::SelectAll) ||
                           std::any_of(std::begin(kDeletionKeys), std::end(kDeletionKeys),
@@ -157,7 +159,19 @@ bool TextView::event(QEvent *event)
     return QAbstractScrollArea::event(event);
 }
 
+// Qt's handlers of input start here: running out of memory in what they do is told, and never
+// thrown back into Qt. The edits they make leave the text as it was when they fail.
 void TextView::keyPressEvent(QKeyEvent *event)
+{
+    survivingOutOfMemory([this, event] { pressKey(event); });
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    survivingOutOfMemory([this, event] { takeInputMethod(event); });
+}
+
+void TextView::pressKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     event->accept();
@@ -205,7 +219,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
     }
     if (handleDeletion(event) || handleMove(event))
         return;
-    if (IsTyping(event) && event->key() != Qt::Key_Backtab) {
+    if (isTyping(event) && event->key() != Qt::Key_Backtab) {
         typeText(event->text());
         return;
     }
@@ -215,7 +229,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
 
 bool TextView::handleMove(QKeyEvent *event)
 {
-    const CaretKey *key = CaretKeyOf(event);
+    const CaretKey *key = caretKeyOf(event);
     if (!key)
         return false;
     const std::size_t from = m_selection.caret;
@@ -276,7 +290,7 @@ bool TextView::handleMove(QKeyEvent *event)
 
 bool TextView::handleDeletion(QKeyEvent *event)
 {
-    const bool backspace = IsBackspace(event);
+    const bool backspace = isBackspace(event);
     const auto matched = std::find_if(std::begin(kDeletionKeys), std::end(kDeletionKeys),
                                       [event](auto key) { return event->matches(key); });
     if (!backspace && matched == std::end(kDeletionKeys))
@@ -346,7 +360,9 @@ void TextView::mousePressEvent(QMouseEvent *event)
         if (clipboard->supportsSelection() && !isReadOnly()) {
             const std::size_t at = offsetAt(point);
             setSelection(at, at);
-            insertFromMimeData(clipboard->mimeData(QClipboard::Selection));
+            survivingOutOfMemory([this, clipboard] {
+                insertFromMimeData(clipboard->mimeData(QClipboard::Selection));
+            });
         }
         return;
     }
@@ -398,7 +414,7 @@ void TextView::mouseMoveEvent(QMouseEvent *event)
         if ((point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
         m_mightDrag = false;
-        startDrag();
+        survivingOutOfMemory([this] { startDrag(); });
         return;
     }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton))
@@ -455,7 +471,9 @@ QMenu *TextView::createContextMenu()
         const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
         if (!shortcut.isEmpty())
             caption += u'\t' + shortcut;
-        QAction *action = menu->addAction(caption, this, slot);
+        QAction *action = menu->addAction(caption, this, [this, slot] {
+            survivingOutOfMemory([this, slot] { (this->*slot)(); });
+        });
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
     };
@@ -527,6 +545,11 @@ void TextView::dragLeaveEvent(QDragLeaveEvent *)
 
 void TextView::dropEvent(QDropEvent *event)
 {
+    survivingOutOfMemory([this, event] { drop(event); });
+}
+
+void TextView::drop(QDropEvent *event)
+{
     m_showsDropCaret = false;
     viewport()->update();
     const QMimeData *dragged = event->mimeData();
@@ -579,7 +602,7 @@ void TextView::moveSelectionTo(std::size_t target)
 // ---------------------------------------------------------------------------------------
 // Input methods
 
-void TextView::inputMethodEvent(QInputMethodEvent *event)
+void TextView::takeInputMethod(QInputMethodEvent *event)
 {
     if (isReadOnly()) {
         event->ignore();
@@ -594,7 +617,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     // Stored before the group opens, so that storing the document anew stays its own step.
     std::optional<std::string> committed;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0)
-        committed = m_document->storable(View(event->commitString().toUtf8()));
+        committed = m_document->storable(viewOf(event->commitString().toUtf8()));
     if (commitsOverSelection)
         m_document->beginGroup();
     if (hasSelection() && replaces)

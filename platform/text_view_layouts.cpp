@@ -18,7 +18,7 @@ constexpr qsizetype kKeptCharacters = 512 * 1024;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsContinuationByte(char c)
+bool isContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -41,7 +41,7 @@ std::size_t utf8Length(QChar unit)
 
 } // namespace
 
-QString DecodeBytes(std::string_view bytes, TextEncoding encoding)
+QString decodeBytes(std::string_view bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Latin1)
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -55,7 +55,7 @@ QString DecodeBytes(std::string_view bytes, TextEncoding encoding)
     return text;
 }
 
-qsizetype Utf16Length(std::string_view utf8)
+qsizetype utf16Length(std::string_view utf8)
 {
     qsizetype units = 0;
     for (const char c : utf8) {
@@ -161,7 +161,7 @@ std::size_t ParagraphLayouts::pieceStart(std::size_t line, std::size_t piece) co
     // Back to the first byte of the character the cut would fall in.
     const std::string around = m_buffer->bytes(start - 3, 4);
     std::size_t back = 0;
-    while (back < 3 && IsContinuationByte(around[3 - back]))
+    while (back < 3 && isContinuationByte(around[3 - back]))
         ++back;
     return start - back;
 }
@@ -238,7 +238,7 @@ void ParagraphLayouts::colour(const Paragraph &paragraph)
 
 void ParagraphLayouts::layOut(Paragraph &paragraph, bool coloured) const
 {
-    paragraph.text = DecodeBytes(m_buffer->bytes(paragraph.start, paragraph.length), m_encoding);
+    paragraph.text = decodeBytes(m_buffer->bytes(paragraph.start, paragraph.length), m_encoding);
     paragraph.rightToLeft = paragraph.text.isRightToLeft();
     QString text = paragraph.text;
     QList<QTextLayout::FormatRange> formats;

@@ -27,9 +27,9 @@ namespace tagwright {
 inline constexpr std::size_t kLayoutPiece = 4096;
 
 // The characters of a piece of the document's bytes, as they are stored.
-QString DecodeBytes(std::string_view bytes, TextEncoding encoding);
+QString decodeBytes(std::string_view bytes, TextEncoding encoding);
 // The UTF-16 units of UTF-8 bytes.
-qsizetype Utf16Length(std::string_view utf8);
+qsizetype utf16Length(std::string_view utf8);
 
 class HtmlHighlighter;
 

@@ -13,7 +13,9 @@ namespace tagwright {
 // The check of the HTML Tidy library, in a mode that only reports: no corrected page is made.
 // It reads the bytes in the encoding it is given (UTF-16 texts are stored as UTF-8), counts a
 // tab as one column, and leaves out the accessibility checks, whose reminders on every image
-// and script would bury the faults; a missing alt is still a warning of its own.
+// and script would bury the faults; a missing alt is still a warning of its own. The library
+// allocates through an allocator of ours, so running out of memory ends the check with
+// std::bad_alloc, never the program with the library's exit(2).
 class TidyChecker final : public HtmlChecker {
 public:
     std::optional<std::vector<HtmlFinding>> check(std::string_view bytes, TextEncoding encoding,

@@ -62,7 +62,7 @@ TwipsSize outerSizeInTwips(const QWidget &window)
     return toTwips(window.size().grownBy(frame));
 }
 
-void CenterOnScreen(QWidget &window)
+void centerOnScreen(QWidget &window)
 {
     // Returns the outer size it centred by.
     const auto centre = [&window] {

@@ -26,6 +26,6 @@ TwipsSize outerSizeInTwips(const QWidget &window);
 // Moves a top-level window so that its outer frame stands in the middle of the screen, and
 // again by its real outer size when a window system that frames windows only on showing them
 // frames it.
-void CenterOnScreen(QWidget &window);
+void centerOnScreen(QWidget &window);
 
 } // namespace tagwright

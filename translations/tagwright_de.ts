@@ -1209,6 +1209,30 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>The old bytes of %1, kept in %2, could not be deleted: %3</source>
         <translation>Die alten Bytes von %1, aufbewahrt in %2, konnten nicht gelöscht werden: %3</translation>
     </message>
+    <message>
+        <source>The regular expression is too complex to search.</source>
+        <translation>Der reguläre Ausdruck ist zu aufwendig, um damit zu suchen.</translation>
+    </message>
+    <message>
+        <source>The search was stopped.</source>
+        <translation>Die Suche wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to search.</source>
+        <translation>Für die Suche ist nicht genug Speicher frei.</translation>
+    </message>
+    <message>
+        <source>Searching the text.</source>
+        <translation>Der Text wird durchsucht.</translation>
+    </message>
+    <message>
+        <source>Not Enough Memory</source>
+        <translation>Speicher reicht nicht aus</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to check this page. The text is as it was.</source>
+        <translation>Der Speicher reicht nicht aus, um diese Seite zu prüfen. Der Text ist, wie er war.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

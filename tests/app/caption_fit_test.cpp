@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/frm_body.h"
-#include "dialogs/frm_form.h"
-#include "dialogs/frm_graphic_link.h"
-#include "dialogs/frm_hr_input.h"
-#include "dialogs/frm_links.h"
-#include "mainwindow/frm_test.h"
-#include "notice/frm_ad.h"
+#include "dialogs/body_dialog.h"
+#include "dialogs/form_dialog.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "dialogs/rule_dialog.h"
+#include "mainwindow/main_window.h"
+#include "notice/notice_dialog.h"
 #include "palettes/palette_designs.h"
 #include "platform/controls.h"
 #include "platform/display_values.h"
@@ -34,7 +34,7 @@ struct DesignedWindow {
 
 std::vector<DesignedWindow> everyDesignedWindow()
 {
-    std::vector<DesignedWindow> windows{{"frmTest", FrmTest::controlDesigns()}};
+    std::vector<DesignedWindow> windows{{"frmTest", MainWindow::controlDesigns()}};
     const auto add = [&windows](std::string_view name, auto &&designs) {
         windows.push_back({std::string(name), {designs.begin(), designs.end()}});
     };
@@ -45,12 +45,12 @@ std::vector<DesignedWindow> everyDesignedWindow()
             buttons.push_back(button.control);
         add(design.name, buttons);
     }
-    add("frmLinks", FrmLinks::controlDesigns());
-    add("frmGraphicLink", FrmGraphicLink::controlDesigns());
-    add("frmHRInput", FrmHRInput::controlDesigns());
-    add("frmBody", FrmBody::controlDesigns());
-    add("frmForm", FrmForm::controlDesigns());
-    add("frmAd", FrmAd::controlDesigns());
+    add("frmLinks", LinkDialog::controlDesigns());
+    add("frmGraphicLink", ImageDialog::controlDesigns());
+    add("frmHRInput", RuleDialog::controlDesigns());
+    add("frmBody", BodyDialog::controlDesigns());
+    add("frmForm", FormDialog::controlDesigns());
+    add("frmAd", NoticeDialog::controlDesigns());
     return windows;
 }
 

@@ -54,7 +54,7 @@ protected:
         files.files[path] = bytes;
         chooser.chooseFile(path);
         window.action(Command::Open)->trigger();
-        ASSERT_EQ(window.document().DocumentPath(), path);
+        ASSERT_EQ(window.document().documentPath(), path);
     }
     // Runs Check HTML and waits for its end; the window, or nullptr when it never ended.
     HtmlCheckWindow *check()
@@ -91,8 +91,8 @@ protected:
         QTest::keyClick(&list, Qt::Key_Return);
     }
 
-    FrmTest &window = main;
-    TextView &view = main.txtinput();
+    MainWindow &window = main;
+    TextView &view = main.editor();
 };
 
 TEST_F(CheckAndPreviewTest, TheItemsStandLastInTheDocumentAndViewMenusWithTheirKeys)

@@ -5,7 +5,7 @@
 // bindings of its own, Ctrl+U among them.
 #include "app/program.h"
 #include "core/fixed_commands.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "platform/command_tips.h"
 #include "tests/support/scripted_program.h"
@@ -159,7 +159,7 @@ protected:
         QTest::keyClick(focus, key.key(), key.keyboardModifiers());
     }
 
-    FrmTest &window = main;
+    MainWindow &window = main;
 };
 
 struct KeyCase {

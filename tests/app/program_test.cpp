@@ -2,8 +2,8 @@
 #include "app/program.h"
 #include "core/clipboard.h"
 #include "core/document_state.h"
-#include "mainwindow/frm_test.h"
-#include "notice/frm_ad.h"
+#include "mainwindow/main_window.h"
+#include "notice/notice_dialog.h"
 #include "platform/text_view.h"
 #include "platform/twips.h"
 #include "platform/window_frame.h"
@@ -65,7 +65,7 @@ protected:
     }
     void trigger(Command command) { window.action(command)->trigger(); }
 
-    FrmTest &window = main;
+    MainWindow &window = main;
 };
 
 TEST_F(ProgramTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
@@ -116,7 +116,7 @@ TEST_F(ProgramTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
         EXPECT_EQ(window.area().text(), row.text);
     }
     // What was read again is what Save writes over without a question.
-    QTest::keyClicks(&window.txtinput(), "X");
+    QTest::keyClicks(&window.editor(), "X");
     prompts.asked.clear();
     click("ImgSave");
     EXPECT_TRUE(prompts.asked.empty());
@@ -142,7 +142,7 @@ TEST_F(ProgramTest, OpenShowsTheFirstScreenAtOnceAndTakesNoInputWhileTheFileCome
     bool previewed = false;
     bool progressShown = false;
     QTimer::singleShot(200, &window, [&] {
-        TextView &view = window.txtinput();
+        TextView &view = window.editor();
         previewed = view.document().isReadOnly() &&
                     view.document().buffer().bytes(0, 40) == text.substr(0, 40);
         QTest::keyClicks(&view, "typed");
@@ -158,10 +158,10 @@ TEST_F(ProgramTest, OpenShowsTheFirstScreenAtOnceAndTakesNoInputWhileTheFileCome
     EXPECT_EQ(window.area().text(), text.substr(0, text.size() - 2));
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/slow.htm");
     EXPECT_FALSE(window.area().isModified());
-    EXPECT_FALSE(window.txtinput().isReadOnly());
+    EXPECT_FALSE(window.editor().isReadOnly());
     EXPECT_TRUE(prompts.asked.empty());
     // Saved back byte for byte, its final break and all.
-    QTest::keyClicks(&window.txtinput(), "X");
+    QTest::keyClicks(&window.editor(), "X");
     click("ImgSave");
     EXPECT_EQ(files.files["/docs/slow.htm"], "X" + text);
 }
@@ -171,21 +171,21 @@ TEST_F(ProgramTest, EscapeStopsAnOpenAndLeavesTheEditorAsItWas)
     files.files["/docs/mine.htm"] = "mine\n";
     chooser.chooseFile("/docs/mine.htm");
     trigger(Command::Open);
-    QTest::keyClicks(&window.txtinput(), "edited ");
+    QTest::keyClicks(&window.editor(), "edited ");
     slowFile(files, "/docs/slow.htm");
     prompts.answers.push_back(Answer::No); // not to save first
     chooser.chooseFile("/docs/slow.htm");
-    QTimer::singleShot(200, &window, [&] { QTest::keyClick(&window.txtinput(), Qt::Key_Escape); });
+    QTimer::singleShot(200, &window, [&] { QTest::keyClick(&window.editor(), Qt::Key_Escape); });
     trigger(Command::Open);
     EXPECT_EQ(window.area().text(), "edited mine");
     EXPECT_TRUE(window.area().isModified());
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/mine.htm");
-    EXPECT_FALSE(window.txtinput().isReadOnly());
+    EXPECT_FALSE(window.editor().isReadOnly());
     ASSERT_EQ(prompts.asked.size(), 1u); // the question before, and no message after
     // The text kept its history, and Save still writes where it came from.
-    window.txtinput().undo();
+    window.editor().undo();
     EXPECT_EQ(window.area().text(), "mine");
-    QTest::keyClicks(&window.txtinput(), "again ");
+    QTest::keyClicks(&window.editor(), "again ");
     click("ImgSave");
     EXPECT_EQ(files.files["/docs/mine.htm"], "again mine\n");
 }
@@ -215,8 +215,8 @@ TEST_F(ProgramTest, FilesComeBackByteForByteThroughOpenAnEditAndSave)
         titled = true;
         chooser.chooseFile("/docs/round.htm");
         trigger(Command::Open);
-        QTest::keyClicks(&window.txtinput(), "X");
-        QTest::keyClick(&window.txtinput(), Qt::Key_Backspace);
+        QTest::keyClicks(&window.editor(), "X");
+        QTest::keyClick(&window.editor(), Qt::Key_Backspace);
         click("ImgSave");
         EXPECT_EQ(files.files["/docs/round.htm"], file);
     }
@@ -230,7 +230,7 @@ TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)
     EXPECT_EQ(window.area().text(), "hello");
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
 
-    QTest::keyClicks(&window.txtinput(), "X");
+    QTest::keyClicks(&window.editor(), "X");
     click("ImgSave");
     EXPECT_EQ(files.files["/docs/a.htm"], "Xhello\n");
 
@@ -247,7 +247,7 @@ TEST_F(ProgramTest, MenusAndToolbarRunTheFileCommands)
     click("imgNew");
     EXPECT_EQ(window.area().text(), "Xhello");
     trigger(Command::Template);
-    EXPECT_EQ(window.area().text(), DefaultTemplate);
+    EXPECT_EQ(window.area().text(), kDefaultTemplate);
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[1].title, "Save?");
@@ -261,7 +261,7 @@ TEST_F(ProgramTest, ClosingTheWindowRunsExitWhichMayStay)
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(ended);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.area().text(), DefaultTemplate);
+    EXPECT_EQ(window.area().text(), kDefaultTemplate);
 
     window.close();
     EXPECT_TRUE(ended);
@@ -277,7 +277,7 @@ TEST_F(ProgramTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
     QApplication::clipboard()->setText(QStringLiteral("system"));
     clipboard.setText("ours");
     EditingArea &area = window.area();
-    TextView &box = window.txtinput();
+    TextView &box = window.editor();
     area.setText("one two three");
 
     area.select(4, 3);
@@ -308,22 +308,22 @@ TEST_F(ProgramTest, EditKeysAndImagesRunTheEditCommandsOnTheProgramsClipboard)
 
 TEST_F(ProgramTest, FontAndColoursRestyleTheWholeEditingArea)
 {
-    TextView &box = window.txtinput();
+    TextView &box = window.editor();
     const QFont designed = box.font();
     chooser.cancel();
     trigger(Command::Font);
-    EXPECT_EQ(chooser.shown.at(0).values.FontName,
+    EXPECT_EQ(chooser.shown.at(0).values.fontName,
               "Liberation Sans"); // what "MS Sans Serif" is here
-    EXPECT_FLOAT_EQ(chooser.shown.at(0).values.FontSize, 9.75f);
+    EXPECT_FLOAT_EQ(chooser.shown.at(0).values.fontSize, 9.75f);
     EXPECT_EQ(box.font(), designed);
 
     chooser.choices.emplace_back([](ChooserValues &values) {
-        values.FontName = "Liberation Serif";
-        values.FontSize = 14;
-        values.FontBold = true;
-        values.FontUnderline = true;
+        values.fontName = "Liberation Serif";
+        values.fontSize = 14;
+        values.fontBold = true;
+        values.fontUnderline = true;
     });
-    chooser.choices.emplace_back([](ChooserValues &values) { values.FontSize = 0; });
+    chooser.choices.emplace_back([](ChooserValues &values) { values.fontSize = 0; });
     trigger(Command::Font);
     trigger(Command::Font);
     EXPECT_EQ(box.font().family(), "Liberation Serif");
@@ -389,8 +389,8 @@ TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToD
     EXPECT_FALSE(redo.isEnabled());
     // The widget's own Ctrl+Y still redoes.
     undo.trigger();
-    window.txtinput().setFocus();
-    QTest::keyClick(&window.txtinput(), Qt::Key_Y, Qt::ControlModifier);
+    window.editor().setFocus();
+    QTest::keyClick(&window.editor(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(window.area().text(), bold);
 
     window.action(Command::SelectAll)->trigger();
@@ -447,7 +447,7 @@ TEST_F(ProgramTest, AGivenFileThatCannotBeReadIsToldAndTheTemplateStays)
               (std::vector<ScriptedPrompts::Asked>{
                   {"tell", "Cannot open \"/docs/missing.htm\": No such file or directory", "Open"},
                   {"tell", "Cannot open \"/docs/locked.htm\": Permission denied", "Open"}}));
-    EXPECT_EQ(window.area().text(), DefaultTemplate);
+    EXPECT_EQ(window.area().text(), kDefaultTemplate);
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
     EXPECT_TRUE(files.files.empty());
     EXPECT_TRUE(files.written.empty());
@@ -472,7 +472,7 @@ TEST_F(ProgramTest, AFileDroppedOnTheWindowOpensAsOpenWouldAndDroppedTextIsTyped
 {
     files.files["/docs/one.htm"] = "one\r\n";
     files.files["/docs/\xff two.htm"] = "two\n";
-    TextView &area = window.txtinput();
+    TextView &area = window.editor();
     drop(*area.viewport(), {QUrl::fromLocalFile("/docs/one.htm")});
     EXPECT_EQ(window.area().text(), "one");
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/one.htm");
@@ -589,7 +589,7 @@ TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
                          htmlChecker, viewSettings},
                         [] {}};
     } run;
-    EXPECT_EQ(captions(*run.program.frmTest().findChild<QMenu *>("mnuRecent")),
+    EXPECT_EQ(captions(*run.program.mainWindow().findChild<QMenu *>("mnuRecent")),
               QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));
 }
 
@@ -612,21 +612,21 @@ TEST(ProgramView, HighlightHtmlIsOffAtTheFirstStartAndTheNextRunStartsAsTheLastL
         EXPECT_EQ(item->text(), "&Highlight HTML");
         EXPECT_TRUE(item->isCheckable());
         EXPECT_FALSE(item->isChecked());
-        EXPECT_FALSE(first.main.txtinput().highlightsHtml());
+        EXPECT_FALSE(first.main.editor().highlightsHtml());
 
         item->trigger();
         EXPECT_TRUE(item->isChecked());
-        EXPECT_TRUE(first.main.txtinput().highlightsHtml());
+        EXPECT_TRUE(first.main.editor().highlightsHtml());
         EXPECT_TRUE(first.viewSettings.stored.highlightHtml);
         left = first.viewSettings.stored;
     }
     ScriptedProgram next(left);
     QAction *item = itemOf(next);
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(next.main.txtinput().highlightsHtml());
+    EXPECT_TRUE(next.main.editor().highlightsHtml());
     item->trigger();
     EXPECT_FALSE(item->isChecked());
-    EXPECT_FALSE(next.main.txtinput().highlightsHtml());
+    EXPECT_FALSE(next.main.editor().highlightsHtml());
     EXPECT_FALSE(next.viewSettings.stored.highlightHtml);
 }
 
@@ -713,12 +713,12 @@ std::vector<std::string> visibleWindows()
 TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
 {
     ScriptedProgram started;
-    FrmTest &main = started.main;
+    MainWindow &main = started.main;
 
     std::vector<std::string> whileNoticeOpen;
     bool modal = false;
     std::function<void()> pressOkOnceShown = [&] {
-        auto *notice = qobject_cast<FrmAd *>(QApplication::activeModalWidget());
+        auto *notice = qobject_cast<NoticeDialog *>(QApplication::activeModalWidget());
         if (!notice || !notice->isVisible()) {
             QTimer::singleShot(10, pressOkOnceShown);
             return;
@@ -742,7 +742,7 @@ TEST(Startup, ShowsTheNoticeAloneThenThePalettesBeforeTheMainWindow)
 
 TEST(Startup, ANoticeShownFirstIsAloneOnScreenWhileTheProgramIsBuiltBehindIt)
 {
-    FrmAd notice;
+    NoticeDialog notice;
     notice.setWindowModality(Qt::ApplicationModal);
     showPainted(notice);
     EXPECT_EQ(visibleWindows(), std::vector<std::string>{"frmAd"});

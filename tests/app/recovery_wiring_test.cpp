@@ -41,7 +41,7 @@ struct RecoveringProgram {
     RecoverySession recovery;
     ScriptedProgram scripted{recovery};
     Program &program = scripted.program;
-    FrmTest &window = scripted.main;
+    MainWindow &window = scripted.main;
     MemoryFileStore &files = scripted.files;
     ScriptedPrompts &prompts = scripted.prompts;
     ScriptedChooser &chooser = scripted.chooser;
@@ -101,8 +101,8 @@ void leaveTypedTextUnsaved(const std::string &folder)
         run.window.show();
         run.chooser.chooseFile(kPage);
         run.window.action(Command::Open)->trigger();
-        run.window.txtinput().select(8, 8);
-        QTest::keyClicks(&run.window.txtinput(), "typed, never saved");
+        run.window.editor().select(8, 8);
+        QTest::keyClicks(&run.window.editor(), "typed, never saved");
         return run.window.area().text() == kTyped;
     });
 }
@@ -121,7 +121,7 @@ TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
     ASSERT_EQ(next.prompts.asked.size(), 1u);
     EXPECT_NE(next.prompts.asked[0].text.find(kPage), std::string::npos);
     EXPECT_EQ(next.window.area().text(), kTyped);
-    EXPECT_EQ(next.window.document().DocumentPath(), kPage);
+    EXPECT_EQ(next.window.document().documentPath(), kPage);
     EXPECT_TRUE(next.window.area().isModified());
     // Saved, it is the file with the change, its final break and all, and nothing is offered
     // to a start after that.
@@ -144,7 +144,7 @@ TEST(RecoveryWiring, SaveAfterARestoreAsksBeforeWritingOverAnotherProgramsChange
     next.files.files[kPage] = kFile;
     next.prompts.answers = {Answer::Yes};
     startClosingTheNotice(next.program);
-    ASSERT_EQ(next.window.document().DocumentPath(), kPage);
+    ASSERT_EQ(next.window.document().documentPath(), kPage);
 
     next.files.files[kPage] = "another program's text";
     next.prompts.answers = {Answer::No};
@@ -176,7 +176,7 @@ TEST(RecoveryWiring, AFileChangedBeforeTheRestoreIsKeptBesideTheRestoredText)
               std::string::npos)
         << next.prompts.asked[0].text;
     EXPECT_EQ(next.window.area().text(), kTyped);
-    EXPECT_FALSE(next.window.document().IsTitled());
+    EXPECT_FALSE(next.window.document().isTitled());
     EXPECT_TRUE(next.window.area().isModified());
     EXPECT_EQ(next.files.files[kPage], "another program's text");
     EXPECT_TRUE(next.files.written.empty());
@@ -238,7 +238,7 @@ TEST(RecoveryWiring, ALatin1TextStoredAnewAsUtf8IsRecoveredWithEveryEdit)
         run.window.show();
         run.chooser.chooseFile("/site/page.htm");
         run.window.action(Command::Open)->trigger();
-        TextView &view = run.window.txtinput();
+        TextView &view = run.window.editor();
         view.select(0, 0);
         QTest::keyClicks(&view, "A");
         run.window.area().setSelectedText("\xE2\x82\xAC");
@@ -269,7 +269,7 @@ TEST(RecoveryWiring, AFlushWhileALoadsPreviewShowsKeepsTheDocumentsRecoveryFile)
     RecoveringProgram run(folder);
     run.window.load({});
     run.window.show();
-    TextView &view = run.window.txtinput();
+    TextView &view = run.window.editor();
     QTest::keyClicks(&view, "unsaved");
     run.recovery.guard().flushAll();
     const QDir state(QString::fromStdString(folder));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Search menu through the real program: its items, its windows and what they do to the text.
 #include "app/program.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/text_view.h"
 #include "tests/support/scripted_program.h"
 
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tagwright {
 
@@ -65,8 +67,8 @@ protected:
 
     Selection selection() const { return {view.selectionStart(), view.selectionEnd()}; }
 
-    FrmTest &window = main;
-    TextView &view = main.txtinput();
+    MainWindow &window = main;
+    TextView &view = main.editor();
 };
 
 TEST_F(SearchTest, FindSelectsEachMatchInTurnAndSaysWhatItFoundInItsWindow)
@@ -217,6 +219,169 @@ TEST_F(SearchTest, ReplaceAllPutsACharacterALatin1FileLacksAndFindsNothingToRepl
     control<QLineEdit>(replace, "txtFind").setText("x");
     control<QPushButton>(replace, "cmdReplaceAll").click();
     EXPECT_EQ(note(replace), "\"x\" was not found.");
+}
+
+// The lines of the outside report: on each, (a+)+b makes PCRE2 try every way of splitting
+// the run of a's before it could go on to the "ab" at the end, far past its match limit.
+std::string backtrackingLines(int lines, int run)
+{
+    std::string text;
+    for (int line = 0; line < lines; ++line)
+        text += std::string(static_cast<std::size_t>(run), 'a') + "! ab\r\n";
+    text.resize(text.size() - 2);
+    return text;
+}
+
+TEST_F(SearchTest, APatternTooComplexToSearchIsSaidSoNeverNotFound)
+{
+    constexpr const char *kTooComplex = "The regular expression is too complex to search.";
+    struct Row {
+        const char *what;
+        std::string text;
+        const char *pattern;
+        bool regularExpression;
+        Command command; // Replace for Replace All
+        Selection selected;
+        const char *note;
+    };
+    const std::string lines = backtrackingLines(3000, 30);
+    const std::string line = backtrackingLines(1, 5000);
+    const Row rows[] = {
+        {"Find Next", lines, "(a+)+b", true, Command::FindNext, {0, 0}, kTooComplex},
+        {"Find Previous", lines, "(a+)+b", true, Command::FindPrevious, {0, 0}, kTooComplex},
+        {"Replace All", lines, "(a+)+b", true, Command::Replace, {0, 0}, kTooComplex},
+        {"one long line", line, "(a+)+b", true, Command::FindNext, {0, 0}, kTooComplex},
+        {"one long line, Replace All", line, "(a+)+b", true, Command::Replace, {0, 0}, kTooComplex},
+        // Simpler patterns find the "ab" on those lines.
+        {"plain text", lines, "ab", false, Command::FindNext, {32, 34}, ""},
+        {"a simpler expression", lines, "a+b", true, Command::FindNext, {32, 34}, ""},
+        {"a simpler expression on the long line",
+         line,
+         "a+b",
+         true,
+         Command::FindNext,
+         {5002, 5004},
+         ""},
+    };
+    trigger(Command::Replace);
+    QDialog &replace = shown("frmReplace", "txtFind");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        window.area().setText(row.text);
+        window.area().select(0, 0);
+        control<QLineEdit>(replace, "txtFind").setText(QString::fromUtf8(row.pattern));
+        control<QLineEdit>(replace, "txtReplace").setText("x");
+        control<QCheckBox>(replace, "chkRegularExpression").setChecked(row.regularExpression);
+        replace.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&replace));
+        if (row.command == Command::Replace)
+            control<QPushButton>(replace, "cmdReplaceAll").click();
+        else
+            trigger(row.command);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return note(replace) == row.note; }, 10'000))
+            << note(replace).toStdString();
+        EXPECT_EQ(selection(), row.selected);
+        EXPECT_EQ(window.area().text(), row.text);
+        EXPECT_FALSE(window.area().isModified());
+        EXPECT_FALSE(view.document().buffer().canUndo());
+    }
+}
+
+TEST_F(SearchTest, StopEndsALongSearchAndLeavesTheTextAndSelectionAsTheyWere)
+{
+    // Each line takes PCRE2 some 10 to 30 ms and holds no match: a minute in all.
+    std::string text;
+    for (int line = 0; line < 3000; ++line)
+        text += std::string(21, 'a') + "!b\r\n";
+    window.area().setText(text);
+    trigger(Command::Replace);
+    QDialog &replace = shown("frmReplace", "txtFind");
+    control<QLineEdit>(replace, "txtFind").setText("(a+)+b");
+    control<QCheckBox>(replace, "chkRegularExpression").setChecked(true);
+    const std::function<void()> commands[] = {
+        [&] { control<QPushButton>(replace, "cmdFindNext").click(); },
+        [&] { control<QPushButton>(replace, "cmdReplaceAll").click(); },
+    };
+    for (const auto &command : commands) {
+        window.area().select(3, 2);
+        command();
+        // The windows take input again before the search ends; its progress window, modal,
+        // shows after half a second.
+        QDialog *progress = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            progress = window.findChild<QDialog *>("frmSearching");
+            return progress && progress->isVisible();
+        }));
+        EXPECT_EQ(QApplication::activeModalWidget(), progress);
+        EXPECT_EQ(note(replace), "");
+        control<QPushButton>(*progress, "cmdStop").click();
+        EXPECT_FALSE(progress->isVisible());
+        EXPECT_EQ(note(replace), "The search was stopped.");
+        // Nothing the search might still find comes later.
+        QTest::qWait(200);
+        EXPECT_EQ(note(replace), "The search was stopped.");
+        EXPECT_EQ(selection(), (Selection{3, 5}));
+        EXPECT_EQ(window.area().text(), text);
+        EXPECT_FALSE(window.area().isModified());
+        EXPECT_FALSE(view.document().buffer().canUndo());
+        EXPECT_EQ(window.findChild<QDialog *>("frmSearching"), nullptr);
+    }
+
+    // An edit while a search runs stops it too: what it found would no longer be so.
+    window.area().select(0, 0);
+    control<QPushButton>(replace, "cmdFindNext").click();
+    window.area().select(text.size(), text.size());
+    window.area().setSelectedText("<P>");
+    EXPECT_EQ(note(replace), "The search was stopped.");
+    QTest::qWait(200);
+    EXPECT_EQ(selection(), (Selection{text.size() + 3, text.size() + 3}));
+}
+
+TEST_F(SearchTest, ReplaceAllIsOneEditAMatchUndoneByOneUndo)
+{
+    std::string text;
+    std::size_t matched = 0;
+    const char *const breaks[] = {"\r\n", "\n", "\r"};
+    for (int line = 999; line >= 0; --line) {
+        const std::string first = "<b>" + std::to_string(line) + "</b>";
+        text += first + " \xC3\xA9 <B>x</B>" + breaks[line % 3];
+        matched += first.size() + std::string("<B>x</B>").size();
+    }
+    window.area().setText(text);
+    const QString replaced = QString::fromUtf8(text).replace(
+        QRegularExpression("<b>(\\w+)</b>", QRegularExpression::CaseInsensitiveOption),
+        "<strong>\\1</strong>");
+    std::vector<TextChange> changes;
+    std::size_t removed = 0;
+    view.document().addListener({[&](const DocumentChange &told) {
+                                     const TextChange &change = told.text;
+                                     changes.push_back(change);
+                                     removed += change.removed;
+                                 },
+                                 {}});
+    trigger(Command::Replace);
+    QDialog &replace = shown("frmReplace", "txtFind");
+    control<QLineEdit>(replace, "txtFind").setText("<b>(\\w+)</b>");
+    control<QLineEdit>(replace, "txtReplace").setText("<strong>\\1</strong>");
+    control<QCheckBox>(replace, "chkRegularExpression").setChecked(true);
+    control<QPushButton>(replace, "cmdReplaceAll").click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note(replace) == "Replaced 2000 matches."; }));
+    EXPECT_EQ(window.area().text(), replaced.toStdString());
+    // One change a match, each of the match alone: the history holds the matches, not the
+    // text between them.
+    EXPECT_EQ(changes.size(), 2000u);
+    EXPECT_EQ(removed, matched);
+    // The caret after the last replacement, before the last line's CR LF.
+    const std::size_t lastEnd = view.document().buffer().size() - 2;
+    EXPECT_EQ(selection(), (Selection{lastEnd, lastEnd}));
+
+    changes.clear();
+    trigger(Command::Undo);
+    EXPECT_EQ(window.area().text(), text);
+    EXPECT_FALSE(window.area().isModified());
+    EXPECT_FALSE(view.document().buffer().canUndo());
+    EXPECT_EQ(changes.size(), 2000u);
+    EXPECT_EQ(selection(), (Selection{text.size() - 2, text.size() - 2}));
 }
 
 TEST_F(SearchTest, GoToLinePutsTheCaretAtTheStartOfTheLineChosen)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/qt_prompts.h"
 #include "platform/translation.h"
 #include "tests/app/translated.h"
@@ -24,7 +24,7 @@ namespace tagwright {
 
 namespace {
 
-QStringList menuBarCaptions(FrmTest &window)
+QStringList menuBarCaptions(MainWindow &window)
 {
     QStringList captions;
     for (QAction *menu : window.menuBar()->actions())
@@ -84,7 +84,7 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
 {
     EXPECT_EQ(installTranslations(QLocale(QLocale::German, QLocale::Germany)), "de");
     ScriptedProgram run;
-    FrmTest &window = run.program.frmTest();
+    MainWindow &window = run.program.mainWindow();
     EXPECT_EQ(menuBarCaptions(window),
               QStringList({"&Datei", "&Bearbeiten", "&Suchen", "Forma&tierung", "D&okument",
                            "&Fenster", "&Ansicht", "&Hilfe"}));
@@ -105,7 +105,7 @@ TEST_F(Translated, GermanAccessKeysAreUniqueInEachMenu)
 {
     installTranslations(QLocale(QLocale::German));
     ScriptedProgram run;
-    FrmTest &window = run.program.frmTest();
+    MainWindow &window = run.program.mainWindow();
     expectUniqueAccessKeys(window.menuBar()->actions(), "the menu bar");
     for (const QMenu *menu : window.findChildren<QMenu *>())
         expectUniqueAccessKeys(menu->actions(), menu->objectName());
@@ -119,7 +119,7 @@ TEST_F(Translated, EnglishAndCInstallNothing)
         EXPECT_TRUE(qApp->findChildren<QTranslator *>().isEmpty()) << language;
     }
     ScriptedProgram run;
-    EXPECT_EQ(menuBarCaptions(run.program.frmTest()),
+    EXPECT_EQ(menuBarCaptions(run.program.mainWindow()),
               QStringList({"&File", "&Edit", "&Search", "Form&atting", "&Document", "&Window",
                            "&View", "&Help"}));
     const ShownBox box = saveQuestionAsShown();
@@ -134,7 +134,7 @@ TEST_F(Translated, FollowsTheLanguageVariable)
     const QString language = qEnvironmentVariable("LANGUAGE");
     const QString installed = installTranslations();
     ScriptedProgram run;
-    const QString file = menuBarCaptions(run.program.frmTest()).value(0);
+    const QString file = menuBarCaptions(run.program.mainWindow()).value(0);
     if (language.startsWith(QLatin1String("de"))) {
         EXPECT_EQ(installed, "de");
         EXPECT_EQ(file, "&Datei");

@@ -26,10 +26,10 @@ struct Layout {
     bool operator==(const Layout &) const = default;
 };
 
-Layout layoutOf(FrmTest &window)
+Layout layoutOf(MainWindow &window)
 {
-    return {window.size(), window.centralWidget()->size(), window.txtinput().geometry(),
-            window.txtinput().viewport()->geometry()};
+    return {window.size(), window.centralWidget()->size(), window.editor().geometry(),
+            window.editor().viewport()->geometry()};
 }
 
 // The window follows some changes at the next turn of the event loop: waits a little for
@@ -53,16 +53,16 @@ public:
     }
 
     void trigger(Command command) { window.action(command)->trigger(); }
-    QWidget &gutter() { return *window.txtinput().findChild<QWidget *>("lineNumbers"); }
+    QWidget &gutter() { return *window.editor().findChild<QWidget *>("lineNumbers"); }
     // The viewport's margin on the left, which the gutter fills.
     int gutterWidth()
     {
-        const TextView &view = window.txtinput();
+        const TextView &view = window.editor();
         return view.viewport()->geometry().left() - view.contentsRect().left();
     }
 
     ScriptedProgram run;
-    FrmTest &window = run.main;
+    MainWindow &window = run.main;
 };
 
 TEST_F(ViewMenuTest, BothAreOffAtTheFirstStartAndOffAgainLeaveTheWindowAsDesigned)
@@ -137,10 +137,10 @@ TEST_F(ViewMenuTest, TheGutterGrowsAndShrinksWithTheDigitsOfTheLineCount)
     EXPECT_EQ(widthFor(99), ten);
     // Typing the tenth line widens it, taking it away narrows it again.
     widthFor(9);
-    window.txtinput().select(0, 0);
-    window.txtinput().replaceSelection("\r\n");
+    window.editor().select(0, 0);
+    window.editor().replaceSelection("\r\n");
     EXPECT_EQ(gutterWidth(), ten);
-    window.txtinput().undo();
+    window.editor().undo();
     EXPECT_EQ(gutterWidth(), nine);
 }
 
@@ -148,12 +148,12 @@ TEST_F(ViewMenuTest, AClickBesideARowSelectsItsLineWithItsBreak)
 {
     trigger(Command::LineNumbers);
     window.area().setText("first\r\nsecond\nthird");
-    const int rowHeight = window.txtinput().fontMetrics().lineSpacing();
+    const int rowHeight = window.editor().fontMetrics().lineSpacing();
     // The second row's middle, below the margin above the first.
     QTest::mouseClick(&gutter(), Qt::LeftButton, {}, QPoint(2, 4 + rowHeight + rowHeight / 2));
-    EXPECT_EQ(window.txtinput().selectionStart(), 7u);
-    EXPECT_EQ(window.txtinput().selectionEnd(), 14u);
-    EXPECT_EQ(window.txtinput().selectedBytes(), "second\n");
+    EXPECT_EQ(window.editor().selectionStart(), 7u);
+    EXPECT_EQ(window.editor().selectionEnd(), 14u);
+    EXPECT_EQ(window.editor().selectedBytes(), "second\n");
 }
 
 TEST_F(ViewMenuTest, EachChoiceIsKeptForTheNextRun)
@@ -186,7 +186,7 @@ protected:
     // Opens the file into a new document, so that Open asks nothing.
     void open(const std::string &bytes)
     {
-        window.document().ResetDocument();
+        window.document().resetDocument();
         run.files.files["/docs/page.htm"] = bytes;
         run.chooser.chooseFile("/docs/page.htm");
         trigger(Command::Open);
@@ -227,7 +227,7 @@ TEST_F(StatusBarTest, ShowsTheCaretsLineColumnEncodingAndLineBreak)
     };
     for (const Row &row : rows) {
         open(row.file);
-        window.txtinput().select(row.caret, row.caret);
+        window.editor().select(row.caret, row.caret);
         expectSoon([this] { return texts(); }, row.shown, row.name);
     }
 }
@@ -236,24 +236,24 @@ TEST_F(StatusBarTest, TellsAChangeUntilTheTextIsSavedOrMadeNew)
 {
     open("<P>one</P>\r\n");
     expectSoon([this] { return modified(); }, std::string("Unchanged"));
-    window.txtinput().select(3, 3);
-    window.txtinput().replaceSelection("x");
+    window.editor().select(3, 3);
+    window.editor().replaceSelection("x");
     expectSoon([this] { return modified(); }, std::string("Modified"));
     trigger(Command::Save);
     expectSoon([this] { return modified(); }, std::string("Unchanged"));
     EXPECT_EQ(run.files.files["/docs/page.htm"], "<P>xone</P>\r\n");
     // The file holds the edit now, so taking it back is a change.
-    window.txtinput().undo();
+    window.editor().undo();
     expectSoon([this] { return modified(); }, std::string("Modified"));
-    window.document().LoadTemplate();
+    window.document().loadTemplate();
     expectSoon([this] { return modified(); }, std::string("Unchanged"));
 }
 
 TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
 {
     // The template, untitled and unchanged, which Open replaces without a question.
-    window.txtinput().select(window.txtinput().document().buffer().lineStart(1),
-                             window.txtinput().document().buffer().lineStart(1));
+    window.editor().select(window.editor().document().buffer().lineStart(1),
+                           window.editor().document().buffer().lineStart(1));
     const std::string before = "Line 2, Column 1 | Unchanged | UTF-8 | CR LF";
     expectSoon([this] { return texts(); }, before);
 
@@ -267,7 +267,7 @@ TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
     run.chooser.chooseFile("/docs/slow.htm");
     std::string whileLoading;
     QTimer::singleShot(60, &window, [&] {
-        if (window.txtinput().document().isReadOnly())
+        if (window.editor().document().isReadOnly())
             whileLoading = texts();
     });
     trigger(Command::Open);

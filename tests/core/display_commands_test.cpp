@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/common_dialog.h"
 #include "core/display_commands.h"
+#include "core/window_chooser.h"
 #include "tests/support/scripted_chooser.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ protected:
     }
 
     ScriptedChooser chooser;
-    CommonDialog commonDialog{chooser};
+    WindowChooser windowChooser{chooser};
     RecordingLook look;
 };
 
@@ -40,13 +40,13 @@ TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
 {
     const FontSetting chosen{"Liberation Serif", 14, true, true, true, true};
     chooseFont(chosen);
-    tagwright::chooseFont(commonDialog, look);
+    tagwright::chooseFont(windowChooser, look);
     ASSERT_EQ(chooser.shown.size(), 1u);
     const ChooserValues &offered = chooser.shown[0].values;
     EXPECT_EQ(chooser.shown[0].action, ChooserAction::Font);
-    EXPECT_EQ(offered.Flags, 1u);
-    EXPECT_EQ(offered.FontName, "MS Sans Serif");
-    EXPECT_FLOAT_EQ(offered.FontSize, 9.75f);
+    EXPECT_EQ(offered.flags, 1u);
+    EXPECT_EQ(offered.fontName, "MS Sans Serif");
+    EXPECT_FLOAT_EQ(offered.fontSize, 9.75f);
     EXPECT_EQ(look.shown, chosen);
 
     // A cancel, or a font without a name or a size, leaves the font as it was.
@@ -56,27 +56,27 @@ TEST_F(DisplayCommandsTest, FontOpensOnTheCurrentFontAndAppliesAUsableChoice)
     chooseFont({"Liberation Sans", -3});
     chooseFont({"Liberation Sans", std::nanf("")});
     for (int i = 0; i < 5; ++i)
-        tagwright::chooseFont(commonDialog, look);
+        tagwright::chooseFont(windowChooser, look);
     EXPECT_EQ(look.shown, chosen);
 }
 
 TEST_F(DisplayCommandsTest, ColoursComeFromTheSameChooserAndACancelPaintsNothing)
 {
     chooser.chooseColor(0x00FF8000);
-    chooseTextColor(commonDialog, look);
+    chooseTextColor(windowChooser, look);
     chooser.cancel();
-    chooseTextBackground(commonDialog, look);
+    chooseTextBackground(windowChooser, look);
     chooser.chooseColor(0x00102030);
-    chooseTextBackground(commonDialog, look);
+    chooseTextBackground(windowChooser, look);
     chooser.cancel();
-    chooseTextColor(commonDialog, look);
+    chooseTextColor(windowChooser, look);
 
     EXPECT_EQ(look.textColors, std::vector<std::uint32_t>{0x00FF8000});
     EXPECT_EQ(look.backgrounds, std::vector<std::uint32_t>{0x00102030});
     for (const ScriptedChooser::Shown &shown : chooser.shown)
         EXPECT_EQ(shown.action, ChooserAction::Color);
     // The second showing starts from the colour the first one reported.
-    EXPECT_EQ(chooser.shown[1].values.Color, 0x00FF8000u);
+    EXPECT_EQ(chooser.shown[1].values.color, 0x00FF8000u);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 TEST(DefaultTemplate, IsTenLinesJoinedByCrLf)
 {
-    const std::string_view t = DefaultTemplate;
+    const std::string_view t = kDefaultTemplate;
     EXPECT_EQ(t, "<!--This document was created with Tagwright-->\r\n<HTML>\r\n<HEAD>\r\n"
                  "<TITLE></TITLE>\r\n</HEAD>\r\n<BODY>\r\n\r\n</BODY>\r\n\r\n</HTML>");
     EXPECT_EQ(std::count(t.begin(), t.end(), '\r'), 9);
@@ -23,11 +23,11 @@ TEST(DefaultTemplate, IsTenLinesJoinedByCrLf)
 
 TEST(IsTitled, ComparesTheTitleWithTheDefault)
 {
-    EXPECT_EQ(DefaultTitle, "Tagwright ");
-    EXPECT_FALSE(IsTitled("Tagwright "));
-    EXPECT_TRUE(IsTitled("Tagwright C:\\A.HTM"));
-    EXPECT_TRUE(IsTitled("Tagwright /home/a.htm"));
-    EXPECT_FALSE(IsTitled("Tagwright"));
+    EXPECT_EQ(kDefaultTitle, "Tagwright ");
+    EXPECT_FALSE(isTitled("Tagwright "));
+    EXPECT_TRUE(isTitled("Tagwright C:\\A.HTM"));
+    EXPECT_TRUE(isTitled("Tagwright /home/a.htm"));
+    EXPECT_FALSE(isTitled("Tagwright"));
 }
 
 class DocumentStateTest : public ::testing::Test {
@@ -44,31 +44,31 @@ protected:
 TEST_F(DocumentStateTest, StartsUntitledAndEmpty)
 {
     EXPECT_EQ(state.title(), "Tagwright ");
-    EXPECT_EQ(state.DocumentPath(), "");
-    EXPECT_FALSE(state.IsTitled());
+    EXPECT_EQ(state.documentPath(), "");
+    EXPECT_FALSE(state.isTitled());
     EXPECT_FALSE(state.holdsText());
 }
 
 TEST_F(DocumentStateTest, FileNamesGoIntoTheTitle)
 {
-    state.SetDocumentFile("C:\\A.HTM");
+    state.setDocumentFile("C:\\A.HTM");
     EXPECT_EQ(state.title(), "Tagwright C:\\A.HTM");
-    EXPECT_EQ(state.DocumentPath(), "C:\\A.HTM");
-    EXPECT_TRUE(state.IsTitled());
+    EXPECT_EQ(state.documentPath(), "C:\\A.HTM");
+    EXPECT_TRUE(state.isTitled());
 
-    state.SetDocumentFile("");
+    state.setDocumentFile("");
     EXPECT_EQ(state.title(), "Tagwright ");
-    EXPECT_FALSE(state.IsTitled());
+    EXPECT_FALSE(state.isTitled());
     EXPECT_EQ(titles, (std::vector<std::string>{"Tagwright C:\\A.HTM", "Tagwright "}));
 }
 
 TEST_F(DocumentStateTest, LoadTemplateReplacesTheTextAndKeepsTheTitle)
 {
-    state.SetDocumentFile("/tmp/a.htm");
+    state.setDocumentFile("/tmp/a.htm");
     area.setText("old text");
     area.select(2, 3);
-    state.LoadTemplate();
-    EXPECT_EQ(area.text(), DefaultTemplate);
+    state.loadTemplate();
+    EXPECT_EQ(area.text(), kDefaultTemplate);
     EXPECT_EQ(area.selectionStart(), 0u);
     EXPECT_EQ(area.selectionLength(), 0u);
     EXPECT_EQ(state.title(), "Tagwright /tmp/a.htm");
@@ -76,13 +76,13 @@ TEST_F(DocumentStateTest, LoadTemplateReplacesTheTextAndKeepsTheTitle)
 
 TEST_F(DocumentStateTest, ResetDocumentEmptiesTheTextAndTheTitle)
 {
-    state.SetDocumentFile("/tmp/a.htm");
+    state.setDocumentFile("/tmp/a.htm");
     area.setText("x");
-    state.ResetDocument();
+    state.resetDocument();
     EXPECT_EQ(area.text(), "");
     EXPECT_FALSE(state.holdsText());
     EXPECT_EQ(state.title(), "Tagwright ");
-    EXPECT_EQ(state.DocumentPath(), "");
+    EXPECT_EQ(state.documentPath(), "");
 }
 
 TEST_F(DocumentStateTest, ASingleSpaceOrLineBreakCountsAsText)

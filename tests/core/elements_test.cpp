@@ -108,7 +108,7 @@ TEST(ToHtmlColor, ReordersBlueGreenRedIntoRedGreenBlue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.html);
-        EXPECT_EQ(ToHtmlColor(c.color), c.html);
+        EXPECT_EQ(toHtmlColor(c.color), c.html);
     }
 }
 

@@ -28,8 +28,8 @@ protected:
         // Every file chooser opens on the document filters' HTML entry, and every scripted
         // step was taken.
         for (const ScriptedChooser::Shown &shown : chooser.shown) {
-            EXPECT_EQ(shown.values.Filter, kFilters);
-            EXPECT_EQ(shown.values.FilterIndex, 2);
+            EXPECT_EQ(shown.values.filter, kFilters);
+            EXPECT_EQ(shown.values.filterIndex, 2);
         }
         EXPECT_TRUE(prompts.answers.empty()) << "questions not asked";
         EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
@@ -46,7 +46,7 @@ protected:
     // A titled document the user has typed into.
     void startTitled(std::string_view path, std::string_view text)
     {
-        document.SetDocumentFile(std::string(path));
+        document.setDocumentFile(std::string(path));
         area.setText(text);
         area.select(text.size(), 0);
         area.setSelectedText("!");
@@ -74,66 +74,66 @@ struct FlowRow {
     bool goesOn; // what the command returns
 };
 
-constexpr auto YNC = QuestionButtons::YesNoCancel;
-constexpr auto YN = QuestionButtons::YesNo;
+constexpr auto kYesNoCancel = QuestionButtons::YesNoCancel;
+constexpr auto kYesNo = QuestionButtons::YesNo;
 constexpr std::optional<Answer> kNoAnswer;
 
 const FlowRow kFlows[] = {
-    {"NewEmptyUntitled", Flow::New, false, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", YNC,
-     Outcome::TemplateSameTitle, true},
+    {"NewEmptyUntitled", Flow::New, false, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "",
+     kYesNoCancel, Outcome::TemplateSameTitle, true},
     {"NewEmptyTitledKeepsTitle", Flow::New, true, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "",
-     YNC, Outcome::TemplateSameTitle, true},
-    {"NewYesSaved", Flow::New, true, Start::Typed, Answer::Yes, SaveAsMeets::Writes, "Save?", YNC,
-     Outcome::Template, true},
+     kYesNoCancel, Outcome::TemplateSameTitle, true},
+    {"NewYesSaved", Flow::New, true, Start::Typed, Answer::Yes, SaveAsMeets::Writes, "Save?",
+     kYesNoCancel, Outcome::Template, true},
     {"NewUntouchedTemplateAsks", Flow::New, false, Start::Template, Answer::Yes,
-     SaveAsMeets::Writes, "Save?", YNC, Outcome::Template, true},
+     SaveAsMeets::Writes, "Save?", kYesNoCancel, Outcome::Template, true},
     {"NewYesSaveCancelled", Flow::New, true, Start::Typed, Answer::Yes, SaveAsMeets::Cancel,
-     "Save?", YNC, Outcome::Kept, false},
+     "Save?", kYesNoCancel, Outcome::Kept, false},
     {"NewYesSaveFailed", Flow::New, false, Start::Typed, Answer::Yes, SaveAsMeets::Fails, "Save?",
-     YNC, Outcome::Kept, false},
-    {"NewNo", Flow::New, true, Start::Typed, Answer::No, SaveAsMeets::NotRun, "Save?", YNC,
+     kYesNoCancel, Outcome::Kept, false},
+    {"NewNo", Flow::New, true, Start::Typed, Answer::No, SaveAsMeets::NotRun, "Save?", kYesNoCancel,
      Outcome::Template, true},
-    {"NewCancel", Flow::New, true, Start::Typed, Answer::Cancel, SaveAsMeets::NotRun, "Save?", YNC,
-     Outcome::Kept, false},
+    {"NewCancel", Flow::New, true, Start::Typed, Answer::Cancel, SaveAsMeets::NotRun, "Save?",
+     kYesNoCancel, Outcome::Kept, false},
 
     {"TemplateEmptyKeepsTitle", Flow::DefaultTemplate, true, Start::Empty, kNoAnswer,
-     SaveAsMeets::NotRun, "", YNC, Outcome::TemplateSameTitle, true},
+     SaveAsMeets::NotRun, "", kYesNoCancel, Outcome::TemplateSameTitle, true},
     {"TemplateCancel", Flow::DefaultTemplate, true, Start::Typed, Answer::Cancel,
-     SaveAsMeets::NotRun, "Save?", YNC, Outcome::Kept, false},
+     SaveAsMeets::NotRun, "Save?", kYesNoCancel, Outcome::Kept, false},
     {"TemplateNo", Flow::DefaultTemplate, false, Start::Typed, Answer::No, SaveAsMeets::NotRun,
-     "Save?", YNC, Outcome::Template, true},
+     "Save?", kYesNoCancel, Outcome::Template, true},
     {"TemplateYesSaved", Flow::DefaultTemplate, true, Start::Typed, Answer::Yes,
-     SaveAsMeets::Writes, "Save?", YNC, Outcome::Template, true},
+     SaveAsMeets::Writes, "Save?", kYesNoCancel, Outcome::Template, true},
     {"TemplateYesSaveFailed", Flow::DefaultTemplate, true, Start::Typed, Answer::Yes,
-     SaveAsMeets::Fails, "Save?", YNC, Outcome::Kept, false},
+     SaveAsMeets::Fails, "Save?", kYesNoCancel, Outcome::Kept, false},
 
     {"OpenUntitledUntouched", Flow::Open, false, Start::Template, kNoAnswer, SaveAsMeets::NotRun,
-     "", YNC, Outcome::Opened, true},
-    {"OpenUntitledEmpty", Flow::Open, false, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", YNC,
-     Outcome::Opened, true},
+     "", kYesNoCancel, Outcome::Opened, true},
+    {"OpenUntitledEmpty", Flow::Open, false, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "",
+     kYesNoCancel, Outcome::Opened, true},
     {"OpenUntitledTypedYes", Flow::Open, false, Start::Typed, Answer::Yes, SaveAsMeets::Writes,
-     "Opening New Document", YNC, Outcome::Opened, true},
+     "Opening New Document", kYesNoCancel, Outcome::Opened, true},
     {"OpenUntitledTypedNo", Flow::Open, false, Start::Typed, Answer::No, SaveAsMeets::NotRun,
-     "Opening New Document", YNC, Outcome::Opened, true},
+     "Opening New Document", kYesNoCancel, Outcome::Opened, true},
     {"OpenTitledUntouchedAsks", Flow::Open, true, Start::Template, Answer::No, SaveAsMeets::NotRun,
-     "Opening New Document", YNC, Outcome::Opened, true},
+     "Opening New Document", kYesNoCancel, Outcome::Opened, true},
     {"OpenTitledCancel", Flow::Open, true, Start::Typed, Answer::Cancel, SaveAsMeets::NotRun,
-     "Opening New Document", YNC, Outcome::Kept, false},
+     "Opening New Document", kYesNoCancel, Outcome::Kept, false},
     {"OpenTitledYesSaveCancelled", Flow::Open, true, Start::Typed, Answer::Yes, SaveAsMeets::Cancel,
-     "Opening New Document", YNC, Outcome::Kept, false},
+     "Opening New Document", kYesNoCancel, Outcome::Kept, false},
     {"OpenTitledYesSaveFailed", Flow::Open, true, Start::Typed, Answer::Yes, SaveAsMeets::Fails,
-     "Opening New Document", YNC, Outcome::Kept, false},
+     "Opening New Document", kYesNoCancel, Outcome::Kept, false},
 
-    {"ExitEmpty", Flow::Exit, true, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", YN,
+    {"ExitEmpty", Flow::Exit, true, Start::Empty, kNoAnswer, SaveAsMeets::NotRun, "", kYesNo,
      Outcome::Kept, true},
     {"ExitUntouchedTemplateYes", Flow::Exit, false, Start::Template, Answer::Yes,
-     SaveAsMeets::Writes, "Save?", YN, Outcome::Emptied, true},
-    {"ExitNo", Flow::Exit, true, Start::Typed, Answer::No, SaveAsMeets::NotRun, "Save?", YN,
+     SaveAsMeets::Writes, "Save?", kYesNo, Outcome::Emptied, true},
+    {"ExitNo", Flow::Exit, true, Start::Typed, Answer::No, SaveAsMeets::NotRun, "Save?", kYesNo,
      Outcome::Emptied, true},
     {"ExitYesSaveCancelledStays", Flow::Exit, true, Start::Typed, Answer::Yes, SaveAsMeets::Cancel,
-     "Save?", YN, Outcome::Kept, false},
+     "Save?", kYesNo, Outcome::Kept, false},
     {"ExitYesSaveFailedStays", Flow::Exit, false, Start::Typed, Answer::Yes, SaveAsMeets::Fails,
-     "Save?", YN, Outcome::Kept, false},
+     "Save?", kYesNo, Outcome::Kept, false},
 };
 
 void PrintTo(const FlowRow &row, std::ostream *os)
@@ -147,13 +147,13 @@ TEST_P(FileCommandFlows, AskWhatTheyShouldAndLoseNothing)
 {
     const FlowRow &row = GetParam();
     if (row.titled)
-        document.SetDocumentFile("/docs/old.htm");
+        document.setDocumentFile("/docs/old.htm");
     switch (row.start) {
     case Start::Empty:
         area.setText("");
         break;
     case Start::Template:
-        document.LoadTemplate();
+        document.loadTemplate();
         break;
     case Start::Typed:
         area.setText("typed");
@@ -221,17 +221,17 @@ TEST_P(FileCommandFlows, AskWhatTheyShouldAndLoseNothing)
         EXPECT_EQ(document.title(), title);
         break;
     case Outcome::Template:
-        EXPECT_EQ(area.text(), DefaultTemplate);
+        EXPECT_EQ(area.text(), kDefaultTemplate);
         EXPECT_EQ(document.title(), "Tagwright ");
         break;
     case Outcome::TemplateSameTitle:
-        EXPECT_EQ(area.text(), DefaultTemplate);
+        EXPECT_EQ(area.text(), kDefaultTemplate);
         EXPECT_EQ(document.title(), title);
         break;
     case Outcome::Opened:
         EXPECT_EQ(area.text(), "other");
         EXPECT_EQ(document.title(), "Tagwright /docs/other.htm");
-        EXPECT_EQ(document.DocumentPath(), "/docs/other.htm");
+        EXPECT_EQ(document.documentPath(), "/docs/other.htm");
         break;
     case Outcome::Emptied:
         EXPECT_EQ(area.text(), "");
@@ -289,7 +289,7 @@ TEST_F(FileCommandsTest, SaveWritesATitledDocumentInPlaceAndAnUntitledOneThrough
     EXPECT_TRUE(chooser.shown.empty());
     EXPECT_EQ(document.title(), "Tagwright /docs/a.htm");
 
-    document.ResetDocument();
+    document.resetDocument();
     area.setText("fresh");
     chooser.chooseFile("/docs/b.htm");
     EXPECT_TRUE(commands.save());
@@ -319,11 +319,11 @@ TEST_F(FileCommandsTest, AFailedOrCancelledSaveTellsOnceAndChangesNothing)
 
 TEST_F(FileCommandsTest, TheChooserStartsFromItsLastNameButAlwaysOnTheHtmlFilter)
 {
-    document.LoadTemplate();
+    document.loadTemplate();
     // The user picks the text-file filter and a name.
     chooser.choices.emplace_back([](ChooserValues &values) {
-        values.FilterIndex = 3;
-        values.FileName = "/docs/notes.txt";
+        values.filterIndex = 3;
+        values.fileName = "/docs/notes.txt";
     });
     ASSERT_TRUE(commands.saveAs());
     prompts.answers.push_back(Answer::No); // titled now, so Open asks first
@@ -331,22 +331,22 @@ TEST_F(FileCommandsTest, TheChooserStartsFromItsLastNameButAlwaysOnTheHtmlFilter
     EXPECT_FALSE(commands.open());
     ASSERT_EQ(chooser.shown.size(), 2u);
     EXPECT_EQ(chooser.shown[1].action, ChooserAction::Open);
-    EXPECT_EQ(chooser.shown[1].values.FileName, "/docs/notes.txt");
+    EXPECT_EQ(chooser.shown[1].values.fileName, "/docs/notes.txt");
     // TearDown checks the filter list and the index of both showings. The cancelled Open
     // read nothing, though the chooser still holds a name.
-    EXPECT_EQ(area.text(), DefaultTemplate);
+    EXPECT_EQ(area.text(), kDefaultTemplate);
     EXPECT_EQ(document.title(), "Tagwright /docs/notes.txt");
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeReadIsToldAndTheDocumentStays)
 {
-    document.LoadTemplate();
+    document.loadTemplate();
     chooser.chooseFile("/docs/missing.htm");
     EXPECT_FALSE(commands.open());
     EXPECT_EQ(prompts.asked,
               std::vector<Asked>{
                   told("Cannot open \"/docs/missing.htm\": No such file or directory", "Open")});
-    EXPECT_EQ(area.text(), DefaultTemplate);
+    EXPECT_EQ(area.text(), kDefaultTemplate);
     EXPECT_EQ(document.title(), "Tagwright ");
 }
 
@@ -357,7 +357,7 @@ TEST_F(FileCommandsTest, AMessageIsTranslatedWholeBeforeItsValuesAreFilledIn)
     commands.translateWith([](std::string_view text) {
         return text == "Cannot open \"%1\": %2" ? std::string("%2 (%1)") : std::string(text);
     });
-    document.LoadTemplate();
+    document.loadTemplate();
     chooser.chooseFile("/docs/%2.htm");
     EXPECT_FALSE(commands.open());
     EXPECT_EQ(prompts.asked,
@@ -392,7 +392,7 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
         SCOPED_TRACE(::testing::PrintToString(row.file));
         files.files["/docs/f.htm"] = row.file;
         chooser.chooseFile("/docs/f.htm");
-        if (document.IsTitled())
+        if (document.isTitled())
             prompts.answers.push_back(Answer::No);
         ASSERT_TRUE(commands.open());
         EXPECT_EQ(area.text(), row.text);
@@ -406,7 +406,7 @@ TEST_F(FileCommandsTest, TheFinalBreakIsTakenOffAndWrittenBack)
     ASSERT_TRUE(commands.newDocument());
     chooser.chooseFile("/docs/new.htm");
     ASSERT_TRUE(commands.save());
-    EXPECT_EQ(files.files["/docs/new.htm"], std::string(DefaultTemplate) + "\r\n");
+    EXPECT_EQ(files.files["/docs/new.htm"], std::string(kDefaultTemplate) + "\r\n");
 }
 
 TEST_F(FileCommandsTest, ACharacterASingleByteFileCannotHoldStopsTheSave)
@@ -505,7 +505,7 @@ TEST_F(FileCommandsTest, FilesOpenedOrWrittenJoinTheRecentFilesAndNoOthers)
          {"/a.htm", "/b.htm"}},
         {"a Save",
          [&] {
-             document.SetDocumentFile("/b.htm");
+             document.setDocumentFile("/b.htm");
              commands.save();
          },
          {"/b.htm", "/a.htm"}},

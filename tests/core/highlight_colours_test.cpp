@@ -16,9 +16,9 @@ int distance(Rgb a, Rgb b)
 
 TEST(HighlightColours, ContrastRatioIsTheKnownOne)
 {
-    EXPECT_NEAR(ContrastRatio({0, 0, 0}, {255, 255, 255}), 21.0, 0.01);
-    EXPECT_NEAR(ContrastRatio({255, 255, 255}, {255, 255, 255}), 1.0, 0.01);
-    EXPECT_NEAR(ContrastRatio({0x76, 0x76, 0x76}, {255, 255, 255}), 4.54, 0.01);
+    EXPECT_NEAR(contrastRatio({0, 0, 0}, {255, 255, 255}), 21.0, 0.01);
+    EXPECT_NEAR(contrastRatio({255, 255, 255}, {255, 255, 255}), 1.0, 0.01);
+    EXPECT_NEAR(contrastRatio({0x76, 0x76, 0x76}, {255, 255, 255}), 4.54, 0.01);
 }
 
 // Every part legible and told apart from the others and from the text, on the white the
@@ -41,10 +41,10 @@ TEST(HighlightColours, EveryPartStandsOutFromTheBackgroundAndFromTheOthers)
     };
     for (const Look &look : looks) {
         SCOPED_TRACE(look.what);
-        const auto colours = HighlightColours(look.text, look.background);
+        const auto colours = highlightColours(look.text, look.background);
         EXPECT_EQ(colours.at(static_cast<std::size_t>(HtmlPart::Text)), look.text);
         for (std::size_t part = 1; part < kHtmlPartCount; ++part) {
-            EXPECT_GE(ContrastRatio(colours.at(part), look.background), kLeastHighlightContrast)
+            EXPECT_GE(contrastRatio(colours.at(part), look.background), kLeastHighlightContrast)
                 << "part " << part;
             for (std::size_t other = 0; other < part; ++other)
                 EXPECT_GE(distance(colours.at(part), colours.at(other)), 48)

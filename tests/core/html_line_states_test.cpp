@@ -49,7 +49,7 @@ std::string page()
 // The state a scan from the document's start has at offset.
 HtmlScanState fromTheStart(const TextBuffer &buffer, std::size_t offset)
 {
-    return ScanHtml(buffer.bytes(0, offset), {});
+    return scanHtml(buffer.bytes(0, offset), {});
 }
 
 TEST(HtmlLineStates, GivesTheStateOfAScanFromTheStartWhereverItIsAsked)

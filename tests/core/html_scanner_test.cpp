@@ -49,7 +49,7 @@ Painted paint(std::string_view text)
         const std::size_t lineEnd = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, lineEnd);
         std::vector<HtmlSpan> spans;
-        state = ScanHtml(line, state, &spans);
+        state = scanHtml(line, state, &spans);
         std::string letters(line.size(), '.');
         std::size_t last = 0;
         for (const HtmlSpan &span : spans) {
@@ -61,7 +61,7 @@ Painted paint(std::string_view text)
         painted.letters += letters;
         if (lineEnd == text.size())
             break;
-        state = ScanHtml("\n", state);
+        state = scanHtml("\n", state);
         painted.letters += '\n';
         text.remove_prefix(lineEnd + 1);
     }
@@ -135,11 +135,11 @@ TEST(HtmlScanner, EndsInTheSameStateWhereverTheTextIsCut)
 {
     for (const Case &row : kCases) {
         const std::string_view text = row.text;
-        const HtmlScanState whole = ScanHtml(text, {});
+        const HtmlScanState whole = scanHtml(text, {});
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             std::vector<HtmlSpan> spans;
-            const HtmlScanState first = ScanHtml(text.substr(0, cut), {}, &spans);
-            EXPECT_EQ(ScanHtml(text.substr(cut), first, &spans), whole)
+            const HtmlScanState first = scanHtml(text.substr(0, cut), {}, &spans);
+            EXPECT_EQ(scanHtml(text.substr(cut), first, &spans), whole)
                 << row.what << ", cut at " << cut;
         }
     }
@@ -149,7 +149,7 @@ TEST(HtmlScanner, ScanningWithoutSpansEndsInTheSameState)
 {
     for (const Case &row : kCases) {
         std::vector<HtmlSpan> spans;
-        EXPECT_EQ(ScanHtml(row.text, {}), ScanHtml(row.text, {}, &spans)) << row.what;
+        EXPECT_EQ(scanHtml(row.text, {}), scanHtml(row.text, {}, &spans)) << row.what;
     }
 }
 

@@ -41,11 +41,11 @@ class PlacePaletteTest : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(PlacePaletteTest, StacksThePalettesDownTheCentredRightEdge)
 {
     const PlacementCase &c = GetParam();
-    EXPECT_EQ(PlacePalette(Palette::Headings, c.screen, c.mainWindow, c.heights),
+    EXPECT_EQ(placePalette(Palette::Headings, c.screen, c.mainWindow, c.heights),
               (TwipsPoint{c.left, c.headingsTop}));
-    EXPECT_EQ(PlacePalette(Palette::Link, c.screen, c.mainWindow, c.heights),
+    EXPECT_EQ(placePalette(Palette::Link, c.screen, c.mainWindow, c.heights),
               (TwipsPoint{c.left, c.linkTop}));
-    EXPECT_EQ(PlacePalette(Palette::Format, c.screen, c.mainWindow, c.heights),
+    EXPECT_EQ(placePalette(Palette::Format, c.screen, c.mainWindow, c.heights),
               (TwipsPoint{c.left, c.formatTop}));
 
     // The same rule seen from the centred main window: its top, and its right edge.
@@ -62,8 +62,8 @@ TEST(PlacePalette, TheLowestPaletteHeightMovesNothing)
     const TwipsSize screen{12000, 9000};
     const TwipsSize main{9090, 7800};
     for (const Palette palette : {Palette::Headings, Palette::Link, Palette::Format}) {
-        EXPECT_EQ(PlacePalette(palette, screen, main, {765, 345, 1155}),
-                  PlacePalette(palette, screen, main, {765, 345, 99999}));
+        EXPECT_EQ(placePalette(palette, screen, main, {765, 345, 1155}),
+                  placePalette(palette, screen, main, {765, 345, 99999}));
     }
 }
 

@@ -133,16 +133,16 @@ TEST(RecoveryJournal, ReplaysToTheBufferBytes)
     for (const RoundTrip &trip : kRoundTrips) {
         for (const Flushes flushes : {Flushes::EveryEdit, Flushes::AtEnd, Flushes::HalfWay}) {
             SCOPED_TRACE(std::string(trip.name) + ", flushes " + std::to_string(int(flushes)));
-            Journaled doc(trip.start);
+            Journaled journaled(trip.start);
             for (std::size_t i = 0; i < trip.edits.size(); ++i) {
-                trip.edits[i](doc.buffer);
+                trip.edits[i](journaled.buffer);
                 if (flushes == Flushes::EveryEdit ||
                     (flushes == Flushes::HalfWay && i == trip.edits.size() / 2)) {
-                    ASSERT_TRUE(doc.journal.flush().ok);
+                    ASSERT_TRUE(journaled.journal.flush().ok);
                 }
             }
-            ASSERT_TRUE(doc.journal.sync().ok);
-            EXPECT_EQ(doc.replayed(), doc.buffer.text());
+            ASSERT_TRUE(journaled.journal.sync().ok);
+            EXPECT_EQ(journaled.replayed(), journaled.buffer.text());
         }
     }
 }
@@ -155,26 +155,26 @@ TEST(RecoveryJournal, ReplaysSeededRandomEdits)
     const std::vector<std::string> pieces = {"a",   "\r",           "\n",  "\r\n",
                                              "<B>", "\xE2\x80\xA9", "\0"s, std::string(3000, 'w')};
     for (int round = 0; round < 50; ++round) {
-        Journaled doc(round % 2 ? "" : "A\r\nBB\nCC\r\n");
+        Journaled journaled(round % 2 ? "" : "A\r\nBB\nCC\r\n");
         for (int step = 0; step < 200; ++step) {
-            const std::size_t size = doc.buffer.size();
+            const std::size_t size = journaled.buffer.size();
             const std::size_t at = random() % (size + 1);
             switch (random() % 5) {
             case 0:
-                doc.buffer.undo();
+                journaled.buffer.undo();
                 break;
             case 1:
-                doc.buffer.redo();
+                journaled.buffer.redo();
                 break;
             default:
-                doc.buffer.replace(at, random() % 5, pieces[random() % pieces.size()]);
+                journaled.buffer.replace(at, random() % 5, pieces[random() % pieces.size()]);
             }
             if (random() % 7 == 0) {
-                ASSERT_TRUE(doc.journal.flush().ok);
+                ASSERT_TRUE(journaled.journal.flush().ok);
             }
         }
-        ASSERT_TRUE(doc.journal.flush().ok);
-        ASSERT_EQ(doc.replayed(), doc.buffer.text()) << "round " << round;
+        ASSERT_TRUE(journaled.journal.flush().ok);
+        ASSERT_EQ(journaled.replayed(), journaled.buffer.text()) << "round " << round;
     }
 }
 
@@ -183,103 +183,104 @@ TEST(RecoveryJournal, FirstSnapshotIsACopyOfTheUnchangedFile)
     for (const bool fileChanged : {false, true}) {
         SCOPED_TRACE(fileChanged ? "file changed on disk" : "file as read");
         const FileIdentity read{3, 42, 7, 1'700'000'000'123'456'789};
-        Journaled doc("on disk");
-        doc.storage.disk["/doc.html"] = {read, "on disk"};
-        doc.journal.reset({"/doc.html", "UTF-8"}, read);
+        Journaled journaled("on disk");
+        journaled.storage.disk["/doc.html"] = {read, "on disk"};
+        journaled.journal.reset({"/doc.html", "UTF-8"}, read);
         if (fileChanged)
-            doc.storage.disk["/doc.html"] = {{3, 42, 9, read.modifiedNanoseconds + 1}, "rewritten"};
-        doc.buffer.replace(0, 2, "ON");
-        doc.buffer.replace(7, 0, "!");
-        ASSERT_TRUE(doc.journal.flush().ok);
-        EXPECT_EQ(doc.replayed(), "ON disk!");
-        EXPECT_EQ(replayJournal(doc.storage.file)->changes, fileChanged ? 0u : 2u);
+            journaled.storage.disk["/doc.html"] = {{3, 42, 9, read.modifiedNanoseconds + 1},
+                                                   "rewritten"};
+        journaled.buffer.replace(0, 2, "ON");
+        journaled.buffer.replace(7, 0, "!");
+        ASSERT_TRUE(journaled.journal.flush().ok);
+        EXPECT_EQ(journaled.replayed(), "ON disk!");
+        EXPECT_EQ(replayJournal(journaled.storage.file)->changes, fileChanged ? 0u : 2u);
     }
 }
 
 TEST(RecoveryJournal, KeystrokesOnlyReachTheDiskOnFlush)
 {
-    Journaled doc("text");
-    EXPECT_FALSE(doc.storage.exists); // nothing to recover before the first change
-    doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    const int writes = doc.storage.writes;
+    Journaled journaled("text");
+    EXPECT_FALSE(journaled.storage.exists); // nothing to recover before the first change
+    journaled.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    const int writes = journaled.storage.writes;
     for (int i = 0; i < 100; ++i)
-        doc.buffer.replace(1, 0, "b");
-    EXPECT_EQ(doc.storage.writes, writes);
-    EXPECT_TRUE(doc.journal.hasPending());
-    ASSERT_TRUE(doc.journal.sync().ok);
-    EXPECT_EQ(doc.storage.writes, writes + 1); // one batch
-    EXPECT_EQ(doc.storage.syncs, 1);
-    EXPECT_EQ(doc.replayed(), doc.buffer.text());
+        journaled.buffer.replace(1, 0, "b");
+    EXPECT_EQ(journaled.storage.writes, writes);
+    EXPECT_TRUE(journaled.journal.hasPending());
+    ASSERT_TRUE(journaled.journal.sync().ok);
+    EXPECT_EQ(journaled.storage.writes, writes + 1); // one batch
+    EXPECT_EQ(journaled.storage.syncs, 1);
+    EXPECT_EQ(journaled.replayed(), journaled.buffer.text());
 }
 
 TEST(RecoveryJournal, PendingListenerHearsTheFirstChangeOfEachBatch)
 {
-    Journaled doc("text");
+    Journaled journaled("text");
     int heard = 0;
-    doc.journal.setPendingListener([&heard] { ++heard; });
-    doc.buffer.replace(0, 0, "a");
-    doc.buffer.replace(0, 0, "b");
+    journaled.journal.setPendingListener([&heard] { ++heard; });
+    journaled.buffer.replace(0, 0, "a");
+    journaled.buffer.replace(0, 0, "b");
     EXPECT_EQ(heard, 1);
-    ASSERT_TRUE(doc.journal.flush().ok);
-    doc.buffer.replace(0, 0, "c");
-    doc.buffer.replace(0, 0, "d");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    journaled.buffer.replace(0, 0, "c");
+    journaled.buffer.replace(0, 0, "d");
     EXPECT_EQ(heard, 2);
 }
 
 TEST(RecoveryJournal, SaveAndDiscardRemoveTheFile)
 {
     for (const bool save : {true, false}) {
-        Journaled doc("text");
-        doc.buffer.replace(0, 0, "a");
-        ASSERT_TRUE(doc.journal.sync().ok);
-        ASSERT_TRUE(doc.storage.exists);
+        Journaled journaled("text");
+        journaled.buffer.replace(0, 0, "a");
+        ASSERT_TRUE(journaled.journal.sync().ok);
+        ASSERT_TRUE(journaled.storage.exists);
         if (save)
-            doc.journal.reset({"/saved.html", "UTF-8"}, FileIdentity{1, 2, 5, 3});
+            journaled.journal.reset({"/saved.html", "UTF-8"}, FileIdentity{1, 2, 5, 3});
         else
-            doc.journal.discard();
-        EXPECT_FALSE(doc.storage.exists);
-        EXPECT_FALSE(doc.journal.hasPending());
+            journaled.journal.discard();
+        EXPECT_FALSE(journaled.storage.exists);
+        EXPECT_FALSE(journaled.journal.hasPending());
         // The next change starts a journal of its own.
-        doc.buffer.replace(0, 0, "b");
-        ASSERT_TRUE(doc.journal.flush().ok);
-        EXPECT_EQ(doc.replayed(), "batext");
+        journaled.buffer.replace(0, 0, "b");
+        ASSERT_TRUE(journaled.journal.flush().ok);
+        EXPECT_EQ(journaled.replayed(), "batext");
     }
 }
 
 TEST(RecoveryJournal, UndoingBackToTheSavedTextRemovesTheFile)
 {
     const FileIdentity read{3, 42, 4, 99};
-    Journaled doc("text");
-    doc.storage.disk["/doc.html"] = {read, "text"};
-    doc.journal.reset({"/doc.html", "UTF-8"}, read);
-    doc.buffer.replace(0, 0, "a");
-    doc.buffer.replace(0, 0, "b");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    ASSERT_TRUE(doc.storage.exists);
-    doc.buffer.undo();
-    doc.buffer.undo();
-    ASSERT_TRUE(doc.journal.flush().ok);
-    EXPECT_FALSE(doc.storage.exists);
+    Journaled journaled("text");
+    journaled.storage.disk["/doc.html"] = {read, "text"};
+    journaled.journal.reset({"/doc.html", "UTF-8"}, read);
+    journaled.buffer.replace(0, 0, "a");
+    journaled.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    ASSERT_TRUE(journaled.storage.exists);
+    journaled.buffer.undo();
+    journaled.buffer.undo();
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    EXPECT_FALSE(journaled.storage.exists);
     // Redo makes it modified again, and the file is what it was read from once more.
-    doc.buffer.redo();
-    ASSERT_TRUE(doc.journal.flush().ok);
-    EXPECT_EQ(doc.replayed(), "atext");
-    EXPECT_EQ(replayJournal(doc.storage.file)->changes, 1u);
+    journaled.buffer.redo();
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    EXPECT_EQ(journaled.replayed(), "atext");
+    EXPECT_EQ(replayJournal(journaled.storage.file)->changes, 1u);
 }
 
 TEST(RecoveryJournal, TornLastRecordIsIgnored)
 {
-    Journaled doc("0123456789");
-    doc.buffer.replace(2, 3, "ab");
-    ASSERT_TRUE(doc.journal.flush().ok); // the snapshot holds this one
-    doc.buffer.replace(0, 0, "first ");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    const std::string before = doc.buffer.text();
-    const std::size_t whole = doc.storage.file.size();
-    doc.buffer.replace(4, 1, "last record");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    const std::string file = doc.storage.file;
+    Journaled journaled("0123456789");
+    journaled.buffer.replace(2, 3, "ab");
+    ASSERT_TRUE(journaled.journal.flush().ok); // the snapshot holds this one
+    journaled.buffer.replace(0, 0, "first ");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    const std::string before = journaled.buffer.text();
+    const std::size_t whole = journaled.storage.file.size();
+    journaled.buffer.replace(4, 1, "last record");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    const std::string file = journaled.storage.file;
     const std::size_t last = file.size() - whole;
 
     struct Damage {
@@ -314,10 +315,10 @@ TEST(RecoveryJournal, HeaderKeepsAnyPathByteForByte)
     };
     for (const std::string &path : paths) {
         SCOPED_TRACE(path.substr(0, 40));
-        Journaled doc("x", {path, "ISO-8859-1"});
-        doc.buffer.replace(1, 0, "y");
-        ASSERT_TRUE(doc.journal.flush().ok);
-        const std::optional<RecoveredText> recovered = replayJournal(doc.storage.file);
+        Journaled journaled("x", {path, "ISO-8859-1"});
+        journaled.buffer.replace(1, 0, "y");
+        ASSERT_TRUE(journaled.journal.flush().ok);
+        const std::optional<RecoveredText> recovered = replayJournal(journaled.storage.file);
         ASSERT_TRUE(recovered);
         EXPECT_EQ(recovered->header.path, path);
         EXPECT_EQ(recovered->header.encoding, "ISO-8859-1");
@@ -386,10 +387,10 @@ TEST(RecoveryJournal, SizeFaultsComeFromTheHeadAndTheFileSize)
 
 TEST(RecoveryJournal, DamagedHeadOrSnapshotIsNoJournal)
 {
-    Journaled doc("snapshot bytes");
-    doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    const std::string file = doc.storage.file;
+    Journaled journaled("snapshot bytes");
+    journaled.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    const std::string file = journaled.storage.file;
     const std::size_t headSize = parseJournalHead(file)->headSize;
     std::string wrongPath = file;
     wrongPath[headSize / 2] ^= 1;
@@ -401,40 +402,40 @@ TEST(RecoveryJournal, DamagedHeadOrSnapshotIsNoJournal)
 
 TEST(RecoveryJournal, RecordsOutgrowingTheSnapshotMakeANewOne)
 {
-    Journaled doc("small");
+    Journaled journaled("small");
     const std::string chunk(64 * 1024, 'z');
     for (int i = 0; i < 40; ++i) {
-        doc.buffer.replace(0, chunk.size(), chunk); // a growing record log, a constant text
-        ASSERT_TRUE(doc.journal.flush().ok);
-        EXPECT_LE(doc.journal.recordBytes(),
-                  std::max<std::uint64_t>(doc.journal.snapshotBytes(), 1 << 20));
+        journaled.buffer.replace(0, chunk.size(), chunk); // a growing record log, a constant text
+        ASSERT_TRUE(journaled.journal.flush().ok);
+        EXPECT_LE(journaled.journal.recordBytes(),
+                  std::max<std::uint64_t>(journaled.journal.snapshotBytes(), 1 << 20));
     }
-    EXPECT_LT(doc.storage.file.size(), 3u << 20);
-    EXPECT_EQ(doc.replayed(), doc.buffer.text());
+    EXPECT_LT(journaled.storage.file.size(), 3u << 20);
+    EXPECT_EQ(journaled.replayed(), journaled.buffer.text());
 }
 
 TEST(RecoveryJournal, AfterAFailedWriteTheNextFlushStartsOver)
 {
-    Journaled doc("text");
-    doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    doc.buffer.replace(0, 0, "lost in a torn record ");
-    doc.storage.failNextAppend = true;
-    EXPECT_FALSE(doc.journal.flush().ok);
-    doc.buffer.replace(0, 0, "b");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    EXPECT_EQ(doc.replayed(), doc.buffer.text());
+    Journaled journaled("text");
+    journaled.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    journaled.buffer.replace(0, 0, "lost in a torn record ");
+    journaled.storage.failNextAppend = true;
+    EXPECT_FALSE(journaled.journal.flush().ok);
+    journaled.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    EXPECT_EQ(journaled.replayed(), journaled.buffer.text());
 }
 
 TEST(RecoveryJournal, RenameWritesTheNewHeader)
 {
-    Journaled doc("text");
-    doc.buffer.replace(0, 0, "a");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    doc.journal.rename({"/elsewhere.htm", "UTF-8"});
-    doc.buffer.replace(0, 0, "b");
-    ASSERT_TRUE(doc.journal.flush().ok);
-    const std::optional<RecoveredText> recovered = replayJournal(doc.storage.file);
+    Journaled journaled("text");
+    journaled.buffer.replace(0, 0, "a");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    journaled.journal.rename({"/elsewhere.htm", "UTF-8"});
+    journaled.buffer.replace(0, 0, "b");
+    ASSERT_TRUE(journaled.journal.flush().ok);
+    const std::optional<RecoveredText> recovered = replayJournal(journaled.storage.file);
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->header.path, "/elsewhere.htm");
     EXPECT_EQ(recovered->bytes, "batext");

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 #include "core/command_registry.h"
-#include "dialogs/frm_body.h"
-#include "dialogs/frm_form.h"
-#include "dialogs/frm_graphic_link.h"
-#include "dialogs/frm_hr_input.h"
-#include "dialogs/frm_links.h"
-#include "mainwindow/frm_test.h"
+#include "dialogs/body_dialog.h"
+#include "dialogs/form_dialog.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "dialogs/rule_dialog.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/toolbar_faces.h"
-#include "notice/frm_ad.h"
+#include "notice/notice_dialog.h"
 #include "palettes/palettes.h"
 #include "platform/text_view.h"
 #include "tests/support/memory_clipboard.h"
@@ -90,7 +90,7 @@ protected:
 
     MemoryClipboard clipboard;
     CommandRegistry commands;
-    FrmTest window{clipboard, commands};
+    MainWindow window{clipboard, commands};
     AccessibleTree tree;
 };
 
@@ -286,13 +286,13 @@ const WindowCase kWindows[] = {
      nullptr,
      {}},
     {"frmAd",
-     [](Opened &program) -> QWidget & { return program.open<FrmAd>(); },
+     [](Opened &program) -> QWidget & { return program.open<NoticeDialog>(); },
      {{"ssOK", "OK"}},
      "ssOK",
      {{Qt::Key_O, "ssOK"}}},
     {"frmLinks",
      [](Opened &program) -> QWidget & {
-         return program.open<FrmLinks>(program.main.markupTarget(), program.chooser);
+         return program.open<LinkDialog>(program.main.markupTarget(), program.chooser);
      },
      {{"txtURL", "URL OR FILE"},
       {"txtAnchor", "Anchor"},
@@ -303,7 +303,7 @@ const WindowCase kWindows[] = {
      {}},
     {"frmGraphicLink",
      [](Opened &program) -> QWidget & {
-         return program.open<FrmGraphicLink>(program.main.markupTarget(), program.chooser);
+         return program.open<ImageDialog>(program.main.markupTarget(), program.chooser);
      },
      {{"txtURL", "Graphic File"},
       {"txtLowSRC", "Low Source"},
@@ -322,7 +322,7 @@ const WindowCase kWindows[] = {
      {}},
     {"frmHRInput",
      [](Opened &program) -> QWidget & {
-         return program.open<FrmHRInput>(program.main.markupTarget());
+         return program.open<RuleDialog>(program.main.markupTarget());
      },
      {{"txtWidthInput", "Width"},
       {"optPercent", "Percent"},
@@ -336,7 +336,7 @@ const WindowCase kWindows[] = {
      {}},
     {"frmBody",
      [](Opened &program) -> QWidget & {
-         return program.open<FrmBody>(program.main.markupTarget(), program.chooser);
+         return program.open<BodyDialog>(program.main.markupTarget(), program.chooser);
      },
      {{"txtLink", "Link"},
       {"txtVlink", "V Link"},
@@ -352,7 +352,7 @@ const WindowCase kWindows[] = {
      {{Qt::Key_H, "cmdShow"}, {Qt::Key_O, "cmdOK"}, {Qt::Key_C, "cmdCancel"}}},
     {"frmForm",
      [](Opened &program) -> QWidget & {
-         return program.open<FrmForm>(program.main.markupTarget(), program.prompts);
+         return program.open<FormDialog>(program.main.markupTarget(), program.prompts);
      },
      {{"txtName", "Name"},
       {"txtValue", "Value"},
@@ -376,7 +376,7 @@ const WindowCase kWindows[] = {
     // The fields a kind does not use drop out of the round with their labels.
     {"frmForm, Hidden Box chosen with the space bar",
      [](Opened &program) -> QWidget & {
-         QWidget &window = program.open<FrmForm>(program.main.markupTarget(), program.prompts);
+         QWidget &window = program.open<FormDialog>(program.main.markupTarget(), program.prompts);
          auto *hidden = window.findChild<QWidget *>(QStringLiteral("ssHidden"));
          hidden->setFocus();
          QTest::keyClick(hidden, Qt::Key_Space);
@@ -536,7 +536,7 @@ TEST_F(WindowsTest, F6GoesRoundTheMainWindowAndTheOpenPalettes)
     ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), "cmdBold");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(main.area().text(), "a <B>b</B> c");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return main.txtinput().hasFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return main.editor().hasFocus(); }));
 }
 
 } // namespace

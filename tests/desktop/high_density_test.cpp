@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_registry.h"
-#include "dialogs/frm_links.h"
-#include "mainwindow/frm_test.h"
+#include "dialogs/link_dialog.h"
+#include "mainwindow/main_window.h"
 #include "palettes/palette_window.h"
 #include "platform/text_view.h"
 #include "platform/text_view_area.h"
@@ -61,7 +61,7 @@ TEST(HighDensityTest, MainWindowScalesWithTheScreen)
     ASSERT_GT(densityScale(), 0) << "run with QT_FONT_DPI set";
     MemoryClipboard clipboard;
     CommandRegistry commands;
-    FrmTest window(clipboard, commands);
+    MainWindow window(clipboard, commands);
     window.load({});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -89,7 +89,7 @@ TEST(HighDensityTest, APaletteAndADialogScaleWithTheScreen)
     TextViewArea area(box);
     MemoryClipboard clipboard;
     ScriptedChooser chooser;
-    FrmLinks dialog({area, clipboard}, chooser);
+    LinkDialog dialog({area, clipboard}, chooser);
     for (QWidget *window : {static_cast<QWidget *>(&palette), static_cast<QWidget *>(&dialog)}) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/elements.h"
-#include "dialogs/frm_body.h"
-#include "dialogs/frm_form.h"
-#include "dialogs/frm_graphic_link.h"
-#include "dialogs/frm_hr_input.h"
-#include "dialogs/frm_links.h"
+#include "dialogs/body_dialog.h"
+#include "dialogs/form_dialog.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "dialogs/rule_dialog.h"
 #include "platform/twips.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -35,7 +35,7 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {"frmLinks",
      [](const MarkupTarget &target, ChooserService &choosers, Prompts &) {
-         return new FrmLinks(target, choosers);
+         return new LinkDialog(target, choosers);
      },
      "Link",
      {6810, 1395},
@@ -44,7 +44,7 @@ const DialogCase kDialogs[] = {
      "txtURL"},
     {"frmGraphicLink",
      [](const MarkupTarget &target, ChooserService &choosers, Prompts &) {
-         return new FrmGraphicLink(target, choosers);
+         return new ImageDialog(target, choosers);
      },
      "Graphic Link",
      {6630, 3240},
@@ -52,7 +52,7 @@ const DialogCase kDialogs[] = {
      true,
      "txtURL"},
     {"frmHRInput",
-     [](const MarkupTarget &target, ChooserService &, Prompts &) { return new FrmHRInput(target); },
+     [](const MarkupTarget &target, ChooserService &, Prompts &) { return new RuleDialog(target); },
      "HR Input",
      {2820, 2310},
      "cmdCancel",
@@ -60,7 +60,7 @@ const DialogCase kDialogs[] = {
      "txtWidthInput"},
     {"frmBody",
      [](const MarkupTarget &target, ChooserService &choosers, Prompts &) {
-         return new FrmBody(target, choosers);
+         return new BodyDialog(target, choosers);
      },
      "Body",
      {4665, 2640},
@@ -69,7 +69,7 @@ const DialogCase kDialogs[] = {
      "txtLink"},
     {"frmForm",
      [](const MarkupTarget &target, ChooserService &, Prompts &prompts) {
-         return new FrmForm(target, prompts);
+         return new FormDialog(target, prompts);
      },
      "Forms",
      {5370, 4365},

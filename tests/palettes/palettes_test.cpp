@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 #include "core/clipboard.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "palettes/palettes.h"
 #include "platform/text_view.h"
 #include "platform/twips.h"
@@ -260,7 +260,7 @@ TEST_F(PalettesTest, EveryMarkupButtonWrapsTheMainWindowsSelection)
         EXPECT_EQ(main.area().text(), std::string("a ") + c.wrapped + " b");
         EXPECT_EQ(clipboard.text(), "sel");
         // The keyboard goes back to the editing area, to type on after the inserted markup.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return main.txtinput().hasFocus(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return main.editor().hasFocus(); }));
     }
 }
 

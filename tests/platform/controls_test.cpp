@@ -137,7 +137,7 @@ TEST(CenterOnScreen, PutsTheWindowInTheMiddle)
 {
     QWidget window;
     window.resize(twipsToPixels(9090), twipsToPixels(7020));
-    CenterOnScreen(window);
+    centerOnScreen(window);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     // Centred by its outer size: the offscreen platform frames windows with 2 pixels (30
     // twips) on each side, and tells so before they are shown.

@@ -101,9 +101,9 @@ TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFil
         SCOPED_TRACE(static_cast<int>(action));
         // A name that the HTML filter would rename, were the filter chosen after it.
         const QString held = file("page.html");
-        values.Filter = kDocumentFilters;
-        values.FilterIndex = 2;
-        values.FileName = held.toStdString();
+        values.filter = kDocumentFilters;
+        values.filterIndex = 2;
+        values.fileName = held.toStdString();
         whenShown<QFileDialog>([&](QFileDialog &dialog) {
             EXPECT_EQ(comboItems(dialog),
                       QStringList({"All Files (*.*)", "HTML Files (*.htm);(*.html)",
@@ -121,13 +121,13 @@ TEST_F(QtChooserTest, FileChoosersShowTheDescriptionsAndStartOnTheHeldNameAndFil
             static_cast<QDialog &>(dialog).accept(); // QFileDialog hides it
         });
         ASSERT_TRUE(chooser.show(action, values));
-        EXPECT_EQ(values.FileName, held.toStdString());
-        EXPECT_EQ(values.FilterIndex, 3);
+        EXPECT_EQ(values.fileName, held.toStdString());
+        EXPECT_EQ(values.filterIndex, 3);
     }
 }
 
 // Makes an empty file or, for a name ending in "/", a folder.
-void Make(const std::string &path)
+void makeFile(const std::string &path)
 {
     if (path.ends_with('/')) {
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
@@ -143,7 +143,7 @@ TEST_F(QtChooserTest, NamesThatAreNotUtf8ComeBackAsTheirBytes)
     const std::string root = QFile::encodeName(folder.path()).toStdString();
     for (const char *name :
          {"caf\xE9.html", "d\xFF/", "d\xFF/page.htm", "twin\xE9", "twin\xE8", "caf\xC3\xA9.htm"})
-        Make(root + "/" + name);
+        makeFile(root + "/" + name);
     struct Row {
         std::string shown; // the path's bytes below the folder, as Qt decodes them
         std::optional<std::string> bytes;
@@ -166,23 +166,23 @@ TEST_F(QtChooserTest, NamesThatAreNotUtf8ComeBackAsTheirBytes)
     }
 
     // Through the chooser: it starts on such a name, and the user takes it.
-    values.Filter = kDocumentFilters;
-    values.FilterIndex = 1;
-    values.FileName = root + "/caf\xE9.html";
+    values.filter = kDocumentFilters;
+    values.filterIndex = 1;
+    values.fileName = root + "/caf\xE9.html";
     whenShown<QFileDialog>([&](QFileDialog &dialog) {
         EXPECT_EQ(nameEdit(dialog), QStringLiteral("caf\uFFFD.html"));
         static_cast<QDialog &>(dialog).accept();
     });
     ASSERT_TRUE(chooser.show(ChooserAction::Open, values));
-    EXPECT_EQ(values.FileName, root + "/caf\xE9.html");
+    EXPECT_EQ(values.fileName, root + "/caf\xE9.html");
 }
 
 TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
 {
-    values.Filter = kAllFilesFilter;
-    values.FilterIndex = 2; // one past the only filter: the chooser shows that one
-    values.FileName = file("kept.htm").toStdString();
-    values.Color = 0x00123456;
+    values.filter = kAllFilesFilter;
+    values.filterIndex = 2; // one past the only filter: the chooser shows that one
+    values.fileName = file("kept.htm").toStdString();
+    values.color = 0x00123456;
     const ChooserValues before = values;
     whenShown<QFileDialog>([](QFileDialog &dialog) {
         EXPECT_EQ(comboItems(dialog), QStringList({"All Files (*.*)"}));
@@ -194,28 +194,28 @@ TEST_F(QtChooserTest, ACancelledChooserLeavesTheValuesAsTheyWere)
         dialog.reject();
     });
     EXPECT_FALSE(chooser.show(ChooserAction::Color, values));
-    EXPECT_EQ(values.FileName, before.FileName);
-    EXPECT_EQ(values.FilterIndex, before.FilterIndex);
-    EXPECT_EQ(values.Color, before.Color);
+    EXPECT_EQ(values.fileName, before.fileName);
+    EXPECT_EQ(values.filterIndex, before.filterIndex);
+    EXPECT_EQ(values.color, before.color);
 }
 
 TEST_F(QtChooserTest, TheColourChooserSpeaksRedInTheLowestByte)
 {
-    values.Color = 0x00563412;
+    values.color = 0x00563412;
     whenShown<QColorDialog>([](QColorDialog &dialog) {
         EXPECT_EQ(dialog.currentColor(), QColor(0x12, 0x34, 0x56));
         dialog.setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
         dialog.accept();
     });
     ASSERT_TRUE(chooser.show(ChooserAction::Color, values));
-    EXPECT_EQ(values.Color, 0x00EFCDABu);
+    EXPECT_EQ(values.color, 0x00EFCDABu);
 }
 
 TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
 {
-    values.FontName = "Liberation Serif";
-    values.FontSize = 14;
-    values.FontBold = true;
+    values.fontName = "Liberation Serif";
+    values.fontSize = 14;
+    values.fontBold = true;
     whenShown<QFontDialog>([](QFontDialog &dialog) {
         const QFont offered = dialog.currentFont();
         EXPECT_EQ(offered.family(), "Liberation Serif");
@@ -230,12 +230,12 @@ TEST_F(QtChooserTest, TheFontChooserStartsFromTheHeldFontAndReportsTheChosenOne)
         dialog.accept();
     });
     ASSERT_TRUE(chooser.show(ChooserAction::Font, values));
-    EXPECT_EQ(values.FontName, "Liberation Mono");
-    EXPECT_FLOAT_EQ(values.FontSize, 11);
-    EXPECT_FALSE(values.FontBold);
-    EXPECT_TRUE(values.FontItalic);
-    EXPECT_TRUE(values.FontUnderline);
-    EXPECT_TRUE(values.FontStrikethru);
+    EXPECT_EQ(values.fontName, "Liberation Mono");
+    EXPECT_FLOAT_EQ(values.fontSize, 11);
+    EXPECT_FALSE(values.fontBold);
+    EXPECT_TRUE(values.fontItalic);
+    EXPECT_TRUE(values.fontUnderline);
+    EXPECT_TRUE(values.fontStrikethrough);
 }
 
 } // namespace

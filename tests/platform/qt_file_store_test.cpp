@@ -142,7 +142,7 @@ protected:
     {
         // Open to the unprivileged child too.
         chmod(root().c_str(), 0777);
-        document.SetDocumentFile(path("old.htm"));
+        document.setDocumentFile(path("old.htm"));
         area.setText("the text");
     }
     ~FileStoreTest() override
@@ -181,7 +181,7 @@ protected:
         return info.st_mode & 07777;
     }
     // Runs a command that is to fail and sums up the document and what was told.
-    std::string Outcome(bool done) const
+    std::string outcomeOf(bool done) const
     {
         std::string told;
         for (const ScriptedPrompts::Asked &asked : prompts.asked) {
@@ -224,12 +224,12 @@ TEST_F(FileStoreTest, SaveAsAsksBeforeOverwritingFilesOfTwoBytesOrMore)
         }
         if (written) {
             EXPECT_EQ(bytesOf("target.htm"), "the text\r\n");
-            EXPECT_EQ(document.DocumentPath(), path("target.htm"));
+            EXPECT_EQ(document.documentPath(), path("target.htm"));
         } else {
             EXPECT_EQ(QFileInfo(QString::fromStdString(path("target.htm"))).size(),
                       static_cast<qint64>(row.size));
         }
-        document.SetDocumentFile(path("old.htm"));
+        document.setDocumentFile(path("old.htm"));
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F(FileStoreTest, ANameThatIsNotUtf8OpensAndSavesBackToItself)
     EXPECT_EQ(area.text(), "old");
     area.setText("new");
     ASSERT_TRUE(commands.save());
-    EXPECT_EQ(document.DocumentPath(), path(name));
+    EXPECT_EQ(document.documentPath(), path(name));
     // The folder's names as bytes: only this one, no other spelling of it beside.
     std::vector<std::string> names;
     DIR *folderListing = opendir(root().c_str());
@@ -334,7 +334,7 @@ TEST_F(FileStoreTest, SaveFailuresAreToldAndChangeNothing)
             chooser.chooseFile(path(row.name));
             if (row.exists)
                 prompts.answers.push_back(Answer::Yes);
-            return Outcome(commands.saveAs());
+            return outcomeOf(commands.saveAs());
         });
         ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
         const std::string prefix = "stopped|Tagwright " + path("old.htm") +
@@ -358,7 +358,7 @@ TEST_F(FileStoreTest, OpenFailuresAreToldAndChangeNothing)
         const ChildResult child = inChild([&] {
             prompts.answers.push_back(Answer::No);
             chooser.chooseFile(path(name));
-            return Outcome(commands.open());
+            return outcomeOf(commands.open());
         });
         const std::string prefix = "stopped|Tagwright " + path("old.htm") +
                                    "|the text|Cannot open \"" + path(name) + "\": ";
@@ -384,21 +384,21 @@ TEST_F(FileStoreTest, AFolderThatGoesAwayBeforeTheSaveIsToldAndChangesNothing)
     removeFolder();
     prompts.asked.clear();
     prompts.answers.push_back(Answer::Yes); // to save again where the file was
-    EXPECT_EQ(Outcome(commands.save()), "stopped|Tagwright " + path("gone/page.htm") +
-                                            "|the text|Cannot save \"" + path("gone/page.htm") +
-                                            "\": No such file or directory / Save");
+    EXPECT_EQ(outcomeOf(commands.save()), "stopped|Tagwright " + path("gone/page.htm") +
+                                              "|the text|Cannot save \"" + path("gone/page.htm") +
+                                              "\": No such file or directory / Save");
 
     // Chosen in Save As while it was there, and removed as the chooser closed.
     ASSERT_EQ(mkdir(path("gone").c_str(), 0777), 0);
-    document.SetDocumentFile(path("old.htm"));
+    document.setDocumentFile(path("old.htm"));
     chooser.choices.push_back([&](ChooserValues &values) {
-        values.FileName = path("gone/new.htm");
+        values.fileName = path("gone/new.htm");
         removeFolder();
     });
     prompts.asked.clear();
-    EXPECT_EQ(Outcome(commands.saveAs()), "stopped|Tagwright " + path("old.htm") +
-                                              "|the text|Cannot save \"" + path("gone/new.htm") +
-                                              "\": No such file or directory / Save");
+    EXPECT_EQ(outcomeOf(commands.saveAs()), "stopped|Tagwright " + path("old.htm") +
+                                                "|the text|Cannot save \"" + path("gone/new.htm") +
+                                                "\": No such file or directory / Save");
     EXPECT_EQ(listing(), QStringList({}));
 }
 
@@ -407,7 +407,7 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
     const std::string old(100 * 1024, 'o');
     area.setText(std::string(1 << 20, 'n'));
     ASSERT_EQ(mkdir(path("disk").c_str(), 0777), 0);
-    document.SetDocumentFile(path("disk/page.htm"));
+    document.setDocumentFile(path("disk/page.htm"));
     // A disk of its own, only in the child, so that the full disk is real yet harms no one.
     const ChildResult child = inChild(
         [&]() -> std::string {
@@ -421,7 +421,7 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndLeavesTheOldFileWhole)
                     return "skip|cannot fill the disk";
                 prompts.asked.clear();
                 const bool saved = commands.save();
-                outcomes += Outcome(saved) + "|" +
+                outcomes += outcomeOf(saved) + "|" +
                             (bytesOf("disk/page.htm") == old ? "old file whole" : "old file hurt") +
                             "|" + listing("disk").join(QLatin1Char(' ')).toStdString() + "\n";
             }
@@ -477,14 +477,14 @@ TEST_F(FileStoreTest, AProcessKilledAtAnyMomentOfASaveLeavesTheOldBytesOrTheNew)
             return real.write(path, source);
         }
     } store;
-    FileCommands saving{document, area, prompts, commonDialog, store, printer};
+    FileCommands saving{document, area, prompts, windowChooser, store, printer};
 
     // Two versions of the page, which can be told apart from every mix of them.
     const std::string texts[] = {std::string(3 << 20, 'a') + "end of a",
                                  std::string(5 << 20, 'b') + "end of b"};
     const auto bytesFor = [&](int version) { return texts[version] + "\r\n"; };
     put("page.htm", bytesFor(0));
-    document.SetDocumentFile(path("page.htm"));
+    document.setDocumentFile(path("page.htm"));
     int held = 0; // the version the file holds
 
     // Saves the other version in a child, killed `killAfter` after its write began unless
@@ -568,7 +568,7 @@ TEST_F(FileStoreTest, ASaveInPlaceKilledAtAnyMomentLeavesTheOldBytesSomewhere)
                                  std::string(5 << 20, 'b') + "end of b"};
     const auto bytesFor = [&](int version) { return texts[version] + "\r\n"; };
     put("page.htm", bytesFor(0), 0666);
-    document.SetDocumentFile(path("page.htm"));
+    document.setDocumentFile(path("page.htm"));
     int held = 0;
 
     using Microseconds = std::chrono::microseconds;
@@ -640,7 +640,7 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
         std::optional<FileIdentity> identity(const std::string &) override { return {}; }
         WriteResult write(const std::string &, const ByteSource &) override { return {}; }
     } sizesOnly;
-    FileCommands opening{document, area, prompts, commonDialog, sizesOnly, printer};
+    FileCommands opening{document, area, prompts, windowChooser, sizesOnly, printer};
 
     // The limit itself, which is read; just past it; 2 GiB, where a signed 32-bit count
     // turns negative; one byte past 4 GiB, which a 32-bit count would take for 1 byte.
@@ -657,9 +657,9 @@ TEST_F(FileStoreTest, AFileTooLargeForTheEditorIsRefusedUnread)
             size == kLargestFile ? "read"
                                  : "the file is too large (" + std::to_string(size) +
                                        " bytes); Tagwright opens files of up to 2146435072 bytes.";
-        EXPECT_EQ(Outcome(opening.open()), "stopped|Tagwright " + path("old.htm") +
-                                               "|the text|Cannot open \"" + path("huge.htm") +
-                                               "\": " + reason + " / Open");
+        EXPECT_EQ(outcomeOf(opening.open()), "stopped|Tagwright " + path("old.htm") +
+                                                 "|the text|Cannot open \"" + path("huge.htm") +
+                                                 "\": " + reason + " / Open");
         EXPECT_EQ(sizesOnly.reads - readsBefore, size == kLargestFile ? 1 : 0);
     }
 }
@@ -684,7 +684,7 @@ TEST_F(FileStoreTest, AnInterruptedSaveLeavesTheOldFileWhole)
 {
     const std::string old(10000, 'o');
     put("page.htm", old, 0666);
-    document.SetDocumentFile(path("page.htm"));
+    document.setDocumentFile(path("page.htm"));
     area.setText(std::string(1 << 20, 'n'));
     // Writes past 4 KiB fail for real: with SIGXFSZ ignored as a failing write the program
     // sees, with it in place as a kill in the middle of the save.
@@ -791,8 +791,8 @@ TEST_F(FileStoreTest, ASaveKeepsWhatTheFileIs)
         const auto user = attribute(file, "user.origin");
         const QStringList listingBefore = listing();
 
-        document.SetDocumentFile(file);
-        const ChildResult child = inChild([&] { return Outcome(commands.save()); }, row.saver);
+        document.setDocumentFile(file);
+        const ChildResult child = inChild([&] { return outcomeOf(commands.save()); }, row.saver);
         EXPECT_EQ(child.output, "done|Tagwright " + file + "|the text|");
         EXPECT_EQ(bytesOf(row.name), "the text\r\n");
         struct stat after {};
@@ -819,7 +819,7 @@ TEST_F(FileStoreTest, ASaveThroughASymbolicLinkWritesItsTarget)
     ASSERT_EQ(symlink("link.htm", path("link-to-link.htm").c_str()), 0);
     for (const std::string name : {"link.htm", "link-to-link.htm"}) {
         SCOPED_TRACE(name);
-        document.SetDocumentFile(path(name));
+        document.setDocumentFile(path(name));
         area.setText("through " + name);
         ASSERT_TRUE(commands.save());
         struct stat info {};
@@ -835,10 +835,10 @@ TEST_F(FileStoreTest, ReadOnlyFilesAreNeverWrittenNorMadeWritable)
     for (const mode_t mode : {mode_t{0444}, mode_t{0000}, mode_t{0400}, mode_t{04555}}) {
         SCOPED_TRACE(mode);
         put("read-only.htm", "old bytes", mode);
-        document.SetDocumentFile(path("read-only.htm"));
+        document.setDocumentFile(path("read-only.htm"));
         prompts.asked.clear();
         // As root too, who could write it.
-        EXPECT_EQ(Outcome(commands.save()),
+        EXPECT_EQ(outcomeOf(commands.save()),
                   "stopped|Tagwright " + path("read-only.htm") + "|the text|Cannot save \"" +
                       path("read-only.htm") +
                       "\": the file is read-only. Tagwright leaves it so and wrote nothing; save "
@@ -893,13 +893,13 @@ TEST_F(FileStoreTest, FilesThatAreNotRegularAreRefusedUntouched)
                 std::string outcome;
                 prompts.answers.push_back(Answer::No); // the document is titled
                 chooser.chooseFile(path(name));
-                outcome += Outcome(commands.open()) + "\n";
+                outcome += outcomeOf(commands.open()) + "\n";
                 prompts.asked.clear();
                 chooser.chooseFile(path(name));
-                outcome += Outcome(commands.saveAs()) + "\n";
+                outcome += outcomeOf(commands.saveAs()) + "\n";
                 prompts.asked.clear();
-                document.SetDocumentFile(path(name));
-                outcome += Outcome(commands.save());
+                document.setDocumentFile(path(name));
+                outcome += outcomeOf(commands.save());
                 return outcome;
             },
             Privileges::Kept);
@@ -929,9 +929,9 @@ TEST_F(FileStoreTest, AReadOnlyMountIsToldAsSuch)
                 return "skip|cannot remount read-only: " + std::string(std::strerror(errno));
             std::string outcome;
             for (const std::string name : {"disk/page.htm", "disk/new.htm"}) {
-                document.SetDocumentFile(path(name));
+                document.setDocumentFile(path(name));
                 prompts.asked.clear();
-                outcome += Outcome(commands.save()) + "\n";
+                outcome += outcomeOf(commands.save()) + "\n";
             }
             return outcome + (bytesOf("disk/page.htm") == "old bytes" ? "whole" : "hurt");
         },
@@ -1037,7 +1037,7 @@ TEST_F(FileStoreTest, RunningOutOfMemoryIsToldAndKeepsTheText)
         limitAddressSpace(64 << 20);
         prompts.answers.push_back(Answer::No); // the document is titled
         chooser.chooseFile(path("big.htm"));
-        return Outcome(commands.open());
+        return outcomeOf(commands.open());
     });
     EXPECT_EQ(child.output, "stopped|Tagwright " + path("old.htm") +
                                 "|the text|There is not enough memory to finish this. Nothing "

@@ -197,6 +197,22 @@ TEST_F(RecoveryGuardTest, QtsWaysOfEndingOnALostDisplayWriteThePendingChange)
     }
 }
 
+TEST_F(RecoveryGuardTest, ExitOnALibrarysThreadWritesNothingFromThere)
+{
+    // As libtidy's allocator would, out of memory on the checking thread, while the thread
+    // that edits is busy elsewhere.
+    const Child child = spawn([&](int ready) {
+        return runEditor<QCoreApplication>(journal, ready, Loop::Main, Batch::Never,
+                                           [] { std::thread([] { std::exit(2); }).join(); });
+    });
+    ASSERT_TRUE(awaitReady(child));
+    const int status = awaitEnd(child.pid);
+    ::close(child.ready);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    // What the last batch wrote, and not the change only pending.
+    EXPECT_EQ(replayed(journal), "first start");
+}
+
 TEST_F(RecoveryGuardTest, BatchTimerWritesWithoutAnyEnding)
 {
     const Child child = spawn([&](int ready) {
@@ -261,9 +277,8 @@ TEST_F(RecoveryGuardTest, AFailedWriteIsTriedAgainAndToldOnceEachWay)
         recovery.reset({"/doc.html", "UTF-8"});
         RecoveryGuard guard(20);
         std::string told;
-        guard.setFailureHandler([&](const IoResult &result) {
-            told += result.ok ? "ok;" : result.error + ";";
-        });
+        guard.setFailureHandler(
+            [&](const IoResult &result) { told += result.ok ? "ok;" : result.error + ";"; });
         guard.watch(recovery);
         buffer.replace(0, 0, "first ");
         // Edits while the writes fail, as the user goes on typing.

@@ -29,7 +29,7 @@ protected:
         return path;
     }
     // Pieces enough that the load is still running when the test looks at it.
-    static std::string Large(char fill)
+    static std::string largeText(char fill)
     {
         std::string text;
         text.reserve(40 * TextLoader::kPiece);
@@ -76,7 +76,7 @@ TEST_F(TextLoaderTest, LoadsEveryByteAndDecidesTheEncodingFromAllOfThem)
 
 TEST_F(TextLoaderTest, ShowsTheFirstScreenReadOnlyWhileTheRestLoads)
 {
-    const std::string text = Large('a');
+    const std::string text = largeText('a');
     QSignalSpy progress(&loader, &TextLoader::progress);
     QSignalSpy finished(&loader, &TextLoader::finished);
     ASSERT_TRUE(loader.start(write(text)));
@@ -105,7 +105,7 @@ TEST_F(TextLoaderTest, ACancelledLoadLeavesTheDocumentAsItWas)
     area.select(1, 2);
     QSignalSpy progress(&loader, &TextLoader::progress);
     QSignalSpy finished(&loader, &TextLoader::finished);
-    ASSERT_TRUE(loader.start(write(Large('b'))));
+    ASSERT_TRUE(loader.start(write(largeText('b'))));
     ASSERT_TRUE(progress.wait(10'000));
     loader.cancel();
     ASSERT_EQ(finished.count(), 1);

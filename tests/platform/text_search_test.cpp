@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTest>
+
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tagwright {
 
@@ -37,6 +43,37 @@ SearchOptions regex(const char *pattern)
 std::string allOf(const TextBuffer &buffer)
 {
     return buffer.bytes(0, buffer.size());
+}
+
+constexpr std::size_t kChunkSizes[] = {1, 2, 5, kLargestChunkBytes};
+
+// Makes the changes as TextView::replaceEach does, as one undo step.
+void replaceEach(TextBuffer &buffer, const ReplaceAllResult &result)
+{
+    buffer.beginGroup();
+    const std::vector<TextChange> changes = result.changes();
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+        buffer.replace(change->offset, change->removed, change->inserted);
+    buffer.endGroup();
+}
+
+// A line as read, or the end of a pass: {kPassEnd, ""}.
+using ReadLine = std::pair<std::size_t, std::string>;
+constexpr std::size_t kPassEnd = static_cast<std::size_t>(-1);
+
+std::vector<ReadLine> readThrough(SearchLines &lines, std::size_t passes)
+{
+    std::vector<ReadLine> read;
+    while (passes > 0) {
+        const std::optional<SearchLine> line = lines.next();
+        if (line) {
+            read.emplace_back(line->start, std::string(line->bytes));
+        } else {
+            read.emplace_back(kPassEnd, "");
+            --passes;
+        }
+    }
+    return read;
 }
 
 TEST(TextSearch, FindsTheNextMatchAfterTheSelectionAndWraps)
@@ -86,16 +123,22 @@ TEST(TextSearch, FindsTheNextMatchAfterTheSelectionAndWraps)
     };
     // clang-format on
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        const TextBuffer buffer(row.text);
-        const TextSearch search(row.options);
-        ASSERT_TRUE(search.isValid());
-        const std::optional<FoundMatch> found =
-            search.find(buffer, row.encoding, row.from, row.to, row.direction);
-        ASSERT_EQ(found.has_value(), row.expected.has_value());
-        if (found) {
-            EXPECT_EQ(found->match, row.expected->match);
-            EXPECT_EQ(found->wrapped, row.expected->wrapped);
+        // Chunks of a byte or two cut each line apart: what is found stays the same.
+        for (const std::size_t chunkBytes : kChunkSizes) {
+            SCOPED_TRACE(testing::Message() << row.what << ", chunks of " << chunkBytes);
+            const TextBuffer buffer(row.text);
+            const TextSearch search(row.options);
+            ASSERT_TRUE(search.isValid());
+            const FindResult result =
+                runNow(buffer, search.find(buffer, row.encoding, row.from, row.to, row.direction),
+                       chunkBytes);
+            EXPECT_EQ(result.end, SearchEnd::Finished);
+            const std::optional<FoundMatch> &found = result.found;
+            ASSERT_EQ(found.has_value(), row.expected.has_value());
+            if (found) {
+                EXPECT_EQ(found->match, row.expected->match);
+                EXPECT_EQ(found->wrapped, row.expected->wrapped);
+            }
         }
     }
 }
@@ -106,8 +149,9 @@ TEST(TextSearch, AnEmptyPatternOrABrokenExpressionSearchesNothing)
     for (const SearchOptions &options : {plain(""), regex("("), regex("")}) {
         const TextSearch search(options);
         EXPECT_FALSE(search.isValid());
-        EXPECT_FALSE(search.find(buffer, kUtf8, 0, 0, Forward));
-        EXPECT_EQ(search.replaceAll(buffer, kUtf8, QStringLiteral("x")).count, 0u);
+        EXPECT_FALSE(runNow(buffer, search.find(buffer, kUtf8, 0, 0, Forward)).found);
+        EXPECT_EQ(runNow(buffer, search.replaceAll(buffer, kUtf8, QStringLiteral("x"))).count(),
+                  0u);
     }
     EXPECT_FALSE(TextSearch(regex("(")).errorString().isEmpty());
     EXPECT_TRUE(TextSearch(plain("(")).isValid());
@@ -117,20 +161,21 @@ TEST(TextSearch, TellsWhetherTheSelectionIsAMatchAndWhatReplacesIt)
 {
     const TextBuffer buffer("<b>one</b> <b>two</b>");
     const TextSearch search(regex("<b>(\\w+)</b>"));
-    EXPECT_FALSE(search.matchAt(buffer, kUtf8, {1, 9}));
-    EXPECT_FALSE(search.matchAt(buffer, kUtf8, {11, 9}));
-    const std::optional<QRegularExpressionMatch> match = search.matchAt(buffer, kUtf8, {11, 10});
-    ASSERT_TRUE(match);
-    EXPECT_EQ(search.expanded(*match, QStringLiteral("<i>\\1</i> \\0 \\\\1 \\9")),
+    const auto replacementAt = [&](const TextSearch &with, TextMatch match,
+                                   const char *replacement) {
+        return runNow(buffer,
+                      with.replacementAt(buffer, kUtf8, match, QString::fromUtf8(replacement)))
+            .replacement;
+    };
+    EXPECT_FALSE(replacementAt(search, {1, 9}, "x"));
+    EXPECT_FALSE(replacementAt(search, {11, 9}, "x"));
+    EXPECT_EQ(replacementAt(search, {11, 10}, "<i>\\1</i> \\0 \\\\1 \\9"),
               QStringLiteral("<i>two</i> <b>two</b> \\1 "));
     // Without the option a backslash is a backslash.
-    const TextSearch literal(plain("two"));
-    const auto plainMatch = literal.matchAt(buffer, kUtf8, {14, 3});
-    ASSERT_TRUE(plainMatch);
-    EXPECT_EQ(literal.expanded(*plainMatch, QStringLiteral("\\1")), QStringLiteral("\\1"));
+    EXPECT_EQ(replacementAt(TextSearch(plain("two")), {14, 3}, "\\1"), QStringLiteral("\\1"));
 }
 
-TEST(TextSearch, ReplaceAllIsOneEditThatKeepsEveryOtherByteAndUndoesInOneStep)
+TEST(TextSearch, ReplaceAllKeepsEveryOtherByteAndUndoesInOneStep)
 {
     struct Row {
         const char *what;
@@ -162,20 +207,221 @@ TEST(TextSearch, ReplaceAllIsOneEditThatKeepsEveryOtherByteAndUndoesInOneStep)
         {"nothing found, nothing changed", "abc", kUtf8, plain("x"), "y", "abc", 0},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        TextBuffer buffer(row.text);
-        const ReplaceAllEdit edit =
-            TextSearch(row.options)
-                .replaceAll(buffer, row.encoding, QString::fromUtf8(row.replacement));
-        EXPECT_EQ(edit.count, row.count);
-        if (edit.count == 0)
-            continue;
-        buffer.replace(edit.offset, edit.length, edit.bytes);
-        EXPECT_EQ(allOf(buffer), row.expected);
-        buffer.undo();
-        EXPECT_EQ(allOf(buffer), row.text);
-        EXPECT_FALSE(buffer.canUndo());
+        for (const std::size_t chunkBytes : kChunkSizes) {
+            SCOPED_TRACE(testing::Message() << row.what << ", chunks of " << chunkBytes);
+            TextBuffer buffer(row.text);
+            const ReplaceAllResult result =
+                runNow(buffer,
+                       TextSearch(row.options)
+                           .replaceAll(buffer, row.encoding, QString::fromUtf8(row.replacement)),
+                       chunkBytes);
+            EXPECT_EQ(result.count(), row.count);
+            if (result.count() == 0)
+                continue;
+            replaceEach(buffer, result);
+            EXPECT_EQ(allOf(buffer), row.expected);
+            buffer.undo();
+            EXPECT_EQ(allOf(buffer), row.text);
+            EXPECT_FALSE(buffer.canUndo());
+        }
     }
+}
+
+TEST(TextSearch, ReadsEveryLineOfItsPassesAsTheBufferHasThemInChunksOfAnySize)
+{
+    const char *const texts[] = {
+        "",
+        "a",
+        "one\r\ntwo\nthree\rfour",
+        "\r\n\r\n\n\r",
+        "last\r",
+        "a line longer than a chunk\r\nb\n\nend \xC3\xA9",
+        "cr\r\r\nlf\n\rx",
+    };
+    for (const char *text : texts) {
+        const TextBuffer buffer(text);
+        const std::size_t last = buffer.lineCount() - 1;
+        const std::vector<std::vector<LinePass>> plans = {
+            {{0, last, Forward}},
+            {{0, last, Backward}},
+            {{last / 2, last, Forward}, {0, last / 2, Forward}},
+            {{0, last / 2, Backward}, {last / 2, last, Backward}},
+            {{last, last, Forward}},
+        };
+        for (const std::vector<LinePass> &passes : plans) {
+            std::vector<ReadLine> expected;
+            std::uint64_t bytes = 0;
+            for (const LinePass &pass : passes) {
+                for (std::size_t i = pass.first; i <= pass.last; ++i) {
+                    const std::size_t line =
+                        pass.direction == Forward ? i : pass.last - (i - pass.first);
+                    expected.emplace_back(buffer.lineStart(line), buffer.line(line));
+                }
+                expected.emplace_back(kPassEnd, "");
+                const std::size_t end =
+                    pass.last == last ? buffer.size() : buffer.lineStart(pass.last + 1);
+                bytes += end - buffer.lineStart(pass.first);
+            }
+            for (const std::size_t first : {1, 2, 3, 7, 64}) {
+                SCOPED_TRACE(testing::Message() << '"' << text << "\", " << passes.size()
+                                                << " passes, from chunks of " << first);
+                ChunkCutter cutter(buffer, passes, first, 2 * first);
+                EXPECT_EQ(cutter.totalBytes(), bytes);
+                std::size_t copied = 0;
+                ChunkLines lines([&] {
+                    std::optional<LineChunk> chunk = cutter.next();
+                    if (chunk) {
+                        copied += chunk->bytes.size();
+                        // At most a piece's size, and the break of a line cut in pieces.
+                        EXPECT_LE(chunk->bytes.size(), ChunkCutter::kPieceChunks * 2 * first + 2);
+                    }
+                    return chunk;
+                });
+                EXPECT_EQ(readThrough(lines, passes.size()), expected);
+                EXPECT_EQ(copied, bytes);
+                EXPECT_FALSE(lines.next());
+            }
+        }
+    }
+}
+
+TEST(TextSearch, CutsAChunkOfShortLinesAtSoManyLines)
+{
+    const TextBuffer buffer(std::string(3 * ChunkCutter::kMostLines, '\n'));
+    const std::size_t last = buffer.lineCount() - 1;
+    for (const SearchDirection direction : {Forward, Backward}) {
+        ChunkCutter cutter(buffer, {{0, last, direction}}, kLargestChunkBytes, kLargestChunkBytes);
+        std::size_t lines = 0;
+        while (const std::optional<LineChunk> chunk = cutter.next()) {
+            EXPECT_LE(chunk->lines, ChunkCutter::kMostLines);
+            lines += chunk->lines;
+        }
+        EXPECT_EQ(lines, last + 1);
+    }
+}
+
+// A line on which (a+)+b makes PCRE2 try every way of splitting the run of a's before it can
+// go on to the "ab" at the end: past its match limit long before that.
+std::string backtrackingLine()
+{
+    return std::string(5000, 'a') + "! ab";
+}
+
+TEST(TextSearch, APatternPastPcre2sLimitsIsTooComplexToSearchNeverNotFound)
+{
+    const std::string line = backtrackingLine();
+    const TextBuffer buffer(line + "\r\n" + line + "\n" + line);
+    const std::size_t lastLine = buffer.lineStart(2);
+    struct Row {
+        SearchOptions options;
+        SearchEnd end;
+        std::optional<TextMatch> forward;  // from the start
+        std::optional<TextMatch> backward; // from the end
+        std::size_t replaced;
+    };
+    const Row rows[] = {
+        {regex("(a+)+b"), SearchEnd::TooComplex, {}, {}, 0},
+        {regex("(?:a|aa)+b"), SearchEnd::TooComplex, {}, {}, 0},
+        // Simpler patterns find the "ab" on the same lines.
+        {plain("ab"), SearchEnd::Finished, TextMatch{5002, 2}, TextMatch{lastLine + 5002, 2}, 3},
+        {regex("a+b"), SearchEnd::Finished, TextMatch{5002, 2}, TextMatch{lastLine + 5002, 2}, 3},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.options.pattern.toStdString());
+        const TextSearch search(row.options);
+        const FindResult forward = runNow(buffer, search.find(buffer, kUtf8, 0, 0, Forward));
+        EXPECT_EQ(forward.end, row.end);
+        EXPECT_EQ(forward.found ? std::optional(forward.found->match) : std::nullopt, row.forward);
+        const FindResult backward =
+            runNow(buffer, search.find(buffer, kUtf8, buffer.size(), buffer.size(), Backward));
+        EXPECT_EQ(backward.end, row.end);
+        EXPECT_EQ(backward.found ? std::optional(backward.found->match) : std::nullopt,
+                  row.backward);
+        const ReplaceAllResult replaced =
+            runNow(buffer, search.replaceAll(buffer, kUtf8, QStringLiteral("x")));
+        EXPECT_EQ(replaced.end, row.end);
+        EXPECT_EQ(replaced.end == SearchEnd::TooComplex ? 0 : replaced.count(), row.replaced);
+        // Replace: the selection at the start is a match only of the expression that gives
+        // up; the "ab" is one of every pattern, that one too when it starts there.
+        const auto replacementAt = [&](TextMatch selection) {
+            return runNow(buffer,
+                          search.replacementAt(buffer, kUtf8, selection, QStringLiteral("x")));
+        };
+        const ReplacementResult atStart = replacementAt({0, 5004});
+        EXPECT_EQ(atStart.end, row.end);
+        EXPECT_FALSE(atStart.replacement);
+        EXPECT_EQ(replacementAt({5002, 2}).replacement, QStringLiteral("x"));
+    }
+}
+
+template<typename Result>
+std::unique_ptr<BackgroundSearch> inBackground(const TextBuffer &buffer, SearchTask<Result> task,
+                                               std::shared_ptr<Result> result)
+{
+    return std::make_unique<BackgroundSearch>(
+        buffer, std::move(task.passes),
+        [work = std::move(task.run), result](SearchLines &lines) { *result = work(lines); });
+}
+
+TEST(BackgroundSearch, FindsWhatTheSearchFindsHereFedFromThisThread)
+{
+    std::string text;
+    for (int line = 0; line < 100'000; ++line)
+        text += "<P>line " + std::to_string(line) + (line % 3 ? "</P>\r\n" : "</P>\n");
+    text += "the end";
+    const TextBuffer buffer(text);
+    const TextSearch search(regex("\\bend$"));
+    for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(10'000)}) {
+        SCOPED_TRACE(wait.count());
+        auto found = std::make_shared<FindResult>();
+        const auto run = inBackground(buffer, search.find(buffer, kUtf8, 0, 0, Forward), found);
+        bool finished = false;
+        QObject::connect(run.get(), &BackgroundSearch::finished, [&] { finished = true; });
+        // The whole text is more than a few chunks: not done without the event loop.
+        if (run->start(wait)) {
+            EXPECT_NE(wait.count(), 0);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10'000));
+        }
+        EXPECT_FALSE(run->lackedMemory());
+        ASSERT_TRUE(found->found);
+        EXPECT_EQ(found->found->match, (TextMatch{text.size() - 3, 3}));
+
+        auto replaced = std::make_shared<ReplaceAllResult>();
+        const auto all =
+            inBackground(buffer, search.replaceAll(buffer, kUtf8, QStringLiteral("x")), replaced);
+        finished = false;
+        QObject::connect(all.get(), &BackgroundSearch::finished, [&] { finished = true; });
+        if (!all->start(wait)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10'000));
+        }
+        EXPECT_EQ(replaced->count(), 1u);
+    }
+}
+
+TEST(BackgroundSearch, StopLeavesTheWorkInItsMatchToEndByItselfAndTellsNothing)
+{
+    // Each line takes PCRE2 some 10 to 30 ms and finds nothing: seconds in all.
+    std::string text;
+    for (int line = 0; line < 300; ++line)
+        text += std::string(21, 'a') + "!b\r\n";
+    auto buffer = std::make_unique<TextBuffer>(text);
+    auto found = std::make_shared<FindResult>();
+    auto run = inBackground(*buffer,
+                            TextSearch(regex("(a+)+b")).find(*buffer, kUtf8, 0, 0, Forward), found);
+    bool finished = false;
+    QObject::connect(run.get(), &BackgroundSearch::finished, [&] { finished = true; });
+    ASSERT_FALSE(run->start(std::chrono::milliseconds(30)));
+    EXPECT_LT(run->progress(), 1.0);
+    run->stop();
+    // The text may go at once: the work reads only its own copies.
+    buffer.reset();
+    QTest::qWait(100);
+    EXPECT_FALSE(finished);
+    run.reset();
+    // The work ends by itself at its next line, long before it could have read them all.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found.use_count() == 1; }, 2'000));
+    EXPECT_FALSE(found->found);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         ASSERT_EQ(area.contents(), file) << ::testing::PrintToString(file);
         const std::size_t here = area.text().find("HERE");
         area.select(here, 4);
-        WrapSelection(target, "<B>", "</B>\r\n");
+        wrapSelection(target, "<B>", "</B>\r\n");
         EXPECT_EQ(clipboard.text(), "HERE");
         std::string expected = file;
         expected.replace(file.find("HERE"), 4, "<B>HERE</B>\r\n");

@@ -96,7 +96,7 @@ TEST_F(TextViewHighlightTest, ColoursEachPartAndRecoloursTheLinesAnEditReaches)
     paint();
     const QColor background = view.palette().color(QPalette::Base);
     for (const auto &[column, part] : columns) {
-        EXPECT_GE(ContrastRatio(rgbOf(view.colourAt(at(6, column))), rgbOf(background)),
+        EXPECT_GE(contrastRatio(rgbOf(view.colourAt(at(6, column))), rgbOf(background)),
                   kLeastHighlightContrast)
             << "column " << column;
     }

@@ -34,20 +34,20 @@ struct Step {
     QString typed;
 };
 
-Step Key(QKeySequence::StandardKey standard)
+Step standardKey(QKeySequence::StandardKey standard)
 {
     return {standard, {}, {}};
 }
-Step Plain(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+Step plainKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     return {QKeySequence::UnknownKey, QKeyCombination(modifiers, key), {}};
 }
-Step Type(const char *utf8)
+Step typed(const char *utf8)
 {
     return {QKeySequence::UnknownKey, {}, QString::fromUtf8(utf8)};
 }
 
-std::string Bytes(const TextView &view)
+std::string bytesOf(const TextView &view)
 {
     return view.document().buffer().bytes(0, view.document().buffer().size());
 }
@@ -108,81 +108,81 @@ TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
     const KeyCase cases[] = {
         {"delete to the line end from a selection over mixed breaks",
          "A\r\nBB\nCC\r\n", 5, 5,
-         {Key(QKeySequence::MoveToStartOfDocument), Key(QKeySequence::MoveToNextLine),
-          Key(QKeySequence::SelectNextLine), Key(QKeySequence::SelectNextChar),
-          Key(QKeySequence::DeleteEndOfLine)},
+         {standardKey(QKeySequence::MoveToStartOfDocument), standardKey(QKeySequence::MoveToNextLine),
+          standardKey(QKeySequence::SelectNextLine), standardKey(QKeySequence::SelectNextChar),
+          standardKey(QKeySequence::DeleteEndOfLine)},
          "A\r\n\r\n", 3, 3},
         {"delete to the line end takes a whole CR LF at the line end", "ab\r\ncd", 2, 2,
-         {Key(QKeySequence::DeleteEndOfLine)}, "abcd", 2, 2},
+         {standardKey(QKeySequence::DeleteEndOfLine)}, "abcd", 2, 2},
         {"delete to the line end keeps the break", "ab\r\ncd", 1, 1,
-         {Key(QKeySequence::DeleteEndOfLine)}, "a\r\ncd", 1, 1},
+         {standardKey(QKeySequence::DeleteEndOfLine)}, "a\r\ncd", 1, 1},
         {"delete to the line end at the end does nothing", "ab", 2, 2,
-         {Key(QKeySequence::DeleteEndOfLine)}, "ab", 2, 2},
+         {standardKey(QKeySequence::DeleteEndOfLine)}, "ab", 2, 2},
         {"delete to the end of a 40,012-byte line", longLine + "\r\nnext", 0, 0,
-         {Key(QKeySequence::DeleteEndOfLine)}, "\r\nnext", 0, 0},
-        {"delete to the line start", "ab\ncd", 4, 4, {Key(QKeySequence::DeleteCompleteLine)},
+         {standardKey(QKeySequence::DeleteEndOfLine)}, "\r\nnext", 0, 0},
+        {"delete to the line start", "ab\ncd", 4, 4, {standardKey(QKeySequence::DeleteCompleteLine)},
          "ab\nd", 3, 3},
         {"backspace at a line start takes the whole CR LF", "ab\r\ncd", 4, 4,
-         {Plain(Qt::Key_Backspace)}, "abcd", 2, 2},
+         {plainKey(Qt::Key_Backspace)}, "abcd", 2, 2},
         {"delete at a line end takes the whole CR LF", "ab\r\ncd", 2, 2,
-         {Key(QKeySequence::Delete)}, "abcd", 2, 2},
+         {standardKey(QKeySequence::Delete)}, "abcd", 2, 2},
         {"backspace takes a whole UTF-8 character", "a\xC3\xA9", 3, 3,
-         {Plain(Qt::Key_Backspace)}, "a", 1, 1},
+         {plainKey(Qt::Key_Backspace)}, "a", 1, 1},
         {"delete takes a character outside the BMP", "\xF0\x9F\x98\x80x", 0, 0,
-         {Key(QKeySequence::Delete)}, "x", 0, 0},
+         {standardKey(QKeySequence::Delete)}, "x", 0, 0},
         {"right steps over a whole character", "\xC3\xA9x", 0, 0,
-         {Key(QKeySequence::MoveToNextChar)}, "\xC3\xA9x", 2, 2},
+         {standardKey(QKeySequence::MoveToNextChar)}, "\xC3\xA9x", 2, 2},
         {"right and left step over a CR LF as one", "a\r\nb", 1, 1,
-         {Key(QKeySequence::MoveToNextChar)}, "a\r\nb", 3, 3},
-        {"left from a line start", "a\r\nb", 3, 3, {Key(QKeySequence::MoveToPreviousChar)},
+         {standardKey(QKeySequence::MoveToNextChar)}, "a\r\nb", 3, 3},
+        {"left from a line start", "a\r\nb", 3, 3, {standardKey(QKeySequence::MoveToPreviousChar)},
          "a\r\nb", 1, 1},
         {"left without shift leaves a selection at its start", "abcd", 1, 3,
-         {Key(QKeySequence::MoveToPreviousChar)}, "abcd", 1, 1},
-        {"shift+left shrinks it", "abcd", 1, 3, {Key(QKeySequence::SelectPreviousChar)}, "abcd",
+         {standardKey(QKeySequence::MoveToPreviousChar)}, "abcd", 1, 1},
+        {"shift+left shrinks it", "abcd", 1, 3, {standardKey(QKeySequence::SelectPreviousChar)}, "abcd",
          1, 2},
-        {"next word", "one two\r\nthree", 0, 0, {Key(QKeySequence::MoveToNextWord)},
+        {"next word", "one two\r\nthree", 0, 0, {standardKey(QKeySequence::MoveToNextWord)},
          "one two\r\nthree", 4, 4},
         {"next word to the line end, then over the break", "one two\r\nthree", 4, 4,
-         {Key(QKeySequence::MoveToNextWord), Key(QKeySequence::MoveToNextWord)},
+         {standardKey(QKeySequence::MoveToNextWord), standardKey(QKeySequence::MoveToNextWord)},
          "one two\r\nthree", 9, 9},
         {"previous word over a break", "one\r\ntwo", 5, 5,
-         {Key(QKeySequence::MoveToPreviousWord)}, "one\r\ntwo", 3, 3},
+         {standardKey(QKeySequence::MoveToPreviousWord)}, "one\r\ntwo", 3, 3},
         {"delete to the start of a word", "one two", 7, 7,
-         {Key(QKeySequence::DeleteStartOfWord)}, "one ", 4, 4},
-        {"delete to the end of a word", "one two", 0, 0, {Key(QKeySequence::DeleteEndOfWord)},
+         {standardKey(QKeySequence::DeleteStartOfWord)}, "one ", 4, 4},
+        {"delete to the end of a word", "one two", 0, 0, {standardKey(QKeySequence::DeleteEndOfWord)},
          "two", 0, 0},
         {"down and down again keep the column", "abcdef\nab\nabcdef", 5, 5,
-         {Key(QKeySequence::MoveToNextLine), Key(QKeySequence::MoveToNextLine)},
+         {standardKey(QKeySequence::MoveToNextLine), standardKey(QKeySequence::MoveToNextLine)},
          "abcdef\nab\nabcdef", 15, 15},
-        {"up from the first line stays", "abc\ndef", 1, 1, {Key(QKeySequence::MoveToPreviousLine)},
+        {"up from the first line stays", "abc\ndef", 1, 1, {standardKey(QKeySequence::MoveToPreviousLine)},
          "abc\ndef", 1, 1},
         {"line start and end", "abc\ndef", 5, 5,
-         {Key(QKeySequence::MoveToStartOfLine), Key(QKeySequence::SelectEndOfLine)}, "abc\ndef",
+         {standardKey(QKeySequence::MoveToStartOfLine), standardKey(QKeySequence::SelectEndOfLine)}, "abc\ndef",
          4, 7},
-        {"select to the document end", "ab\ncd", 1, 1, {Key(QKeySequence::SelectEndOfDocument)},
+        {"select to the document end", "ab\ncd", 1, 1, {standardKey(QKeySequence::SelectEndOfDocument)},
          "ab\ncd", 1, 5},
         {"select to the document start", "ab\ncd", 4, 4,
-         {Key(QKeySequence::SelectStartOfDocument)}, "ab\ncd", 4, 0},
-        {"typing and Enter put in CR LF", "ab\ncd", 1, 1, {Type("X"), Plain(Qt::Key_Return)},
+         {standardKey(QKeySequence::SelectStartOfDocument)}, "ab\ncd", 4, 0},
+        {"typing and Enter put in CR LF", "ab\ncd", 1, 1, {typed("X"), plainKey(Qt::Key_Return)},
          "aX\r\nb\ncd", 4, 4},
-        {"Shift+Enter too", "ab", 1, 1, {Plain(Qt::Key_Enter, Qt::ShiftModifier)}, "a\r\nb", 3,
+        {"Shift+Enter too", "ab", 1, 1, {plainKey(Qt::Key_Enter, Qt::ShiftModifier)}, "a\r\nb", 3,
          3},
-        {"Tab types a tab", "", 0, 0, {Plain(Qt::Key_Tab)}, "\t", 1, 1},
+        {"Tab types a tab", "", 0, 0, {plainKey(Qt::Key_Tab)}, "\t", 1, 1},
         {"overwrite types over the line, never its break", "abc\r\n", 1, 1,
-         {Plain(Qt::Key_Insert), Type("XYZ")}, "aXYZ\r\n", 4, 4},
-        {"typing over whole lines keeps the break in front", "x\nab\r\nyz", 2, 7, {Type("q")},
+         {plainKey(Qt::Key_Insert), typed("XYZ")}, "aXYZ\r\n", 4, 4},
+        {"typing over whole lines keeps the break in front", "x\nab\r\nyz", 2, 7, {typed("q")},
          "x\nqz", 3, 3},
-        {"backspace over a selection", "x\nab\r\nyz", 2, 7, {Plain(Qt::Key_Backspace)},
+        {"backspace over a selection", "x\nab\r\nyz", 2, 7, {plainKey(Qt::Key_Backspace)},
          "x\nz", 2, 2},
-        {"a word typed is one undo step", "ab", 2, 2, {Type("cd"), Key(QKeySequence::Undo)},
+        {"a word typed is one undo step", "ab", 2, 2, {typed("cd"), standardKey(QKeySequence::Undo)},
          "ab", 2, 2},
         {"Ctrl+Y redoes", "ab", 2, 2,
-         {Type("cd"), Key(QKeySequence::Undo), Plain(Qt::Key_Y, Qt::ControlModifier)}, "abcd", 4,
+         {typed("cd"), standardKey(QKeySequence::Undo), plainKey(Qt::Key_Y, Qt::ControlModifier)}, "abcd", 4,
          4},
         {"left goes forward in text that reads right to left", "\xD7\x90\xD7\x91", 0, 0,
-         {Key(QKeySequence::MoveToPreviousChar)}, "\xD7\x90\xD7\x91", 2, 2},
+         {standardKey(QKeySequence::MoveToPreviousChar)}, "\xD7\x90\xD7\x91", 2, 2},
         {"undo brings back a deleted CR LF", "ab\r\ncd", 4, 4,
-         {Plain(Qt::Key_Backspace), Key(QKeySequence::Undo)}, "ab\r\ncd", 4, 4},
+         {plainKey(Qt::Key_Backspace), standardKey(QKeySequence::Undo)}, "ab\r\ncd", 4, 4},
     };
     // clang-format on
     for (const KeyCase &c : cases) {
@@ -196,8 +196,8 @@ TEST_F(TextViewKeys, MovesAndDeletionsKeepEveryOtherByte)
                       << QGuiApplication::platformName().toStdString() << "\n";
             continue;
         }
-        EXPECT_TRUE(Bytes(view) == c.expected)
-            << ::testing::PrintToString(Bytes(view).substr(0, 80));
+        EXPECT_TRUE(bytesOf(view) == c.expected)
+            << ::testing::PrintToString(bytesOf(view).substr(0, 80));
         EXPECT_EQ(view.anchor(), c.expectedAnchor);
         EXPECT_EQ(view.caret(), c.expectedCaret);
     }
@@ -211,15 +211,15 @@ TEST_F(TextViewKeys, PageDownMovesTheCaretAndTheViewByAScreen)
     load(text, 0, 0);
     const int rows = view.visibleRows();
     ASSERT_GT(rows, 3);
-    press(Key(QKeySequence::MoveToNextPage));
+    press(standardKey(QKeySequence::MoveToNextPage));
     const std::size_t line = view.document().buffer().lineOf(view.caret());
     EXPECT_EQ(line, static_cast<std::size_t>(rows - 1));
     EXPECT_EQ(view.topPlace().line, static_cast<std::size_t>(rows - 1));
     EXPECT_FALSE(view.cursorRect().isEmpty());
-    press(Key(QKeySequence::MoveToPreviousPage));
+    press(standardKey(QKeySequence::MoveToPreviousPage));
     EXPECT_EQ(view.caret(), 0u);
     EXPECT_EQ(view.topPlace().line, 0u);
-    press(Key(QKeySequence::MoveToEndOfDocument));
+    press(standardKey(QKeySequence::MoveToEndOfDocument));
     EXPECT_EQ(view.caret(), text.size());
     EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect().center()));
 }
@@ -252,7 +252,7 @@ TEST(WindowShortcuts, WinOverTheEditingWidgetsOwnKeys)
 {
     QWidget window;
     auto *editor = new TextView(&window);
-    auto text = [&] { return Bytes(*editor); };
+    auto text = [&] { return bytesOf(*editor); };
     auto reset = [&] {
         editor->setBuffer(std::make_unique<TextBuffer>("ab"), TextEncoding::Utf8);
         editor->select(2, 2);
@@ -295,32 +295,32 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
         line += "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 ";
     line += "\nz";
     const Step steps[] = {
-        Key(QKeySequence::MoveToNextChar),
-        Key(QKeySequence::MoveToPreviousChar),
-        Key(QKeySequence::MoveToNextWord),
-        Key(QKeySequence::MoveToPreviousWord),
-        Key(QKeySequence::MoveToNextLine),
-        Key(QKeySequence::MoveToPreviousLine),
-        Key(QKeySequence::SelectNextChar),
-        Key(QKeySequence::SelectPreviousWord),
-        Key(QKeySequence::SelectNextLine),
-        Key(QKeySequence::MoveToStartOfLine),
-        Key(QKeySequence::MoveToEndOfLine),
-        Key(QKeySequence::MoveToNextPage),
-        Key(QKeySequence::MoveToPreviousPage),
-        Plain(Qt::Key_Backspace),
-        Key(QKeySequence::Delete),
-        Key(QKeySequence::DeleteEndOfWord),
-        Key(QKeySequence::DeleteStartOfWord),
-        Key(QKeySequence::DeleteEndOfLine),
-        Key(QKeySequence::DeleteCompleteLine),
-        Type("\xC3\xA9"),
-        Type("x"),
-        Plain(Qt::Key_Return),
-        Plain(Qt::Key_Tab),
-        Key(QKeySequence::Undo),
-        Key(QKeySequence::Redo),
-        Plain(Qt::Key_Insert),
+        standardKey(QKeySequence::MoveToNextChar),
+        standardKey(QKeySequence::MoveToPreviousChar),
+        standardKey(QKeySequence::MoveToNextWord),
+        standardKey(QKeySequence::MoveToPreviousWord),
+        standardKey(QKeySequence::MoveToNextLine),
+        standardKey(QKeySequence::MoveToPreviousLine),
+        standardKey(QKeySequence::SelectNextChar),
+        standardKey(QKeySequence::SelectPreviousWord),
+        standardKey(QKeySequence::SelectNextLine),
+        standardKey(QKeySequence::MoveToStartOfLine),
+        standardKey(QKeySequence::MoveToEndOfLine),
+        standardKey(QKeySequence::MoveToNextPage),
+        standardKey(QKeySequence::MoveToPreviousPage),
+        plainKey(Qt::Key_Backspace),
+        standardKey(QKeySequence::Delete),
+        standardKey(QKeySequence::DeleteEndOfWord),
+        standardKey(QKeySequence::DeleteStartOfWord),
+        standardKey(QKeySequence::DeleteEndOfLine),
+        standardKey(QKeySequence::DeleteCompleteLine),
+        typed("\xC3\xA9"),
+        typed("x"),
+        plainKey(Qt::Key_Return),
+        plainKey(Qt::Key_Tab),
+        standardKey(QKeySequence::Undo),
+        standardKey(QKeySequence::Redo),
+        plainKey(Qt::Key_Insert),
     };
     const std::string_view snippets[] = {"\r", "\n", "\r\n", "x\ry", "\xC3\xA9\n", ""};
     for (const std::string &text : {lines, line}) {
@@ -347,7 +347,7 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
                 committed.setCommitString(QString::fromUtf8("\xC3\xA9"));
                 QApplication::sendEvent(&view, &committed);
             }
-            const std::string bytes = Bytes(view);
+            const std::string bytes = bytesOf(view);
             ASSERT_TRUE(isValidUtf8(bytes)) << "after key " << key << ", step " << which;
             // What the view laid out around the caret is the text there now.
             const TextBuffer &buffer = view.document().buffer();
@@ -358,9 +358,9 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
                 const QString shown = query.value(Qt::ImSurroundingText).toString();
                 const int caret = query.value(Qt::ImCursorPosition).toInt();
                 const std::size_t start = buffer.lineStart(caretLine);
-                ASSERT_EQ(shown, DecodeBytes(buffer.line(caretLine), TextEncoding::Utf8))
+                ASSERT_EQ(shown, decodeBytes(buffer.line(caretLine), TextEncoding::Utf8))
                     << "after key " << key << ", step " << which;
-                ASSERT_EQ(shown.left(caret), DecodeBytes(buffer.bytes(start, view.caret() - start),
+                ASSERT_EQ(shown.left(caret), decodeBytes(buffer.bytes(start, view.caret() - start),
                                                          TextEncoding::Utf8));
             }
             for (const std::size_t at : {view.caret(), view.anchor()}) {
@@ -373,13 +373,13 @@ TEST_F(TextViewKeys, RandomKeysKeepCharactersWholeAndUndoAllTheWayBack)
         }
         while (view.document().buffer().canRedo())
             view.redo();
-        const std::string last = Bytes(view);
+        const std::string last = bytesOf(view);
         while (view.document().buffer().canUndo())
             view.undo();
-        EXPECT_TRUE(Bytes(view) == text);
+        EXPECT_TRUE(bytesOf(view) == text);
         while (view.document().buffer().canRedo())
             view.redo();
-        EXPECT_TRUE(Bytes(view) == last);
+        EXPECT_TRUE(bytesOf(view) == last);
     }
 }
 
@@ -389,12 +389,12 @@ TEST_F(TextViewKeys, SelectingOffersThePrimarySelectionAndTheMiddleButtonPastesI
     if (!clipboard->supportsSelection())
         GTEST_SKIP() << "no primary selection on " << QGuiApplication::platformName().toStdString();
     load("ab\r\ncd", 0, 0);
-    press(Key(QKeySequence::SelectNextChar));
-    press(Key(QKeySequence::SelectNextChar));
-    press(Key(QKeySequence::SelectNextChar));
+    press(standardKey(QKeySequence::SelectNextChar));
+    press(standardKey(QKeySequence::SelectNextChar));
+    press(standardKey(QKeySequence::SelectNextChar));
     QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ab\r\n"));
     QTest::mouseClick(view.viewport(), Qt::MiddleButton, {}, view.rectAt(6).center());
-    EXPECT_EQ(Bytes(view), "ab\r\ncdab\r\n");
+    EXPECT_EQ(bytesOf(view), "ab\r\ncdab\r\n");
 }
 
 } // namespace

@@ -33,7 +33,7 @@ namespace {
 constexpr std::string_view kText = "x\nab\r\nyz";
 
 // What an input method asks the focused widget.
-QVariant Query(QWidget &widget, Qt::InputMethodQuery query)
+QVariant inputMethodQuery(QWidget &widget, Qt::InputMethodQuery query)
 {
     QInputMethodQueryEvent event(query);
     QApplication::sendEvent(&widget, &event);
@@ -177,14 +177,14 @@ TEST_F(TextViewTest, AnInputMethodsTextIsShownThenInsertedAsOneStep)
     QInputMethodEvent longer(QStringLiteral("e\xCC\x81"), {});
     QApplication::sendEvent(&view, &longer);
     EXPECT_GT(view.cursorRect().x(), before.x() - 1);
-    EXPECT_EQ(Query(view, Qt::ImSurroundingText).toString(), QStringLiteral("z"));
+    EXPECT_EQ(inputMethodQuery(view, Qt::ImSurroundingText).toString(), QStringLiteral("z"));
 
     QInputMethodEvent committed;
     committed.setCommitString(QString::fromUtf8("\xC3\xA9"));
     QApplication::sendEvent(&view, &committed);
     EXPECT_EQ(area.text(), "x\n\xC3\xA9z");
     EXPECT_EQ(view.caret(), 4u);
-    EXPECT_EQ(Query(view, Qt::ImCursorPosition).toInt(), 1);
+    EXPECT_EQ(inputMethodQuery(view, Qt::ImCursorPosition).toInt(), 1);
     view.undo();
     EXPECT_EQ(area.text(), "x\nz");
     view.undo();

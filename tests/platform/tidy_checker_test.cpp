@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/tidy_checker.h"
+#include "tests/support/address_space.h"
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <new>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,53 @@ TEST(TidyChecker, TellsHowFarItReadAndStopsWhenAsked)
                                   [&](std::size_t read) { return ++calls < 2 || read == 0; }),
               std::nullopt);
     EXPECT_EQ(calls, 2u);
+}
+
+TEST(TidyChecker, RunningOutOfMemoryEndsTheCheckAndGivesBackWhatItTook)
+{
+    if (kAddressSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+    // Pages of 8 MB, checked with 32 MiB to spare, until the library's own allocations run
+    // out (where its allocator would end the program with exit(2)), or the list of findings
+    // of a page with a fault a line, or the telling of progress (the program's posts an
+    // event, which allocates).
+    const CheckProgress greedy = [](std::size_t) { return !std::string(64 << 20, ' ').empty(); };
+    const struct {
+        const char *name;
+        std::string_view line;
+        const CheckProgress &progress;
+    } rows[] = {
+        {"clean", "<p>some text <b>bold</b> and more</p>\n", kGoOn},
+        {"a fault a line", "<p>some text <b>bold</b> and <zork>\n", kGoOn},
+        {"progress", "<p>some text <b>bold</b> and more</p>\n", greedy},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string page = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n";
+        while (page.size() < 8 * 1024 * 1024)
+            page += row.line;
+        const std::string said = inChildProcess([&page, &row] {
+            const std::size_t heldBefore = mallinfo2().uordblks;
+            std::string outcome;
+            limitAddressSpace(32 << 20);
+            try {
+                TidyChecker().check(page, TextEncoding::Utf8, row.progress);
+                outcome = "checked";
+            } catch (const std::bad_alloc &) {
+                outcome = "out of memory";
+            }
+            liftAddressSpaceLimit();
+            const std::size_t held = mallinfo2().uordblks;
+            outcome += held < heldBefore + 64 * 1024
+                           ? ", nothing kept"
+                           : ", kept " + std::to_string(held - heldBefore) + " bytes";
+            // The library works on, for the next check.
+            const auto findings = TidyChecker().check(kFaultyPage, TextEncoding::Utf8, kGoOn);
+            return outcome + ", then " + std::to_string(findings ? findings->size() : 0) +
+                   " findings";
+        });
+        EXPECT_EQ(said, "out of memory, nothing kept, then 4 findings");
+    }
 }
 
 } // namespace

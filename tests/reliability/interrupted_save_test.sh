@@ -35,7 +35,7 @@ chmod 700 "$scratch/home"
 page=$scratch/site/page.html
 old=$scratch/old.html
 new=$scratch/new.html
-yes '<P>An ordinary line of a long page, with nothing special in it.</P>' | head -n 380000 >"$old"
+yes '<P>An ordinary line of a long page, with nothing unusual in it.</P>' | head -n 380000 >"$old"
 { printf X; cat "$old"; } >"$new"
 
 # A new X server; sets `server` and DISPLAY.

@@ -1,44 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <sys/resource.h>
-
-#include <cstdint>
-#include <fstream>
+#include <cstddef>
+#include <functional>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TAGWRIGHT_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAGWRIGHT_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace tagwright {
 
-// Whether the address space can be limited: AddressSanitizer's shadow memory needs more of
-// it than any limit a test would set.
-#if defined(TAGWRIGHT_ADDRESS_SANITIZER)
-inline constexpr bool kCanLimitAddressSpace = false;
+// Whether this build runs under AddressSanitizer, whose shadow memory needs far more address
+// space than a limit of a few hundred MiB leaves: tests of such limits skip there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitized = true;
 #else
-inline constexpr bool kCanLimitAddressSpace = true;
+inline constexpr bool kAddressSanitized = false;
 #endif
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+inline constexpr bool kCanLimitAddressSpace = !kAddressSanitized;
 
-// Limits this process (a test's child) to the address space it uses now and `extra` bytes
-// more, so that taking more fails; does nothing where it cannot (kCanLimitAddressSpace).
-inline void limitAddressSpace(std::uint64_t extra)
-{
-    if (!kCanLimitAddressSpace)
-        return;
-    std::ifstream status("/proc/self/status");
-    rlim_t size = 0;
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmSize:"))
-            size = std::stoull(line.substr(7)) * 1024;
-    }
-    const rlimit limit{size + extra, size + extra};
-    ::setrlimit(RLIMIT_AS, &limit);
-}
+// Lets this process's address space grow by `spare` bytes past its present size, as
+// `ulimit -v` would, until liftAddressSpaceLimit(): for a child process of a test. Does
+// nothing where it cannot (kCanLimitAddressSpace).
+void limitAddressSpace(std::size_t spare);
+void liftAddressSpaceLimit();
+
+// Runs body in a forked child and gives what it returned, or how the child ended without
+// returning ("exited with status 2", "killed by signal 6").
+std::string inChildProcess(const std::function<std::string()> &body);
 
 } // namespace tagwright

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
 #include "core/document_state.h"
 #include "core/file_commands.h"
+#include "core/window_chooser.h"
 #include "tests/support/memory_editing_area.h"
 #include "tests/support/memory_file_store.h"
 #include "tests/support/scripted_chooser.h"
@@ -20,10 +20,10 @@ struct FileCommandsRig {
     DocumentState document{area};
     ScriptedPrompts prompts;
     ScriptedChooser chooser;
-    CommonDialog commonDialog{chooser};
+    WindowChooser windowChooser{chooser};
     Files files;
     RecordingPrinter printer;
-    FileCommands commands{document, area, prompts, commonDialog, files, printer};
+    FileCommands commands{document, area, prompts, windowChooser, files, printer};
 };
 
 } // namespace tagwright

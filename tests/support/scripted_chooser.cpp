@@ -7,12 +7,12 @@ namespace tagwright {
 
 void ScriptedChooser::chooseFile(std::string fileName)
 {
-    choices.emplace_back([fileName](ChooserValues &values) { values.FileName = fileName; });
+    choices.emplace_back([fileName](ChooserValues &values) { values.fileName = fileName; });
 }
 
 void ScriptedChooser::chooseColor(std::uint32_t color)
 {
-    choices.emplace_back([color](ChooserValues &values) { values.Color = color; });
+    choices.emplace_back([color](ChooserValues &values) { values.color = color; });
 }
 
 bool ScriptedChooser::show(ChooserAction action, ChooserValues &values)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
+#include "core/window_chooser.h"
 
 #include <deque>
 #include <functional>

@@ -41,7 +41,7 @@ struct ScriptedProgram {
     Program program{{clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
                      viewSettings, recovery},
         [this] { ended = true; }};
-    FrmTest &main = program.frmTest();
+    MainWindow &main = program.mainWindow();
     Palettes &palettes = program.palettes();
 };
 

@@ -9,9 +9,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
+#include <thread>
 
 namespace {
 
@@ -51,9 +51,7 @@ size_t slowed(int fd, size_t size)
     if (!file.set || size == 0 || fstat(fd, &info) != 0 || info.st_dev != file.device ||
         info.st_ino != file.inode)
         return size;
-    timespec wait{file.milliseconds / 1000, (file.milliseconds % 1000) * 1'000'000};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(file.milliseconds));
     return size < file.chunk ? size : file.chunk;
 }
 

@@ -19,16 +19,16 @@ class Prompts;
 // The Form element dialog: puts a form block, an input element of one of eight kinds, or a
 // selection list in front of the selection. Choosing a kind names it in lblUpdate, remembers
 // its TYPE word and shows only the fields it uses.
-class FrmForm final : public ToolDialog {
+class FormDialog final : public ToolDialog {
     Q_OBJECT
 public:
-    FrmForm(const MarkupTarget &target, Prompts &prompts, QWidget *parent = nullptr);
+    FormDialog(const MarkupTarget &target, Prompts &prompts, QWidget *parent = nullptr);
 
     // The design of its controls, from which it builds them.
     static std::span<const ControlDesign> controlDesigns();
 
     // The TYPE word of the kind chosen last; empty until one is chosen.
-    const std::string &ElementType() const { return m_elementType; }
+    const std::string &elementType() const { return m_elementType; }
 
     enum FormField : std::size_t {
         NameField,
@@ -36,7 +36,7 @@ public:
         MaxLengthField,
         RowsField,
         ColumnsField,
-        kFieldCount
+        FieldCount
     };
 
 private:
@@ -46,18 +46,18 @@ private:
     };
 
     // Shows the name in lblUpdate.
-    void SetUpdateCaption(std::string_view name);
+    void showKindName(std::string_view name);
     void showAllFields();
-    void ssAnyForm_Click();
-    void ssOK_Click();
+    void insertFormTemplate();
+    void insertElement();
 
     MarkupTarget m_target;
     Prompts &m_prompts;
     std::string m_elementType;
     // Whether lblUpdate names the list box, which OK then builds instead of an input element.
     bool m_listBoxNamed = false;
-    ClickLabel *m_lblUpdate = nullptr;
-    std::array<FieldControls, kFieldCount> m_fields{};
+    ClickLabel *m_kindName = nullptr;
+    std::array<FieldControls, FieldCount> m_fields{};
 };
 
 } // namespace tagwright

@@ -13,10 +13,10 @@ struct ControlDesign;
 
 // The horizontal rule dialog: puts a rule in front of the selection. Its OK hides it rather
 // than closing it, so that its fields keep their values for the next rule.
-class FrmHRInput final : public ToolDialog {
+class RuleDialog final : public ToolDialog {
     Q_OBJECT
 public:
-    explicit FrmHRInput(const MarkupTarget &target, QWidget *parent = nullptr);
+    explicit RuleDialog(const MarkupTarget &target, QWidget *parent = nullptr);
 
     // The design of its controls, from which it builds them.
     static std::span<const ControlDesign> controlDesigns();
@@ -25,35 +25,35 @@ public:
     void focusWidth();
 
 private:
-    void cmdOK_Click();
+    void insertRule();
 
     MarkupTarget m_target;
-    QLineEdit *m_txtWidthInput = nullptr;
-    QRadioButton *m_optPercent = nullptr;
-    QCheckBox *m_chkNoShade = nullptr;
-    QLineEdit *m_txtThickInput = nullptr;
-    QComboBox *m_cboAlign = nullptr;
+    QLineEdit *m_width = nullptr;
+    QRadioButton *m_percent = nullptr;
+    QCheckBox *m_noShade = nullptr;
+    QLineEdit *m_thickness = nullptr;
+    QComboBox *m_align = nullptr;
 };
 
 // Keeps frmHRInput loaded across showings after an OK, and unloads it after a Cancel or the
 // close box.
-class HRInputDialog {
+class KeptRuleDialog {
 public:
-    explicit HRInputDialog(const MarkupTarget &target, QWidget *parent = nullptr);
-    HRInputDialog(const HRInputDialog &) = delete;
-    HRInputDialog &operator=(const HRInputDialog &) = delete;
-    ~HRInputDialog();
+    explicit KeptRuleDialog(const MarkupTarget &target, QWidget *parent = nullptr);
+    KeptRuleDialog(const KeptRuleDialog &) = delete;
+    KeptRuleDialog &operator=(const KeptRuleDialog &) = delete;
+    ~KeptRuleDialog();
 
     // Shows the dialog modally, loading it first when it is not loaded; returns once it is
     // hidden or unloaded.
     void show();
     // The loaded window, shown or hidden; nullptr when it is not loaded.
-    FrmHRInput *loaded() const { return m_window.data(); }
+    RuleDialog *loaded() const { return m_window.data(); }
 
 private:
     MarkupTarget m_target;
     QWidget *m_parent;
-    QPointer<FrmHRInput> m_window;
+    QPointer<RuleDialog> m_window;
 };
 
 } // namespace tagwright

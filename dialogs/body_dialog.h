@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common_dialog.h"
 #include "core/markup.h"
+#include "core/window_chooser.h"
 #include "dialogs/tool_dialog.h"
 
 #include <array>
@@ -17,10 +17,10 @@ struct ControlDesign;
 // The Body dialog: puts a BODY tag with colour and background attributes in place of the
 // selection. The user picks a slot by clicking its label, then a colour for it; the colour
 // goes into the slot's field as "#RRGGBB" and shows on the sample labels.
-class FrmBody final : public ToolDialog {
+class BodyDialog final : public ToolDialog {
     Q_OBJECT
 public:
-    FrmBody(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
+    BodyDialog(const MarkupTarget &target, ChooserService &choosers, QWidget *parent = nullptr);
 
     // The design of its controls, from which it builds them.
     static std::span<const ControlDesign> controlDesigns();
@@ -34,16 +34,16 @@ private:
         QPlainTextEdit *field = nullptr;
     };
 
-    void SelectColorSlot(std::size_t slot);
-    void cmdShow_Click();
-    void cmdOK_Click();
+    void selectColorSlot(std::size_t slot);
+    void chooseColor();
+    void insertBodyTag();
 
     MarkupTarget m_target;
-    CommonDialog m_commonDialog1;
+    WindowChooser m_chooser;
     std::array<ColorSlot, 5> m_slots{};
     std::optional<std::size_t> m_selected; // none until a slot's label is clicked
-    ClickLabel *m_lblUpdate = nullptr;
-    QLineEdit *m_txtBackground = nullptr;
+    ClickLabel *m_slotName = nullptr;
+    QLineEdit *m_backgroundGraphic = nullptr;
 };
 
 } // namespace tagwright

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_registry.h"
 #include "core/document_state.h"
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 #include "platform/text_view.h"
 #include "platform/twips.h"
 #include "tests/support/memory_clipboard.h"
@@ -22,9 +22,9 @@ namespace tagwright {
 
 namespace {
 
-class FrmTestTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    FrmTestTest()
+    MainWindowTest()
     {
         window.load({});
         window.show();
@@ -40,14 +40,14 @@ protected:
 
     MemoryClipboard clipboard;
     CommandRegistry commands;
-    FrmTest window{clipboard, commands};
+    MainWindow window{clipboard, commands};
 };
 
-TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
+TEST_F(MainWindowTest, StartsWithTheTemplateUntitled)
 {
     EXPECT_EQ(window.windowTitle(), "Tagwright ");
-    EXPECT_EQ(window.area().text(), DefaultTemplate);
-    EXPECT_FALSE(window.document().IsTitled());
+    EXPECT_EQ(window.area().text(), kDefaultTemplate);
+    EXPECT_FALSE(window.document().isTitled());
     EXPECT_EQ(window.centralWidget()->size(), toPixels(TwipsSize{9090, 7020}));
     const QRect editor = child("txtinput").geometry();
     EXPECT_EQ(editor.topLeft(), QPoint(twipsToPixels(450), twipsToPixels(420)));
@@ -56,7 +56,7 @@ TEST_F(FrmTestTest, StartsWithTheTemplateUntitled)
     EXPECT_EQ(child("Picture2").geometry(), toPixels(TwipsRect{0, 435, 465, 7020 - 435}));
 }
 
-TEST_F(FrmTestTest, TheTitleShowsThePathAsItIs)
+TEST_F(MainWindowTest, TheTitleShowsThePathAsItIs)
 {
     struct Row {
         std::string path;
@@ -72,12 +72,12 @@ TEST_F(FrmTestTest, TheTitleShowsThePathAsItIs)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.path);
-        window.document().SetDocumentFile(row.path);
+        window.document().setDocumentFile(row.path);
         EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Tagwright ") + row.shown);
     }
 }
 
-TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
+TEST_F(MainWindowTest, ASmallWindowLeavesTheEditingAreaAsItWas)
 {
     window.resize(twipsToPixels(3000), twipsToPixels(3000));
     QApplication::processEvents();
@@ -93,7 +93,7 @@ TEST_F(FrmTestTest, ASmallWindowLeavesTheEditingAreaAsItWas)
     EXPECT_EQ(child("txtinput").geometry(), fitted);
 }
 
-TEST_F(FrmTestTest, RightButtonOnTheBareHeadingBarPopsUpTheWindowMenu)
+TEST_F(MainWindowTest, RightButtonOnTheBareHeadingBarPopsUpTheWindowMenu)
 {
     QWidget &bar = child("Picture2");
     const QPoint bare(twipsToPixels(200), twipsToPixels(3000)); // below the last button
@@ -110,7 +110,7 @@ TEST_F(FrmTestTest, RightButtonOnTheBareHeadingBarPopsUpTheWindowMenu)
     menu.hide();
 }
 
-TEST_F(FrmTestTest, ToolbarImagesShowTheirFacesAndRunTheirCommand)
+TEST_F(MainWindowTest, ToolbarImagesShowTheirFacesAndRunTheirCommand)
 {
     std::vector<Command> ran;
     for (const Command command : {Command::New, Command::Save, Command::Paste})
@@ -133,7 +133,7 @@ TEST_F(FrmTestTest, ToolbarImagesShowTheirFacesAndRunTheirCommand)
     EXPECT_EQ(ran, (std::vector<Command>{Command::Save, Command::Paste}));
 }
 
-TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
+TEST_F(MainWindowTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
 {
     QStringList bar;
     for (QAction *menu : window.menuBar()->actions())
@@ -167,15 +167,14 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList viewItems;
     for (QAction *item : child<QMenu>("mnuView").actions()) {
         viewItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        const bool setting = item->objectName() == "mnuLineNumbers"
-                             || item->objectName() == "mnuStatusBar"
-                             || item->objectName() == "mnuHighlight";
+        const bool setting = item->objectName() == "mnuLineNumbers" ||
+                             item->objectName() == "mnuStatusBar" ||
+                             item->objectName() == "mnuHighlight";
         EXPECT_EQ(item->isCheckable(), setting) << item->text().toStdString();
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
     }
-    EXPECT_EQ(viewItems,
-              QStringList({"Line &Numbers", "&Status Bar", "&Highlight HTML", "-",
-                           "&Preview in Browser"}));
+    EXPECT_EQ(viewItems, QStringList({"Line &Numbers", "&Status Bar", "&Highlight HTML", "-",
+                                      "&Preview in Browser"}));
 
     EXPECT_EQ(window.action(Command::Font)->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(window.action(Command::Save)->objectName(), "mnuSave1");
@@ -187,16 +186,16 @@ TEST_F(FrmTestTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     EXPECT_TRUE(ran);
 }
 
-TEST(FrmTestStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
+TEST(MainWindowStartup, RunsTheOtherWindowsStepsInOrderBeforeItIsShown)
 {
     MemoryClipboard clipboard;
     CommandRegistry commands;
-    FrmTest window(clipboard, commands);
+    MainWindow window(clipboard, commands);
     std::vector<std::string> steps;
     window.load({[&] {
                      steps.push_back("notice");
                      EXPECT_FALSE(window.isVisible());
-                     EXPECT_EQ(window.area().text(), DefaultTemplate);
+                     EXPECT_EQ(window.area().text(), kDefaultTemplate);
                  },
                  [&] { steps.push_back("palettes"); }});
     EXPECT_EQ(steps, (std::vector<std::string>{"notice", "palettes"}));

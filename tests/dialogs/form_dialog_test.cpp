@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/frm_form.h"
+#include "dialogs/form_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QLabel>
@@ -56,16 +56,16 @@ TEST_F(FormDialogTest, EachKindNamesItselfAndShowsOnlyTheFieldsItUses)
         {"ssSubmit", "Submit Button", "SUBMIT", "xx---"},
         {"ssPassword", "Password Box", "PASSWORD", "xxx-x"},
     };
-    FrmForm dialog(target, prompts);
+    FormDialog dialog(target, prompts);
     show(dialog);
     EXPECT_EQ(caption(dialog), "");
-    EXPECT_EQ(dialog.ElementType(), "");
+    EXPECT_EQ(dialog.elementType(), "");
     EXPECT_EQ(shownFields(dialog), "xxxxx");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         click(dialog, c.button);
         EXPECT_EQ(caption(dialog), c.name);
-        EXPECT_EQ(dialog.ElementType(), c.type);
+        EXPECT_EQ(dialog.elementType(), c.type);
         EXPECT_EQ(shownFields(dialog), c.shown);
     }
 }
@@ -112,7 +112,7 @@ TEST_F(FormDialogTest, OkPutsTheElementInFrontOfTheSelection)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);
         select("a", "sel", "b");
-        FrmForm dialog(target, prompts);
+        FormDialog dialog(target, prompts);
         show(dialog);
         if (c.button)
             click(dialog, c.button);
@@ -128,7 +128,7 @@ TEST_F(FormDialogTest, OkPutsTheElementInFrontOfTheSelection)
 TEST_F(FormDialogTest, FormTemplateAsksForTheActionAndStaysOpenWhenItGetsNone)
 {
     select("a", "sel", "b");
-    FrmForm dialog(target, prompts);
+    FormDialog dialog(target, prompts);
     show(dialog);
     click(dialog, "ssListBox");
     fill(dialog, {{"txtName", "n"}, {"txtColumn", "2"}});
@@ -140,7 +140,7 @@ TEST_F(FormDialogTest, FormTemplateAsksForTheActionAndStaysOpenWhenItGetsNone)
               (ScriptedPrompts::Asked{"input", "Please Insert Action for POST", "Insert Action"}));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(caption(dialog), "Form Template");
-    EXPECT_EQ(dialog.ElementType(), "LISTBOX");
+    EXPECT_EQ(dialog.elementType(), "LISTBOX");
     EXPECT_EQ(shownFields(dialog), "xx-xx");
     EXPECT_EQ(area.text(), "aselb");
     EXPECT_FALSE(clipboard.holdsText());
@@ -150,7 +150,7 @@ TEST_F(FormDialogTest, FormTemplateAsksForTheActionAndStaysOpenWhenItGetsNone)
     EXPECT_EQ(area.text(), R"(a<INPUT TYPE="LISTBOX" NAME="n" COLS="2">selb)");
 
     select("a", "sel", "b");
-    FrmForm templated(target, prompts);
+    FormDialog templated(target, prompts);
     show(templated);
     prompts.inputs.push_back("cgi/post");
     click(templated, "ssAnyForm");
@@ -167,7 +167,7 @@ TEST_F(FormDialogTest, AColumnsTextThatIsNoCountIsRefusedWithAMessage)
         prompts.asked.clear();
         select("a", "sel", "b");
         clipboard.clear();
-        FrmForm dialog(target, prompts);
+        FormDialog dialog(target, prompts);
         show(dialog);
         click(dialog, "ssListBox");
         fill(dialog, {{"txtName", "c"}, {"txtColumn", columns}});
@@ -194,17 +194,17 @@ TEST_F(FormDialogTest, AColumnsTextThatIsNoCountIsRefusedWithAMessage)
 
 TEST_F(FormDialogTest, ShownFromTheMenuOnlyOneIsOpenAndEveryCloseUnloadsIt)
 {
-    ModelessDialog<FrmForm> host([this] { return new FrmForm(target, prompts); });
-    FrmForm &dialog = host.show();
+    ModelessDialog<FormDialog> host([this] { return new FormDialog(target, prompts); });
+    FormDialog &dialog = host.show();
     EXPECT_FALSE(dialog.isModal());
     click(dialog, "ssRadio");
     EXPECT_EQ(&host.show(), &dialog);
-    EXPECT_EQ(dialog.ElementType(), "RADIO");
+    EXPECT_EQ(dialog.elementType(), "RADIO");
     click(dialog, "ssCancel");
     EXPECT_EQ(host.loaded(), nullptr);
 
-    FrmForm &fresh = host.show();
-    EXPECT_EQ(fresh.ElementType(), "");
+    FormDialog &fresh = host.show();
+    EXPECT_EQ(fresh.elementType(), "");
     EXPECT_EQ(caption(fresh), "");
     EXPECT_EQ(shownFields(fresh), "xxxxx");
     fresh.close();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/frm_test.h"
+#include "mainwindow/main_window.h"
 
 #include "mainwindow/document_status_bar.h"
 #include "mainwindow/toolbar_faces.h"
@@ -129,7 +129,7 @@ QWidget *makeBar(const char *name, QWidget *parent)
 
 } // namespace
 
-std::vector<ControlDesign> FrmTest::controlDesigns()
+std::vector<ControlDesign> MainWindow::controlDesigns()
 {
     std::vector<ControlDesign> designs;
     for (const HeadingButton &heading : kHeadingButtons)
@@ -137,42 +137,43 @@ std::vector<ControlDesign> FrmTest::controlDesigns()
     return designs;
 }
 
-FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
+MainWindow::MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     : QMainWindow(parent)
     , m_clipboard(clipboard)
     , m_commands(commands)
     , m_client(new QWidget(this))
-    , m_txtinput(new TextView(m_client))
-    , m_area(showing(*m_txtinput, m_text))
+    , m_editor(new TextView(m_client))
+    , m_area(showing(*m_editor, m_text))
     , m_document(m_area)
-    , m_statusBar(new DocumentStatusBar(*m_txtinput, m_text, m_document, this))
+    , m_statusBar(new DocumentStatusBar(*m_editor, m_text, m_document, this))
 {
     setObjectName(QStringLiteral("frmTest"));
     m_document.setTitleListener([this](const std::string &title) {
         // The title holds the path as it is, in bytes that need not be UTF-8.
         setWindowTitle(exactWindowTitle(pathToQt(title)));
     });
-    setWindowTitle(QString::fromUtf8(DefaultTitle.data(), DefaultTitle.size()));
+    setWindowTitle(QString::fromUtf8(kDefaultTitle.data(), kDefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));
     setPaletteColor(*m_client, QPalette::Window, kBackground);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    m_txtinput->setObjectName(QStringLiteral("txtinput"));
-    m_txtinput->setAccessibleName(tr("Document text"));
-    m_txtinput->setFont(toQFont(kEditingFont));
+    m_editor->setObjectName(QStringLiteral("txtinput"));
+    // The translations file these texts under the class's earlier name.
+    m_editor->setAccessibleName(QCoreApplication::translate("tagwright::FrmTest", "Document text"));
+    m_editor->setFont(toQFont(kEditingFont));
 
-    m_picture1 = makeBar("Picture1", m_client);
-    m_picture2 = makeBar("Picture2", m_client);
-    m_picture1->setAccessibleName(tr("Toolbar"));
-    m_picture2->setAccessibleName(tr("Headings"));
-    m_picture1->installEventFilter(this);
-    m_picture2->installEventFilter(this);
-    m_txtinput->raise();
+    m_toolbar = makeBar("Picture1", m_client);
+    m_headingBar = makeBar("Picture2", m_client);
+    m_toolbar->setAccessibleName(QCoreApplication::translate("tagwright::FrmTest", "Toolbar"));
+    m_headingBar->setAccessibleName(QCoreApplication::translate("tagwright::FrmTest", "Headings"));
+    m_toolbar->installEventFilter(this);
+    m_headingBar->installEventFilter(this);
+    m_editor->raise();
     // A file dropped anywhere on the window opens, onto the editing area as onto the bars.
     setAcceptDrops(true);
-    connect(m_txtinput, &TextView::filesDropped, this, &FrmTest::filesDropped);
+    connect(m_editor, &TextView::filesDropped, this, &MainWindow::filesDropped);
 
     m_statusBar->hide();
     setStatusBar(m_statusBar);
@@ -184,18 +185,22 @@ FrmTest::FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent)
     buildKeys();
 
     resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
-    m_txtinput->setFocus();
+    m_editor->setFocus();
 }
 
-FrmTest::~FrmTest() = default;
+MainWindow::~MainWindow()
+{
+    // The editing area, a child widget, goes after the document it shows, a member.
+    m_editor->releaseDocument();
+}
 
-void FrmTest::buildToolbar()
+void MainWindow::buildToolbar()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize imageSize = toPixels(kImageSize);
     for (const ToolbarButton &button : kToolbar) {
         auto makeFace = [&](const char *name, bool pressed) {
-            auto *face = new QLabel(m_picture1);
+            auto *face = new QLabel(m_toolbar);
             face->setObjectName(QLatin1String(name));
             face->setGeometry(
                 QRect(toPixels(TwipsRect{button.left, kImageTop, 0, 0}).topLeft(), imageSize));
@@ -205,7 +210,7 @@ void FrmTest::buildToolbar()
         };
         QLabel *pressed = makeFace(button.pressedFace, true);
         QLabel *released = makeFace(button.releasedFace, false);
-        auto *image = new ToolbarImage(*pressed, *released, m_picture1);
+        auto *image = new ToolbarImage(*pressed, *released, m_toolbar);
         image->setObjectName(QLatin1String(button.image));
         image->setGeometry(
             toPixels(TwipsRect{button.left, kImageTop, kImageSize.width, kImageSize.height}));
@@ -217,10 +222,10 @@ void FrmTest::buildToolbar()
     }
 }
 
-void FrmTest::buildHeadingBar()
+void MainWindow::buildHeadingBar()
 {
     for (const HeadingButton &heading : kHeadingButtons) {
-        auto *button = static_cast<QPushButton *>(buildControl(m_picture2, heading.control));
+        auto *button = static_cast<QPushButton *>(buildControl(m_headingBar, heading.control));
         // A click must leave the caret, and the selection, in the editing area.
         button->setFocusPolicy(Qt::TabFocus);
         const Command command = heading.command;
@@ -229,7 +234,7 @@ void FrmTest::buildHeadingBar()
     }
 }
 
-void FrmTest::buildKeys()
+void MainWindow::buildKeys()
 {
     for (const CommandKey &key : commandKeys()) {
         auto *shortcut = new QAction(this);
@@ -240,7 +245,7 @@ void FrmTest::buildKeys()
     }
 }
 
-void FrmTest::connectMenus()
+void MainWindow::connectMenus()
 {
     m_windowMenu = qobject_cast<QMenu *>(action(Command::ShowLinks)->parent());
     for (const CommandRow &row : commandRows()) {
@@ -251,32 +256,32 @@ void FrmTest::connectMenus()
     }
 }
 
-void FrmTest::load(const StartupSteps &steps)
+void MainWindow::load(const StartupSteps &steps)
 {
-    CenterOnScreen(*this);
-    m_document.LoadTemplate();
+    centerOnScreen(*this);
+    m_document.loadTemplate();
     if (steps.showNotice)
         steps.showNotice();
     if (steps.showPalettes)
         steps.showPalettes();
 }
 
-QAction *FrmTest::action(Command command) const
+QAction *MainWindow::action(Command command) const
 {
     return m_items.at(static_cast<std::size_t>(command));
 }
 
-void FrmTest::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    Form_Resize();
+    followSizeAndState();
 }
 
-void FrmTest::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
+        followSizeAndState();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // After the event, so that what is connected may open a box of its own.
         QTimer::singleShot(0, this, [this] {
@@ -286,34 +291,34 @@ void FrmTest::changeEvent(QEvent *event)
     }
 }
 
-void FrmTest::setStatusBarShown(bool shown)
+void MainWindow::setStatusBarShown(bool shown)
 {
     m_statusBar->setVisible(shown);
 }
 
-void FrmTest::setLineNumbersShown(bool shown)
+void MainWindow::setLineNumbersShown(bool shown)
 {
-    m_txtinput->setLineNumbersShown(shown);
+    m_editor->setLineNumbersShown(shown);
 }
 
-void FrmTest::setHighlightsHtml(bool highlights)
+void MainWindow::setHighlightsHtml(bool highlights)
 {
-    m_txtinput->setHighlightsHtml(highlights);
+    m_editor->setHighlightsHtml(highlights);
 }
 
-void FrmTest::Form_Resize()
+void MainWindow::followSizeAndState()
 {
     fitClient();
     emit windowStateFollowed(windowState());
 }
 
-void FrmTest::fitClient()
+void MainWindow::fitClient()
 {
     const QSize client = m_client->size();
     const int stripHeight = twipsToPixels(kStripHeight);
-    m_picture1->setGeometry(0, 0, client.width(), stripHeight);
-    m_picture2->setGeometry(0, stripHeight, twipsToPixels(kHeadingBarWidth),
-                            std::max(0, client.height() - stripHeight));
+    m_toolbar->setGeometry(0, 0, client.width(), stripHeight);
+    m_headingBar->setGeometry(0, stripHeight, twipsToPixels(kHeadingBarWidth),
+                              std::max(0, client.height() - stripHeight));
 
     const int left = twipsToPixels(kEditingAreaOrigin.left);
     const int top = twipsToPixels(kEditingAreaOrigin.top);
@@ -321,10 +326,10 @@ void FrmTest::fitClient()
     const int height = client.height() - top;
     // A window too small for the editing area leaves it as it was.
     if (width >= 0 && height >= 0)
-        m_txtinput->setGeometry(left, top, width, height);
+        m_editor->setGeometry(left, top, width, height);
 }
 
-void FrmTest::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Exit decides for itself whether the program ends; the close itself is refused so that
     // a "stay" answer leaves the window as it was.
@@ -334,12 +339,12 @@ void FrmTest::closeEvent(QCloseEvent *event)
         QMainWindow::closeEvent(event);
 }
 
-void FrmTest::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     dragMoveEvent(event);
 }
 
-void FrmTest::dragMoveEvent(QDragMoveEvent *event)
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
     if (!localFileUrls(event->mimeData()->urls()).isEmpty())
         event->acceptProposedAction();
@@ -347,7 +352,7 @@ void FrmTest::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
 }
 
-void FrmTest::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> files = localFileUrls(event->mimeData()->urls());
     if (files.isEmpty()) {
@@ -358,7 +363,7 @@ void FrmTest::dropEvent(QDropEvent *event)
     emit filesDropped(files);
 }
 
-bool FrmTest::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The status bar, shown or hidden, resizes the client area and not the window.
     if (watched == m_client && event->type() == QEvent::Resize)
@@ -366,7 +371,7 @@ bool FrmTest::eventFilter(QObject *watched, QEvent *event)
     // A right-button release on the bare surface of the window or its two bars pops up the
     // Window menu; the controls on them take the mouse themselves.
     if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == m_client || watched == m_picture1 || watched == m_picture2)) {
+        (watched == m_client || watched == m_toolbar || watched == m_headingBar)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *surface = static_cast<QWidget *>(watched);
         if (mouse->button() == Qt::RightButton &&

@@ -30,7 +30,7 @@ class TextView;
 // commandKeys() each name a command, which `commands` runs, so this class stays a list of
 // "this control runs that command". Those keys are the window's own actions (actions()), for
 // its palettes to take on.
-class FrmTest : public QMainWindow, public ViewSurface {
+class MainWindow : public QMainWindow, public ViewSurface {
     Q_OBJECT
 public:
     // The steps of start-up that belong to other windows.
@@ -39,8 +39,8 @@ public:
         std::function<void()> showPalettes; // shows the palettes and checks their menu items
     };
 
-    FrmTest(Clipboard &clipboard, CommandRunner &commands, QWidget *parent = nullptr);
-    ~FrmTest() override;
+    MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The design of the heading bar's buttons, from which it builds them.
     static std::vector<ControlDesign> controlDesigns();
@@ -49,7 +49,7 @@ public:
     // the caller shows the window afterwards.
     void load(const StartupSteps &steps);
 
-    TextView &txtinput() { return *m_txtinput; }
+    TextView &editor() { return *m_editor; }
     // The document the window edits, whatever its editing area shows for a while.
     TextDocument &text() { return m_text; }
     EditingArea &area() { return m_area; }
@@ -90,7 +90,7 @@ private:
     void buildHeadingBar();
     void buildKeys();
     void connectMenus();
-    void Form_Resize();
+    void followSizeAndState();
     // Fits the bars and the editing area to the client area.
     void fitClient();
 
@@ -98,9 +98,9 @@ private:
     CommandRunner &m_commands;
     TextDocument m_text;
     QWidget *m_client = nullptr;
-    QWidget *m_picture1 = nullptr;
-    QWidget *m_picture2 = nullptr;
-    TextView *m_txtinput = nullptr;
+    QWidget *m_toolbar = nullptr;
+    QWidget *m_headingBar = nullptr;
+    TextView *m_editor = nullptr;
     QMenu *m_windowMenu = nullptr;
     MenuItems m_items{};
     TextViewArea m_area;

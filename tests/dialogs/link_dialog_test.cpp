@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_filters.h"
-#include "dialogs/frm_links.h"
+#include "dialogs/link_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QLineEdit>
@@ -30,7 +30,7 @@ TEST_F(LinkDialogTest, OkWrapsTheSelectionInALinkToTheTypedAddress)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.result);
         select("[", c.selected, "]");
-        FrmLinks dialog(target, chooser);
+        LinkDialog dialog(target, chooser);
         show(dialog);
         EXPECT_EQ(child<QLineEdit>(dialog, "txtURL").text(), "http://");
         if (c.url)
@@ -47,21 +47,21 @@ TEST_F(LinkDialogTest, OkWrapsTheSelectionInALinkToTheTypedAddress)
 TEST_F(LinkDialogTest, FindFilePutsTheChosenPathInTheAddressAndACancelChangesNothing)
 {
     select("", "here", "");
-    FrmLinks dialog(target, chooser);
+    LinkDialog dialog(target, chooser);
     show(dialog);
     chooser.chooseFile("C:\\PAGES\\B.HTM");
     click(dialog, "picOpen");
     ASSERT_EQ(chooser.shown.size(), 1u);
     EXPECT_EQ(chooser.shown[0].action, ChooserAction::Open);
-    EXPECT_EQ(chooser.shown[0].values.Filter, kDocumentFilters);
-    EXPECT_EQ(chooser.shown[0].values.FilterIndex, 2);
+    EXPECT_EQ(chooser.shown[0].values.filter, kDocumentFilters);
+    EXPECT_EQ(chooser.shown[0].values.filterIndex, 2);
     EXPECT_EQ(child<QLineEdit>(dialog, "txtURL").text(), "C:\\PAGES\\B.HTM");
 
     type(dialog, "txtURL", "typed.htm");
     chooser.cancel();
     click(dialog, "picOpen");
     // The chooser starts from the name it gave last.
-    EXPECT_EQ(chooser.shown[1].values.FileName, "C:\\PAGES\\B.HTM");
+    EXPECT_EQ(chooser.shown[1].values.fileName, "C:\\PAGES\\B.HTM");
     EXPECT_EQ(child<QLineEdit>(dialog, "txtURL").text(), "typed.htm");
 
     chooser.chooseFile("/srv/www/b.htm");
@@ -76,7 +76,7 @@ TEST_F(LinkDialogTest, ShownModallyItIsUnloadedOnceClosed)
     QWidget owner;
     select("", "w", "");
     QTimer::singleShot(0, [&owner] {
-        auto *dialog = owner.findChild<FrmLinks *>();
+        auto *dialog = owner.findChild<LinkDialog *>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isModal());
         type(*dialog, "txtURL", "u");
@@ -84,7 +84,7 @@ TEST_F(LinkDialogTest, ShownModallyItIsUnloadedOnceClosed)
     });
     showLinkDialog(target, chooser, &owner);
     EXPECT_EQ(area.text(), R"(<A HREF="u">w</A>)");
-    EXPECT_EQ(owner.findChild<FrmLinks *>(), nullptr);
+    EXPECT_EQ(owner.findChild<LinkDialog *>(), nullptr);
 }
 
 } // namespace

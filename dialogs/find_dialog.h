@@ -15,12 +15,12 @@ namespace tagwright {
 // palettes, with the pattern, for Replace its replacement, the search options and a note that
 // says what the last search found instead of a message box. Its buttons only ask; the search
 // commands do the searching. Enter finds the next match; Escape closes the window.
-class FrmFind final : public QDialog {
+class FindDialog final : public QDialog {
     Q_OBJECT
 public:
     enum class Kind { Find, Replace };
 
-    explicit FrmFind(Kind kind, QWidget *parent = nullptr);
+    explicit FindDialog(Kind kind, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
     SearchOptions options() const;
@@ -42,12 +42,12 @@ signals:
 
 private:
     Kind m_kind;
-    QLineEdit *m_txtFind = nullptr;
-    QLineEdit *m_txtReplace = nullptr;
-    QCheckBox *m_chkMatchCase = nullptr;
-    QCheckBox *m_chkWholeWords = nullptr;
-    QCheckBox *m_chkRegularExpression = nullptr;
-    QLabel *m_lblNote = nullptr;
+    QLineEdit *m_pattern = nullptr;
+    QLineEdit *m_replacement = nullptr;
+    QCheckBox *m_matchCase = nullptr;
+    QCheckBox *m_wholeWords = nullptr;
+    QCheckBox *m_regularExpression = nullptr;
+    QLabel *m_note = nullptr;
 };
 
 } // namespace tagwright

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_filters.h"
 #include "dialogs/embedding.h"
-#include "dialogs/frm_graphic_link.h"
+#include "dialogs/image_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QComboBox>
@@ -13,9 +13,9 @@ namespace tagwright {
 
 namespace {
 
-using GraphicDialogTest = DialogTest;
+using ImageDialogTest = DialogTest;
 
-TEST_F(GraphicDialogTest, OkReplacesTheSelectionWithTheImageElement)
+TEST_F(ImageDialogTest, OkReplacesTheSelectionWithTheImageElement)
 {
     const struct {
         std::map<std::string, std::string> typed;
@@ -46,7 +46,7 @@ TEST_F(GraphicDialogTest, OkReplacesTheSelectionWithTheImageElement)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);
         select("<", "old", ">");
-        FrmGraphicLink dialog(target, chooser);
+        ImageDialog dialog(target, chooser);
         show(dialog);
         for (const auto &[field, text] : c.typed)
             type(dialog, field.c_str(), text);
@@ -57,10 +57,10 @@ TEST_F(GraphicDialogTest, OkReplacesTheSelectionWithTheImageElement)
     }
 }
 
-TEST_F(GraphicDialogTest, AlignmentIsPickedFromItsList)
+TEST_F(ImageDialogTest, AlignmentIsPickedFromItsList)
 {
     select("", "x", "");
-    FrmGraphicLink dialog(target, chooser);
+    ImageDialog dialog(target, chooser);
     show(dialog);
     auto &align = child<QComboBox>(dialog, "cboAlign");
     QStringList entries;
@@ -75,9 +75,9 @@ TEST_F(GraphicDialogTest, AlignmentIsPickedFromItsList)
     EXPECT_EQ(area.text(), R"(<IMG  ALIGN="ABSMIDDLE" SRC="a.gif">)");
 }
 
-TEST_F(GraphicDialogTest, EachFindFileFillsItsOwnFieldAndACancelChangesNothing)
+TEST_F(ImageDialogTest, EachFindFileFillsItsOwnFieldAndACancelChangesNothing)
 {
-    FrmGraphicLink dialog(target, chooser);
+    ImageDialog dialog(target, chooser);
     show(dialog);
     for (const auto &[picture, field] :
          {std::pair{"picOpen", "txtURL"}, std::pair{"PicOpen2", "txtLowSRC"}}) {
@@ -94,15 +94,15 @@ TEST_F(GraphicDialogTest, EachFindFileFillsItsOwnFieldAndACancelChangesNothing)
         ASSERT_EQ(chooser.shown.size(), 2u);
         for (const ScriptedChooser::Shown &shown : chooser.shown) {
             EXPECT_EQ(shown.action, ChooserAction::Open);
-            EXPECT_EQ(shown.values.Filter, kGraphicFilters);
-            EXPECT_EQ(shown.values.FilterIndex, 2);
+            EXPECT_EQ(shown.values.filter, kGraphicFilters);
+            EXPECT_EQ(shown.values.filterIndex, 2);
         }
     }
     click(dialog, "cmdOK");
     EXPECT_EQ(area.text(), R"(<IMG  LOWSRC="/img/txtLowSRC.gif" SRC="/img/txtURL.gif">)");
 }
 
-TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingWithoutOne)
+TEST_F(ImageDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingWithoutOne)
 {
     Embedding embedding(chooser);
     select("a", "old", "b");
@@ -125,11 +125,11 @@ TEST_F(GraphicDialogTest, EmbeddingPutsAnEmbedElementForTheChosenFileAndNothingW
     ASSERT_EQ(chooser.shown.size(), 3u);
     for (const ScriptedChooser::Shown &shown : chooser.shown) {
         EXPECT_EQ(shown.action, ChooserAction::Open);
-        EXPECT_EQ(shown.values.Filter, kAllFilesFilter);
-        EXPECT_EQ(shown.values.FilterIndex, 2);
+        EXPECT_EQ(shown.values.filter, kAllFilesFilter);
+        EXPECT_EQ(shown.values.filterIndex, 2);
     }
     // Its chooser lives on between runs, starting from the name it gave last.
-    EXPECT_EQ(chooser.shown[1].values.FileName, "C:\\MEDIA\\CLIP.AVI");
+    EXPECT_EQ(chooser.shown[1].values.fileName, "C:\\MEDIA\\CLIP.AVI");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/clipboard.h"
-#include "notice/frm_ad.h"
+#include "notice/notice_dialog.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
 #include "tests/support/scripted_prompts.h"
@@ -35,23 +35,23 @@ std::vector<std::string> lines(std::string_view text)
 
 TEST(BannerText, HoldsTheTenLinesJoinedByCrLf)
 {
-    EXPECT_EQ(lines(BannerText), (std::vector<std::string>{
-                                     "",
-                                     "",
-                                     "Tagwright Beta v1.3",
-                                     "",
-                                     "Updates available at:",
-                                     "",
-                                     "https://tagwright.example.org",
-                                     "",
-                                     "",
-                                     "Free software, see the licence that came with it.",
-                                 }));
+    EXPECT_EQ(lines(kBannerText), (std::vector<std::string>{
+                                      "",
+                                      "",
+                                      "Tagwright Beta v1.3",
+                                      "",
+                                      "Updates available at:",
+                                      "",
+                                      "https://tagwright.example.org",
+                                      "",
+                                      "",
+                                      "Free software, see the licence that came with it.",
+                                  }));
 }
 
-class FrmAdTest : public ::testing::Test {
+class NoticeDialogTest : public ::testing::Test {
 protected:
-    FrmAdTest()
+    NoticeDialogTest()
     {
         notice.show();
         notice.activateWindow();
@@ -65,10 +65,10 @@ protected:
         return *widget;
     }
 
-    FrmAd notice;
+    NoticeDialog notice;
 };
 
-TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
+TEST_F(NoticeDialogTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
 {
     EXPECT_EQ(notice.objectName(), "frmAd");
     EXPECT_TRUE(notice.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -80,15 +80,15 @@ TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
     const TwipsPoint centred = centeredOrigin(screenSizeInTwips(), toTwips(notice.size()));
     EXPECT_EQ(notice.pos(), QPoint(twipsToPixels(centred.left), twipsToPixels(centred.top)));
 
-    auto &txtAd = child<QPlainTextEdit>("txtAd");
-    EXPECT_EQ(plainBoxText(txtAd), std::string(BannerText));
-    EXPECT_FALSE(txtAd.isEnabled());
-    EXPECT_EQ(txtAd.frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(txtAd.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-    EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Text), QColor(0x40, 0, 0x40));
-    EXPECT_EQ(txtAd.palette().color(QPalette::Disabled, QPalette::Base), Qt::white);
-    EXPECT_DOUBLE_EQ(txtAd.font().pointSizeF(), 13.5);
-    EXPECT_EQ(txtAd.geometry(), toPixels(TwipsRect{0, 0, 5955, 4095}));
+    auto &banner = child<QPlainTextEdit>("txtAd");
+    EXPECT_EQ(plainBoxText(banner), std::string(kBannerText));
+    EXPECT_FALSE(banner.isEnabled());
+    EXPECT_EQ(banner.frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(banner.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(banner.palette().color(QPalette::Disabled, QPalette::Text), QColor(0x40, 0, 0x40));
+    EXPECT_EQ(banner.palette().color(QPalette::Disabled, QPalette::Base), Qt::white);
+    EXPECT_DOUBLE_EQ(banner.font().pointSizeF(), 13.5);
+    EXPECT_EQ(banner.geometry(), toPixels(TwipsRect{0, 0, 5955, 4095}));
 
     auto &ok = child<QPushButton>("ssOK");
     EXPECT_EQ(ok.text(), "&OK");
@@ -97,7 +97,7 @@ TEST_F(FrmAdTest, IsAWhiteNoticeWithoutTitleBarCentredOnTheScreen)
     EXPECT_TRUE(ok.hasFocus());
 }
 
-TEST_F(FrmAdTest, OkClosesItByClickEnterAndAltO)
+TEST_F(NoticeDialogTest, OkClosesItByClickEnterAndAltO)
 {
     const std::vector<std::pair<const char *, std::function<void()>>> ways = {
         {"click", [this] { QTest::mouseClick(&child<QPushButton>("ssOK"), Qt::LeftButton); }},

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/frm_go_to_line.h"
+#include "dialogs/go_to_line_dialog.h"
 
 #include "platform/topmost.h"
 #include "platform/translation.h"
@@ -17,7 +17,7 @@
 
 namespace tagwright {
 
-FrmGoToLine::FrmGoToLine(QWidget *parent)
+GoToLineDialog::GoToLineDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
 {
@@ -25,43 +25,43 @@ FrmGoToLine::FrmGoToLine(QWidget *parent)
     setWindowTitle(translated(QT_TRANSLATE_NOOP("Tagwright", "Go to Line")));
     keepAboveTopmost(*this);
 
-    m_lblLine = new QLabel(this);
-    m_lblLine->setObjectName(QStringLiteral("lblLine"));
-    m_txtLine = new QSpinBox(this);
-    m_txtLine->setObjectName(QStringLiteral("txtLine"));
-    m_txtLine->setAccessibleName(translated(QT_TRANSLATE_NOOP("Tagwright", "Line number")));
-    m_lblLine->setBuddy(m_txtLine);
+    m_lineLabel = new QLabel(this);
+    m_lineLabel->setObjectName(QStringLiteral("lblLine"));
+    m_lineNumber = new QSpinBox(this);
+    m_lineNumber->setObjectName(QStringLiteral("txtLine"));
+    m_lineNumber->setAccessibleName(translated(QT_TRANSLATE_NOOP("Tagwright", "Line number")));
+    m_lineLabel->setBuddy(m_lineNumber);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         // A number typed but not yet taken by the box still counts.
-        m_txtLine->interpretText();
-        emit lineChosen(static_cast<std::size_t>(m_txtLine->value()));
+        m_lineNumber->interpretText();
+        emit lineChosen(static_cast<std::size_t>(m_lineNumber->value()));
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_lblLine);
-    layout->addWidget(m_txtLine);
+    layout->addWidget(m_lineLabel);
+    layout->addWidget(m_lineNumber);
     layout->addWidget(buttons);
-    CenterOnScreen(*this);
+    centerOnScreen(*this);
 }
 
-void FrmGoToLine::offer(std::size_t lastLine, std::size_t current)
+void GoToLineDialog::offer(std::size_t lastLine, std::size_t current)
 {
     // A spin box counts in int; a document with more lines is offered those it can count.
     const auto last = static_cast<int>(
         std::min<std::size_t>(lastLine, static_cast<std::size_t>(std::numeric_limits<int>::max())));
-    m_lblLine->setText(
+    m_lineLabel->setText(
         translated(QT_TRANSLATE_NOOP("Tagwright", "&Line number (1 to %1):")).arg(last));
-    m_txtLine->setRange(1, last);
-    m_txtLine->setValue(
+    m_lineNumber->setRange(1, last);
+    m_lineNumber->setValue(
         static_cast<int>(std::clamp<std::size_t>(current, 1, static_cast<std::size_t>(last))));
-    m_txtLine->setFocus();
-    m_txtLine->selectAll();
+    m_lineNumber->setFocus();
+    m_lineNumber->selectAll();
 }
 
 } // namespace tagwright

@@ -11,17 +11,17 @@ enum class ChooserAction { Open = 1, Save = 2, Color = 3, Font = 4 };
 
 // The values a chooser is set up with and reports back.
 struct ChooserValues {
-    std::string Filter;  // description and pattern pairs, every part followed by "|"
-    int FilterIndex = 0; // 1-based number of the filter offered first
-    std::string FileName;
-    std::uint32_t Color = 0; // 0x00BBGGRR, red in the lowest byte
-    std::uint32_t Flags = 0;
-    std::string FontName;
-    bool FontBold = false;
-    bool FontItalic = false;
-    bool FontStrikethru = false;
-    bool FontUnderline = false;
-    float FontSize = 0;
+    std::string filter;  // description and pattern pairs, every part followed by "|"
+    int filterIndex = 0; // 1-based number of the filter offered first
+    std::string fileName;
+    std::uint32_t color = 0; // 0x00BBGGRR, red in the lowest byte
+    std::uint32_t flags = 0;
+    std::string fontName;
+    bool fontBold = false;
+    bool fontItalic = false;
+    bool fontStrikethrough = false;
+    bool fontUnderline = false;
+    float fontSize = 0;
 };
 
 // The toolkit's modal file, colour and font choosers.
@@ -39,9 +39,9 @@ public:
 
 // One chooser as a window carries it: its values last as long as the window, so a file
 // chooser shown again starts from the name it reported last.
-class CommonDialog {
+class WindowChooser {
 public:
-    explicit CommonDialog(ChooserService &service)
+    explicit WindowChooser(ChooserService &service)
         : m_service(service)
     {}
 
@@ -49,7 +49,7 @@ public:
 
     // False when the user cancelled; the values are then as they were.
     bool show(ChooserAction action) { return m_service.show(action, values); }
-    bool ShowColor() { return show(ChooserAction::Color); }
+    bool showColor() { return show(ChooserAction::Color); }
 
 private:
     ChooserService &m_service;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_filters.h"
-#include "dialogs/frm_body.h"
+#include "dialogs/body_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QLabel>
@@ -42,7 +42,7 @@ TEST_F(BodyDialogTest, SlotLabelsNameTheSlotThatTheChosenColourGoesTo)
         {"lblVlink", "V Link", 0xFF0000, "txtVlink", "#0000FF"},
         {"lblAlink", "A Link", 0x336699, "txtAlink", "#996633"},
     };
-    FrmBody dialog(target, chooser);
+    BodyDialog dialog(target, chooser);
     show(dialog);
     EXPECT_EQ(slot(dialog), "");
     const QColor designText = color(dialog, "lblText", QPalette::WindowText);
@@ -75,7 +75,7 @@ TEST_F(BodyDialogTest, SlotLabelsNameTheSlotThatTheChosenColourGoesTo)
 
 TEST_F(BodyDialogTest, AColourWithNoSlotOrACancelledChooserChangesNothing)
 {
-    FrmBody dialog(target, chooser);
+    BodyDialog dialog(target, chooser);
     show(dialog);
     auto fields = [&dialog] {
         std::vector<std::string> texts;
@@ -110,7 +110,7 @@ TEST_F(BodyDialogTest, OkReplacesTheSelectionWithTheTypedAttributes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
         select("x", "<BODY>", "y");
-        FrmBody dialog(target, chooser);
+        BodyDialog dialog(target, chooser);
         show(dialog);
         for (const auto &[name, text] : c.typed)
             type(dialog, name, text);
@@ -123,7 +123,7 @@ TEST_F(BodyDialogTest, OkReplacesTheSelectionWithTheTypedAttributes)
 
 TEST_F(BodyDialogTest, BackgroundGraphicComesFromTheGraphicFilesChooser)
 {
-    FrmBody dialog(target, chooser);
+    BodyDialog dialog(target, chooser);
     show(dialog);
     chooser.chooseFile("/img/paper.jpg");
     click(dialog, "PicOpen2");
@@ -132,14 +132,14 @@ TEST_F(BodyDialogTest, BackgroundGraphicComesFromTheGraphicFilesChooser)
     click(dialog, "PicOpen2");
     EXPECT_EQ(field(dialog, "txtBackground"), "/img/paper.jpg");
     ASSERT_EQ(chooser.shown.size(), 2u);
-    EXPECT_EQ(chooser.shown[0].values.Filter, kGraphicFilters);
-    EXPECT_EQ(chooser.shown[0].values.FilterIndex, 2);
+    EXPECT_EQ(chooser.shown[0].values.filter, kGraphicFilters);
+    EXPECT_EQ(chooser.shown[0].values.filterIndex, 2);
 }
 
 TEST_F(BodyDialogTest, ModelessItActsOnTheSelectionAtTheMomentOfOk)
 {
-    ModelessDialog<FrmBody> host([this] { return new FrmBody(target, chooser); });
-    FrmBody &dialog = host.show();
+    ModelessDialog<BodyDialog> host([this] { return new BodyDialog(target, chooser); });
+    BodyDialog &dialog = host.show();
     EXPECT_FALSE(dialog.isModal());
     type(dialog, "txtBG", "red");
     // Shown again while open: the same window, with what was typed.
@@ -152,7 +152,7 @@ TEST_F(BodyDialogTest, ModelessItActsOnTheSelectionAtTheMomentOfOk)
     EXPECT_EQ(area.text(), R"(<HTML><BODY BGCOLOR="red"></HTML>)");
     EXPECT_EQ(host.loaded(), nullptr);
 
-    FrmBody &again = host.show();
+    BodyDialog &again = host.show();
     EXPECT_EQ(field(again, "txtBG"), "");
     EXPECT_EQ(child<QLabel>(again, "lblUpdate").text(), "");
     again.close();

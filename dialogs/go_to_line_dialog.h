@@ -12,10 +12,10 @@ namespace tagwright {
 
 // The Go to Line window (frmGoToLine): a line number from 1 to the document's last line in a
 // spin box that takes no other, and OK, which closes the window and tells the number chosen.
-class FrmGoToLine final : public QDialog {
+class GoToLineDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmGoToLine(QWidget *parent = nullptr);
+    explicit GoToLineDialog(QWidget *parent = nullptr);
 
     // Offers 1 to `lastLine`, `current` chosen, the whole number selected to type over.
     void offer(std::size_t lastLine, std::size_t current);
@@ -25,8 +25,8 @@ signals:
     void lineChosen(std::size_t line);
 
 private:
-    QLabel *m_lblLine = nullptr;
-    QSpinBox *m_txtLine = nullptr;
+    QLabel *m_lineLabel = nullptr;
+    QSpinBox *m_lineNumber = nullptr;
 };
 
 } // namespace tagwright

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notice/frm_ad.h"
+#include "notice/notice_dialog.h"
 
 #include "platform/controls.h"
 #include "platform/display_values.h"
@@ -7,13 +7,14 @@
 #include "platform/translation.h"
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace tagwright {
 
-const std::string_view BannerText =
+const std::string_view kBannerText =
     QT_TRANSLATE_NOOP("Tagwright", "\r\n"
                                    "\r\n"
                                    "Tagwright Beta v1.3\r\n"
@@ -40,26 +41,26 @@ constexpr ControlDesign kControls[] = {
      kLargeBoldFont},
 };
 
-void setUpText(QPlainTextEdit &txtAd)
+void setUpText(QPlainTextEdit &banner)
 {
-    txtAd.setFrameShape(QFrame::NoFrame);
-    txtAd.setEnabled(false);
-    QTextOption centred = txtAd.document()->defaultTextOption();
+    banner.setFrameShape(QFrame::NoFrame);
+    banner.setEnabled(false);
+    QTextOption centred = banner.document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
-    txtAd.document()->setDefaultTextOption(centred);
-    setPaletteColor(txtAd, QPalette::Base, Qt::white);
-    setPaletteColor(txtAd, QPalette::Text, kDarkPurple);
-    setPlainBoxText(txtAd, translated(BannerText).toStdString());
+    banner.document()->setDefaultTextOption(centred);
+    setPaletteColor(banner, QPalette::Base, Qt::white);
+    setPaletteColor(banner, QPalette::Text, kDarkPurple);
+    setPlainBoxText(banner, translated(kBannerText).toStdString());
 }
 
 } // namespace
 
-std::span<const ControlDesign> FrmAd::controlDesigns()
+std::span<const ControlDesign> NoticeDialog::controlDesigns()
 {
     return kControls;
 }
 
-FrmAd::FrmAd(QWidget *parent)
+NoticeDialog::NoticeDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAd"));
@@ -71,11 +72,12 @@ FrmAd::FrmAd(QWidget *parent)
     client->setObjectName(QStringLiteral("frmAdClient"));
     client->setGeometry(QRect(QPoint(kBorder, kBorder), toPixels(kClientSize)));
     buildControls(client, kControls);
-    auto *txtAd = client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd"));
-    setUpText(*txtAd);
+    auto *banner = client->findChild<QPlainTextEdit *>(QStringLiteral("txtAd"));
+    setUpText(*banner);
+    // The translations file these texts under the class's earlier name.
     // Without a title the notice has no name for a screen reader to announce.
-    setAccessibleName(tr("Tagwright"));
-    txtAd->setAccessibleName(tr("Notice"));
+    setAccessibleName(QCoreApplication::translate("tagwright::FrmAd", "Tagwright"));
+    banner->setAccessibleName(QCoreApplication::translate("tagwright::FrmAd", "Notice"));
 
     auto *ok = client->findChild<QPushButton *>(QStringLiteral("ssOK"));
     ok->setDefault(true);
@@ -83,10 +85,10 @@ FrmAd::FrmAd(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(toPixels(kClientSize) + QSize(2 * kBorder, 2 * kBorder));
-    CenterOnScreen(*this);
+    centerOnScreen(*this);
 }
 
-void FrmAd::paintEvent(QPaintEvent *event)
+void NoticeDialog::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
@@ -96,7 +98,7 @@ void FrmAd::paintEvent(QPaintEvent *event)
 
 void showNotice()
 {
-    FrmAd notice;
+    NoticeDialog notice;
     notice.exec();
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/frm_find.h"
+#include "dialogs/find_dialog.h"
 
 #include "platform/topmost.h"
 #include "platform/translation.h"
@@ -16,7 +16,7 @@ namespace tagwright {
 
 namespace {
 
-using Kind = FrmFind::Kind;
+using Kind = FindDialog::Kind;
 
 // A button of the window's column, top to bottom, and the windows that have it.
 struct ButtonRow {
@@ -25,18 +25,18 @@ struct ButtonRow {
     bool inFind;
     bool inReplace;
     bool pressedByEnter; // in the fields
-    void (FrmFind::*clicked)();
+    void (FindDialog::*clicked)();
 };
 
 constexpr ButtonRow kButtons[] = {
     {"cmdFindNext", QT_TRANSLATE_NOOP("Tagwright", "Find &Next"), true, true, true,
-     &FrmFind::findNextClicked},
+     &FindDialog::findNextClicked},
     {"cmdFindPrevious", QT_TRANSLATE_NOOP("Tagwright", "Find &Previous"), true, false, false,
-     &FrmFind::findPreviousClicked},
+     &FindDialog::findPreviousClicked},
     {"cmdReplace", QT_TRANSLATE_NOOP("Tagwright", "&Replace"), false, true, false,
-     &FrmFind::replaceClicked},
+     &FindDialog::replaceClicked},
     {"cmdReplaceAll", QT_TRANSLATE_NOOP("Tagwright", "Replace &All"), false, true, false,
-     &FrmFind::replaceAllClicked},
+     &FindDialog::replaceAllClicked},
 };
 
 QLineEdit *addField(QGridLayout &grid, int row, const char *name, const char *caption,
@@ -62,7 +62,7 @@ QCheckBox *addOption(QVBoxLayout &column, const char *name, const char *caption,
 
 } // namespace
 
-FrmFind::FrmFind(Kind kind, QWidget *parent)
+FindDialog::FindDialog(Kind kind, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , m_kind(kind)
@@ -74,30 +74,30 @@ FrmFind::FrmFind(Kind kind, QWidget *parent)
     keepAboveTopmost(*this);
 
     auto *fields = new QGridLayout;
-    m_txtFind = addField(*fields, 0, "txtFind", QT_TRANSLATE_NOOP("Tagwright", "&Find what:"),
+    m_pattern = addField(*fields, 0, "txtFind", QT_TRANSLATE_NOOP("Tagwright", "&Find what:"),
                          QT_TRANSLATE_NOOP("Tagwright", "Find what"), this);
     if (replacing) {
-        m_txtReplace =
+        m_replacement =
             addField(*fields, 1, "txtReplace", QT_TRANSLATE_NOOP("Tagwright", "Re&place with:"),
                      QT_TRANSLATE_NOOP("Tagwright", "Replace with"), this);
     }
     auto *options = new QVBoxLayout;
-    m_chkMatchCase =
+    m_matchCase =
         addOption(*options, "chkMatchCase", QT_TRANSLATE_NOOP("Tagwright", "Match &case"), this);
-    m_chkWholeWords =
+    m_wholeWords =
         addOption(*options, "chkWholeWords", QT_TRANSLATE_NOOP("Tagwright", "&Whole words"), this);
-    m_chkRegularExpression = addOption(*options, "chkRegularExpression",
-                                       QT_TRANSLATE_NOOP("Tagwright", "Regular e&xpression"), this);
-    m_lblNote = new QLabel(this);
-    m_lblNote->setObjectName(QStringLiteral("lblNote"));
-    m_lblNote->setWordWrap(true);
+    m_regularExpression = addOption(*options, "chkRegularExpression",
+                                    QT_TRANSLATE_NOOP("Tagwright", "Regular e&xpression"), this);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblNote"));
+    m_note->setWordWrap(true);
     // Read out as it changes, so that "not found" is heard as well as seen.
-    m_lblNote->setAccessibleName(translated(QT_TRANSLATE_NOOP("Tagwright", "Search result")));
+    m_note->setAccessibleName(translated(QT_TRANSLATE_NOOP("Tagwright", "Search result")));
 
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addLayout(options);
-    left->addWidget(m_lblNote);
+    left->addWidget(m_note);
     left->addStretch();
 
     auto *buttons = new QVBoxLayout;
@@ -122,48 +122,48 @@ FrmFind::FrmFind(Kind kind, QWidget *parent)
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
     resize(sizeHint().width() + 120, sizeHint().height());
-    CenterOnScreen(*this);
+    centerOnScreen(*this);
 }
 
-SearchOptions FrmFind::options() const
+SearchOptions FindDialog::options() const
 {
-    return {m_txtFind->text(), m_chkMatchCase->isChecked(), m_chkWholeWords->isChecked(),
-            m_chkRegularExpression->isChecked()};
+    return {m_pattern->text(), m_matchCase->isChecked(), m_wholeWords->isChecked(),
+            m_regularExpression->isChecked()};
 }
 
-void FrmFind::setOptions(const SearchOptions &options)
+void FindDialog::setOptions(const SearchOptions &options)
 {
-    m_txtFind->setText(options.pattern);
-    m_chkMatchCase->setChecked(options.matchCase);
-    m_chkWholeWords->setChecked(options.wholeWords);
-    m_chkRegularExpression->setChecked(options.regularExpression);
+    m_pattern->setText(options.pattern);
+    m_matchCase->setChecked(options.matchCase);
+    m_wholeWords->setChecked(options.wholeWords);
+    m_regularExpression->setChecked(options.regularExpression);
 }
 
-QString FrmFind::replacement() const
+QString FindDialog::replacement() const
 {
-    return m_txtReplace ? m_txtReplace->text() : QString();
+    return m_replacement ? m_replacement->text() : QString();
 }
 
-void FrmFind::setReplacement(const QString &replacement)
+void FindDialog::setReplacement(const QString &replacement)
 {
-    if (m_txtReplace)
-        m_txtReplace->setText(replacement);
+    if (m_replacement)
+        m_replacement->setText(replacement);
 }
 
-void FrmFind::say(const QString &note)
+void FindDialog::say(const QString &note)
 {
-    m_lblNote->setText(note);
+    m_note->setText(note);
 }
 
-QString FrmFind::note() const
+QString FindDialog::note() const
 {
-    return m_lblNote->text();
+    return m_note->text();
 }
 
-void FrmFind::focusPattern()
+void FindDialog::focusPattern()
 {
-    m_txtFind->setFocus();
-    m_txtFind->selectAll();
+    m_pattern->setFocus();
+    m_pattern->selectAll();
 }
 
 } // namespace tagwright

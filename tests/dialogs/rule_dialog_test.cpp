@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/frm_hr_input.h"
+#include "dialogs/rule_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
@@ -25,7 +25,7 @@ protected:
         bool noShade = false;
     };
 
-    static void fill(FrmHRInput &dialog, const Values &values)
+    static void fill(RuleDialog &dialog, const Values &values)
     {
         type(dialog, "txtWidthInput", values.width);
         if (values.option)
@@ -37,10 +37,10 @@ protected:
     }
 
     // Runs the host's modal showing, doing `act` on the dialog while it is shown.
-    void showModally(HRInputDialog &host, std::function<void(FrmHRInput &)> act)
+    void showModally(KeptRuleDialog &host, std::function<void(RuleDialog &)> act)
     {
         QTimer::singleShot(0, [&host, act] {
-            FrmHRInput *dialog = host.loaded();
+            RuleDialog *dialog = host.loaded();
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->isVisible() && dialog->isModal());
             act(*dialog);
@@ -67,7 +67,7 @@ TEST_F(RuleDialogTest, OkPutsTheRuleInFrontOfTheSelection)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);
         select("a", "sel", "b");
-        FrmHRInput dialog(target);
+        RuleDialog dialog(target);
         show(dialog);
         fill(dialog, c.values);
         click(dialog, "cmdOK");
@@ -79,7 +79,7 @@ TEST_F(RuleDialogTest, OkPutsTheRuleInFrontOfTheSelection)
 
 TEST_F(RuleDialogTest, OptionButtonsKeepAtMostOneSelected)
 {
-    FrmHRInput dialog(target);
+    RuleDialog dialog(target);
     show(dialog);
     auto &percent = child<QRadioButton>(dialog, "optPercent");
     auto &pixel = child<QRadioButton>(dialog, "OptPixel");
@@ -93,10 +93,10 @@ TEST_F(RuleDialogTest, OptionButtonsKeepAtMostOneSelected)
 
 TEST_F(RuleDialogTest, KeepsItsValuesAfterOkAndForgetsThemAfterCancel)
 {
-    HRInputDialog host(target);
+    KeptRuleDialog host(target);
     select("", "x", "");
-    FrmHRInput *first = nullptr;
-    showModally(host, [&](FrmHRInput &dialog) {
+    RuleDialog *first = nullptr;
+    showModally(host, [&](RuleDialog &dialog) {
         first = &dialog;
         EXPECT_EQ(child<QComboBox>(dialog, "cboAlign").count(), 4);
         EXPECT_EQ(child<QComboBox>(dialog, "cboAlign").currentText(), "");
@@ -109,7 +109,7 @@ TEST_F(RuleDialogTest, KeepsItsValuesAfterOkAndForgetsThemAfterCancel)
 
     // Shown again: the same window at the same place with the same values, and OK inserts
     // the same rule once more, at the caret the first one left after the selection.
-    showModally(host, [&](FrmHRInput &dialog) {
+    showModally(host, [&](RuleDialog &dialog) {
         EXPECT_EQ(&dialog, first);
         EXPECT_EQ(dialog.pos(), place);
         EXPECT_EQ(child<QLineEdit>(dialog, "txtWidthInput").text(), "50");
@@ -124,7 +124,7 @@ TEST_F(RuleDialogTest, KeepsItsValuesAfterOkAndForgetsThemAfterCancel)
 
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-        showModally(host, [&](FrmHRInput &dialog) {
+        showModally(host, [&](RuleDialog &dialog) {
             type(dialog, "txtWidthInput", "7");
             if (closeBox)
                 dialog.close();
@@ -135,7 +135,7 @@ TEST_F(RuleDialogTest, KeepsItsValuesAfterOkAndForgetsThemAfterCancel)
         EXPECT_EQ(area.text(), rule + "x" + rule);
     }
 
-    showModally(host, [&](FrmHRInput &dialog) {
+    showModally(host, [&](RuleDialog &dialog) {
         EXPECT_EQ(child<QLineEdit>(dialog, "txtWidthInput").text(), "");
         EXPECT_FALSE(child<QRadioButton>(dialog, "optPercent").isChecked());
         EXPECT_EQ(child<QComboBox>(dialog, "cboAlign").currentText(), "");
