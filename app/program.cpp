@@ -4,6 +4,7 @@
 #include "core/display_commands.h"
 #include "core/edit_commands.h"
 #include "core/fixed_commands.h"
+#include "core/line_breaks.h"
 #include "core/out_of_memory.h"
 #include "core/prompted_commands.h"
 #include "core/prompts.h"
@@ -274,11 +275,15 @@ bool Program::restore(RecoveredText &&recovered)
 
 std::string Program::JournalText::finalBreak() const
 {
-    const std::string &bytes = m_window.document().finalBreak();
+    return inUtf8(m_window.document().finalBreak());
+}
+
+std::string Program::JournalText::inUtf8(std::string_view fileBytes) const
+{
     const TextEncoding encoding = m_window.text().fileEncoding();
     if (!isUtf16(encoding))
-        return bytes;
-    return utf16ToUtf8(bytes, encoding).value_or(std::string());
+        return std::string(fileBytes);
+    return utf16ToUtf8(fileBytes, encoding).value_or(std::string());
 }
 
 std::size_t Program::JournalText::size() const
@@ -300,7 +305,14 @@ bool Program::JournalText::isModified() const
 void Program::JournalText::addChangeListener(std::function<void(const TextChange &)> listener)
 {
     m_window.text().addListener(
-        {[listener = std::move(listener)](const DocumentChange &change) { listener(change.text); },
+        {[this, listener = std::move(listener)](const DocumentChange &change) {
+             listener(change.text);
+             // The final break stands after the text in the journal.
+             if (change.finalBreakBefore) {
+                 const std::string after = finalBreak();
+                 listener({m_window.text().size(), inUtf8(*change.finalBreakBefore).size(), after});
+             }
+         },
          {}});
 }
 
@@ -328,6 +340,27 @@ void Program::showViewSettings()
         (surface.*row.apply)(m_viewSettings.*row.member);
         m_mainWindow.action(row.command)->setChecked(m_viewSettings.*row.member);
     }
+}
+
+void Program::followLineBreaks()
+{
+    const auto commandOf = [](std::size_t index) {
+        return static_cast<Command>(static_cast<std::size_t>(Command::LineBreaksWindows) + index);
+    };
+    for (std::size_t i = 0; i < std::size(kConvertibleLineEnds); ++i) {
+        m_commands.set(commandOf(i), [this, end = kConvertibleLineEnds[i]] {
+            m_mainWindow.editor().convertLineBreaks(end);
+        });
+    }
+    // Checks the document's own break, whatever made it so: a conversion, an undo, a file.
+    const auto showLineBreak = [this, commandOf] {
+        const LineEnd own = lineEndOf(m_mainWindow.text().lineBreak());
+        for (std::size_t i = 0; i < std::size(kConvertibleLineEnds); ++i)
+            m_mainWindow.action(commandOf(i))->setChecked(kConvertibleLineEnds[i] == own);
+    };
+    m_mainWindow.text().addListener(
+        {[showLineBreak](const DocumentChange &) { showLineBreak(); }, showLineBreak});
+    showLineBreak();
 }
 
 void Program::toggleViewSetting(bool ViewSettings::*setting)
@@ -389,6 +422,7 @@ void Program::registerHandlers()
         m_commands.set(command, handler);
     for (const ViewSettingRow &row : viewSettingRows())
         m_commands.set(row.command, [this, member = row.member] { toggleViewSetting(member); });
+    followLineBreaks();
     // Undo and Redo are greyed while there is nothing to undo or redo.
     TextView &view = m_mainWindow.editor();
     m_mainWindow.action(Command::Undo)->setEnabled(m_mainWindow.text().canUndo());

@@ -79,6 +79,10 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::ClearRecent, File, "ClearRecent"},
     {Command::CheckHtml, Tool, "CheckHtml"},
     {Command::PreviewInBrowser, Tool, "PreviewInBrowser"},
+    {Command::AutoIndent, ViewToggle, "AutoIndent"},
+    {Command::LineBreaksWindows, Edit, "LineBreaksWindows"},
+    {Command::LineBreaksUnix, Edit, "LineBreaksUnix"},
+    {Command::LineBreaksMac, Edit, "LineBreaksMac"},
     {Command::KeyboardShortcuts, Help, "KeyboardShortcuts"},
     {Command::About, Help, "About"},
 }};

@@ -88,6 +88,12 @@ enum class Command {
     // Document > Check HTML and View > Preview in Browser
     CheckHtml,
     PreviewInBrowser,
+    // Edit > Auto Indent, and Document > Line Breaks' three choices in the order of
+    // kConvertibleLineEnds (core/line_breaks.h)
+    AutoIndent,
+    LineBreaksWindows,
+    LineBreaksUnix,
+    LineBreaksMac,
     // Help
     KeyboardShortcuts,
     About,
@@ -102,7 +108,7 @@ enum class CommandKind {
     Search,
     Display,
     WindowToggle,
-    ViewToggle,
+    ViewToggle,    // the kept choices of the View menu, and Auto Indent
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
     FixedMarkup,
     PromptedMarkup,

@@ -12,6 +12,8 @@ constexpr ViewSettingRow kRows[] = {
      &ViewSurface::setStatusBarShown},
     {&ViewSettings::highlightHtml, "view/highlightHtml", Command::HighlightHtml,
      &ViewSurface::setHighlightsHtml},
+    {&ViewSettings::autoIndent, "edit/autoIndent", Command::AutoIndent,
+     &ViewSurface::setAutoIndents},
 };
 
 } // namespace

@@ -8,11 +8,13 @@
 
 namespace tagwright {
 
-// The View menu's choices: all off at the first start.
+// The View menu's choices, and the Edit menu's Auto Indent: at the first start as the
+// members say, which is where a store that holds none takes them from.
 struct ViewSettings {
     bool lineNumbers = false;
     bool statusBar = false;
     bool highlightHtml = false;
+    bool autoIndent = true;
     bool operator==(const ViewSettings &) const = default;
 };
 
@@ -27,6 +29,7 @@ public:
     virtual void setLineNumbersShown(bool shown) = 0;
     virtual void setStatusBarShown(bool shown) = 0;
     virtual void setHighlightsHtml(bool highlights) = 0;
+    virtual void setAutoIndents(bool indents) = 0;
 };
 
 // One View choice: where it is kept, its key in the settings, the check item that turns it

@@ -306,6 +306,11 @@ void MainWindow::setHighlightsHtml(bool highlights)
     m_editor->setHighlightsHtml(highlights);
 }
 
+void MainWindow::setAutoIndents(bool indents)
+{
+    m_editor->setAutoIndents(indents);
+}
+
 void MainWindow::followSizeAndState()
 {
     fitClient();

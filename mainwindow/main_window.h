@@ -66,6 +66,7 @@ public:
     void setStatusBarShown(bool shown) override;
     void setLineNumbersShown(bool shown) override;
     void setHighlightsHtml(bool highlights) override;
+    void setAutoIndents(bool indents) override;
     DocumentStatusBar &documentStatusBar() { return *m_statusBar; }
 
 signals:

@@ -5,6 +5,7 @@
 #include "platform/translation.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
@@ -52,6 +53,9 @@ constexpr MenuRow kRows[] = {
      "mnuEdit"},
     {Item, "mnuSelectAll", QT_TRANSLATE_NOOP("Tagwright", "Select &All"), "Ctrl+A",
      Command::SelectAll, "mnuEdit"},
+    {Separator, "mnuSepIndent", "", "", {}, "mnuEdit"},
+    {CheckItem, "mnuAutoIndent", QT_TRANSLATE_NOOP("Tagwright", "Auto &Indent"), "",
+     Command::AutoIndent, "mnuEdit"},
 
     {Menu, "mnuSearch", QT_TRANSLATE_NOOP("Tagwright", "&Search"), "", {}, ""},
     {Item, "mnuFind", QT_TRANSLATE_NOOP("Tagwright", "&Find..."), "Ctrl+Shift+F", Command::Find,
@@ -78,6 +82,13 @@ constexpr MenuRow kRows[] = {
      Command::BodyColors, "mnuDoc"},
     {Item, "mnuCheckHtml", QT_TRANSLATE_NOOP("Tagwright", "&Check HTML"), "F9", Command::CheckHtml,
      "mnuDoc"},
+    {Menu, "mnuLineBreaks", QT_TRANSLATE_NOOP("Tagwright", "&Line Breaks"), "", {}, "mnuDoc"},
+    {RadioItem, "mnuLineBreaksWindows", QT_TRANSLATE_NOOP("Tagwright", "&Windows (CR LF)"), "",
+     Command::LineBreaksWindows, "mnuLineBreaks"},
+    {RadioItem, "mnuLineBreaksUnix", QT_TRANSLATE_NOOP("Tagwright", "&Unix (LF)"), "",
+     Command::LineBreaksUnix, "mnuLineBreaks"},
+    {RadioItem, "mnuLineBreaksMac", QT_TRANSLATE_NOOP("Tagwright", "Classic &Mac (CR)"), "",
+     Command::LineBreaksMac, "mnuLineBreaks"},
 
     {Menu, "mnuWindow", QT_TRANSLATE_NOOP("Tagwright", "&Window"), "", {}, ""},
     {Menu, "mnuFontOptions", QT_TRANSLATE_NOOP("Tagwright", "Fon&t Options"), "", {}, "mnuWindow"},
@@ -132,6 +143,7 @@ MenuItems buildMenus(QMenuBar &menuBar)
 {
     MenuItems items{};
     QHash<QString, QMenu *> menus;
+    QHash<QMenu *, QActionGroup *> radioGroups;
     for (const MenuRow &row : kRows) {
         const QString name = fromUtf8Exact(row.name);
         QMenu *parent = row.parent.empty() ? nullptr : menus.value(fromUtf8Exact(row.parent));
@@ -146,7 +158,13 @@ MenuItems buildMenus(QMenuBar &menuBar)
         QAction *action = row.kind == Separator ? parent->addSeparator()
                                                 : parent->addAction(translated(row.caption));
         action->setObjectName(name);
-        action->setCheckable(row.kind == CheckItem);
+        action->setCheckable(row.kind == CheckItem || row.kind == RadioItem);
+        if (row.kind == RadioItem) {
+            QActionGroup *&group = radioGroups[parent];
+            if (!group)
+                group = new QActionGroup(parent);
+            group->addAction(action);
+        }
         if (!row.shortcut.empty())
             action->setShortcut(QKeySequence(fromUtf8Exact(row.shortcut)));
         if (row.command)

@@ -13,7 +13,8 @@ class QMenuBar;
 
 namespace tagwright {
 
-enum class MenuRowKind { Menu, Item, CheckItem, Separator };
+// The radio items of one menu are one group: checking one unchecks the others.
+enum class MenuRowKind { Menu, Item, CheckItem, RadioItem, Separator };
 
 // One row of the menu bar: a menu, or an entry of the menu named by `parent`. A menu whose
 // parent is another menu is a submenu. Rows stand in their order on screen.

@@ -11,7 +11,7 @@ ViewSettings QtViewSettingsStore::load()
     UserSettings stored;
     ViewSettings settings;
     for (const ViewSettingRow &row : viewSettingRows())
-        settings.*row.member = stored.value(fromUtf8Exact(row.key), false).toBool();
+        settings.*row.member = stored.value(fromUtf8Exact(row.key), settings.*row.member).toBool();
     return settings;
 }
 

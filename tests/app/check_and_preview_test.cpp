@@ -98,9 +98,11 @@ protected:
 TEST_F(CheckAndPreviewTest, TheItemsStandLastInTheDocumentAndViewMenusWithTheirKeys)
 {
     const QList<QAction *> document = window.findChild<QMenu *>("mnuDoc")->actions();
-    ASSERT_EQ(document.size(), 2);
+    // Line Breaks came after them.
+    ASSERT_EQ(document.size(), 3);
     EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
     EXPECT_EQ(document[1], window.action(Command::CheckHtml));
+    EXPECT_EQ(document[2]->text(), "&Line Breaks");
     const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();
     ASSERT_GE(viewItems.size(), 2);
     EXPECT_TRUE(viewItems[viewItems.size() - 2]->isSeparator());
@@ -165,7 +167,8 @@ TEST_F(CheckAndPreviewTest, AFindingPutsTheCaretAtItsPlaceInTheMainWindow)
         first = false;
         open("/docs/page.htm", page.bytes);
         // The final break stands apart from the buffer.
-        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n", page.stored);
+        ASSERT_EQ(view.document().buffer().bytes(0, view.document().buffer().size()) + "\r\n",
+                  page.stored);
         HtmlCheckWindow *checkWindow = check();
         ASSERT_NE(checkWindow, nullptr);
         EXPECT_EQ(state(*checkWindow), "3 findings.");

@@ -365,7 +365,8 @@ TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToD
     QStringList edit;
     for (QAction *item : window.findChild<QMenu *>("mnuEdit")->actions())
         edit << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(edit, QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All"}));
+    EXPECT_EQ(edit, QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All",
+                                 "-", "Auto &Indent"}));
     QAction &undo = *window.action(Command::Undo);
     QAction &redo = *window.action(Command::Redo);
     EXPECT_EQ(undo.shortcut(), QKeySequence("Ctrl+Z"));
