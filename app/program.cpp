@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QHash>
 #include <QKeySequence>
+#include <QMenu>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -360,6 +361,11 @@ void Program::followLineBreaks()
     };
     m_mainWindow.text().addListener(
         {[showLineBreak](const DocumentChange &) { showLineBreak(); }, showLineBreak});
+    // A file's final break is set after its text.
+    m_mainWindow.document().addResetListener(
+        [showLineBreak](const std::optional<FileIdentity> &) { showLineBreak(); });
+    if (auto *menu = m_mainWindow.findChild<QMenu *>(QStringLiteral("mnuLineBreaks")))
+        QObject::connect(menu, &QMenu::aboutToShow, menu, showLineBreak);
     showLineBreak();
 }
 
