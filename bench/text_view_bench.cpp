@@ -5,12 +5,12 @@
 
 #include "bench/document_generator.h"
 #include "bench/view_extras.h"
-#include "tests/support/memory_clipboard.h"
 #include "core/markup.h"
 #include "platform/fonts.h"
 #include "platform/text_loader.h"
 #include "platform/text_view.h"
 #include "platform/text_view_area.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -244,6 +244,25 @@ void BM_TypedKey(benchmark::State &state, Shape shape)
     }
 }
 
+// Enter in the middle of the text, with Auto Indent off (range 1 = 0) or on (1).
+void BM_TypedEnter(benchmark::State &state, Shape shape)
+{
+    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
+    theEditor->view.setAutoIndents(state.range(1) != 0);
+    for (auto _ : state) {
+        theEditor->selectMiddle();
+        theEditor->view.select(theEditor->view.caret(), theEditor->view.caret());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        const auto start = Clock::now();
+        QApplication::sendEvent(&theEditor->view, &press);
+        theEditor->view.viewport()->repaint();
+        finishViewExtras();
+        state.SetIterationTime(seconds(start));
+        theEditor->view.undo();
+    }
+    theEditor->view.setAutoIndents(true);
+}
+
 void BM_Undo(benchmark::State &state, Shape shape)
 {
     theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
@@ -412,6 +431,16 @@ BENCHMARK_CAPTURE(BM_TypedKey, SingleLine, Shape::SingleLine)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Undo, SingleLine, Shape::SingleLine)
     ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedEnter, Lines, Shape::Lines)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedEnter, SingleLine, Shape::SingleLine)
+    ->Args({5, 0})
+    ->Args({5, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
