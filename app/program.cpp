@@ -4,6 +4,7 @@
 #include "core/display_commands.h"
 #include "core/edit_commands.h"
 #include "core/fixed_commands.h"
+#include "core/line_breaks.h"
 #include "core/out_of_memory.h"
 #include "core/prompted_commands.h"
 #include "core/prompts.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QHash>
 #include <QKeySequence>
+#include <QMenu>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -297,11 +299,15 @@ bool Program::restore(RecoveredText &&recovered)
 
 std::string Program::JournalText::finalBreak() const
 {
-    const std::string &bytes = m_window.document().finalBreak();
+    return inUtf8(m_window.document().finalBreak());
+}
+
+std::string Program::JournalText::inUtf8(std::string_view fileBytes) const
+{
     const TextEncoding encoding = m_window.text().fileEncoding();
     if (!isUtf16(encoding))
-        return bytes;
-    return utf16ToUtf8(bytes, encoding).value_or(std::string());
+        return std::string(fileBytes);
+    return utf16ToUtf8(fileBytes, encoding).value_or(std::string());
 }
 
 std::size_t Program::JournalText::size() const
@@ -323,7 +329,14 @@ bool Program::JournalText::isModified() const
 void Program::JournalText::addChangeListener(std::function<void(const TextChange &)> listener)
 {
     m_window.text().addListener(
-        {[listener = std::move(listener)](const DocumentChange &change) { listener(change.text); },
+        {[this, listener = std::move(listener)](const DocumentChange &change) {
+             listener(change.text);
+             // The final break stands after the text in the journal.
+             if (change.finalBreakBefore) {
+                 const std::string after = finalBreak();
+                 listener({m_window.text().size(), inUtf8(*change.finalBreakBefore).size(), after});
+             }
+         },
          {}});
 }
 
@@ -357,6 +370,32 @@ void Program::showEncoding()
 {
     for (const auto &[command, encoding] : kEncodingItems)
         m_mainWindow.action(command)->setChecked(encoding == m_mainWindow.text().fileEncoding());
+}
+
+void Program::followLineBreaks()
+{
+    const auto commandOf = [](std::size_t index) {
+        return static_cast<Command>(static_cast<std::size_t>(Command::LineBreaksWindows) + index);
+    };
+    for (std::size_t i = 0; i < std::size(kConvertibleLineEnds); ++i) {
+        m_commands.set(commandOf(i), [this, end = kConvertibleLineEnds[i]] {
+            m_mainWindow.editor().convertLineBreaks(end);
+        });
+    }
+    // Checks the document's own break, whatever made it so: a conversion, an undo, a file.
+    const auto showLineBreak = [this, commandOf] {
+        const LineEnd own = lineEndOf(m_mainWindow.text().lineBreak());
+        for (std::size_t i = 0; i < std::size(kConvertibleLineEnds); ++i)
+            m_mainWindow.action(commandOf(i))->setChecked(kConvertibleLineEnds[i] == own);
+    };
+    m_mainWindow.text().addListener(
+        {[showLineBreak](const DocumentChange &) { showLineBreak(); }, showLineBreak});
+    // A file's final break is set after its text.
+    m_mainWindow.document().addResetListener(
+        [showLineBreak](const std::optional<FileIdentity> &) { showLineBreak(); });
+    if (auto *menu = m_mainWindow.findChild<QMenu *>(QStringLiteral("mnuLineBreaks")))
+        QObject::connect(menu, &QMenu::aboutToShow, menu, showLineBreak);
+    showLineBreak();
 }
 
 void Program::toggleViewSetting(bool ViewSettings::*setting)
@@ -451,6 +490,7 @@ void Program::registerHandlers()
             showEncoding();
         });
     }
+    followLineBreaks();
     // Undo and Redo are greyed while there is nothing to undo or redo.
     TextView &view = m_mainWindow.editor();
     m_mainWindow.action(Command::Undo)->setEnabled(m_mainWindow.text().canUndo());

@@ -106,6 +106,8 @@ private:
 
     private:
         std::string finalBreak() const;
+        // Bytes of the document's file as the journal keeps them: UTF-8 for a UTF-16 file.
+        std::string inUtf8(std::string_view fileBytes) const;
         MainWindow &m_window;
     };
 
@@ -121,6 +123,8 @@ private:
     void showRecentFiles();
     // Shows the View menu's choices in the window and checks their items.
     void showViewSettings();
+    // Runs the Line Breaks choices, and keeps the document's own one checked.
+    void followLineBreaks();
     // Turns one of the View menu's choices over and keeps it for the next run.
     void toggleViewSetting(bool ViewSettings::*setting);
     // Shows the text at the zoom and keeps it for the next run.

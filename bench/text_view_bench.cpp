@@ -256,13 +256,13 @@ void BM_Markup(benchmark::State &state, Shape shape)
     }
 }
 
-void BM_TypedKey(benchmark::State &state, Shape shape)
+// Times one key pressed in the middle of the text, taken back after each run.
+void timeKeyInTheMiddle(benchmark::State &state, Qt::Key key, const QString &text)
 {
-    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         theEditor->selectMiddle();
         theEditor->view.select(theEditor->view.caret(), theEditor->view.caret());
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         const auto start = Clock::now();
         QApplication::sendEvent(&theEditor->view, &press);
         theEditor->view.viewport()->repaint();
@@ -270,6 +270,21 @@ void BM_TypedKey(benchmark::State &state, Shape shape)
         state.SetIterationTime(seconds(start));
         theEditor->view.undo();
     }
+}
+
+void BM_TypedKey(benchmark::State &state, Shape shape)
+{
+    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
+    timeKeyInTheMiddle(state, Qt::Key_A, QStringLiteral("a"));
+}
+
+// Enter, with Auto Indent off (range 1 = 0) or on (1).
+void BM_TypedEnter(benchmark::State &state, Shape shape)
+{
+    theEditor->hold(shape, static_cast<std::size_t>(state.range(0)));
+    theEditor->view.setAutoIndents(state.range(1) != 0);
+    timeKeyInTheMiddle(state, Qt::Key_Return, QStringLiteral("\r"));
+    theEditor->view.setAutoIndents(true);
 }
 
 void BM_Undo(benchmark::State &state, Shape shape)
@@ -578,6 +593,16 @@ BENCHMARK_CAPTURE(BM_TypedKey, SingleLine, Shape::SingleLine)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Undo, SingleLine, Shape::SingleLine)
     ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedEnter, Lines, Shape::Lines)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TypedEnter, SingleLine, Shape::SingleLine)
+    ->Args({5, 0})
+    ->Args({5, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

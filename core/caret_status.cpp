@@ -1,26 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/caret_status.h"
 
+#include "core/line_breaks.h"
 #include "core/translation.h"
 
 #include <algorithm>
 
 namespace tagwright {
-
-namespace {
-
-LineEnd lineEndOf(std::string_view utf8)
-{
-    if (utf8 == "\r\n")
-        return LineEnd::CrLf;
-    if (utf8 == "\n")
-        return LineEnd::Lf;
-    if (utf8 == "\r")
-        return LineEnd::Cr;
-    return LineEnd::None;
-}
-
-} // namespace
 
 std::size_t characterCount(std::string_view bytes, TextEncoding stored)
 {
@@ -122,6 +108,11 @@ std::string_view lineEndName(LineEnd lineEnd)
 std::string_view positionPattern()
 {
     return QT_TRANSLATE_NOOP("Tagwright", "Line %1, Column %2");
+}
+
+std::string_view lineBreaksPattern()
+{
+    return QT_TRANSLATE_NOOP("Tagwright", "Line breaks: %1");
 }
 
 std::string_view modifiedName(bool modified)

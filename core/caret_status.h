@@ -60,6 +60,8 @@ std::string_view encodingName(TextEncoding encoding);
 std::string_view lineEndName(LineEnd lineEnd);
 // "Line %1, Column %2"
 std::string_view positionPattern();
+// "Line breaks: %1", the document's own, named by lineEndName()
+std::string_view lineBreaksPattern();
 std::string_view modifiedName(bool modified);
 
 } // namespace tagwright

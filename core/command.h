@@ -102,6 +102,12 @@ enum class Command {
     EncodingWindows1252,
     EncodingUtf16Le,
     EncodingUtf16Be,
+    // Edit > Auto Indent, and Document > Line Breaks' three choices in the order of
+    // kConvertibleLineEnds (core/line_breaks.h)
+    AutoIndent,
+    LineBreaksWindows,
+    LineBreaksUnix,
+    LineBreaksMac,
     // Help
     KeyboardShortcuts,
     About,
@@ -121,7 +127,7 @@ enum class CommandKind {
     Search,
     Display,
     WindowToggle,
-    ViewToggle,
+    ViewToggle,    // the kept choices of the View menu, and Auto Indent
     ElementDialog, // Form, Body and the palettes' Link, Image and Rule dialogs; Embedding
     FixedMarkup,
     PromptedMarkup,

@@ -26,8 +26,19 @@ bool isTitled(std::string_view title)
 
 DocumentState::DocumentState(EditingArea &area)
     : m_area(area)
-    , m_finalBreak(kLineBreak)
-{}
+{
+    m_area.setFinalBreak(kLineBreak);
+}
+
+const std::string &DocumentState::finalBreak() const
+{
+    return m_area.finalBreak();
+}
+
+void DocumentState::setFinalBreak(std::string_view lineBreak)
+{
+    m_area.setFinalBreak(lineBreak);
+}
 
 void DocumentState::setTitleListener(TitleListener listener)
 {
@@ -53,14 +64,14 @@ void DocumentState::announceReset(const std::optional<FileIdentity> &file) const
 void DocumentState::loadTemplate()
 {
     m_area.setText(kDefaultTemplate);
-    m_finalBreak = kLineBreak;
+    m_area.setFinalBreak(kLineBreak);
     announceReset(std::nullopt);
 }
 
 void DocumentState::resetDocument()
 {
     m_area.setText({});
-    m_finalBreak = kLineBreak;
+    m_area.setFinalBreak(kLineBreak);
     setDocumentFile({});
     announceReset(std::nullopt);
 }

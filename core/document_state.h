@@ -52,8 +52,8 @@ public:
     // The line break the document's file ends with: taken off the text when the file was
     // read and written back after the text on save. CR LF for a new document, which
     // loadTemplate() and resetDocument() make; empty for a file that ends without one.
-    const std::string &finalBreak() const { return m_finalBreak; }
-    void setFinalBreak(std::string_view lineBreak) { m_finalBreak = lineBreak; }
+    const std::string &finalBreak() const;
+    void setFinalBreak(std::string_view lineBreak);
 
     // What the document's file was when it was last read or written here; nullopt when the
     // document has no file, or it was never read or written.
@@ -81,7 +81,6 @@ private:
     EditingArea &m_area;
     std::string m_path;
     std::string m_title{kDefaultTitle};
-    std::string m_finalBreak;
     TitleListener m_titleListener;
     std::optional<FileIdentity> m_fileIdentity;
     std::vector<ResetListener> m_resetListeners;

@@ -64,6 +64,15 @@ public:
     // is selected and the caret stands directly after the inserted text.
     virtual void setSelectedText(std::string_view utf8) = 0;
 
+    // The line break the document's file ends with, kept apart from the text and written back
+    // after it, in the file's bytes: CR LF for a new document, empty for a file that ends
+    // without one.
+    virtual const std::string &finalBreak() const = 0;
+    virtual void setFinalBreak(std::string_view lineBreak) = 0;
+    // The document's own line break, in UTF-8: its text's first, else the file's final one,
+    // else CR LF. Every line break a command puts in is this one.
+    virtual std::string_view lineBreak() const = 0;
+
     // The emptiness test: true when the text is not the empty string. Constant time.
     virtual bool holdsText() const = 0;
     // True when the text was changed since the last setText() or setContents().

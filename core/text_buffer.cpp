@@ -1032,6 +1032,21 @@ bool holdsBreak(std::string_view bytes)
 
 } // namespace
 
+std::string_view lineEndBytes(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::CrLf:
+        return "\r\n";
+    case LineEnd::Lf:
+        return "\n";
+    case LineEnd::Cr:
+        return "\r";
+    case LineEnd::None:
+        break;
+    }
+    return {};
+}
+
 struct TextBuffer::Impl {
     BlockTree storage;
     std::vector<Step> steps;

@@ -12,6 +12,8 @@ namespace tagwright {
 
 // How a line ends, as its bytes stand in the document. Only the last line has None.
 enum class LineEnd : std::uint8_t { None, CrLf, Lf, Cr };
+// The bytes of a line end; empty for None.
+std::string_view lineEndBytes(LineEnd end);
 
 // Where an edit left the text: `offset` is the first changed byte, `removed` the number of
 // bytes that were there before, `inserted` the bytes there now.

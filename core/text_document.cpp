@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text_document.h"
 
+#include "core/line_breaks.h"
+
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -38,6 +40,9 @@ std::uint8_t fileEncodingMark(TextEncoding before, TextEncoding after)
     return static_cast<std::uint8_t>(kFileEncodingChosen | (static_cast<int>(before) << 3) |
                                      static_cast<int>(after));
 }
+// The mark of the edit that converts the line breaks, whose undo and redo carry the final
+// break along.
+constexpr std::uint8_t kBreaksConverted = 2;
 
 } // namespace
 
@@ -65,6 +70,71 @@ std::size_t offsetAfter(const DocumentChange &change, std::size_t offset)
     return text.offset + std::min(at, inserted);
 }
 
+std::string_view TextDocument::lineBreak() const
+{
+    if (m_buffer->lineCount() > 1)
+        return lineEndBytes(m_buffer->lineEnd(0));
+    const LineEnd final = lineEndOf(
+        isUtf16(m_file) ? utf16ToUtf8(m_finalBreak, m_file).value_or(std::string()) : m_finalBreak);
+    return lineEndBytes(final == LineEnd::None ? LineEnd::CrLf : final);
+}
+
+bool TextDocument::convertLineBreaks(LineEnd to)
+{
+    if (m_readOnly)
+        return false;
+    const std::string_view lineBreak = lineEndBytes(to);
+    std::string text;
+    text.reserve(size());
+    m_buffer->forEachPiece([&text](std::string_view piece) { text.append(piece); });
+    const std::string converted = tagwright::convertLineBreaks(text, lineBreak);
+    std::string finalBreak;
+    if (m_finalBreak.empty())
+        ; // a file that ends without a break keeps ending so
+    else if (isUtf16(m_file))
+        appendUtf16(finalBreak, lineBreak, m_file);
+    else
+        finalBreak = lineBreak;
+    if (converted == text && finalBreak == m_finalBreak)
+        return true;
+    // Only the span from the first break that changes to the last is replaced, so that a
+    // large text keeps most of its blocks and the journal records little.
+    const std::size_t shorter = std::min(text.size(), converted.size());
+    const std::size_t first =
+        std::mismatch(text.begin(), text.begin() + shorter, converted.begin()).first - text.begin();
+    const std::size_t last =
+        std::mismatch(text.rbegin(), text.rbegin() + (shorter - first), converted.rbegin()).first -
+        text.rbegin();
+    std::size_t from = first;
+    std::size_t removed = text.size() - first - last;
+    std::string_view inserted =
+        std::string_view(converted).substr(first, converted.size() - first - last);
+    if (removed == 0 && inserted.empty()) {
+        // Only the final break changes: its step replaces the text's last byte by itself.
+        if (text.empty()) {
+            m_finalBreak = finalBreak;
+            return true;
+        }
+        from = text.size() - 1;
+        removed = 1;
+        inserted = std::string_view(text).substr(from);
+    }
+    m_finalBreakChanges.resize(m_finalBreaksDone);
+    m_finalBreakChanges.push_back({m_finalBreak, finalBreak});
+    ++m_finalBreaksDone;
+    m_finalBreak = finalBreak;
+    try {
+        m_buffer->breakTyping();
+        m_buffer->replaceMarked(from, removed, inserted, kBreaksConverted);
+    } catch (const std::bad_alloc &) {
+        m_finalBreak = m_finalBreakChanges.back().before;
+        m_finalBreakChanges.pop_back();
+        --m_finalBreaksDone;
+        throw;
+    }
+    return true;
+}
+
 TextDocument::TextDocument()
     : m_buffer(std::make_unique<TextBuffer>())
 {
@@ -90,6 +160,8 @@ void TextDocument::replaceText(std::unique_ptr<TextBuffer> bytes, TextEncoding s
     follow(*m_buffer);
     m_stored = stored;
     m_file = file.value_or(stored);
+    m_finalBreakChanges.clear();
+    m_finalBreaksDone = 0;
     callListeners([](const Listener &listener) {
         if (listener.onReplaced)
             listener.onReplaced();
@@ -148,7 +220,23 @@ void TextDocument::announce(const TextChange &change)
     const bool reencoded = change.mark == kReencoding;
     if (reencoded)
         m_stored = m_undoing ? TextEncoding::Latin1 : TextEncoding::Utf8;
-    tell({change, reencoded, m_stored});
+    std::optional<std::string_view> finalBreakBefore;
+    if (change.mark == kBreaksConverted) {
+        if (m_undoing) {
+            const FinalBreakChange &undone = m_finalBreakChanges.at(--m_finalBreaksDone);
+            m_finalBreak = undone.before;
+            finalBreakBefore = undone.after;
+        } else if (m_redoing) {
+            const FinalBreakChange &redone = m_finalBreakChanges.at(m_finalBreaksDone++);
+            m_finalBreak = redone.after;
+            finalBreakBefore = redone.before;
+        } else {
+            finalBreakBefore = m_finalBreakChanges.at(m_finalBreaksDone - 1).before;
+        }
+        if (finalBreakBefore == m_finalBreak)
+            finalBreakBefore.reset();
+    }
+    tell({change, reencoded, m_stored, finalBreakBefore});
 }
 
 void TextDocument::tell(const DocumentChange &change)
@@ -290,7 +378,16 @@ std::optional<TextBuffer::Range> TextDocument::redo()
     if (!canRedo())
         return std::nullopt;
     m_reencodedForEdit = false;
-    return m_buffer->redo();
+    m_redoing = true;
+    TextBuffer::Range range;
+    try {
+        range = m_buffer->redo();
+    } catch (...) {
+        m_redoing = false;
+        throw;
+    }
+    m_redoing = false;
+    return range;
 }
 
 TextDocument::ListenerId TextDocument::addListener(Listener listener)

@@ -26,6 +26,9 @@ struct DocumentChange {
     // The file encoding before the change, when the change chose another (or its undo or
     // redo took that back or made it again); the stored bytes are then unchanged.
     std::optional<TextEncoding> fileBefore = std::nullopt;
+    // Set when the change converted the line break the file ends with too: what it was
+    // before, in the file's bytes (finalBreak() is what it is now).
+    std::optional<std::string_view> finalBreakBefore = std::nullopt;
 };
 
 // Where offset, a character boundary before the change, stands after it: moved with the
@@ -64,6 +67,18 @@ public:
     // text takes the encoding without a step, as it reads the same in every one. False when
     // read-only; throws std::bad_alloc with nothing changed.
     bool chooseFileEncoding(TextEncoding file);
+
+    // The line break the file ends with, in the file's own bytes (UTF-16 for a UTF-16 file):
+    // kept apart from the text, written back after it. CR LF for a new document.
+    const std::string &finalBreak() const { return m_finalBreak; }
+    void setFinalBreak(std::string_view lineBreak) { m_finalBreak = lineBreak; }
+    // The document's own line break, as stored: the text's first, else the one the file ends
+    // with, else CR LF. What Enter and every command put in for a new line. Costs O(log n).
+    std::string_view lineBreak() const;
+    // Writes every line break of the text, and the one the file ends with, as `to`: one undo
+    // step, which takes the final break back too, and nothing at all when every break is `to`
+    // already. Reads and copies the whole text. False when read-only.
+    bool convertLineBreaks(LineEnd to);
 
     // Takes new bytes as the whole text: nothing to undo, unmodified, the listeners told by
     // onReplaced. `file` defaults to the stored encoding; a UTF-8 text may name a UTF-16 or
@@ -136,6 +151,16 @@ private:
     std::unique_ptr<TextBuffer> m_buffer;
     TextEncoding m_stored = TextEncoding::Utf8;
     TextEncoding m_file = TextEncoding::Utf8;
+    std::string m_finalBreak{"\r\n"};
+    // The final breaks that conversions changed, oldest first, and how many of them are done:
+    // an undo or redo of a conversion's step takes its final break back or brings it again.
+    struct FinalBreakChange {
+        std::string before;
+        std::string after;
+    };
+    std::vector<FinalBreakChange> m_finalBreakChanges;
+    std::size_t m_finalBreaksDone = 0;
+    bool m_redoing = false;
     bool m_readOnly = false;
     // Set while an undo is under way: a re-encoding undone stores the text one byte per
     // character again.

@@ -15,6 +15,8 @@ constexpr ViewSettingRow kRows[] = {
      &ViewSurface::setStatusBarShown},
     {&ViewSettings::highlightHtml, "view/highlightHtml", Command::HighlightHtml,
      &ViewSurface::setHighlightsHtml},
+    {&ViewSettings::autoIndent, "edit/autoIndent", Command::AutoIndent,
+     &ViewSurface::setAutoIndents},
     {&ViewSettings::closeTags, "edit/closeTags", Command::CloseTags, &ViewSurface::setClosesTags},
     {&ViewSettings::insertEndTags, "edit/insertEndTags", Command::InsertEndTags,
      &ViewSurface::setInsertsEndTags},

@@ -14,12 +14,15 @@
 namespace tagwright {
 
 // How the editing area is shown from one run to the next: the View menu's choices (all off at
-// the first start but Word Wrap), the Edit menu's typing help, the zoom, and the font and
-// colours last chosen (none at the first start, which shows the design's).
+// the first start but Word Wrap), the Edit menu's Auto Indent and typing help, the zoom, and
+// the font and colours last chosen (none at the first start, which shows the design's). At
+// the first start each is as its member says, which is where a store that holds none takes
+// it from.
 struct ViewSettings {
     bool lineNumbers = false;
     bool statusBar = false;
     bool highlightHtml = false;
+    bool autoIndent = true;
     bool closeTags = true;
     // Off at first: what is typed stays exactly what was typed unless the user asks.
     bool insertEndTags = false;
@@ -53,6 +56,7 @@ public:
     virtual void setLineNumbersShown(bool shown) = 0;
     virtual void setStatusBarShown(bool shown) = 0;
     virtual void setHighlightsHtml(bool highlights) = 0;
+    virtual void setAutoIndents(bool indents) = 0;
     virtual void setClosesTags(bool closes) = 0;
     virtual void setInsertsEndTags(bool inserts) = 0;
     virtual void setCompletesNames(bool completes) = 0;

@@ -3,6 +3,7 @@
 
 #include "core/caret_status.h"
 #include "core/document_state.h"
+#include "core/line_breaks.h"
 #include "core/text_document.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
@@ -37,6 +38,7 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, Documen
     , m_modified(addField(*this, "lblModified", false))
     , m_encoding(addField(*this, "lblEncoding", false))
     , m_lineEnd(addField(*this, "lblLineEnd", false))
+    , m_lineBreaks(addField(*this, "lblLineBreaks", false))
 {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
@@ -73,7 +75,8 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, Documen
 
 QStringList DocumentStatusBar::texts() const
 {
-    return {m_position->text(), m_modified->text(), m_encoding->text(), m_lineEnd->text()};
+    return {m_position->text(), m_modified->text(), m_encoding->text(), m_lineEnd->text(),
+            m_lineBreaks->text()};
 }
 
 void DocumentStatusBar::setEncodingMenu(QMenu *menu)
@@ -127,6 +130,8 @@ void DocumentStatusBar::showStatus()
     m_modified->setText(translated(modifiedName(m_changed)));
     m_encoding->setText(translated(encodingName(m_text.fileEncoding())));
     m_lineEnd->setText(translated(lineEndName(status.lineEnd)));
+    m_lineBreaks->setText(translated(lineBreaksPattern())
+                              .arg(translated(lineEndName(lineEndOf(m_text.lineBreak())))));
 }
 
 } // namespace tagwright

@@ -17,7 +17,8 @@ class TextView;
 
 // The main window's status bar: the caret's line and column (from 1, in characters, a tab
 // being one), whether the text was changed since it was opened, saved or made new, the
-// document's encoding and how the caret's line ends. While it shows it follows the document
+// document's encoding, how the caret's line ends and the document's own line break (the one
+// Enter puts in). While it shows it follows the document
 // and the view's caret, once per turn of the event loop however many changes came; hidden,
 // it does nothing, and while the view shows another document (a file's preview) it keeps
 // its texts until the view shows this one again. A click on the encoding opens the menu that
@@ -51,6 +52,7 @@ private:
     QLabel *m_encoding;
     QLabel *m_lineEnd;
     QMenu *m_encodingMenu = nullptr;
+    QLabel *m_lineBreaks;
     // Set by every edit, undo and redo, and by a text counted as modified; cleared when the
     // text becomes its file's or a new document's. An edit undone after a save still
     // counts, as the file holds the edit.

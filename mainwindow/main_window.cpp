@@ -327,6 +327,11 @@ void MainWindow::setWrapsLines(bool wraps)
     m_editor->setWrapsLines(wraps);
 }
 
+void MainWindow::setAutoIndents(bool indents)
+{
+    m_editor->setAutoIndents(indents);
+}
+
 void MainWindow::followSizeAndState()
 {
     fitClient();

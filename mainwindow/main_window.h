@@ -70,6 +70,7 @@ public:
     void setInsertsEndTags(bool inserts) override;
     void setCompletesNames(bool completes) override;
     void setWrapsLines(bool wraps) override;
+    void setAutoIndents(bool indents) override;
     DocumentStatusBar &documentStatusBar() { return *m_statusBar; }
 
 signals:

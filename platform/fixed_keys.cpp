@@ -6,8 +6,10 @@ namespace tagwright {
 namespace {
 
 constexpr FixedKey kKeys[] = {
-    {"Return", QT_TRANSLATE_NOOP("Tagwright", "Start a new line (CR LF)")},
-    {"Tab", QT_TRANSLATE_NOOP("Tagwright", "Type a tab in the editing area")},
+    {"Return", QT_TRANSLATE_NOOP("Tagwright", "Start a new line with the document's line break")},
+    {"Tab", QT_TRANSLATE_NOOP("Tagwright",
+                              "Type a tab in the editing area, or indent the selected lines")},
+    {"Shift+Tab", QT_TRANSLATE_NOOP("Tagwright", "Unindent the selected lines")},
     {"Ctrl+Tab", QT_TRANSLATE_NOOP("Tagwright", "Move from the editing area to the next control")},
     {"Ctrl+Shift+Tab",
      QT_TRANSLATE_NOOP("Tagwright", "Move from the editing area to the previous control")},

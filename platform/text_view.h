@@ -91,6 +91,15 @@ public:
     bool isReadOnly() const;
     bool overwriteMode() const { return m_overwrite; }
     void setOverwriteMode(bool overwrite) { m_overwrite = overwrite; }
+    // Enter starts the new line with the blanks the caret's line starts with; on at first.
+    bool autoIndents() const { return m_autoIndent; }
+    void setAutoIndents(bool indents) { m_autoIndent = indents; }
+    // Puts one level of indentation in front of each line the selection touches, or takes one
+    // off (TextDocument's indentation unit), as one undo step, selecting the lines after.
+    void indentSelectedLines(bool indent);
+    // Writes every line break of the document as `to` (TextDocument::convertLineBreaks()),
+    // the caret and the selection kept on their lines and columns.
+    void convertLineBreaks(LineEnd to);
 
     // A gutter left of the text with each line's number beside its first row, as wide as the
     // line count's digits need; off at first.
@@ -329,6 +338,9 @@ private:
     void addTypingHelp(std::size_t offset, std::string_view text, std::size_t caret);
     void offerCompletion(char typed, std::size_t caret);
     void markMatch(QPainter &painter, const Paragraph &paragraph, QPointF origin) const;
+    void breakLine();
+    // True when the selection reaches over a line break into another line.
+    bool selectsSeveralLines() const;
     void insertFromMimeData(const QMimeData *source);
     void restartBlinking();
     void moveSelectionTo(std::size_t target);
@@ -356,6 +368,7 @@ private:
     bool m_settingScrollBar = false;
 
     bool m_overwrite = false;
+    bool m_autoIndent = true;
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     bool m_lastModified = false;

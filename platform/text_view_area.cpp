@@ -35,21 +35,6 @@ bool isHighByte(char c)
     return (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
-std::string_view lineEndBytes(LineEnd end)
-{
-    switch (end) {
-    case LineEnd::CrLf:
-        return "\r\n";
-    case LineEnd::Lf:
-        return "\n";
-    case LineEnd::Cr:
-        return "\r";
-    case LineEnd::None:
-        break;
-    }
-    return {};
-}
-
 // A save that goes on for a while shows how far it is, and the windows go on painting; no
 // input reaches any of them until it ends, so the text cannot change under the save. It
 // cannot be stopped: a file half written is worse than a wait.
@@ -325,6 +310,21 @@ std::string TextViewArea::selectedText() const
 void TextViewArea::setSelectedText(std::string_view utf8)
 {
     m_view.replaceSelection(utf8);
+}
+
+const std::string &TextViewArea::finalBreak() const
+{
+    return m_document.finalBreak();
+}
+
+void TextViewArea::setFinalBreak(std::string_view lineBreak)
+{
+    m_document.setFinalBreak(lineBreak);
+}
+
+std::string_view TextViewArea::lineBreak() const
+{
+    return m_document.lineBreak();
 }
 
 bool TextViewArea::holdsText() const

@@ -33,6 +33,9 @@ public:
     std::optional<std::string> loadContents(const ByteSource &source, std::uint64_t size) override;
     std::string selectedText() const override;
     void setSelectedText(std::string_view utf8) override;
+    const std::string &finalBreak() const override;
+    void setFinalBreak(std::string_view lineBreak) override;
+    std::string_view lineBreak() const override;
     bool holdsText() const override;
     bool isModified() const override;
     std::size_t selectionStart() const override;

@@ -2,12 +2,15 @@
 // The text view's input: keys, the mouse, dragging and dropping, input methods. Each turns
 // what the user did into caret moves, selections and edits of the document; none of them
 // touches the document's bytes but through TextView::edit() and the document's own steps.
-// Enter puts in CR LF; Tab types a tab and Ctrl+Tab moves the focus on; deleting to the
-// line's end (Ctrl+K on X11) takes the break only at the end of the line, deleting the line
-// (Ctrl+U on X11) takes it up to the caret. The cut, copy and paste keys go to the window's
+// Enter puts in the document's own line break, and the blanks the line starts with up to the
+// caret when the view indents; Tab types a tab, or indents the lines of a selection that
+// reaches over a break (Shift+Tab unindents them), and Ctrl+Tab moves the focus on; deleting
+// to the line's end (Ctrl+K on X11) takes the break only at the end of the line, deleting the
+// line (Ctrl+U on X11) takes it up to the caret. The cut, copy and paste keys go to the window's
 // shortcuts when it has them, and to the view's own editing otherwise.
 #include "platform/text_view.h"
 
+#include "core/indentation.h"
 #include "core/out_of_memory.h"
 
 #include "platform/completion_list.h"
@@ -186,14 +189,17 @@ void TextView::pressKey(QKeyEvent *event)
     event->accept();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
-        if (!isReadOnly())
-            replaceSelection("\r\n");
+        breakLine();
         return;
     }
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (tab && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
                                     !modifiers.testFlag(Qt::ShiftModifier));
+        return;
+    }
+    if (tab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && selectsSeveralLines()) {
+        indentSelectedLines(event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier);
         return;
     }
     if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
@@ -239,6 +245,57 @@ void TextView::pressKey(QKeyEvent *event)
     }
     event->ignore();
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TextView::breakLine()
+{
+    if (isReadOnly())
+        return;
+    std::string inserted(m_document->lineBreak());
+    if (m_autoIndent) {
+        const std::size_t from = selectionStart();
+        inserted += leadingIndent(buffer(), buffer().lineStart(buffer().lineOf(from)), from);
+    }
+    replaceSelection(inserted);
+}
+
+bool TextView::selectsSeveralLines() const
+{
+    return hasSelection() && buffer().lineOf(selectionStart()) != buffer().lineOf(selectionEnd());
+}
+
+void TextView::indentSelectedLines(bool indent)
+{
+    const TextBuffer &text = buffer();
+    const std::size_t first = text.lineOf(selectionStart());
+    std::size_t last = text.lineOf(selectionEnd());
+    // A selection that ends at a line's start leaves that line alone.
+    if (last > first && text.lineStart(last) == selectionEnd())
+        --last;
+    const std::size_t from = text.lineStart(first);
+    const std::size_t to = text.lineStart(last) + text.lineLength(last);
+    const std::string lines = text.bytes(from, to - from);
+    const std::string unit = indentUnitOf(text);
+    const std::string changed = indent ? indentLines(lines, unit) : unindentLines(lines, unit);
+    if (changed == lines || !edit(from, to, changed, false))
+        return;
+    select(from, from + changed.size());
+}
+
+void TextView::convertLineBreaks(LineEnd to)
+{
+    // Only breaks change, so every line keeps its bytes and a place its column in them.
+    const auto lineAndColumn = [this](std::size_t offset) {
+        const std::size_t line = buffer().lineOf(offset);
+        return std::pair(line, offset - buffer().lineStart(line));
+    };
+    const auto [anchorLine, anchorColumn] = lineAndColumn(anchor());
+    const auto [caretLine, caretColumn] = lineAndColumn(caret());
+    m_document->breakTyping();
+    if (!m_document->convertLineBreaks(to))
+        return;
+    select(buffer().lineStart(anchorLine) + anchorColumn,
+           buffer().lineStart(caretLine) + caretColumn);
 }
 
 bool TextView::handleMove(QKeyEvent *event)

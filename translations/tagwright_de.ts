@@ -246,14 +246,6 @@ Abbrechen: ihn behalten und beim nächsten Start erneut fragen.</translation>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>Start a new line (CR LF)</source>
-        <translation>Eine neue Zeile beginnen (CR LF)</translation>
-    </message>
-    <message>
-        <source>Type a tab in the editing area</source>
-        <translation>Einen Tabulator in den Bearbeitungsbereich schreiben</translation>
-    </message>
-    <message>
         <source>Move from the editing area to the next control</source>
         <translation>Vom Bearbeitungsbereich zum nächsten Bedienelement wechseln</translation>
     </message>
@@ -1352,6 +1344,42 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
     <message>
         <source>UTF-16 &amp;BE</source>
         <translation>UTF-16 &amp;BE</translation>
+    </message>
+    <message>
+        <source>Line breaks: %1</source>
+        <translation>Zeilenumbrüche: %1</translation>
+    </message>
+    <message>
+        <source>Start a new line with the document&apos;s line break</source>
+        <translation>Eine neue Zeile mit dem Zeilenumbruch des Dokuments beginnen</translation>
+    </message>
+    <message>
+        <source>Type a tab in the editing area, or indent the selected lines</source>
+        <translation>Einen Tabulator in den Bearbeitungsbereich schreiben oder die gewählten Zeilen einrücken</translation>
+    </message>
+    <message>
+        <source>Unindent the selected lines</source>
+        <translation>Die gewählten Zeilen ausrücken</translation>
+    </message>
+    <message>
+        <source>Auto &amp;Indent</source>
+        <translation>Automatisch ei&amp;nrücken</translation>
+    </message>
+    <message>
+        <source>&amp;Line Breaks</source>
+        <translation>&amp;Zeilenumbrüche</translation>
+    </message>
+    <message>
+        <source>&amp;Windows (CR LF)</source>
+        <translation>&amp;Windows (CR LF)</translation>
+    </message>
+    <message>
+        <source>&amp;Unix (LF)</source>
+        <translation>&amp;Unix (LF)</translation>
+    </message>
+    <message>
+        <source>Classic &amp;Mac (CR)</source>
+        <translation>Klassischer &amp;Mac (CR)</translation>
     </message>
 </context>
 <context>

@@ -102,6 +102,7 @@ TEST_F(CheckAndPreviewTest, TheItemsStandAfterTheChoicesInTheDocumentAndViewMenu
     ASSERT_GE(document.size(), 2);
     EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
     EXPECT_EQ(document[1], window.action(Command::CheckHtml));
+    EXPECT_EQ(document[2]->text(), "&Line Breaks");
     const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();
     // Below the View menu's first choices, apart from them; Word Wrap and the zoom follow.
     const qsizetype preview = viewItems.indexOf(window.action(Command::PreviewInBrowser));

@@ -30,8 +30,9 @@ namespace tagwright {
 namespace {
 
 // Keys that are no command's but are taken, which the README lists too: the Edit menu's
-// Ctrl+Y, the editing area's Ctrl+Tab and the moves between windows.
-constexpr const char *kOtherKeys[] = {"Ctrl+Y", "Ctrl+Tab", "Ctrl+Shift+Tab", "F6", "Shift+F6"};
+// Ctrl+Y, the editing area's Tab, Shift+Tab and Ctrl+Tab and the moves between windows.
+constexpr const char *kOtherKeys[] = {"Ctrl+Y",         "Tab", "Shift+Tab", "Ctrl+Tab",
+                                      "Ctrl+Shift+Tab", "F6",  "Shift+F6"};
 
 QString captionWithoutAccessKey(std::string_view caption)
 {

@@ -366,7 +366,8 @@ TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToD
     for (QAction *item : window.findChild<QMenu *>("mnuEdit")->actions())
         edit << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(edit, QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All",
-                                 "-", "C&lose Tags", "Insert &End Tags", "Complete &Names"}));
+                                 "-", "Auto &Indent", "C&lose Tags", "Insert &End Tags",
+                                 "Complete &Names"}));
     QAction &undo = *window.action(Command::Undo);
     QAction &redo = *window.action(Command::Redo);
     EXPECT_EQ(undo.shortcut(), QKeySequence("Ctrl+Z"));

@@ -102,6 +102,17 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
     EXPECT_EQ(box.buttons, QStringList({"Abbrechen", "Ja", "Nein"}));
 }
 
+TEST_F(Translated, GermanNamesAutoIndentAndTheLineBreaks)
+{
+    installTranslations(QLocale(QLocale::German));
+    ScriptedProgram run;
+    MainWindow &window = run.program.mainWindow();
+    EXPECT_EQ(window.action(Command::AutoIndent)->text(), "Automatisch ei&nrücken");
+    EXPECT_EQ(window.findChild<QMenu *>("mnuLineBreaks")->title(), "&Zeilenumbrüche");
+    EXPECT_EQ(captions(*window.findChild<QMenu *>("mnuLineBreaks")),
+              QStringList({"&Windows (CR LF)", "&Unix (LF)", "Klassischer &Mac (CR)"}));
+}
+
 TEST_F(Translated, GermanAccessKeysAreUniqueInEachMenu)
 {
     installTranslations(QLocale(QLocale::German));

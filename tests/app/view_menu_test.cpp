@@ -381,21 +381,28 @@ TEST_F(StatusBarTest, ShowsTheCaretsLineColumnEncodingAndLineBreak)
     };
     const Row rows[] = {
         {"CR LF, and the file's final one", "a\r\nbc\r\n", 4,
-         "Line 2, Column 2 | Unchanged | UTF-8 | CR LF"},
-        {"LF", "a\nb", 0, "Line 1, Column 1 | Unchanged | UTF-8 | LF"},
-        {"CR", "ab\rc", 2, "Line 1, Column 3 | Unchanged | UTF-8 | CR"},
+         "Line 2, Column 2 | Unchanged | UTF-8 | CR LF | Line breaks: CR LF"},
+        {"LF", "a\nb", 0, "Line 1, Column 1 | Unchanged | UTF-8 | LF | Line breaks: LF"},
+        {"CR", "ab\rc", 2, "Line 1, Column 3 | Unchanged | UTF-8 | CR | Line breaks: CR"},
+        {"the caret's line apart from the first", "a\nb\r\nc", 2,
+         "Line 2, Column 1 | Unchanged | UTF-8 | CR LF | Line breaks: LF"},
+        {"one line, and the file's final break", "abc\r", 0,
+         "Line 1, Column 1 | Unchanged | UTF-8 | CR | Line breaks: CR"},
+        {"no break at all", "abc", 0,
+         "Line 1, Column 1 | Unchanged | UTF-8 | No line break | Line breaks: CR LF"},
         {"last line without a break", "a\r\nbc", 5,
-         "Line 2, Column 3 | Unchanged | UTF-8 | No line break"},
+         "Line 2, Column 3 | Unchanged | UTF-8 | No line break | Line breaks: CR LF"},
         {"characters, not bytes; a tab is one", "caf\xc3\xa9\tx\n", 6,
-         "Line 1, Column 6 | Unchanged | UTF-8 | LF"},
-        {"Latin-1", "x\r\n\xe9t\xe9\r\n", 5, "Line 2, Column 3 | Unchanged | Latin-1 | CR LF"},
+         "Line 1, Column 6 | Unchanged | UTF-8 | LF | Line breaks: LF"},
+        {"Latin-1", "x\r\n\xe9t\xe9\r\n", 5,
+         "Line 2, Column 3 | Unchanged | Latin-1 | CR LF | Line breaks: CR LF"},
         {"UTF-16, its final break in UTF-16",
          std::string("\xff\xfe"
                      "a\0\t\0b\0\n\0",
                      10),
-         2, "Line 1, Column 3 | Unchanged | UTF-16 LE | LF"},
+         2, "Line 1, Column 3 | Unchanged | UTF-16 LE | LF | Line breaks: LF"},
         {"UTF-16 big-endian", std::string("\xfe\xff\0a\0\r\0\n\0b", 10), 3,
-         "Line 2, Column 1 | Unchanged | UTF-16 BE | No line break"},
+         "Line 2, Column 1 | Unchanged | UTF-16 BE | No line break | Line breaks: CR LF"},
     };
     for (const Row &row : rows) {
         open(row.file);
@@ -426,7 +433,7 @@ TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
     // The template, untitled and unchanged, which Open replaces without a question.
     window.editor().select(window.editor().document().buffer().lineStart(1),
                            window.editor().document().buffer().lineStart(1));
-    const std::string before = "Line 2, Column 1 | Unchanged | UTF-8 | CR LF";
+    const std::string before = "Line 2, Column 1 | Unchanged | UTF-8 | CR LF | Line breaks: CR LF";
     expectSoon([this] { return texts(); }, before);
 
     // 100 KB in pieces of 1 KB, 2 ms apart.
@@ -445,7 +452,7 @@ TEST_F(StatusBarTest, KeepsItsTextsWhileADocumentLoads)
     trigger(Command::Open);
     EXPECT_EQ(whileLoading, before);
     expectSoon([this] { return texts(); },
-               std::string("Line 1, Column 1 | Unchanged | UTF-8 | LF"));
+               std::string("Line 1, Column 1 | Unchanged | UTF-8 | LF | Line breaks: LF"));
 }
 
 } // namespace

@@ -53,21 +53,29 @@ std::string allBytes()
 TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
 {
     // Each file holds the marker word "HERE"; a wrap goes around it and the rest of the file
-    // must come back exactly.
-    const std::string files[] = {
-        "HERE",
-        "HERE\r\nsecond\nthird\rfourth\r\r\n\n\r",
-        "HERE nul\0 eof\x1A nbsp\xC2\xA0 ls\xE2\x80\xA8 ps\xE2\x80\xA9 "
-        "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n"s,
-        "\xEF\xBB\xBFHERE with a byte order mark\r\n",
-        "\xEF\xBB\xBF\xEF\xBB\xBF\r\nHERE after two byte order marks",
-        "HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n",
-        "HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n",
-        "HERE" + allBytes(),
-        "CR LF cut apart\r"
-        "HERE\n",
+    // must come back exactly. The wrap's break is the file's first one.
+    const struct {
+        std::string file;
+        std::string lineBreak;
+        // Where the caret stands before the end of the wrap: a CR put in before an LF makes
+        // one break with it, and the caret never stands inside a break.
+        std::size_t caretBack = 0;
+    } files[] = {
+        {"HERE", "\r\n"},
+        {"HERE\r\nsecond\nthird\rfourth\r\r\n\n\r", "\r\n"},
+        {"HERE nul\0 eof\x1A nbsp\xC2\xA0 ls\xE2\x80\xA8 ps\xE2\x80\xA9 "
+         "fs\xEF\xB7\x90 fe\xEF\xB7\x91 emoji\xF0\x9F\x98\x80\n"s,
+         "\n"},
+        {"\xEF\xBB\xBFHERE with a byte order mark\r\n", "\r\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\r\nHERE after two byte order marks", "\r\n"},
+        {"HERE latin-1 \xE9\xE8\xA0\r\n\x80\x81\xFF\n", "\r\n"},
+        {"HERE overlong \xC0\xAF and surrogate \xED\xA0\x80\r\n", "\r\n"},
+        {"HERE" + allBytes(), "\n"},
+        {"CR LF cut apart\r"
+         "HERE\n",
+         "\r", 1},
     };
-    for (const std::string &file : files) {
+    for (const auto &[file, lineBreak, caretBack] : files) {
         area.setContents(file);
         ASSERT_EQ(area.contents(), file) << ::testing::PrintToString(file);
         const std::size_t here = area.text().find("HERE");
@@ -75,9 +83,9 @@ TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)
         wrapSelection(target, "<B>", "</B>\r\n");
         EXPECT_EQ(clipboard.text(), "HERE");
         std::string expected = file;
-        expected.replace(file.find("HERE"), 4, "<B>HERE</B>\r\n");
+        expected.replace(file.find("HERE"), 4, "<B>HERE</B>" + lineBreak);
         EXPECT_EQ(area.contents(), expected) << ::testing::PrintToString(file);
-        EXPECT_EQ(area.selectionStart(), here + 13);
+        EXPECT_EQ(area.selectionStart(), here + 11 + lineBreak.size() - caretBack);
         view.undo();
         EXPECT_EQ(area.contents(), file) << ::testing::PrintToString(file);
         EXPECT_FALSE(area.isModified());
@@ -225,7 +233,8 @@ TEST_F(TextViewAreaTest, AMarkupCommandIsOneUndoStep)
     area.setText(text);
     area.select(2, 10); // "e\ntwo\rthre"
     runFixedCommand(target, Command::UnorderedList);
-    const std::string wrapped = "on<UL>\r\n<LI>e\ntwo\rthre\r\n</UL>e\r\nfour";
+    // The list's own breaks are the text's first one, LF.
+    const std::string wrapped = "on<UL>\n<LI>e\ntwo\rthre\n</UL>e\r\nfour";
     EXPECT_EQ(area.text(), wrapped);
     view.undo();
     EXPECT_EQ(area.text(), text);

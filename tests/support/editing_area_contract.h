@@ -97,14 +97,26 @@ TYPED_TEST_P(EditingAreaContract, ReplacingWholeLinesKeepsTheBreakInFrontOfThem)
 
 TYPED_TEST_P(EditingAreaContract, WrappingKeepsTheBreaksOfTheSelection)
 {
+    // The markup's own breaks are the text's first one; the selection's stay as they are.
+    const struct {
+        std::string text;
+        std::string lineBreak;
+    } cases[] = {
+        {"x\ny\rz\r\nw", "\n"},
+        {"x\r\ny\rz\nw", "\r\n"},
+        {"x\ry\nz", "\r"},
+        {"x", "\r\n"},
+    };
     EditingArea &area = this->area();
-    MemoryClipboard clipboard;
-    const std::string text = "x\ny\rz\r\nw";
-    area.setText(text);
-    area.select(0, text.size());
-    runFixedCommand({area, clipboard}, Command::OrderedList);
-    EXPECT_EQ(area.text(), "<OL>\r\n<LI>" + text + "\r\n</OL>");
-    EXPECT_EQ(clipboard.text(), text);
+    for (const auto &[text, lineBreak] : cases) {
+        MemoryClipboard clipboard;
+        area.setText(text);
+        area.select(0, text.size());
+        runFixedCommand({area, clipboard}, Command::OrderedList);
+        EXPECT_EQ(area.text(), "<OL>" + lineBreak + "<LI>" + text + lineBreak + "</OL>")
+            << ::testing::PrintToString(text);
+        EXPECT_EQ(clipboard.text(), text);
+    }
 }
 
 TYPED_TEST_P(EditingAreaContract, ReadsBytesThatAreNotUtf8OneCharacterPerByte)

@@ -46,6 +46,16 @@ void MemoryEditingArea::setSelectedText(std::string_view utf8)
     m_modified = true;
 }
 
+std::string_view MemoryEditingArea::lineBreak() const
+{
+    const std::size_t at = m_text.find_first_of("\r\n");
+    if (at != std::string::npos)
+        return m_text.compare(at, 2, "\r\n") == 0 ? "\r\n" : m_text[at] == '\r' ? "\r" : "\n";
+    if (m_finalBreak == "\n" || m_finalBreak == "\r")
+        return m_finalBreak;
+    return "\r\n";
+}
+
 void MemoryEditingArea::select(std::size_t start, std::size_t length)
 {
     m_start = std::min(start, m_text.size());

@@ -16,6 +16,9 @@ public:
     TextEncoding encoding() const override { return m_encoding; }
     std::string selectedText() const override;
     void setSelectedText(std::string_view utf8) override;
+    const std::string &finalBreak() const override { return m_finalBreak; }
+    void setFinalBreak(std::string_view lineBreak) override { m_finalBreak = lineBreak; }
+    std::string_view lineBreak() const override;
     bool holdsText() const override { return !m_text.empty(); }
     bool isModified() const override { return m_modified; }
     std::size_t selectionStart() const override { return m_start; }
@@ -24,6 +27,7 @@ public:
 
 private:
     std::string m_text;
+    std::string m_finalBreak{"\r\n"};
     std::size_t m_start = 0;
     std::size_t m_length = 0;
     TextEncoding m_encoding = TextEncoding::Utf8;
