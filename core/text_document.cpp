@@ -183,6 +183,8 @@ void TextDocument::takeAsRead(std::size_t front, std::string_view newFront, Text
     }
     m_buffer->clearHistory();
     m_buffer->markUnmodified();
+    m_finalBreakChanges.clear();
+    m_finalBreaksDone = 0;
     m_reencodedForEdit = false;
     m_stored = stored;
     m_file = file;
@@ -236,7 +238,7 @@ void TextDocument::announce(const TextChange &change)
         if (finalBreakBefore == m_finalBreak)
             finalBreakBefore.reset();
     }
-    tell({change, reencoded, m_stored, finalBreakBefore});
+    tell({change, reencoded, m_stored, std::nullopt, finalBreakBefore});
 }
 
 void TextDocument::tell(const DocumentChange &change)

@@ -1231,7 +1231,7 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
     </message>
     <message>
         <source>Insert &amp;End Tags</source>
-        <translation>E&amp;nd-Tags einfügen</translation>
+        <translation>En&amp;d-Tags einfügen</translation>
     </message>
     <message>
         <source>Complete &amp;Names</source>

@@ -97,12 +97,13 @@ protected:
 
 TEST_F(CheckAndPreviewTest, TheItemsStandAfterTheChoicesInTheDocumentAndViewMenusWithTheirKeys)
 {
-    // Later items (Encoding) follow them.
+    // Encoding and Line Breaks came after them.
     const QList<QAction *> document = window.findChild<QMenu *>("mnuDoc")->actions();
-    ASSERT_GE(document.size(), 2);
+    ASSERT_EQ(document.size(), 4);
     EXPECT_EQ(document[0]->text(), "&Body and Text Colors");
     EXPECT_EQ(document[1], window.action(Command::CheckHtml));
-    EXPECT_EQ(document[2]->text(), "&Line Breaks");
+    EXPECT_EQ(document[2]->text(), "&Encoding");
+    EXPECT_EQ(document[3]->text(), "&Line Breaks");
     const QList<QAction *> viewItems = window.findChild<QMenu *>("mnuView")->actions();
     // Below the View menu's first choices, apart from them; Word Wrap and the zoom follow.
     const qsizetype preview = viewItems.indexOf(window.action(Command::PreviewInBrowser));
