@@ -76,17 +76,32 @@ void DocumentState::resetDocument()
     announceReset(std::nullopt);
 }
 
+const std::string &DocumentState::documentPath() const
+{
+    return m_area.documentPath();
+}
+
+const std::optional<FileIdentity> &DocumentState::fileIdentity() const
+{
+    return m_area.fileIdentity();
+}
+
 void DocumentState::setFileIdentity(std::optional<FileIdentity> identity)
 {
-    m_fileIdentity = identity;
-    announceReset(m_fileIdentity);
+    m_area.setFileIdentity(identity);
+    announceReset(identity);
+}
+
+void DocumentState::rememberFileIdentity(std::optional<FileIdentity> identity)
+{
+    m_area.setFileIdentity(identity);
 }
 
 void DocumentState::setDocumentFile(std::string path)
 {
-    m_path = std::move(path);
-    m_fileIdentity.reset();
-    m_title = std::string(kDefaultTitle) + m_path;
+    m_title = std::string(kDefaultTitle) + path;
+    m_area.setDocumentPath(std::move(path));
+    m_area.setFileIdentity(std::nullopt);
     if (m_titleListener)
         m_titleListener(m_title);
 }

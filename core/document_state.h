@@ -22,8 +22,9 @@ extern const std::string_view kDefaultTemplate;
 // True when the title names a file, that is when it compares greater than kDefaultTitle.
 bool isTitled(std::string_view title);
 
-// The document's title and file. The text itself lives in the editing area; the title is
-// the only other document state, and whether the document has a file is read from it.
+// The document's title, and the commands' way to its file: the text, its final break, the
+// file's path and identity live in the editing area's document; the title is kept here, and
+// whether the document has a file is read from it.
 class DocumentState {
 public:
     using TitleListener = std::function<void(const std::string &title)>;
@@ -37,7 +38,7 @@ public:
 
     const std::string &title() const { return m_title; }
     // The current file's full path; empty while the document is untitled.
-    const std::string &documentPath() const { return m_path; }
+    const std::string &documentPath() const;
     bool isTitled() const;
     // The emptiness test: whether the editing area holds any text at all.
     bool holdsText() const;
@@ -57,13 +58,13 @@ public:
 
     // What the document's file was when it was last read or written here; nullopt when the
     // document has no file, or it was never read or written.
-    const std::optional<FileIdentity> &fileIdentity() const { return m_fileIdentity; }
+    const std::optional<FileIdentity> &fileIdentity() const;
     // After a read or a write of the document's file: the text is now the file's.
     void setFileIdentity(std::optional<FileIdentity> identity);
     // What the file was when a text restored from a recovery file was last the file's, so that
     // Save asks before writing over a change made since. The text is not the file's: no reset
     // is told.
-    void rememberFileIdentity(std::optional<FileIdentity> identity) { m_fileIdentity = identity; }
+    void rememberFileIdentity(std::optional<FileIdentity> identity);
 
     // What a recovery file and the status bar follow: the text became its file's (`file`,
     // after a read or a write) or a new document's (nullopt). A No to saving first that throws
@@ -79,10 +80,8 @@ private:
     void announceReset(const std::optional<FileIdentity> &file) const;
 
     EditingArea &m_area;
-    std::string m_path;
     std::string m_title{kDefaultTitle};
     TitleListener m_titleListener;
-    std::optional<FileIdentity> m_fileIdentity;
     std::vector<ResetListener> m_resetListeners;
 };
 

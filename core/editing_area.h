@@ -73,6 +73,13 @@ public:
     // else CR LF. Every line break a command puts in is this one.
     virtual std::string_view lineBreak() const = 0;
 
+    // The document's file, kept with its text: the path as raw bytes (empty while it has none)
+    // and what the file was when the text was last its own.
+    virtual const std::string &documentPath() const = 0;
+    virtual void setDocumentPath(std::string path) = 0;
+    virtual const std::optional<FileIdentity> &fileIdentity() const = 0;
+    virtual void setFileIdentity(std::optional<FileIdentity> identity) = 0;
+
     // The emptiness test: true when the text is not the empty string. Constant time.
     virtual bool holdsText() const = 0;
     // True when the text was changed since the last setText() or setContents().

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/file_store.h"
 #include "core/text_buffer.h"
 #include "core/text_encoding.h"
 
@@ -72,6 +73,15 @@ public:
     // kept apart from the text, written back after it. CR LF for a new document.
     const std::string &finalBreak() const { return m_finalBreak; }
     void setFinalBreak(std::string_view lineBreak) { m_finalBreak = lineBreak; }
+
+    // The file the text was read from or saved to, its path as raw bytes; empty while the
+    // document has none.
+    const std::string &path() const { return m_path; }
+    void setPath(std::string path) { m_path = std::move(path); }
+    // What that file was when the text was last its own (read or written here, or restored
+    // with what the file was then); nullopt when the document has no file or never had it.
+    const std::optional<FileIdentity> &fileIdentity() const { return m_fileIdentity; }
+    void setFileIdentity(std::optional<FileIdentity> identity) { m_fileIdentity = identity; }
     // The document's own line break, as stored: the text's first, else the one the file ends
     // with, else CR LF. What Enter and every command put in for a new line. Costs O(log n).
     std::string_view lineBreak() const;
@@ -152,6 +162,8 @@ private:
     TextEncoding m_stored = TextEncoding::Utf8;
     TextEncoding m_file = TextEncoding::Utf8;
     std::string m_finalBreak{"\r\n"};
+    std::string m_path;
+    std::optional<FileIdentity> m_fileIdentity;
     // The final breaks that conversions changed, oldest first, and how many of them are done:
     // an undo or redo of a conversion's step takes its final break back or brings it again.
     struct FinalBreakChange {

@@ -327,6 +327,26 @@ std::string_view TextViewArea::lineBreak() const
     return m_document.lineBreak();
 }
 
+const std::string &TextViewArea::documentPath() const
+{
+    return m_document.path();
+}
+
+void TextViewArea::setDocumentPath(std::string path)
+{
+    m_document.setPath(std::move(path));
+}
+
+const std::optional<FileIdentity> &TextViewArea::fileIdentity() const
+{
+    return m_document.fileIdentity();
+}
+
+void TextViewArea::setFileIdentity(std::optional<FileIdentity> identity)
+{
+    m_document.setFileIdentity(identity);
+}
+
 bool TextViewArea::holdsText() const
 {
     return !m_document.buffer().empty();

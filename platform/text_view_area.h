@@ -36,6 +36,10 @@ public:
     const std::string &finalBreak() const override;
     void setFinalBreak(std::string_view lineBreak) override;
     std::string_view lineBreak() const override;
+    const std::string &documentPath() const override;
+    void setDocumentPath(std::string path) override;
+    const std::optional<FileIdentity> &fileIdentity() const override;
+    void setFileIdentity(std::optional<FileIdentity> identity) override;
     bool holdsText() const override;
     bool isModified() const override;
     std::size_t selectionStart() const override;

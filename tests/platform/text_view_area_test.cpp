@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/document_state.h"
 #include "core/fixed_commands.h"
 #include "core/markup.h"
 #include "platform/text_view.h"
@@ -48,6 +49,27 @@ std::string allBytes()
             bytes.push_back(static_cast<char>(c));
     }
     return bytes;
+}
+
+// The file's path and identity are the document's, as its text is: another document shown
+// in the view has its own, and the first keeps its.
+TEST_F(TextViewAreaTest, TheFilesPathAndIdentityAreTheDocuments)
+{
+    DocumentState state(area);
+    const FileIdentity identity{1, 2, 3, 4};
+    state.setDocumentFile("/site/a.htm");
+    state.setFileIdentity(identity);
+    TextDocument &first = view.document();
+    EXPECT_EQ(first.path(), "/site/a.htm");
+    EXPECT_EQ(first.fileIdentity(), identity);
+
+    TextDocument other;
+    view.setDocument(other);
+    EXPECT_EQ(other.path(), "");
+    EXPECT_EQ(other.fileIdentity(), std::nullopt);
+    view.releaseDocument();
+    EXPECT_EQ(state.documentPath(), "/site/a.htm");
+    EXPECT_EQ(state.fileIdentity(), identity);
 }
 
 TEST_F(TextViewAreaTest, FilesRoundTripByteForByteAroundACommandElsewhere)

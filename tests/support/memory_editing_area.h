@@ -19,6 +19,10 @@ public:
     const std::string &finalBreak() const override { return m_finalBreak; }
     void setFinalBreak(std::string_view lineBreak) override { m_finalBreak = lineBreak; }
     std::string_view lineBreak() const override;
+    const std::string &documentPath() const override { return m_path; }
+    void setDocumentPath(std::string path) override { m_path = std::move(path); }
+    const std::optional<FileIdentity> &fileIdentity() const override { return m_identity; }
+    void setFileIdentity(std::optional<FileIdentity> identity) override { m_identity = identity; }
     bool holdsText() const override { return !m_text.empty(); }
     bool isModified() const override { return m_modified; }
     std::size_t selectionStart() const override { return m_start; }
@@ -28,6 +32,8 @@ public:
 private:
     std::string m_text;
     std::string m_finalBreak{"\r\n"};
+    std::string m_path;
+    std::optional<FileIdentity> m_identity;
     std::size_t m_start = 0;
     std::size_t m_length = 0;
     TextEncoding m_encoding = TextEncoding::Utf8;
