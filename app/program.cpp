@@ -484,8 +484,8 @@ void Program::registerHandlers()
     for (const ViewSettingRow &row : viewSettingRows())
         m_commands.set(row.command, [this, member = row.member] { toggleViewSetting(member); });
     for (const auto &[command, encoding] : kEncodingItems) {
-        m_commands.set(command, [this, encoding] {
-            m_encodings.choose(encoding);
+        m_commands.set(command, [this, chosen = encoding] {
+            m_encodings.choose(chosen);
             // The item clicked checked itself, whether or not the choice was made.
             showEncoding();
         });

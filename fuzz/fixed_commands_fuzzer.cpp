@@ -17,6 +17,23 @@
 
 using namespace tagwright;
 
+namespace {
+
+std::string withBreak(std::string_view markup, std::string_view lineBreak)
+{
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t found = markup.find("\r\n", at);
+        out.append(markup.substr(at, found - at));
+        if (found == std::string_view::npos)
+            return out;
+        out.append(lineBreak);
+        at = found + 2;
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -41,13 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string selection = before.substr(expectedStart, expectedLength);
         FUZZ_CHECK(area.selectedText() == selection);
 
+        // What the commands put in has the document's own line break for every CR LF.
+        const std::string lineBreak(area.lineBreak());
         std::string inserted;
         if (operation == kReplace) {
-            inserted = input.ConsumeRandomLengthString();
-            replaceSelection(target, inserted);
+            const std::string given = input.ConsumeRandomLengthString();
+            replaceSelection(target, given);
+            inserted = withBreak(given, lineBreak);
         } else {
             const FixedCommandRow &row = fixedCommands()[static_cast<std::size_t>(operation)];
-            inserted.append(row.prefix).append(selection).append(row.suffix);
+            inserted.append(withBreak(row.prefix, lineBreak))
+                .append(selection)
+                .append(withBreak(row.suffix, lineBreak));
             runFixedCommand(target, row.command);
         }
 

@@ -125,7 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         appendUtf16(encoded, *decoded, detected);
         FUZZ_CHECK(encoded == bytes);
     } else {
-        FUZZ_CHECK(detected == (valid ? TextEncoding::Utf8 : TextEncoding::Latin1));
+        // A UTF-8 file's mark is kept apart from its text, as the encoding's own.
+        const TextEncoding utf8 =
+            bytes.starts_with("\xEF\xBB\xBF") ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
+        FUZZ_CHECK(detected == (valid ? utf8 : TextEncoding::Latin1));
     }
 
     checkLines(bytes, TextEncoding::Latin1);

@@ -26,8 +26,9 @@ namespace {
 // What a document is made of: every kind of line break, characters of one to four bytes, the
 // Unicode separators that are no breaks here, tabs and markup.
 constexpr std::string_view kFragments[] = {
-    "\r\n", "\n", "\r", "a", " ", "word", "\t", "<B>", "caf\xC3\xA9",
-    "\xF0\x9F\x98\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE4\xB8\xAD",
+    "\r\n",         "\n",           "\r",           "a",           " ",
+    "word",         "\t",           "<B>",          "caf\xC3\xA9", "\xF0\x9F\x98\x80",
+    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE4\xB8\xAD",
 };
 
 struct Key {
@@ -42,23 +43,40 @@ constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 constexpr Key kKeys[] = {
-    {Qt::Key_Left, kNone, ""},       {Qt::Key_Right, kNone, ""},
-    {Qt::Key_Up, kNone, ""},         {Qt::Key_Down, kNone, ""},
-    {Qt::Key_Left, kShift, ""},      {Qt::Key_Right, kShift, ""},
-    {Qt::Key_Left, kCtrl, ""},       {Qt::Key_Right, kCtrlShift, ""},
-    {Qt::Key_Home, kNone, ""},       {Qt::Key_End, kShift, ""},
-    {Qt::Key_Home, kCtrl, ""},       {Qt::Key_End, kCtrl, ""},
-    {Qt::Key_PageDown, kShift, ""},  {Qt::Key_PageUp, kNone, ""},
-    {Qt::Key_Backspace, kNone, ""},  {Qt::Key_Delete, kNone, ""},
-    {Qt::Key_Backspace, kCtrl, ""},  {Qt::Key_Delete, kCtrl, ""},
-    {Qt::Key_K, kCtrl, ""},          {Qt::Key_U, kCtrl, ""},
-    {Qt::Key_Return, kNone, "\r"},   {Qt::Key_Tab, kNone, "\t"},
-    {Qt::Key_Insert, kNone, ""},     {Qt::Key_A, kNone, "a"},
-    {Qt::Key_Space, kNone, " "},     {Qt::Key_Eacute, kNone, "\xC3\xA9"},
-    {Qt::Key_unknown, kNone, "\xE2\x82\xAC"}, {Qt::Key_A, kCtrl, ""},
-    {Qt::Key_X, kCtrl, ""},          {Qt::Key_C, kCtrl, ""},
-    {Qt::Key_V, kCtrl, ""},          {Qt::Key_Z, kCtrl, ""},
-    {Qt::Key_Z, kCtrlShift, ""},     {Qt::Key_Y, kCtrl, ""},
+    {Qt::Key_Left, kNone, ""},
+    {Qt::Key_Right, kNone, ""},
+    {Qt::Key_Up, kNone, ""},
+    {Qt::Key_Down, kNone, ""},
+    {Qt::Key_Left, kShift, ""},
+    {Qt::Key_Right, kShift, ""},
+    {Qt::Key_Left, kCtrl, ""},
+    {Qt::Key_Right, kCtrlShift, ""},
+    {Qt::Key_Home, kNone, ""},
+    {Qt::Key_End, kShift, ""},
+    {Qt::Key_Home, kCtrl, ""},
+    {Qt::Key_End, kCtrl, ""},
+    {Qt::Key_PageDown, kShift, ""},
+    {Qt::Key_PageUp, kNone, ""},
+    {Qt::Key_Backspace, kNone, ""},
+    {Qt::Key_Delete, kNone, ""},
+    {Qt::Key_Backspace, kCtrl, ""},
+    {Qt::Key_Delete, kCtrl, ""},
+    {Qt::Key_K, kCtrl, ""},
+    {Qt::Key_U, kCtrl, ""},
+    {Qt::Key_Return, kNone, "\r"},
+    {Qt::Key_Tab, kNone, "\t"},
+    {Qt::Key_Insert, kNone, ""},
+    {Qt::Key_A, kNone, "a"},
+    {Qt::Key_Space, kNone, " "},
+    {Qt::Key_Eacute, kNone, "\xC3\xA9"},
+    {Qt::Key_unknown, kNone, "\xE2\x82\xAC"},
+    {Qt::Key_A, kCtrl, ""},
+    {Qt::Key_X, kCtrl, ""},
+    {Qt::Key_C, kCtrl, ""},
+    {Qt::Key_V, kCtrl, ""},
+    {Qt::Key_Z, kCtrl, ""},
+    {Qt::Key_Z, kCtrlShift, ""},
+    {Qt::Key_Y, kCtrl, ""},
 };
 
 void press(TextView &view, const Key &key)
@@ -72,8 +90,8 @@ void press(TextView &view, const Key &key)
 
 bool isUndoOrRedo(const Key &key)
 {
-    return (key.key == Qt::Key_Z || key.key == Qt::Key_Y)
-           && key.modifiers.testFlag(Qt::ControlModifier);
+    return (key.key == Qt::Key_Z || key.key == Qt::Key_Y) &&
+           key.modifiers.testFlag(Qt::ControlModifier);
 }
 
 bool onACharacter(const TextBuffer &buffer, std::size_t offset)
@@ -107,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider input(data, size);
     std::string document;
     for (auto pieces = input.ConsumeIntegralInRange<int>(0, 40); pieces > 0; --pieces) {
-        document += kFragments[input.ConsumeIntegralInRange<std::size_t>(
-            0, std::size(kFragments) - 1)];
+        document +=
+            kFragments[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kFragments) - 1)];
     }
 
     // One window for the whole run: making and showing one per input would take most of the
@@ -137,8 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (view.document().buffer().canUndo())
         view.undo();
     if (view.document().buffer().bytes(0, view.document().buffer().size()) != document) {
-        std::fprintf(stderr, "document %s\nafter undoing %s\n", escaped(document).c_str(),
-                     escaped(view.document().buffer().bytes(0, view.document().buffer().size())).c_str());
+        std::fprintf(
+            stderr, "document %s\nafter undoing %s\n", escaped(document).c_str(),
+            escaped(view.document().buffer().bytes(0, view.document().buffer().size())).c_str());
     }
     FUZZ_CHECK(view.document().buffer().bytes(0, view.document().buffer().size()) == document);
     FUZZ_CHECK(!view.document().isModified());

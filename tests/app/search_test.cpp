@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,6 +195,24 @@ QRect globalRectOf(TextView &view, Selection selected)
     return QRect(view.viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
+// Waits until a window manager has placed and sized the window: its frame the same for a
+// tenth of a second. At once offscreen, where nothing moves a window but the program.
+void awaitSettled(const QWidget &widget)
+{
+    QRect last = widget.frameGeometry();
+    QElapsedTimer still;
+    still.start();
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            if (widget.frameGeometry() != last) {
+                last = widget.frameGeometry();
+                still.restart();
+            }
+            return still.elapsed() >= 100;
+        },
+        3000));
+}
+
 // The search windows are centred on the screen, over the middle of the main window's text,
 // where a match already on screen stays when it is selected.
 TEST_F(SearchTest, TheSearchWindowsNeverCoverTheMatchTheyFound)
@@ -221,11 +240,13 @@ TEST_F(SearchTest, TheSearchWindowsNeverCoverTheMatchTheyFound)
         // Its text in the middle of the screen, as the search windows are.
         const QRect screen = window.screen()->availableGeometry();
         window.move(window.x(), screen.center().y() - window.frameGeometry().height() / 2);
+        awaitSettled(window);
         window.area().setText(text);
         window.area().select(0, 0);
         trigger(c.command);
         const char *name = c.command == Command::Find ? "frmFind" : "frmReplace";
         QDialog &search = shown(name, "txtFind");
+        awaitSettled(search);
         const QRect placed = search.frameGeometry();
         const std::string pattern = "line " + std::to_string(c.line) + "<";
         control<QLineEdit>(search, "txtFind").setText(QString::fromStdString(pattern));
