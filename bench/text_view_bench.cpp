@@ -640,9 +640,11 @@ BENCHMARK(BM_HighlightFarJump)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The typing help all on (range 1) or all off (0), for the cases that compare the two.
+// The typing help (Auto Indent, Close Tags, Insert End Tags, Complete Names) all on (range 1)
+// or all off (0), for the cases that compare the two.
 void setTypingHelp(bool on)
 {
+    theEditor->view.setAutoIndents(on);
     theEditor->view.setClosesTags(on);
     theEditor->view.setInsertsEndTags(on);
     theEditor->view.setCompletesNames(on);

@@ -727,6 +727,9 @@ void TextView::takeInputMethod(QInputMethodEvent *event)
     }
     if (commitsOverSelection)
         m_document->endGroup();
+    // Text an input method commits is typed text: it gets the help a key's would.
+    if (committed && !committed->empty() && event->preeditString().isEmpty())
+        helpAfterTyping(*committed);
     m_preedit = {};
     m_preedit.offset = m_selection.caret;
     m_preedit.text = event->preeditString();

@@ -6,6 +6,8 @@
 #include "tests/support/scripted_program.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,35 @@ TEST_F(TypingHelpTest, CloseTagsCompletesTheInnermostOpenElementAsItWasWritten)
         EXPECT_EQ(marked(), c.after);
         editor().undo();
         EXPECT_EQ(marked(), c.afterUndo);
+    }
+}
+
+// What an input method commits, at once or after composing, is helped as typed keys are.
+TEST_F(TypingHelpTest, TextAnInputMethodCommitsGetsTheSameHelp)
+{
+    set(Command::InsertEndTags, true);
+    set(Command::CompleteNames, false);
+    const auto commit = [this](const QString &text, bool composedFirst) {
+        if (composedFirst) {
+            QInputMethodEvent composing(text, {});
+            QApplication::sendEvent(&editor(), &composing);
+        }
+        QInputMethodEvent committing;
+        committing.setCommitString(text);
+        QApplication::sendEvent(&editor(), &committing);
+    };
+    for (const bool composedFirst : {false, true}) {
+        SCOPED_TRACE(composedFirst ? "composed first" : "committed at once");
+        start("<div>a@");
+        commit(QStringLiteral("<"), composedFirst);
+        commit(QStringLiteral("/"), composedFirst);
+        EXPECT_EQ(marked(), "<div>a</div>@");
+        editor().undo();
+        EXPECT_EQ(marked(), "<div>a</@");
+        start("@");
+        for (const QString &typed : {QStringLiteral("<"), QStringLiteral("p"), QStringLiteral(">")})
+            commit(typed, composedFirst);
+        EXPECT_EQ(marked(), "<p>@</p>");
     }
 }
 
