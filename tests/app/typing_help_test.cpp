@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The typing help through the real window and real key presses; run on the offscreen platform
 // and again under Xvfb, where the editing area has the X11 key bindings.
+#include "core/text_encoding.h"
 #include "platform/completion_list.h"
 #include "platform/text_view.h"
 #include "tests/support/scripted_program.h"
@@ -157,6 +158,38 @@ TEST_F(TypingHelpTest, TextAnInputMethodCommitsGetsTheSameHelp)
         for (const QString &typed : {QStringLiteral("<"), QStringLiteral("p"), QStringLiteral(">")})
             commit(typed, composedFirst);
         EXPECT_EQ(marked(), "<p>@</p>");
+    }
+}
+
+// The help puts its text in as the document's encoding stores it, one Ctrl+Z taking it back.
+TEST_F(TypingHelpTest, ClosesAndEndsTagsInLatin1AndUtf16Documents)
+{
+    set(Command::CompleteNames, false);
+    std::string utf16(utf16Mark(TextEncoding::Utf16Le));
+    appendUtf16(utf16, "<div>caf\xC3\xA9", TextEncoding::Utf16Le);
+    const struct {
+        const char *what;
+        std::string file;
+        TextEncoding encoding;
+    } documents[] = {
+        {"Latin-1", "<div>caf\xE9", TextEncoding::Latin1},
+        {"UTF-16", utf16, TextEncoding::Utf16Le},
+    };
+    for (const auto &document : documents) {
+        SCOPED_TRACE(document.what);
+        main.area().setContents(document.file);
+        ASSERT_EQ(main.area().encoding(), document.encoding);
+        const std::size_t end = editor().document().size();
+        editor().select(end, end);
+        set(Command::InsertEndTags, false);
+        type("<b>x</");
+        EXPECT_EQ(main.area().text(), "<div>caf\xC3\xA9<b>x</b>");
+        editor().undo();
+        EXPECT_EQ(main.area().text(), "<div>caf\xC3\xA9<b>x</");
+        set(Command::InsertEndTags, true);
+        type("<i>");
+        EXPECT_EQ(main.area().text(), "<div>caf\xC3\xA9<b>x</<i></i>");
+        EXPECT_EQ(main.area().encoding(), document.encoding);
     }
 }
 
