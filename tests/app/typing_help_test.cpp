@@ -29,6 +29,14 @@ constexpr char kDown = '\x02';
 constexpr char kUp = '\x01';
 constexpr char kBackspace = '\x08';
 
+struct TypingCase {
+    const char *what;
+    const char *before;
+    const char *keys;
+    const char *after;
+    const char *afterUndo; // what one Ctrl+Z leaves
+};
+
 class TypingHelpTest : public ::testing::Test, public ScriptedProgram {
 protected:
     TypingHelpTest()
@@ -85,6 +93,19 @@ protected:
             }
         }
     }
+    // Each case typed into its text, then one Ctrl+Z.
+    template<std::size_t N>
+    void expectEach(const TypingCase (&cases)[N])
+    {
+        for (const TypingCase &c : cases) {
+            SCOPED_TRACE(c.what);
+            start(c.before);
+            type(c.keys);
+            EXPECT_EQ(marked(), c.after);
+            editor().undo();
+            EXPECT_EQ(marked(), c.afterUndo);
+        }
+    }
     void set(Command command, bool on)
     {
         QAction *item = main.action(command);
@@ -92,14 +113,6 @@ protected:
             item->trigger();
         ASSERT_EQ(item->isChecked(), on);
     }
-};
-
-struct TypingCase {
-    const char *what;
-    const char *before;
-    const char *keys;
-    const char *after;
-    const char *afterUndo; // what one Ctrl+Z leaves
 };
 
 TEST_F(TypingHelpTest, CloseTagsCompletesTheInnermostOpenElementAsItWasWritten)
@@ -122,14 +135,7 @@ TEST_F(TypingHelpTest, CloseTagsCompletesTheInnermostOpenElementAsItWasWritten)
         {"in a value", "<div><a title=\"@", "</", "<div><a title=\"</@", "<div><a title=\"@"},
         {"a lone slash", "<div>a @", "/", "<div>a /@", "<div>a @"},
     };
-    for (const TypingCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        start(c.before);
-        type(c.keys);
-        EXPECT_EQ(marked(), c.after);
-        editor().undo();
-        EXPECT_EQ(marked(), c.afterUndo);
-    }
+    expectEach(cases);
 }
 
 // What an input method commits, at once or after composing, is helped as typed keys are.
@@ -226,14 +232,7 @@ TEST_F(TypingHelpTest, InsertEndTagsPutsTheEndTagAfterTheCaretOnlyForAStartTagWi
         {"a script's own start tag", "@", "<script>", "<script>@</script>", "<script>@"},
         {"text", "a@", ">", "a>@", "a@"},
     };
-    for (const TypingCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        start(c.before);
-        type(c.keys);
-        EXPECT_EQ(marked(), c.after);
-        editor().undo();
-        EXPECT_EQ(marked(), c.afterUndo);
-    }
+    expectEach(cases);
 }
 
 TEST_F(TypingHelpTest, CompleteNamesOffersNamesThatNarrowAndTakesTabOrAChosenEnter)
