@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -118,7 +119,10 @@ TEST_F(PrintTest, ThePdfHoldsEveryLineOnFullPagesUnderTheirHeaderInTheEditingAre
     EXPECT_GT(body.size(), expected.size());
     EXPECT_EQ(body.join(u' '), expected.join(u' '));
     EXPECT_TRUE(body.contains(expected[40]));
-    EXPECT_TRUE(poppler("pdffonts", {pdf}).contains(QLatin1String("DejaVuSansMono")));
+    // The font the editing area's font comes to on this machine, which may lack the one asked
+    // for: PDF font names have no spaces.
+    const QString shown = QFontInfo(run.window.editor().font()).family().remove(u' ');
+    EXPECT_TRUE(poppler("pdffonts", {pdf}).contains(shown)) << shown.toStdString();
     EXPECT_FALSE(run.ended);
 }
 
