@@ -195,6 +195,27 @@ QRect globalRectOf(TextView &view, Selection selected)
     return QRect(view.viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
+// Unwrapped, a match far along a long line is scrolled into view across, clear of the window.
+TEST_F(SearchTest, AMatchFarAlongAnUnwrappedLineIsScrolledIntoViewAcross)
+{
+    std::string line;
+    while (line.size() < 20'000)
+        line += "<P>word</P> ";
+    const std::string text = "top\r\n" + line + "needle\r\nlast";
+    window.area().setText(text);
+    view.setWrapsLines(false);
+    window.area().select(0, 0);
+    trigger(Command::Find);
+    QDialog &find = shown("frmFind", "txtFind");
+    QTest::keyClicks(&control(find, "txtFind"), "needle");
+    QTest::keyClick(&control(find, "txtFind"), Qt::Key_Return);
+    ASSERT_EQ(selection().first, text.find("needle"));
+    EXPECT_GT(view.horizontalScrollBar()->value(), 0);
+    const QRect match = view.rectOf(selection().first, selection().second);
+    EXPECT_TRUE(view.viewport()->rect().contains(match)) << match.x() << "," << match.y();
+    EXPECT_FALSE(find.frameGeometry().intersects(globalRectOf(view, selection())));
+}
+
 // Waits until a window manager has placed and sized the window: its frame the same for a
 // tenth of a second. At once offscreen, where nothing moves a window but the program.
 void awaitSettled(const QWidget &widget)
