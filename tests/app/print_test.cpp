@@ -120,8 +120,9 @@ TEST_F(PrintTest, ThePdfHoldsEveryLineOnFullPagesUnderTheirHeaderInTheEditingAre
     EXPECT_EQ(body.join(u' '), expected.join(u' '));
     EXPECT_TRUE(body.contains(expected[40]));
     // The font the editing area's font comes to on this machine, which may lack the one asked
-    // for: PDF font names have no spaces.
-    const QString shown = QFontInfo(run.window.editor().font()).family().remove(u' ');
+    // for: PDF font names have no spaces and no foundry.
+    QString shown = QFontInfo(run.window.editor().font()).family();
+    shown = shown.left(shown.indexOf(u'[')).remove(u' '); // "Nimbus Mono PS [urw]"
     EXPECT_TRUE(poppler("pdffonts", {pdf}).contains(shown)) << shown.toStdString();
     EXPECT_FALSE(run.ended);
 }

@@ -33,8 +33,14 @@ start() {
         QT_QPA_PLATFORM=xcb "$program" "$1" >"$scratch/log" 2>&1 &
     running=$!
     [[ -n $(find_window --classname tagwright) ]] || return 1
-    sleep 0.5
-    xdotool key Return
+    # The notice ("Tagwright") takes Return once it has the focus, which a loaded machine
+    # gives it late: pressed again until the main window ("Tagwright ...") or the awaited
+    # window shows, looked for just before each press.
+    for _ in $(seq 40); do
+        sleep 0.5
+        [[ -n $(find_titled "^Tagwright |^$2\$" 1) ]] && break
+        xdotool key Return
+    done
     window=$(find_titled "^$2\$")
     [[ -n $window ]]
 }
