@@ -346,8 +346,6 @@ void Program::followShownDocument()
 
 void Program::newTab()
 {
-    if (isUntouchedTemplate(m_mainWindow.text()))
-        return;
     m_mainWindow.addDocument();
     m_mainWindow.document().loadTemplate();
 }
@@ -431,7 +429,8 @@ bool Program::openInTab(const std::string &path, const std::function<bool()> &op
 bool Program::restore(RecoveredText &&recovered)
 {
     // Each text restored comes back in a tab of its own.
-    newTab();
+    if (!isUntouchedTemplate(m_mainWindow.text()))
+        newTab();
     const SplitFile file = splitFinalBreak(recovered.bytes);
     DocumentState &document = m_mainWindow.document();
     // The journal holds the text as it was stored, its final break included; a journal

@@ -144,7 +144,7 @@ private:
     // untouched template, a new one otherwise (closed again when the file is not read).
     bool openInTab(const std::string &path, const std::function<bool()> &open);
     std::optional<std::size_t> openDocumentOf(const std::string &path);
-    // A new untitled document from the template, asking nothing, or the untouched one there is.
+    // A new untitled document from the template in a tab of its own, asking nothing.
     void newTab();
     // Checks the Line Breaks item of the document's own break.
     void showLineBreak();

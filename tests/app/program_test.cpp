@@ -13,6 +13,7 @@
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/shown_program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,28 +44,14 @@ namespace {
 
 using namespace std::string_literals;
 
-class ProgramTest : public ::testing::Test, public ScriptedProgram {
+class ProgramTest : public ShownProgramTest {
 protected:
-    ProgramTest()
-    {
-        window.load({});
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(prompts.answers.empty()) << "questions not asked";
-        EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
-    }
     void click(const char *image)
     {
         auto *label = window.findChild<QLabel *>(QLatin1String(image));
         ASSERT_NE(label, nullptr) << image;
         QTest::mouseClick(label, Qt::LeftButton);
     }
-    void trigger(Command command) { window.action(command)->trigger(); }
-
     MainWindow &window = main;
 };
 
