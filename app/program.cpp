@@ -127,8 +127,10 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     QObject::connect(
         &m_mainWindow, &MainWindow::filesDropped, &m_mainWindow,
         [this](const QList<QUrl> &files) {
-            if (const std::optional<std::string> path = pathFromFileUrl(files.front()))
-                m_files.openDropped(*path);
+            for (const QUrl &file : files) {
+                if (const std::optional<std::string> path = pathFromFileUrl(file))
+                    openInTab(*path, [this, &path] { return m_files.openDropped(*path); });
+            }
         },
         Qt::QueuedConnection);
     registerHandlers();
@@ -143,11 +145,6 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     m_preview.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     m_encodings.translateWith([](std::string_view text) { return translated(text).toStdString(); });
     followWhetherTheTextIsTheFiles();
-    m_mainWindow.text().addListener({[this](const DocumentChange &change) {
-                                         if (change.fileBefore)
-                                             showEncoding();
-                                     },
-                                     [this] { showEncoding(); }});
     showEncoding();
     m_recent.setListener([this](const std::vector<std::string> &paths) {
         m_services.recentFiles.store(paths);
@@ -160,15 +157,25 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     QObject::connect(&m_mainWindow.editor(), &TextView::zoomAsked, &m_mainWindow,
                      [this](int steps) { zoomBy(steps); });
     if (services.recovery)
-        trackInRecovery(*services.recovery);
+        tellRecoveryFailures(*services.recovery);
+    followDocument(m_mainWindow.text());
+    QObject::connect(&m_mainWindow, &MainWindow::documentAdded, &m_mainWindow,
+                     [this](TextDocument &text) { followDocument(text); });
+    QObject::connect(&m_mainWindow, &MainWindow::documentClosing, &m_mainWindow,
+                     [this](TextDocument &text) { stopJournal(text); });
+    QObject::connect(&m_mainWindow, &MainWindow::documentShown, &m_mainWindow,
+                     [this] { followShownDocument(); });
+    QObject::connect(&m_mainWindow, &MainWindow::closeAsked, &m_mainWindow,
+                     [this](std::size_t index) { closeTab(index); });
 }
 
 Program::~Program()
 {
     setOutOfMemoryTeller({});
-    // The journal outlives the window whose text it follows; nothing may read it from here on.
-    if (m_journal)
-        m_services.recovery->guard().unwatch(*m_journal);
+    // The journals outlive the window whose texts they follow; nothing may read them from here
+    // on.
+    for (const DocumentJournal &tracked : m_journals)
+        m_services.recovery->guard().unwatch(*tracked.journal);
 }
 
 void Program::start()
@@ -179,7 +186,7 @@ void Program::start()
 void Program::start(const std::function<void()> &waitForNotice)
 {
     m_mainWindow.load({waitForNotice, [this] { m_palettes.showAtStartup(); }});
-    if (m_journal) {
+    if (m_services.recovery) {
         m_services.recovery->offerAtStart(
             m_services.prompts, m_services.files,
             [this](RecoveredText &&recovered) { return restore(std::move(recovered)); });
@@ -224,24 +231,29 @@ const JournalEncoding *journalEncodingNamed(std::string_view name)
     return nullptr;
 }
 
-JournalHeader journalHeader(MainWindow &window)
+JournalHeader journalHeader(const TextDocument &text)
 {
-    return {window.document().documentPath(), std::string(journalEncodingName(window.text())), 0,
-            window.document().fileIdentity()};
+    return {text.path(), std::string(journalEncodingName(text)), 0, text.fileIdentity()};
+}
+
+// The template as New leaves it: nothing of the user's would be lost in its place.
+bool isUntouchedTemplate(const TextDocument &text)
+{
+    if (!text.path().empty() || text.isModified() || text.size() != kDefaultTemplate.size())
+        return false;
+    std::size_t at = 0;
+    bool same = true;
+    text.buffer().forEachPiece([&](std::string_view piece) {
+        same = same && kDefaultTemplate.substr(at, piece.size()) == piece;
+        at += piece.size();
+    });
+    return same;
 }
 
 } // namespace
 
-void Program::trackInRecovery(RecoverySession &recovery)
+void Program::tellRecoveryFailures(RecoverySession &recovery)
 {
-    m_journal = &recovery.track(m_journalText, journalHeader(m_mainWindow));
-    // Stored anew in another encoding, or to be written in another, the text's next records
-    // would not fit the snapshot's.
-    m_mainWindow.text().addListener({[this](const DocumentChange &change) {
-                                         if (change.reencoded || change.fileBefore)
-                                             m_journal->rename(journalHeader(m_mainWindow));
-                                     },
-                                     {}});
     recovery.guard().setFailureHandler([this, &recovery](const IoResult &result) {
         static constexpr std::string_view kTitle = QT_TRANSLATE_NOOP("Tagwright", "Recovery");
         const std::string_view marked =
@@ -265,19 +277,160 @@ void Program::followWhetherTheTextIsTheFiles()
 {
     m_mainWindow.document().addResetListener([this](const std::optional<FileIdentity> &file) {
         m_preview.setTextIsTheFiles(file.has_value());
-        if (!m_journal)
+        const TextDocument &text = m_mainWindow.text();
+        RecoveryJournal *journal = journalOf(text);
+        if (!journal)
             return;
         // The file can stand for the text's bytes only where those are the file's.
-        const TextDocument &text = m_mainWindow.text();
         const bool bytesAreTheFiles = text.fileEncoding() == text.storedEncoding();
-        m_journal->reset(journalHeader(m_mainWindow), bytesAreTheFiles ? file : std::nullopt);
+        journal->reset(journalHeader(text), bytesAreTheFiles ? file : std::nullopt);
     });
-    m_mainWindow.text().addListener(
-        {[this](const DocumentChange &) { m_preview.setTextIsTheFiles(false); }, {}});
+}
+
+void Program::followDocument(TextDocument &text)
+{
+    text.addListener({[this, &text](const DocumentChange &change) {
+                          if (&text != &m_mainWindow.text())
+                              return;
+                          m_preview.setTextIsTheFiles(false);
+                          if (change.fileBefore)
+                              showEncoding();
+                          showLineBreak();
+                      },
+                      [this, &text] {
+                          if (&text != &m_mainWindow.text())
+                              return;
+                          showEncoding();
+                          showLineBreak();
+                      }});
+    RecoverySession *recovery = m_services.recovery;
+    if (!recovery)
+        return;
+    auto source = std::make_unique<JournalText>(text);
+    RecoveryJournal &journal = recovery->track(*source, journalHeader(text));
+    m_journals.push_back({&text, std::move(source), &journal});
+    // Stored anew in another encoding, or to be written in another, the text's next records
+    // would not fit the snapshot's.
+    text.addListener({[&journal, &text](const DocumentChange &change) {
+                          if (change.reencoded || change.fileBefore)
+                              journal.rename(journalHeader(text));
+                      },
+                      {}});
+}
+
+RecoveryJournal *Program::journalOf(const TextDocument &text)
+{
+    for (const DocumentJournal &tracked : m_journals) {
+        if (tracked.text == &text)
+            return tracked.journal;
+    }
+    return nullptr;
+}
+
+void Program::stopJournal(TextDocument &text)
+{
+    if (RecoveryJournal *journal = journalOf(text))
+        m_services.recovery->untrack(*journal);
+    std::erase_if(m_journals,
+                  [&text](const DocumentJournal &tracked) { return tracked.text == &text; });
+}
+
+void Program::followShownDocument()
+{
+    TextDocument &text = m_mainWindow.text();
+    m_encodings.follow(text);
+    m_preview.setTextIsTheFiles(text.fileIdentity().has_value() && !text.isModified());
+    showEncoding();
+    showLineBreak();
+}
+
+void Program::newTab()
+{
+    m_mainWindow.addDocument();
+    m_mainWindow.document().loadTemplate();
+}
+
+void Program::closeTab(std::size_t index)
+{
+    m_mainWindow.showDocument(index);
+    if (!m_files.mayClose())
+        return;
+    if (m_mainWindow.documentCount() > 1) {
+        m_mainWindow.closeDocument(index);
+        return;
+    }
+    DocumentState &document = m_mainWindow.document();
+    document.resetDocument();
+    document.loadTemplate();
+}
+
+bool Program::mayExit()
+{
+    if (m_mainWindow.documentCount() == 1)
+        return m_files.exit();
+    for (std::size_t i = 0; i < m_mainWindow.documentCount(); ++i) {
+        if (!m_mainWindow.documentAt(i).isModified())
+            continue;
+        m_mainWindow.showDocument(i);
+        if (!m_files.mayClose())
+            return false;
+    }
+    // Every text left unsaved was let go: its recovery file goes with it. Not before the last
+    // answer, which may be Cancel and keep them all open.
+    for (const DocumentJournal &tracked : m_journals)
+        tracked.journal->discard();
+    return true;
+}
+
+void Program::showNeighbour(int step)
+{
+    const auto count = static_cast<std::ptrdiff_t>(m_mainWindow.documentCount());
+    const auto current = static_cast<std::ptrdiff_t>(m_mainWindow.currentDocument());
+    m_mainWindow.showDocument(static_cast<std::size_t>((current + step + count) % count));
+}
+
+std::optional<std::size_t> Program::openDocumentOf(const std::string &path)
+{
+    const std::optional<FileIdentity> file = m_services.files.identity(path);
+    for (std::size_t i = 0; i < m_mainWindow.documentCount(); ++i) {
+        const TextDocument &text = m_mainWindow.documentAt(i);
+        if (text.path().empty())
+            continue;
+        if (text.path() == path)
+            return i;
+        // Another name of the same file: a link, or a path through another folder.
+        const std::optional<FileIdentity> other = m_services.files.identity(text.path());
+        if (file && other && file->device == other->device && file->inode == other->inode)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool Program::openInTab(const std::string &path, const std::function<bool()> &open)
+{
+    if (const std::optional<std::size_t> index = openDocumentOf(path)) {
+        m_mainWindow.showDocument(*index);
+        return true;
+    }
+    const std::size_t before = m_mainWindow.currentDocument();
+    const bool added = !isUntouchedTemplate(m_mainWindow.text());
+    if (added)
+        newTab();
+    if (open())
+        return true;
+    // The tab was made for the file alone, and holds the template still.
+    if (added) {
+        m_mainWindow.closeDocument(m_mainWindow.currentDocument());
+        m_mainWindow.showDocument(before);
+    }
+    return false;
 }
 
 bool Program::restore(RecoveredText &&recovered)
 {
+    // Each text restored comes back in a tab of its own.
+    if (!isUntouchedTemplate(m_mainWindow.text()))
+        newTab();
     const SplitFile file = splitFinalBreak(recovered.bytes);
     DocumentState &document = m_mainWindow.document();
     // The journal holds the text as it was stored, its final break included; a journal
@@ -292,19 +445,21 @@ bool Program::restore(RecoveredText &&recovered)
     }
     document.setDocumentFile(recovered.header.path);
     document.rememberFileIdentity(recovered.header.file);
-    m_mainWindow.text().markModified();
-    m_journal->reset(journalHeader(m_mainWindow));
-    return m_journal->writeNow().ok;
+    TextDocument &text = m_mainWindow.text();
+    text.markModified();
+    RecoveryJournal &journal = *journalOf(text);
+    journal.reset(journalHeader(text));
+    return journal.writeNow().ok;
 }
 
 std::string Program::JournalText::finalBreak() const
 {
-    return inUtf8(m_window.document().finalBreak());
+    return inUtf8(m_text.finalBreak());
 }
 
 std::string Program::JournalText::inUtf8(std::string_view fileBytes) const
 {
-    const TextEncoding encoding = m_window.text().fileEncoding();
+    const TextEncoding encoding = m_text.fileEncoding();
     if (!isUtf16(encoding))
         return std::string(fileBytes);
     return utf16ToUtf8(fileBytes, encoding).value_or(std::string());
@@ -312,29 +467,29 @@ std::string Program::JournalText::inUtf8(std::string_view fileBytes) const
 
 std::size_t Program::JournalText::size() const
 {
-    return m_window.text().size() + finalBreak().size();
+    return m_text.size() + finalBreak().size();
 }
 
 void Program::JournalText::forEachPiece(const std::function<void(std::string_view)> &visit) const
 {
-    m_window.text().buffer().forEachPiece(visit);
+    m_text.buffer().forEachPiece(visit);
     visit(finalBreak());
 }
 
 bool Program::JournalText::isModified() const
 {
-    return m_window.text().isModified();
+    return m_text.isModified();
 }
 
 void Program::JournalText::addChangeListener(std::function<void(const TextChange &)> listener)
 {
-    m_window.text().addListener(
+    m_text.addListener(
         {[this, listener = std::move(listener)](const DocumentChange &change) {
              listener(change.text);
              // The final break stands after the text in the journal.
              if (change.finalBreakBefore) {
                  const std::string after = finalBreak();
-                 listener({m_window.text().size(), inUtf8(*change.finalBreakBefore).size(), after});
+                 listener({m_text.size(), inUtf8(*change.finalBreakBefore).size(), after});
              }
          },
          {}});
@@ -342,7 +497,7 @@ void Program::JournalText::addChangeListener(std::function<void(const TextChange
 
 void Program::openGivenFile(const std::string &path)
 {
-    m_files.openFile(path);
+    openInTab(path, [this, &path] { return m_files.openFile(path); });
 }
 
 void Program::showRecentFiles()
@@ -382,20 +537,23 @@ void Program::followLineBreaks()
             m_mainWindow.editor().convertLineBreaks(end);
         });
     }
-    // Checks the document's own break, whatever made it so: a conversion, an undo, a file.
-    const auto showLineBreak = [this, commandOf] {
-        const LineEnd own = lineEndOf(m_mainWindow.text().lineBreak());
-        for (std::size_t i = 0; i < std::size(kConvertibleLineEnds); ++i)
-            m_mainWindow.action(commandOf(i))->setChecked(kConvertibleLineEnds[i] == own);
-    };
-    m_mainWindow.text().addListener(
-        {[showLineBreak](const DocumentChange &) { showLineBreak(); }, showLineBreak});
     // A file's final break is set after its text.
     m_mainWindow.document().addResetListener(
-        [showLineBreak](const std::optional<FileIdentity> &) { showLineBreak(); });
+        [this](const std::optional<FileIdentity> &) { showLineBreak(); });
     if (auto *menu = m_mainWindow.findChild<QMenu *>(QStringLiteral("mnuLineBreaks")))
-        QObject::connect(menu, &QMenu::aboutToShow, menu, showLineBreak);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { showLineBreak(); });
     showLineBreak();
+}
+
+void Program::showLineBreak()
+{
+    // Checks the document's own break, whatever made it so: a conversion, an undo, a file.
+    const LineEnd own = lineEndOf(m_mainWindow.text().lineBreak());
+    for (std::size_t i = 0; i < std::size(kConvertibleLineEnds); ++i) {
+        const auto command =
+            static_cast<Command>(static_cast<std::size_t>(Command::LineBreaksWindows) + i);
+        m_mainWindow.action(command)->setChecked(kConvertibleLineEnds[i] == own);
+    }
 }
 
 void Program::toggleViewSetting(bool ViewSettings::*setting)
@@ -440,9 +598,18 @@ void Program::registerHandlers()
         {Command::ExportPdf, [this] { m_files.exportPdf(); }},
         {Command::Exit,
          [this] {
-             if (m_files.exit())
+             if (mayExit())
                  m_endProgram();
          }},
+        {Command::NewTab, [this] { newTab(); }},
+        {Command::OpenInNewTab,
+         [this] {
+             if (const std::optional<std::string> path = m_files.chooseFileToOpen())
+                 openInTab(*path, [this, &path] { return m_files.openFile(*path); });
+         }},
+        {Command::CloseTab, [this] { closeTab(m_mainWindow.currentDocument()); }},
+        {Command::NextTab, [this] { showNeighbour(1); }},
+        {Command::PreviousTab, [this] { showNeighbour(-1); }},
         {Command::Cut, [target] { cut(target); }},
         {Command::Copy, [target] { copy(target); }},
         {Command::Paste, [target] { paste(target); }},
@@ -500,11 +667,19 @@ void Program::registerHandlers()
     QObject::connect(&view, &TextView::redoAvailable, m_mainWindow.action(Command::Redo),
                      &QAction::setEnabled);
 
+    for (std::size_t i = 0; i < kMaximumListedDocuments; ++i) {
+        m_commands.set(showDocumentCommand(i), [this, i] {
+            if (i < m_mainWindow.documentCount())
+                m_mainWindow.showDocument(i);
+        });
+    }
     for (std::size_t i = 0; i < kMaximumRecentFiles; ++i) {
         m_commands.set(openRecentCommand(i), [this, i] {
             // A copy: opening the file moves it to the front of the list.
-            if (i < m_recent.paths().size())
-                m_files.openRecent(std::string(m_recent.paths()[i]));
+            if (i < m_recent.paths().size()) {
+                const std::string path = m_recent.paths()[i];
+                openInTab(path, [this, &path] { return m_files.openRecent(path); });
+            }
         });
     }
 

@@ -21,6 +21,9 @@
 #include "platform/text_view_look.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace tagwright {
 
@@ -96,8 +99,8 @@ private:
     // its final line break (in UTF-8 for a UTF-16 file, whose journal names its encoding).
     class JournalText {
     public:
-        explicit JournalText(MainWindow &window)
-            : m_window(window)
+        explicit JournalText(TextDocument &text)
+            : m_text(text)
         {}
         std::size_t size() const;
         void forEachPiece(const std::function<void(std::string_view)> &visit) const;
@@ -108,12 +111,43 @@ private:
         std::string finalBreak() const;
         // Bytes of the document's file as the journal keeps them: UTF-8 for a UTF-16 file.
         std::string inUtf8(std::string_view fileBytes) const;
-        MainWindow &m_window;
+        TextDocument &m_text;
+    };
+
+    // One open document's recovery file, and the text it reads.
+    struct DocumentJournal {
+        TextDocument *text;
+        std::unique_ptr<JournalText> source;
+        RecoveryJournal *journal;
     };
 
     void registerHandlers();
-    // Has the recovery file follow the document from the template at start on.
-    void trackInRecovery(RecoverySession &recovery);
+    // Tells the recovery failures in a message.
+    void tellRecoveryFailures(RecoverySession &recovery);
+    // What follows every open document: the menus' checks, Preview in Browser and its
+    // recovery file, from the text it starts with on.
+    void followDocument(TextDocument &text);
+    // The editing area shows another document: what follows the current one follows it.
+    void followShownDocument();
+    // The recovery file of the document; nullptr without recovery files.
+    RecoveryJournal *journalOf(const TextDocument &text);
+    void stopJournal(TextDocument &text);
+    // Closes the document at `index`, asking first when it changed; the last one open
+    // becomes a new document from the template instead.
+    void closeTab(std::size_t index);
+    // Exit's questions: with one document the File menu's Exit, with several each changed
+    // document's, its tab shown. True when the program is to end.
+    bool mayExit();
+    void showNeighbour(int step);
+    // Opens the file at path, as `open` reads it into the current document, in a tab of its
+    // own: its open tab when it is open already, the current tab when that holds the
+    // untouched template, a new one otherwise (closed again when the file is not read).
+    bool openInTab(const std::string &path, const std::function<bool()> &open);
+    std::optional<std::size_t> openDocumentOf(const std::string &path);
+    // A new untitled document from the template in a tab of its own, asking nothing.
+    void newTab();
+    // Checks the Line Breaks item of the document's own break.
+    void showLineBreak();
     // Keeps Preview in Browser told whether the text is still its file's.
     void followWhetherTheTextIsTheFiles();
     // Puts a recovered text in as the document, titled and modified; true once it is safe
@@ -149,8 +183,7 @@ private:
     ModelessDialog<FormDialog> m_formDialog;
     ModelessDialog<BodyDialog> m_bodyDialog;
     Embedding m_embedding;
-    JournalText m_journalText{m_mainWindow};
-    RecoveryJournal *m_journal = nullptr;
+    std::vector<DocumentJournal> m_journals;
     RecentFiles m_recent;
     ViewSettings m_viewSettings;
     // What the Font Options commands change: the editing area, kept in m_viewSettings.

@@ -335,6 +335,30 @@ void BM_IsTitled(benchmark::State &state)
     editor.window.document().setDocumentFile({});
 }
 
+// From one tab to the other, each holding a document of the size with a selection in its
+// middle, to the end of the repaint that shows the other's text.
+void BM_SwitchTab(benchmark::State &state)
+{
+    Editor &editor = theEditor();
+    const auto megabytes = static_cast<std::size_t>(state.range(0));
+    editor.hold(Shape::Lines, megabytes);
+    selectMiddle(editor.box());
+    MainWindow &window = editor.window;
+    window.addDocument();
+    window.area().setContents(document(Shape::Lines, megabytes));
+    selectMiddle(editor.box());
+    editor.settle();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        window.showDocument(1 - window.currentDocument());
+        editor.box().viewport()->repaint();
+        state.SetIterationTime(seconds(start));
+        QCoreApplication::processEvents();
+    }
+    window.closeDocument(1);
+    editor.settle();
+}
+
 BENCHMARK_CAPTURE(BM_MarkupCommand, Lines, Shape::Lines)
     ->Arg(1)
     ->Arg(10)
@@ -344,6 +368,7 @@ BENCHMARK_CAPTURE(BM_MarkupCommand, Lines, Shape::Lines)
     ->Unit(benchmark::kMillisecond);
 // Sizes in an order that loads the 100 MB document as seldom as possible.
 BENCHMARK(BM_HoldsText)->Arg(100)->Arg(1);
+BENCHMARK(BM_SwitchTab)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IsTitled)->Arg(1)->Arg(100);
 BENCHMARK_CAPTURE(BM_MarkupCommand, SingleLine, Shape::SingleLine)
     ->Arg(1)

@@ -101,6 +101,21 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::InsertEndTags, ViewToggle, "InsertEndTags"},
     {Command::CompleteNames, ViewToggle, "CompleteNames"},
     {Command::GoToMatchingTag, Search, "GoToMatchingTag"},
+    {Command::NewTab, Tabs, "NewTab"},
+    {Command::OpenInNewTab, Tabs, "OpenInNewTab"},
+    {Command::CloseTab, Tabs, "CloseTab"},
+    {Command::NextTab, Tabs, "NextTab"},
+    {Command::PreviousTab, Tabs, "PreviousTab"},
+    {Command::ShowDocument1, Tabs, "ShowDocument1"},
+    {Command::ShowDocument2, Tabs, "ShowDocument2"},
+    {Command::ShowDocument3, Tabs, "ShowDocument3"},
+    {Command::ShowDocument4, Tabs, "ShowDocument4"},
+    {Command::ShowDocument5, Tabs, "ShowDocument5"},
+    {Command::ShowDocument6, Tabs, "ShowDocument6"},
+    {Command::ShowDocument7, Tabs, "ShowDocument7"},
+    {Command::ShowDocument8, Tabs, "ShowDocument8"},
+    {Command::ShowDocument9, Tabs, "ShowDocument9"},
+    {Command::ShowDocument10, Tabs, "ShowDocument10"},
 }};
 
 constexpr bool rowsFollowTheEnum()
@@ -150,6 +165,11 @@ static_assert(static_cast<std::size_t>(Command::OpenRecent10) - kFirstRecent + 1
                   kMaximumRecentFiles,
               "one Open Recent command for each entry the list holds");
 
+constexpr auto kFirstListedDocument = static_cast<std::size_t>(Command::ShowDocument1);
+static_assert(static_cast<std::size_t>(Command::ShowDocument10) - kFirstListedDocument + 1 ==
+                  kMaximumListedDocuments,
+              "one Window menu entry for each document the list holds");
+
 } // namespace
 
 std::span<const CommandRow> commandRows()
@@ -174,6 +194,11 @@ std::string_view keyOf(Command command)
             return key.key;
     }
     return {};
+}
+
+Command showDocumentCommand(std::size_t index)
+{
+    return kRows.at(kFirstListedDocument + index).command;
 }
 
 Command openRecentCommand(std::size_t index)

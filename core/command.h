@@ -116,6 +116,23 @@ enum class Command {
     InsertEndTags,
     CompleteNames,
     GoToMatchingTag,
+    // The documents' tabs: File's New Tab, Open in New Tab and Close Tab, the Window menu's
+    // Next Tab and Previous Tab, then its list of the open documents in tab order
+    NewTab,
+    OpenInNewTab,
+    CloseTab,
+    NextTab,
+    PreviousTab,
+    ShowDocument1,
+    ShowDocument2,
+    ShowDocument3,
+    ShowDocument4,
+    ShowDocument5,
+    ShowDocument6,
+    ShowDocument7,
+    ShowDocument8,
+    ShowDocument9,
+    ShowDocument10,
     Count
 };
 
@@ -133,6 +150,7 @@ enum class CommandKind {
     PromptedMarkup,
     Tool, // works with the page as a whole: checking it, showing it in the browser
     Help,
+    Tabs, // opens, closes and shows the documents' tabs
 };
 
 // What a command is. The markup commands of a kind share one handler, which looks the
@@ -158,6 +176,11 @@ struct CommandKey {
 std::span<const CommandKey> commandKeys();
 // The command's key; empty when it has none.
 std::string_view keyOf(Command command);
+
+// How many documents the Window menu lists, in tab order; others are reached by their tabs.
+inline constexpr std::size_t kMaximumListedDocuments = 10;
+// The Window menu's entry of the document at `index` (from 0, below kMaximumListedDocuments).
+Command showDocumentCommand(std::size_t index);
 
 // The Open Recent entry at `index` (from 0, below kMaximumRecentFiles), and back.
 Command openRecentCommand(std::size_t index);

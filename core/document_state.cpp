@@ -99,9 +99,14 @@ void DocumentState::rememberFileIdentity(std::optional<FileIdentity> identity)
 
 void DocumentState::setDocumentFile(std::string path)
 {
-    m_title = std::string(kDefaultTitle) + path;
     m_area.setDocumentPath(std::move(path));
     m_area.setFileIdentity(std::nullopt);
+    followDocument();
+}
+
+void DocumentState::followDocument()
+{
+    m_title = std::string(kDefaultTitle) + m_area.documentPath();
     if (m_titleListener)
         m_titleListener(m_title);
 }

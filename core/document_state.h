@@ -49,6 +49,9 @@ public:
     void resetDocument();
     // Gives the document a file; an empty path makes it untitled.
     void setDocumentFile(std::string path);
+    // The editing area took another document in this one's place: the title becomes that
+    // document's, by the rule setDocumentFile() follows.
+    void followDocument();
 
     // The line break the document's file ends with: taken off the text when the file was
     // read and written back after the text on save. CR LF for a new document, which

@@ -24,30 +24,40 @@ constexpr std::string_view kEncodingTitle = QT_TRANSLATE_NOOP("Tagwright", "Enco
 EncodingCommands::EncodingCommands(DocumentState &document, TextDocument &text, EditingArea &area,
                                    Prompts &prompts)
     : m_document(document)
-    , m_text(text)
+    , m_text(nullptr)
     , m_area(area)
     , m_prompts(prompts)
 {
-    // The final break is kept apart from the text, in the file's encoding: it follows every
-    // change of that, an undo's too.
-    m_text.addListener({[this](const DocumentChange &change) {
-                            m_markAdded = false;
-                            if (change.fileBefore)
-                                m_document.setFinalBreak(convertedBreak(m_document.finalBreak(),
-                                                                        *change.fileBefore,
-                                                                        m_text.fileEncoding()));
-                        },
-                        [this] { m_markAdded = false; }});
+    follow(text);
     m_document.addResetListener(
         [this](const std::optional<FileIdentity> &) { m_markAdded = false; });
 }
 
+void EncodingCommands::follow(TextDocument &text)
+{
+    if (m_text)
+        m_text->removeListener(m_listening);
+    m_text = &text;
+    // A mark added to another document's bytes says nothing of this one's.
+    m_markAdded = false;
+    // The final break is kept apart from the text, in the file's encoding: it follows every
+    // change of that, an undo's too.
+    m_listening = text.addListener(
+        {[this](const DocumentChange &change) {
+             m_markAdded = false;
+             if (change.fileBefore)
+                 m_document.setFinalBreak(convertedBreak(
+                     m_document.finalBreak(), *change.fileBefore, m_text->fileEncoding()));
+         },
+         [this] { m_markAdded = false; }});
+}
+
 bool EncodingCommands::choose(TextEncoding encoding)
 {
-    if (encoding == m_text.fileEncoding() || m_text.isReadOnly())
+    if (encoding == m_text->fileEncoding() || m_text->isReadOnly())
         return true;
     // A text that was never read from a file (a new one) has no bytes to read again.
-    const bool asRead = m_document.isTitled() && (!m_text.isModified() || m_markAdded);
+    const bool asRead = m_document.isTitled() && (!m_text->isModified() || m_markAdded);
     try {
         return asRead ? readAgain(encoding) : convert(encoding);
     } catch (const std::bad_alloc &) {
@@ -60,21 +70,21 @@ bool EncodingCommands::readAgainInPlace(TextEncoding encoding)
 {
     // Only between the one-byte readings of UTF-8 files (UTF-8, with or without its mark, and
     // Latin-1) do the stored bytes stay the file's, but for a mark at the start.
-    const TextEncoding file = m_text.fileEncoding();
-    const TextEncoding stored = m_text.storedEncoding();
+    const TextEncoding file = m_text->fileEncoding();
+    const TextEncoding stored = m_text->storedEncoding();
     const auto oneByteReading = [](TextEncoding each) {
         return each == TextEncoding::Utf8 || each == TextEncoding::Utf8WithMark ||
                each == TextEncoding::Latin1;
     };
     if (m_markAdded || !oneByteReading(file) || stored != storedEncodingOf(file))
         return false;
-    const TextBuffer &buffer = m_text.buffer();
+    const TextBuffer &buffer = m_text->buffer();
     if (encoding == TextEncoding::Windows1252 && file != TextEncoding::Utf8WithMark) {
         // Every byte decodes, one at a time: the pieces go straight into the new text.
         auto decoded = std::make_unique<TextBuffer>();
         buffer.forEachPiece(
             [&decoded](std::string_view piece) { decoded->append(windows1252ToUtf8(piece)); });
-        m_text.replaceText(std::move(decoded), TextEncoding::Utf8, encoding);
+        m_text->replaceText(std::move(decoded), TextEncoding::Utf8, encoding);
         m_document.setFileIdentity(m_document.fileIdentity());
         return true;
     }
@@ -106,7 +116,7 @@ bool EncodingCommands::readAgainInPlace(TextEncoding encoding)
         front = oldMark.empty() ? mark.size() : 0;
         newFront = {};
     }
-    m_text.takeAsRead(front, newFront, storedEncodingOf(encoding), encoding);
+    m_text->takeAsRead(front, newFront, storedEncodingOf(encoding), encoding);
     m_document.setFileIdentity(m_document.fileIdentity());
     return true;
 }
@@ -121,7 +131,7 @@ bool EncodingCommands::readAgain(TextEncoding encoding)
     if (!bytes)
         return convert(encoding);
     if (m_markAdded)
-        bytes->erase(0, byteOrderMark(m_text.fileEncoding()).size());
+        bytes->erase(0, byteOrderMark(m_text->fileEncoding()).size());
     bytes->reserve(bytes->size() + m_document.finalBreak().size());
     bytes->append(m_document.finalBreak());
     DecodedFile file = decodeFile(*bytes, encoding);
@@ -135,14 +145,14 @@ bool EncodingCommands::readAgain(TextEncoding encoding)
             translated(kEncodingTitle));
         return false;
     }
-    m_text.replaceText(std::make_unique<TextBuffer>(file.text), file.stored, encoding);
+    m_text->replaceText(std::make_unique<TextBuffer>(file.text), file.stored, encoding);
     m_document.setFinalBreak(file.finalBreak);
     // The text is its file's again, in another reading of it.
     m_document.setFileIdentity(m_document.fileIdentity());
     // A mark the file lacks comes with the next save: that save changes the file. Until
     // something else changes, another choice still reads the file's own bytes.
     if (file.markMissing && !byteOrderMark(encoding).empty()) {
-        m_text.markModified();
+        m_text->markModified();
         m_markAdded = true;
     }
     return true;
@@ -160,7 +170,7 @@ bool EncodingCommands::convert(TextEncoding encoding)
                        translated(kEncodingTitle));
         return false;
     }
-    return m_text.chooseFileEncoding(encoding);
+    return m_text->chooseFileEncoding(encoding);
 }
 
 } // namespace tagwright

@@ -4,6 +4,7 @@
 #include "core/text_encoding.h"
 #include "core/translation.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ public:
 
     // False when it was refused (or memory ran out, which is told too).
     bool choose(TextEncoding encoding);
+    // Works on `text` from now on: the editing area shows it in place of the last one.
+    void follow(TextDocument &text);
 
     // The messages in the user's language from now on; as written until then.
     void translateWith(Translate translate) { m_translate = std::move(translate); }
@@ -47,7 +50,8 @@ private:
     std::string translated(std::string_view marked) const { return m_translate(marked); }
 
     DocumentState &m_document;
-    TextDocument &m_text;
+    TextDocument *m_text;
+    std::size_t m_listening = 0;
     EditingArea &m_area;
     Prompts &m_prompts;
     Translate m_translate = [](std::string_view text) { return std::string(text); };

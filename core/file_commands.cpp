@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_commands.h"
 
-#include "core/display_commands.h"
 #include "core/caret_status.h"
+#include "core/display_commands.h"
 #include "core/document_state.h"
 #include "core/editing_area.h"
 #include "core/file_filters.h"
@@ -108,12 +108,18 @@ bool FileCommands::guarded(std::string_view title, Command &&command)
 
 bool FileCommands::saveFirst(std::string_view title, bool offerCancel)
 {
+    // A "Yes, save" whose save did not happen must not lose the text.
+    return askToSave(title, offerCancel, &FileCommands::saveAs);
+}
+
+bool FileCommands::askToSave(std::string_view title, bool offerCancel,
+                             bool (FileCommands::*saving)())
+{
     const Answer answer = m_prompts.ask(
         kSaveQuestion, title, offerCancel ? QuestionButtons::YesNoCancel : QuestionButtons::YesNo);
     switch (answer) {
     case Answer::Yes:
-        // A "Yes, save" whose save did not happen must not lose the text.
-        return saveAs();
+        return (this->*saving)();
     case Answer::No:
         return true;
     case Answer::Cancel:
@@ -411,6 +417,19 @@ bool FileCommands::exit()
         m_document.resetDocument();
     }
     return true;
+}
+
+bool FileCommands::mayClose()
+{
+    // A titled document goes back to its own file; Save asks for a name where it has none.
+    return !m_area.isModified() || askToSave(kSaveTitle, true, &FileCommands::save);
+}
+
+std::optional<std::string> FileCommands::chooseFileToOpen()
+{
+    if (!showFileChooser(false))
+        return std::nullopt;
+    return m_chooser.values.fileName;
 }
 
 bool FileCommands::showFileChooser(bool save)

@@ -70,6 +70,11 @@ public:
     bool exportPdf();
     // True when the program is to end: the text was saved, or the user chose not to.
     bool exit();
+    // Whether the document may close (its tab, or the program while others are open too):
+    // unchanged since it was opened or saved, or asked, with Cancel, and saved at a Yes.
+    bool mayClose();
+    // Open's chooser alone: the file chosen, nullopt when none was.
+    std::optional<std::string> chooseFileToOpen();
     // When another program changed the document's file since it was read or saved here,
     // asks once for that change whether to read the file again; true when it was read.
     bool offerReload();
@@ -86,6 +91,8 @@ public:
 private:
     // Asks whether to save first; true when the command may go on to discard the text.
     bool saveFirst(std::string_view title, bool offerCancel);
+    // Asks whether to save, and runs `saving` at a Yes; true when the command may go on.
+    bool askToSave(std::string_view title, bool offerCancel, bool (FileCommands::*saving)());
     // Reads the file at path into the document, or tells why it cannot.
     bool readDocument(const std::string &path);
     bool saveToDocumentFile();

@@ -129,6 +129,7 @@ bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, FileStore &files,
     std::string skipped = skippedLines(shelf.skipped(), translate);
     if (journals.empty() && !skipped.empty())
         prompts.tell(skipped, title);
+    bool restored = false;
     for (const ShelvedJournal &journal : journals) {
         const std::string name = journal.header.path.empty() ? wording(RecoveryText::Untitled)
                                                              : displayPath(journal.header.path);
@@ -158,9 +159,9 @@ bool offerRecovery(RecoveryShelf &shelf, Prompts &prompts, FileStore &files,
         // The old file goes only once the text is safe in this run's own.
         if (restore(std::move(*recovered)))
             remove(journal, name);
-        return true;
+        restored = true;
     }
-    return false;
+    return restored;
 }
 
 } // namespace tagwright

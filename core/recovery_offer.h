@@ -76,9 +76,9 @@ std::string displayPath(std::string_view path);
 // modified; true once the text is safe in this run's own recovery file.
 using RestoreDocument = std::function<bool(RecoveredText &&recovered)>;
 
-// Asks about each file on the shelf, newest first, until one is restored (a window holds one
-// document; the rest wait for a later start). Yes restores it and then removes the file, No
-// removes it, Cancel or closing the box keeps it for later. True when one was restored. The
+// Asks about each file on the shelf, newest first; each one restored comes back as a document
+// of its own. Yes restores it and then removes the file, No removes it, Cancel or closing the
+// box keeps it for later. True when one was restored or more. The
 // question and the messages go through translate before the path, the time and the system's
 // reason are filled in; the title goes to the prompts as marked, for them to translate.
 // The first question has a line for each file the shelf skipped (told alone when there is

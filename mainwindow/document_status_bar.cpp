@@ -32,7 +32,6 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, Documen
                                      QWidget *parent)
     : QStatusBar(parent)
     , m_view(view)
-    , m_text(text)
     , m_document(document)
     , m_position(addField(*this, "lblPosition", true))
     , m_modified(addField(*this, "lblModified", false))
@@ -46,7 +45,29 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, Documen
     m_update.setInterval(0);
     connect(&m_update, &QTimer::timeout, this, &DocumentStatusBar::showStatus);
 
-    m_text.addListener({
+    follow(text);
+    // The view showing this document again after another.
+    connect(&m_view, &TextView::textChanged, this, &DocumentStatusBar::scheduleUpdate);
+    connect(&m_view, &TextView::modificationChanged, this, [this](bool modified) {
+        m_changed = m_changed || modified;
+        scheduleUpdate();
+    });
+    connect(&m_view, &TextView::cursorPositionChanged, this, &DocumentStatusBar::scheduleUpdate);
+    m_document.addResetListener([this](const std::optional<FileIdentity> &) {
+        m_changed = false;
+        scheduleUpdate();
+    });
+}
+
+void DocumentStatusBar::follow(TextDocument &text)
+{
+    TextDocument *const before = m_text;
+    if (before)
+        before->removeListener(m_listening);
+    m_text = &text;
+    m_changed = text.isModified();
+    m_columns.clear();
+    m_listening = text.addListener({
         [this](const DocumentChange &change) {
             m_changed = true;
             if (change.reencoded)
@@ -60,17 +81,8 @@ DocumentStatusBar::DocumentStatusBar(TextView &view, TextDocument &text, Documen
             scheduleUpdate();
         },
     });
-    // The view showing this document again after another.
-    connect(&m_view, &TextView::textChanged, this, &DocumentStatusBar::scheduleUpdate);
-    connect(&m_view, &TextView::modificationChanged, this, [this](bool modified) {
-        m_changed = m_changed || modified;
+    if (before)
         scheduleUpdate();
-    });
-    connect(&m_view, &TextView::cursorPositionChanged, this, &DocumentStatusBar::scheduleUpdate);
-    m_document.addResetListener([this](const std::optional<FileIdentity> &) {
-        m_changed = false;
-        scheduleUpdate();
-    });
 }
 
 QStringList DocumentStatusBar::texts() const
@@ -114,7 +126,7 @@ void DocumentStatusBar::scheduleUpdate()
 
 bool DocumentStatusBar::showsText() const
 {
-    return &m_view.document() == &m_text;
+    return &m_view.document() == m_text;
 }
 
 void DocumentStatusBar::showStatus()
@@ -123,15 +135,15 @@ void DocumentStatusBar::showStatus()
     if (!showsText())
         return;
     const CaretStatus status =
-        caretStatus(m_text.buffer(), m_view.caret(), m_text.storedEncoding(),
-                    m_document.finalBreak(), m_text.fileEncoding(), m_columns);
+        caretStatus(m_text->buffer(), m_view.caret(), m_text->storedEncoding(),
+                    m_document.finalBreak(), m_text->fileEncoding(), m_columns);
     m_position->setText(translated(positionPattern())
                             .arg(QString::number(status.line), QString::number(status.column)));
     m_modified->setText(translated(modifiedName(m_changed)));
-    m_encoding->setText(translated(encodingName(m_text.fileEncoding())));
+    m_encoding->setText(translated(encodingName(m_text->fileEncoding())));
     m_lineEnd->setText(translated(lineEndName(status.lineEnd)));
     m_lineBreaks->setText(translated(lineBreaksPattern())
-                              .arg(translated(lineEndName(lineEndOf(m_text.lineBreak())))));
+                              .arg(translated(lineEndName(lineEndOf(m_text->lineBreak())))));
 }
 
 } // namespace tagwright

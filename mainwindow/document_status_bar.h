@@ -29,6 +29,8 @@ public:
     DocumentStatusBar(TextView &view, TextDocument &text, DocumentState &document,
                       QWidget *parent = nullptr);
 
+    // Tells of `text` from now on, which the view shows in place of the last one.
+    void follow(TextDocument &text);
     // The texts shown, in the order they stand.
     QStringList texts() const;
     // The menu a click on the encoding opens; none at first.
@@ -45,7 +47,8 @@ private:
     bool showsText() const;
 
     TextView &m_view;
-    TextDocument &m_text;
+    TextDocument *m_text = nullptr;
+    std::size_t m_listening = 0;
     DocumentState &m_document;
     QLabel *m_position;
     QLabel *m_modified;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/main_window.h"
 
+#include "core/recent_files.h"
 #include "mainwindow/document_status_bar.h"
 #include "mainwindow/toolbar_faces.h"
 #include "mainwindow/toolbar_image.h"
@@ -18,13 +19,14 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
+#include <QTabBar>
 
 namespace tagwright {
 
@@ -35,6 +37,23 @@ TextView &showing(TextView &view, TextDocument &document)
 {
     view.setDocument(document);
     return view;
+}
+
+constexpr const char *kUntitled = QT_TRANSLATE_NOOP("Tagwright", "Untitled");
+
+// The name a document goes by in its tab and the Window menu: its file's, in the file name's
+// own bytes, or "Untitled".
+std::string documentName(const TextDocument &text)
+{
+    const std::string &path = text.path();
+    if (path.empty())
+        return translated(kUntitled).toStdString();
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+QString fromNameBytes(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 constexpr TwipsSize kClientSize{9090, 7020};
@@ -141,17 +160,26 @@ MainWindow::MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *p
     : QMainWindow(parent)
     , m_clipboard(clipboard)
     , m_commands(commands)
+    , m_documents([] {
+        std::vector<std::unique_ptr<OpenDocument>> documents;
+        documents.push_back(std::make_unique<OpenDocument>());
+        return documents;
+    }())
     , m_client(new QWidget(this))
     , m_editor(new TextView(m_client))
-    , m_area(showing(*m_editor, m_text))
+    , m_area(showing(*m_editor, text()))
     , m_document(m_area)
-    , m_statusBar(new DocumentStatusBar(*m_editor, m_text, m_document, this))
+    , m_statusBar(new DocumentStatusBar(*m_editor, text(), m_document, this))
+    , m_tabs(new QTabBar(m_client))
 {
     setObjectName(QStringLiteral("frmTest"));
     m_document.setTitleListener([this](const std::string &title) {
         // The title holds the path as it is, in bytes that need not be UTF-8.
         setWindowTitle(exactWindowTitle(pathToQt(title)));
+        scheduleLabels();
     });
+    // A save, an open or a new text changes whether the tab is marked.
+    m_document.addResetListener([this](const std::optional<FileIdentity> &) { scheduleLabels(); });
     setWindowTitle(QString::fromUtf8(kDefaultTitle.data(), kDefaultTitle.size()));
 
     m_client->setObjectName(QStringLiteral("frmTestClient"));
@@ -171,6 +199,28 @@ MainWindow::MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *p
     m_toolbar->installEventFilter(this);
     m_headingBar->installEventFilter(this);
     m_editor->raise();
+
+    m_tabs->setObjectName(QStringLiteral("tabDocuments"));
+    m_tabs->setAccessibleName(translated(QT_TRANSLATE_NOOP("Tagwright", "Documents")));
+    m_tabs->setMovable(true);
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setElideMode(Qt::ElideMiddle);
+    // A click on a tab leaves the keys to the editing area; Next Tab and Previous Tab are the
+    // keyboard's way through the tabs.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->addTab(QString());
+    m_tabs->hide();
+    m_tabs->installEventFilter(this);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_selectingTab && index >= 0)
+            showDocument(static_cast<std::size_t>(index));
+    });
+    connect(m_tabs, &QTabBar::tabMoved, this, &MainWindow::moveDocument);
+    m_labels.setSingleShot(true);
+    m_labels.setInterval(0);
+    connect(&m_labels, &QTimer::timeout, this, &MainWindow::showLabels);
+    watchDocument(text());
     // A file dropped anywhere on the window opens, onto the editing area as onto the bars.
     setAcceptDrops(true);
     connect(m_editor, &TextView::filesDropped, this, &MainWindow::filesDropped);
@@ -187,6 +237,159 @@ MainWindow::MainWindow(Clipboard &clipboard, CommandRunner &commands, QWidget *p
 
     resize(toPixels(kClientSize) + QSize(0, menuBar()->sizeHint().height()));
     m_editor->setFocus();
+    showLabels();
+}
+
+std::optional<std::size_t> MainWindow::indexOf(const TextDocument &text) const
+{
+    for (std::size_t i = 0; i < m_documents.size(); ++i) {
+        if (&m_documents[i]->text == &text)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void MainWindow::watchDocument(TextDocument &text)
+{
+    text.setFinalBreak(kLineBreak);
+    text.addListener(
+        {[this](const DocumentChange &) { scheduleLabels(); }, [this] { scheduleLabels(); }});
+}
+
+TextDocument &MainWindow::addDocument()
+{
+    m_documents.push_back(std::make_unique<OpenDocument>());
+    TextDocument &added = m_documents.back()->text;
+    watchDocument(added);
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->addTab(QString());
+    }
+    emit documentAdded(added);
+    showDocument(m_documents.size() - 1);
+    followDocumentCount();
+    return added;
+}
+
+void MainWindow::selectTab(std::size_t index)
+{
+    m_selectingTab = true;
+    m_tabs->setCurrentIndex(static_cast<int>(index));
+    m_selectingTab = false;
+}
+
+void MainWindow::showDocument(std::size_t index)
+{
+    OpenDocument &shown = *m_documents.at(index);
+    if (&m_editor->document() == &shown.text) {
+        selectTab(index);
+        return;
+    }
+    OpenDocument &hidden = *m_documents[m_current];
+    if (&m_editor->document() == &hidden.text)
+        hidden.position = m_editor->position();
+    m_current = index;
+    m_editor->setDocument(shown.text);
+    m_editor->setPosition(shown.position);
+    m_area.follow(shown.text);
+    m_statusBar->follow(shown.text);
+    m_document.followDocument();
+    selectTab(index);
+    emit documentShown();
+    scheduleLabels();
+}
+
+void MainWindow::closeDocument(std::size_t index)
+{
+    if (m_documents.size() < 2 || index >= m_documents.size())
+        return;
+    if (index == m_current)
+        showDocument(index + 1 < m_documents.size() ? index + 1 : index - 1);
+    emit documentClosing(m_documents[index]->text);
+    // The document goes after its tab, whose removal may show another tab.
+    std::unique_ptr<OpenDocument> closing = std::move(m_documents[index]);
+    m_documents.erase(m_documents.begin() + static_cast<std::ptrdiff_t>(index));
+    if (m_current > index)
+        --m_current;
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->removeTab(static_cast<int>(index));
+    }
+    selectTab(m_current);
+    followDocumentCount();
+    scheduleLabels();
+}
+
+void MainWindow::moveDocument(int from, int to)
+{
+    const auto first = static_cast<std::size_t>(from);
+    const auto last = static_cast<std::size_t>(to);
+    std::unique_ptr<OpenDocument> moved = std::move(m_documents[first]);
+    m_documents.erase(m_documents.begin() + from);
+    m_documents.insert(m_documents.begin() + to, std::move(moved));
+    if (m_current == first)
+        m_current = last;
+    else if (first < m_current && m_current <= last)
+        --m_current;
+    else if (last <= m_current && m_current < first)
+        ++m_current;
+    scheduleLabels();
+}
+
+void MainWindow::followDocumentCount()
+{
+    m_tabs->setVisible(m_documents.size() > 1);
+    fitClient();
+}
+
+void MainWindow::scheduleLabels()
+{
+    m_labels.start();
+}
+
+void MainWindow::showLabels()
+{
+    m_labels.stop();
+    for (std::size_t i = 0; i < m_documents.size(); ++i) {
+        const TextDocument &text = m_documents[i]->text;
+        const std::string name = documentName(text);
+        // A tab takes "&" for its access key, as a menu does.
+        QString label = fromNameBytes(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (text.isModified())
+            label.prepend(QLatin1Char('*'));
+        const auto tab = static_cast<int>(i);
+        if (m_tabs->tabText(tab) != label)
+            m_tabs->setTabText(tab, label);
+        const QString tip = pathToQt(text.path());
+        if (m_tabs->tabToolTip(tab) != tip)
+            m_tabs->setTabToolTip(tab, tip);
+    }
+    for (std::size_t i = 0; i < kMaximumListedDocuments; ++i) {
+        QAction *entry = action(showDocumentCommand(i));
+        entry->setVisible(i < m_documents.size());
+        if (i >= m_documents.size())
+            continue;
+        entry->setText(fromNameBytes(recentEntryCaption(i, documentName(m_documents[i]->text))));
+        entry->setChecked(i == m_current);
+    }
+    action(Command::NextTab)->setEnabled(m_documents.size() > 1);
+    action(Command::PreviousTab)->setEnabled(m_documents.size() > 1);
+}
+
+QStringList MainWindow::tabLabels() const
+{
+    QStringList labels;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        labels.append(m_tabs->tabText(i));
+    return labels;
+}
+
+QStringList MainWindow::tabTips() const
+{
+    QStringList tips;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tips.append(m_tabs->tabToolTip(i));
+    return tips;
 }
 
 MainWindow::~MainWindow()
@@ -350,9 +553,13 @@ void MainWindow::fitClient()
     const int top = twipsToPixels(kEditingAreaOrigin.top);
     const int width = client.width() - left;
     const int height = client.height() - top;
+    // The tabs, while there are two documents or more, take the top of the editing area.
+    const int tabHeight = m_tabs->isVisibleTo(m_client) ? m_tabs->sizeHint().height() : 0;
     // A window too small for the editing area leaves it as it was.
-    if (width >= 0 && height >= 0)
-        m_editor->setGeometry(left, top, width, height);
+    if (width >= 0 && height - tabHeight >= 0) {
+        m_tabs->setGeometry(left, top, width, tabHeight);
+        m_editor->setGeometry(left, top + tabHeight, width, height - tabHeight);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -394,6 +601,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // The status bar, shown or hidden, resizes the client area and not the window.
     if (watched == m_client && event->type() == QEvent::Resize)
         fitClient();
+    if (watched == m_tabs && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int tab = m_tabs->tabAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::MiddleButton && tab >= 0) {
+            emit closeAsked(static_cast<std::size_t>(tab));
+            return true;
+        }
+    }
     // A right-button release on the bare surface of the window or its two bars pops up the
     // Window menu; the controls on them take the mouse themselves.
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -7,29 +7,36 @@
 #include "core/text_document.h"
 #include "core/view_settings.h"
 #include "mainwindow/menus.h"
+#include "platform/text_view.h"
 #include "platform/text_view_area.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QUrl>
 
+#include <QTimer>
+
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
+class QTabBar;
 
 namespace tagwright {
 
 class Clipboard;
 struct ControlDesign;
 class DocumentStatusBar;
-class TextView;
 
 // The main window: the editing area, the toolbar strip, the heading bar and the menus. It
-// owns the document state; its menu items, toolbar images, heading buttons and the keys of
-// commandKeys() each name a command, which `commands` runs, so this class stays a list of
-// "this control runs that command". Those keys are the window's own actions (actions()), for
-// its palettes to take on.
+// owns the open documents, in the order of their tabs (the tab bar shows from the second
+// on), and the document state of the one shown; its menu items, toolbar images, heading buttons and
+// the keys of commandKeys() each name a command, which `commands` runs, so this class stays a list
+// of "this control runs that command". Those keys are the window's own actions (actions()), for its
+// palettes to take on.
 class MainWindow : public QMainWindow, public ViewSurface {
     Q_OBJECT
 public:
@@ -50,8 +57,25 @@ public:
     void load(const StartupSteps &steps);
 
     TextView &editor() { return *m_editor; }
-    // The document the window edits, whatever its editing area shows for a while.
-    TextDocument &text() { return m_text; }
+    // The document the window edits, whatever its editing area shows for a while: the
+    // current tab's.
+    TextDocument &text() { return m_documents[m_current]->text; }
+
+    // The open documents in tab order; there is always one at least.
+    std::size_t documentCount() const { return m_documents.size(); }
+    std::size_t currentDocument() const { return m_current; }
+    TextDocument &documentAt(std::size_t index) { return m_documents.at(index)->text; }
+    std::optional<std::size_t> indexOf(const TextDocument &text) const;
+    // A new, empty and untitled document in a tab after the last, shown.
+    TextDocument &addDocument();
+    // Shows the document at `index`: the editing area, the document state and the status bar
+    // follow it, and its caret, selection and top row come back as they were.
+    void showDocument(std::size_t index);
+    // Closes the document at `index`, never the only one; its neighbour shows in its place.
+    void closeDocument(std::size_t index);
+    // The texts of the tabs, in their order, and their tooltips.
+    QStringList tabLabels() const;
+    QStringList tabTips() const;
     EditingArea &area() { return m_area; }
     DocumentState &document() { return m_document; }
     MarkupTarget markupTarget() { return {m_area, m_clipboard}; }
@@ -80,6 +104,13 @@ signals:
     void activated();
     // Files from a file manager dropped onto the window or its editing area, in their order.
     void filesDropped(const QList<QUrl> &files);
+    // A document was added, before it shows; one is closing, after another shows in its place.
+    void documentAdded(tagwright::TextDocument &text);
+    void documentClosing(tagwright::TextDocument &text);
+    // The editing area shows another document.
+    void documentShown();
+    // A middle click on the tab of the document at `index`.
+    void closeAsked(std::size_t index);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -98,10 +129,27 @@ private:
     void followSizeAndState();
     // Fits the bars and the editing area to the client area.
     void fitClient();
+    // Shows the tab bar while there are two documents or more.
+    void followDocumentCount();
+    // The tabs' labels and the Window menu's list, once per turn of the event loop.
+    void scheduleLabels();
+    void showLabels();
+    void moveDocument(int from, int to);
+    // Keeps the tab bar's current tab without following its signal.
+    void selectTab(std::size_t index);
+    // A new document's listener, which marks its tab.
+    void watchDocument(TextDocument &text);
+
+    // One open document: its text, and where the view stood in it while another was shown.
+    struct OpenDocument {
+        TextDocument text;
+        TextView::Position position;
+    };
 
     Clipboard &m_clipboard;
     CommandRunner &m_commands;
-    TextDocument m_text;
+    std::vector<std::unique_ptr<OpenDocument>> m_documents;
+    std::size_t m_current = 0;
     QWidget *m_client = nullptr;
     QWidget *m_toolbar = nullptr;
     QWidget *m_headingBar = nullptr;
@@ -111,6 +159,9 @@ private:
     TextViewArea m_area;
     DocumentState m_document;
     DocumentStatusBar *m_statusBar = nullptr;
+    QTabBar *m_tabs = nullptr;
+    bool m_selectingTab = false;
+    QTimer m_labels;
 };
 
 } // namespace tagwright

@@ -78,4 +78,12 @@ void RecoverySession::GatedStorage::remove()
         m_file->remove();
 }
 
+void RecoverySession::untrack(RecoveryJournal &journal)
+{
+    m_guard.unwatch(journal);
+    journal.discard();
+    m_tracked.remove_if(
+        [&journal](const Tracked &tracked) { return &tracked.journal == &journal; });
+}
+
 } // namespace tagwright

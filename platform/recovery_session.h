@@ -47,6 +47,10 @@ public:
         return tracked.journal;
     }
 
+    // Stops keeping the journal, whose document goes (its tab closed): its recovery file is
+    // removed. Call it before the buffer goes.
+    void untrack(RecoveryJournal &journal);
+
     // The question about each save in place that a run left unfinished (offerUnfinishedSaves()),
     // then about each file left by runs that ended without saving (after the start-up notice;
     // see offerRecovery()), `files` telling whether their documents' files changed since. True

@@ -137,40 +137,40 @@ private:
 
 TextViewArea::TextViewArea(TextView &view)
     : m_view(view)
-    , m_document(view.document())
+    , m_document(&view.document())
 {}
 
 std::string TextViewArea::bytes() const
 {
     std::string all;
-    all.reserve(m_document.buffer().size());
-    m_document.buffer().forEachPiece([&all](std::string_view piece) { all.append(piece); });
+    all.reserve(m_document->buffer().size());
+    m_document->buffer().forEachPiece([&all](std::string_view piece) { all.append(piece); });
     return all;
 }
 
 std::string TextViewArea::text() const
 {
-    return m_document.storedEncoding() == TextEncoding::Utf8 ? bytes() : latin1ToUtf8(bytes());
+    return m_document->storedEncoding() == TextEncoding::Utf8 ? bytes() : latin1ToUtf8(bytes());
 }
 
 void TextViewArea::setText(std::string_view utf8)
 {
-    m_document.replaceText(std::make_unique<TextBuffer>(utf8), TextEncoding::Utf8);
+    m_document->replaceText(std::make_unique<TextBuffer>(utf8), TextEncoding::Utf8);
 }
 
 std::optional<std::string> TextViewArea::contents() const
 {
-    const TextEncoding file = m_document.fileEncoding();
-    const TextEncoding stored = m_document.storedEncoding();
+    const TextEncoding file = m_document->fileEncoding();
+    const TextEncoding stored = m_document->storedEncoding();
     if (file == stored)
         return bytes();
     std::optional<std::string> encoded;
     if (file == TextEncoding::Utf8WithMark && stored == TextEncoding::Utf8) {
         // A copy less than encodeText() would make: this is how a re-read starts.
         encoded.emplace();
-        encoded->reserve(byteOrderMark(file).size() + m_document.buffer().size());
+        encoded->reserve(byteOrderMark(file).size() + m_document->buffer().size());
         encoded->append(byteOrderMark(file));
-        m_document.buffer().forEachPiece([&](std::string_view piece) { encoded->append(piece); });
+        m_document->buffer().forEachPiece([&](std::string_view piece) { encoded->append(piece); });
         return encoded;
     }
     encoded = encodeText(bytes(), stored, file);
@@ -181,18 +181,18 @@ std::optional<std::string> TextViewArea::contents() const
 
 bool TextViewArea::mayHoldUnstorable() const
 {
-    return m_document.mayHoldUnstorable();
+    return m_document->mayHoldUnstorable();
 }
 
 bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &put) const
 {
     if (mayHoldUnstorable())
         return EditingArea::writeContents(put); // only a whole check finds what cannot be stored
-    const TextEncoding file = m_document.fileEncoding();
-    SavingProgress progress(m_view.window(), m_document.buffer().size());
+    const TextEncoding file = m_document->fileEncoding();
+    SavingProgress progress(m_view.window(), m_document->buffer().size());
     bool ok = put(byteOrderMark(file));
     if (!isUtf16(file)) {
-        m_document.buffer().forEachPiece([&](std::string_view piece) {
+        m_document->buffer().forEachPiece([&](std::string_view piece) {
             ok = ok && put(piece);
             progress.wrote(piece.size());
         });
@@ -206,7 +206,7 @@ bool TextViewArea::writeContents(const std::function<bool(std::string_view)> &pu
         appendUtf16(utf16, utf8, file);
         ok = ok && put(utf16);
     };
-    m_document.buffer().forEachPiece([&](std::string_view piece) {
+    m_document->buffer().forEachPiece([&](std::string_view piece) {
         if (!ok)
             return;
         carried.append(piece);
@@ -224,15 +224,15 @@ void TextViewArea::setContents(std::string_view bytes)
 {
     const TextEncoding encoding = detectEncoding(bytes);
     if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Latin1) {
-        m_document.replaceText(std::make_unique<TextBuffer>(bytes), encoding);
+        m_document->replaceText(std::make_unique<TextBuffer>(bytes), encoding);
         return;
     }
     // Stored, shown and edited as UTF-8 without the mark; only the file has it.
     const std::string_view text = bytes.substr(byteOrderMark(encoding).size());
-    m_document.replaceText(std::make_unique<TextBuffer>(isUtf16(encoding)
-                                                            ? *utf16ToUtf8(text, encoding)
-                                                            : std::string(text)),
-                           TextEncoding::Utf8, encoding);
+    m_document->replaceText(std::make_unique<TextBuffer>(isUtf16(encoding)
+                                                             ? *utf16ToUtf8(text, encoding)
+                                                             : std::string(text)),
+                            TextEncoding::Utf8, encoding);
 }
 
 std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, std::uint64_t size)
@@ -290,16 +290,16 @@ std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, 
         bytes->clearHistory();
         bytes->markUnmodified();
     }
-    m_document.replaceText(std::move(bytes),
-                           loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1,
-                           marked ? TextEncoding::Utf8WithMark : std::optional<TextEncoding>());
+    m_document->replaceText(std::move(bytes),
+                            loader.loadedUtf8() ? TextEncoding::Utf8 : TextEncoding::Latin1,
+                            marked ? TextEncoding::Utf8WithMark : std::optional<TextEncoding>());
     loader.endPreview();
     return finalBreak;
 }
 
 TextEncoding TextViewArea::encoding() const
 {
-    return m_document.fileEncoding();
+    return m_document->fileEncoding();
 }
 
 std::string TextViewArea::selectedText() const
@@ -314,67 +314,67 @@ void TextViewArea::setSelectedText(std::string_view utf8)
 
 const std::string &TextViewArea::finalBreak() const
 {
-    return m_document.finalBreak();
+    return m_document->finalBreak();
 }
 
 void TextViewArea::setFinalBreak(std::string_view lineBreak)
 {
-    m_document.setFinalBreak(lineBreak);
+    m_document->setFinalBreak(lineBreak);
 }
 
 std::string_view TextViewArea::lineBreak() const
 {
-    return m_document.lineBreak();
+    return m_document->lineBreak();
 }
 
 const std::string &TextViewArea::documentPath() const
 {
-    return m_document.path();
+    return m_document->path();
 }
 
 void TextViewArea::setDocumentPath(std::string path)
 {
-    m_document.setPath(std::move(path));
+    m_document->setPath(std::move(path));
 }
 
 const std::optional<FileIdentity> &TextViewArea::fileIdentity() const
 {
-    return m_document.fileIdentity();
+    return m_document->fileIdentity();
 }
 
 void TextViewArea::setFileIdentity(std::optional<FileIdentity> identity)
 {
-    m_document.setFileIdentity(identity);
+    m_document->setFileIdentity(identity);
 }
 
 bool TextViewArea::holdsText() const
 {
-    return !m_document.buffer().empty();
+    return !m_document->buffer().empty();
 }
 
 bool TextViewArea::isModified() const
 {
-    return m_document.isModified();
+    return m_document->isModified();
 }
 
 std::size_t TextViewArea::utf8Offset(std::size_t storedOffset) const
 {
-    if (m_document.storedEncoding() == TextEncoding::Utf8)
+    if (m_document->storedEncoding() == TextEncoding::Utf8)
         return storedOffset;
     // Every byte from 0x80 on takes two bytes in UTF-8.
-    const std::string before = m_document.buffer().bytes(0, storedOffset);
+    const std::string before = m_document->buffer().bytes(0, storedOffset);
     return before.size() +
            static_cast<std::size_t>(std::count_if(before.begin(), before.end(), isHighByte));
 }
 
 std::size_t TextViewArea::storedOffset(std::size_t utf8Offset) const
 {
-    if (m_document.storedEncoding() == TextEncoding::Utf8)
+    if (m_document->storedEncoding() == TextEncoding::Utf8)
         return utf8Offset;
     std::size_t stored = 0;
     std::size_t counted = 0;
     bool reached = false;
-    m_document.buffer().forEachPiece([&](std::string_view piece) {
+    m_document->buffer().forEachPiece([&](std::string_view piece) {
         for (std::size_t i = 0; i < piece.size() && !reached; ++i) {
             const std::size_t width = isHighByte(piece[i]) ? 2 : 1;
             reached = counted + width > utf8Offset;

@@ -9,7 +9,8 @@ class TextDocument;
 class TextView;
 
 // Makes a TextView and the document it shows at construction the editing area: the text is
-// that document's even while the view shows another for a while (a file's preview). Offsets across
+// that document's, or the one follow() names, even while the view shows another for a while
+// (a file's preview). Offsets across
 // this interface count bytes of the UTF-8 text; a document stored one byte per character converts
 // them, in time linear in its size. A UTF-16 file (with its byte order mark) is stored as UTF-8 and
 // written back in UTF-16; one that is not whole, valid UTF-16 is kept one byte per character. A
@@ -17,6 +18,9 @@ class TextView;
 class TextViewArea final : public EditingArea {
 public:
     explicit TextViewArea(TextView &view);
+
+    // The document the area edits from now on, which the view shows: another tab's.
+    void follow(TextDocument &document) { m_document = &document; }
 
     std::string text() const override;
     void setText(std::string_view utf8) override;
@@ -54,7 +58,7 @@ private:
     std::size_t utf8Offset(std::size_t storedOffset) const;
 
     TextView &m_view;
-    TextDocument &m_document;
+    TextDocument *m_document;
 };
 
 } // namespace tagwright

@@ -1381,6 +1381,30 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>Classic &amp;Mac (CR)</source>
         <translation>Klassischer &amp;Mac (CR)</translation>
     </message>
+    <message>
+        <source>Documents</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source>New &amp;Tab</source>
+        <translation>Neuer &amp;Tab</translation>
+    </message>
+    <message>
+        <source>Open in New Ta&amp;b...</source>
+        <translation>In neuem T&amp;ab öffnen …</translation>
+    </message>
+    <message>
+        <source>&amp;Close Tab</source>
+        <translation>Tab s&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;Next Tab</source>
+        <translation>&amp;Nächster Tab</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Tab</source>
+        <translation>&amp;Vorheriger Tab</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -13,6 +13,7 @@
 #include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_program.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/shown_program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,28 +44,14 @@ namespace {
 
 using namespace std::string_literals;
 
-class ProgramTest : public ::testing::Test, public ScriptedProgram {
+class ProgramTest : public ShownProgramTest {
 protected:
-    ProgramTest()
-    {
-        window.load({});
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(prompts.answers.empty()) << "questions not asked";
-        EXPECT_TRUE(chooser.choices.empty()) << "choosers not shown";
-    }
     void click(const char *image)
     {
         auto *label = window.findChild<QLabel *>(QLatin1String(image));
         ASSERT_NE(label, nullptr) << image;
         QTest::mouseClick(label, Qt::LeftButton);
     }
-    void trigger(Command command) { window.action(command)->trigger(); }
-
     MainWindow &window = main;
 };
 
@@ -365,9 +352,9 @@ TEST_F(ProgramTest, EditMenuUndoesRedoesAndSelectsAllGreyedWhenThereIsNothingToD
     QStringList edit;
     for (QAction *item : window.findChild<QMenu *>("mnuEdit")->actions())
         edit << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(edit, QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All",
-                                 "-", "Auto &Indent", "C&lose Tags", "Insert &End Tags",
-                                 "Complete &Names"}));
+    EXPECT_EQ(edit,
+              QStringList({"&Cut", "&Copy", "&Paste", "-", "&Undo", "&Redo", "Select &All", "-",
+                           "Auto &Indent", "C&lose Tags", "Insert &End Tags", "Complete &Names"}));
     QAction &undo = *window.action(Command::Undo);
     QAction &redo = *window.action(Command::Redo);
     EXPECT_EQ(undo.shortcut(), QKeySequence("Ctrl+Z"));
@@ -480,15 +467,21 @@ TEST_F(ProgramTest, AFileDroppedOnTheWindowOpensAsOpenWouldAndDroppedTextIsTyped
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/one.htm");
     EXPECT_TRUE(prompts.asked.empty()) << "the untouched template is not asked about";
 
-    // Onto the heading bar, a titled document gets Open's question; the name's byte that is
-    // not UTF-8 still finds its file.
-    prompts.answers = {Answer::No};
+    // Onto the heading bar, beside a titled document, the file opens in a tab of its own,
+    // asking nothing; the name's byte that is not UTF-8 still finds its file.
     drop(*window.findChild<QWidget *>("Picture2"),
          {QUrl(QStringLiteral("file:///docs/%FF%20two.htm")), QUrl("https://example.org/")});
     EXPECT_EQ(window.area().text(), "two");
     EXPECT_EQ(recentFiles.stored.front(), "/docs/\xff two.htm");
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].text, "Do you want to save?");
+    EXPECT_TRUE(prompts.asked.empty());
+    ASSERT_EQ(window.documentCount(), 2u);
+    EXPECT_EQ(window.documentAt(0).path(), "/docs/one.htm");
+
+    // A file that is open already brings its tab forward.
+    drop(*area.viewport(), {QUrl::fromLocalFile("/docs/one.htm")});
+    EXPECT_EQ(window.documentCount(), 2u);
+    EXPECT_EQ(window.area().text(), "one");
+    drop(*area.viewport(), {QUrl(QStringLiteral("file:///docs/%FF%20two.htm"))});
 
     // A web address is no file: its text goes in where it falls, as any dropped text.
     drop(*area.viewport(), {QUrl("https://example.org/")}, "<A>");
@@ -515,22 +508,20 @@ TEST_F(ProgramTest, OpenRecentListsTheFilesOpenedAndSavedLatestFirstAndOpensThem
                                              "&3 /docs/a.htm", "-", "&Clear List"}));
     EXPECT_TRUE(window.action(Command::ClearRecent)->isEnabled());
 
-    // Choosing an entry is Open with that file, its question included.
-    prompts.answers = {Answer::No};
+    // Choosing an entry opens that file in a tab of its own beside the titled document,
+    // asking nothing more.
     window.findChild<QAction *>("mnuRecent3")->trigger();
     EXPECT_EQ(window.area().text(), "a");
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(prompts.asked[1],
-              (ScriptedPrompts::Asked{"ask", "Do you want to save?", "Opening New Document",
-                                      QuestionButtons::YesNoCancel}));
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(window.documentCount(), 2u);
     const std::vector<std::string> order{"/docs/a.htm", "/docs/b.htm", "/docs/R&D.htm"};
     EXPECT_EQ(recentFiles.stored, order);
 
-    // Cancel keeps everything as it was.
-    prompts.answers = {Answer::Cancel};
+    // An entry whose file is open brings its tab forward, reading nothing again.
     window.findChild<QAction *>("mnuRecent2")->trigger();
-    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
+    EXPECT_EQ(window.windowTitle(), "Tagwright /docs/b.htm");
+    EXPECT_EQ(window.documentCount(), 2u);
     EXPECT_EQ(recentFiles.stored, order);
 
     window.action(Command::ClearRecent)->trigger();
@@ -542,8 +533,12 @@ TEST_F(ProgramTest, ARecentFileThatIsGoneIsToldAndLeavesTheList)
 {
     files.files["/docs/a.htm"] = "a";
     files.files["/docs/gone.htm"] = "gone";
-    for (const char *path : {"/docs/gone.htm", "/docs/a.htm"})
-        program.openGivenFile(path);
+    program.openGivenFile("/docs/gone.htm");
+    // Open takes the tab's place, so that the file that goes is no longer open.
+    chooser.chooseFile("/docs/a.htm");
+    prompts.answers = {Answer::No};
+    trigger(Command::Open);
+    prompts.asked.clear();
     files.files.erase("/docs/gone.htm");
 
     window.findChild<QAction *>("mnuRecent2")->trigger(); // asks nothing: nothing to open

@@ -95,20 +95,24 @@ void runEndedBySigterm(const std::string &folder,
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
+// Opens kPage and types into it, which makes the text kTyped.
+bool openAndType(RecoveringProgram &run)
+{
+    run.files.files[kPage] = kFile;
+    run.window.load({});
+    run.window.show();
+    run.chooser.chooseFile(kPage);
+    run.window.action(Command::Open)->trigger();
+    run.window.editor().select(8, 8);
+    QTest::keyClicks(&run.window.editor(), "typed, never saved");
+    return run.window.area().text() == kTyped;
+}
+
 // A run that opens kPage, types into it and is then ended by SIGTERM, unsaved: it leaves its
 // recovery file in `folder`.
 void leaveTypedTextUnsaved(const std::string &folder)
 {
-    runEndedBySigterm(folder, [](RecoveringProgram &run) {
-        run.files.files[kPage] = kFile;
-        run.window.load({});
-        run.window.show();
-        run.chooser.chooseFile(kPage);
-        run.window.action(Command::Open)->trigger();
-        run.window.editor().select(8, 8);
-        QTest::keyClicks(&run.window.editor(), "typed, never saved");
-        return run.window.area().text() == kTyped;
-    });
+    runEndedBySigterm(folder, openAndType);
 }
 
 TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
@@ -134,6 +138,38 @@ TEST(RecoveryWiring, ARunKilledWithAChangeIsOfferedItAtTheNextStart)
     RecoveringProgram after(folder);
     startClosingTheNotice(after.program);
     EXPECT_TRUE(after.prompts.asked.empty());
+}
+
+TEST(RecoveryWiring, EveryTabKeepsARecoveryFileOfItsOwnAndEachComesBackInItsOwnTab)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    runEndedBySigterm(folder, [](RecoveringProgram &run) {
+        if (!openAndType(run))
+            return false;
+        run.window.action(Command::NewTab)->trigger();
+        QTest::keyClicks(&run.window.editor(), "second ");
+        // A tab closed without saving takes its recovery file along.
+        run.window.action(Command::NewTab)->trigger();
+        QTest::keyClicks(&run.window.editor(), "thrown away ");
+        run.prompts.answers = {Answer::No};
+        run.window.action(Command::CloseTab)->trigger();
+        return run.window.documentCount() == 2 && run.prompts.answers.empty();
+    });
+
+    RecoveringProgram next(folder);
+    next.files.files[kPage] = kFile;
+    next.prompts.answers = {Answer::Yes, Answer::Yes};
+    startClosingTheNotice(next.program);
+    EXPECT_EQ(next.prompts.asked.size(), 2u);
+    ASSERT_EQ(next.window.documentCount(), 2u);
+    std::set<std::string> texts;
+    for (std::size_t i = 0; i < next.window.documentCount(); ++i) {
+        next.window.showDocument(i);
+        texts.insert(next.window.area().text());
+        EXPECT_TRUE(next.window.area().isModified());
+    }
+    EXPECT_EQ(texts, (std::set<std::string>{kTyped, "second " + std::string(kDefaultTemplate)}));
 }
 
 // A run that chose another encoding, by reading its file again or by converting its changed

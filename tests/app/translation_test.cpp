@@ -91,7 +91,8 @@ TEST_F(Translated, GermanShowsGermanMenusAndMessages)
     EXPECT_EQ(
         captions(*window.findChild<QMenu *>("mnufile")),
         QStringList({"&Neu", "Ö&ffnen …", "&Zuletzt geöffnet", "&Speichern", "Speichern &unter …",
-                     "&Drucken", "Druck&vorschau …", "Als &PDF exportieren …", "&Beenden"}));
+                     "&Drucken", "Druck&vorschau …", "Als &PDF exportieren …", "&Beenden",
+                     "Neuer &Tab", "In neuem T&ab öffnen …", "Tab s&chließen"}));
     EXPECT_EQ(window.findChild<QMenu *>("mnuEdit")->actions().constFirst()->text(),
               "&Ausschneiden");
 

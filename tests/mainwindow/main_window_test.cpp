@@ -144,9 +144,9 @@ TEST_F(MainWindowTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
     QStringList file;
     for (QAction *item : child<QMenu>("mnufile").actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file,
-              QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "-", "&Print",
-                           "Print Pre&view...", "Export as P&DF...", "-", "E&xit"}));
+    EXPECT_EQ(file, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "-",
+                                 "&Print", "Print Pre&view...", "Export as P&DF...", "-", "E&xit",
+                                 "-", "New &Tab", "Open in New Ta&b...", "&Close Tab"}));
 
     QStringList search;
     for (QAction *item : child<QMenu>("mnuSearch").actions()) {
@@ -154,16 +154,23 @@ TEST_F(MainWindowTest, MenusStandInTheirOrderWithCaptionsAndShortcuts)
                                        : item->text() + QLatin1Char(' ') +
                                              item->shortcut().toString(QKeySequence::PortableText));
     }
-    EXPECT_EQ(search,
-              QStringList({"&Find... Ctrl+Shift+F", "Find &Next F3", "Find &Previous Shift+F3",
-                           "&Replace... Ctrl+H", "-", "&Go to Line... Ctrl+G",
-                           "Go to &Matching Tag Ctrl+M"}));
+    EXPECT_EQ(search, QStringList({"&Find... Ctrl+Shift+F", "Find &Next F3",
+                                   "Find &Previous Shift+F3", "&Replace... Ctrl+H", "-",
+                                   "&Go to Line... Ctrl+G", "Go to &Matching Tag Ctrl+M"}));
 
+    // The list of the open documents holds one entry a document.
     QStringList windowItems;
-    for (QAction *item : window.windowMenu().actions())
-        windowItems << item->text();
-    EXPECT_EQ(windowItems,
-              QStringList({"Fon&t Options", "Show &Links", "S&how Headings", "Sho&w Formatting"}));
+    for (QAction *item : window.windowMenu().actions()) {
+        if (item->isVisible()) {
+            windowItems << (item->isSeparator()
+                                ? QStringLiteral("-")
+                                : item->text() + QLatin1Char(' ') +
+                                      item->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    EXPECT_EQ(windowItems, QStringList({"Fon&t Options ", "Show &Links ", "S&how Headings ",
+                                        "Sho&w Formatting ", "-", "&Next Tab Ctrl+PgDown",
+                                        "&Previous Tab Ctrl+PgUp", "-", "&1 Untitled "}));
 
     // The View menu's settings are check items, off until chosen; the preview is a command.
     QStringList viewItems;

@@ -39,8 +39,9 @@ std::optional<FileIdentity> MemoryFileStore::identity(const std::string &path)
     if (file == files.end())
         return std::nullopt;
     // Files the test put in the map directly count as version 0 until they are written; a
-    // change the test makes in the map shows in the hash that stands for the time.
-    return FileIdentity{0, m_versions[path], file->second.size(),
+    // change the test makes in the map shows in the hash that stands for the time. Each
+    // path is a device of its own, so that no two files are ever taken for one.
+    return FileIdentity{std::hash<std::string>{}(path), m_versions[path], file->second.size(),
                         static_cast<std::int64_t>(std::hash<std::string>{}(file->second))};
 }
 
