@@ -13,6 +13,11 @@
 // opens the file as "tagwright" does, then saves it back through the File menu's Save and
 // prints the resident size before the save and the peak during it, in kilobytes, and the
 // save's time in milliseconds. FILE is written over.
+//
+//     memory_probe tabs [FILE...]
+//
+// opens each FILE in a tab of its own (none: the program with its one empty document), paints
+// the last and prints the resident size in kilobytes.
 
 #include "bench/file_routes.h"
 #include "core/command_registry.h"
@@ -70,16 +75,17 @@ using namespace tagwright;
 int main(int argc, char **argv)
 {
     const bool save = argc == 3 && std::strcmp(argv[1], "save") == 0;
-    if (argc != 3 ||
-        (std::strcmp(argv[1], "tagwright") != 0 && std::strcmp(argv[1], "bare") != 0 && !save)) {
-        std::fprintf(stderr, "usage: %s tagwright|bare|save FILE\n", argv[0]);
+    const bool tabs = argc >= 2 && std::strcmp(argv[1], "tabs") == 0;
+    if ((argc != 3 && !tabs) || (std::strcmp(argv[1], "tagwright") != 0 &&
+                                 std::strcmp(argv[1], "bare") != 0 && !save && !tabs)) {
+        std::fprintf(stderr, "usage: %s tagwright|bare|save FILE | tabs [FILE...]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installFontSubstitutes();
-    const QString path = QString::fromLocal8Bit(argv[2]);
+    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     QtClipboard clipboard;
     CommandRegistry commands;
@@ -90,6 +96,20 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     QAbstractScrollArea *painted = &window.editor();
     QPlainTextEdit bare;
+    if (tabs) {
+        for (int i = 2; i < argc; ++i) {
+            if (i > 2)
+                window.addDocument();
+            if (!files.open(argv[i])) {
+                std::fprintf(stderr, "%s\n", files.message().c_str());
+                return 1;
+            }
+        }
+        painted->viewport()->repaint();
+        QCoreApplication::processEvents();
+        std::printf("%ld\n", statusKilobytes("VmRSS:"));
+        return 0;
+    }
     if (std::strcmp(argv[1], "bare") == 0) {
         bare.setFont(window.editor().font());
         bare.resize(window.editor().size());
