@@ -8,6 +8,7 @@
 #include "platform/translation.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
@@ -23,6 +24,11 @@ constexpr int kTabColumns = 8;
 // The header's text beside the body's, and the room it takes in its own lines.
 constexpr double kHeaderScale = 0.8;
 constexpr double kHeaderLines = 1.8;
+// How many lines are laid out between two tellings of progress.
+constexpr std::size_t kLinesBetweenProgress = 2048;
+// The share of a job's time that laying it out takes, as measured on a large page; drawing and
+// writing the pages takes the rest.
+constexpr double kLayoutShare = 0.25;
 
 QString withTabsAsSpaces(QString line)
 {
@@ -41,7 +47,7 @@ QString withTabsAsSpaces(QString line)
 
 } // namespace
 
-PrintedPages::PrintedPages(const PrintJob &job, QPrinter &printer)
+PrintedPages::PrintedPages(const PrintJob &job, QPrinter &printer, const PrintProgress &progress)
     : m_text(job.utf8)
     , m_title(job.title.empty() ? translated(QT_TRANSLATE_NOOP("Tagwright", "Untitled"))
                                 : QString::fromStdString(job.title))
@@ -69,10 +75,18 @@ PrintedPages::PrintedPages(const PrintJob &job, QPrinter &printer)
     m_bodyTop = headerMetrics.lineSpacing() * kHeaderLines;
     m_rowsPerPage = std::max(1, int(std::floor((page.height() - m_bodyTop) / m_lineSpacing)));
 
+    std::size_t lines = 0;
     forEachLine(
         m_text, TextEncoding::Utf8,
         [&](std::string_view line) {
+            if (m_stopped)
+                return;
             const auto start = static_cast<std::size_t>(line.data() - m_text.data());
+            if (progress && ++lines % kLinesBetweenProgress == 0 &&
+                !progress(double(start) / double(m_text.size()))) {
+                m_stopped = true;
+                return;
+            }
             addRows(start, line.size(), metrics, printer);
         },
         [](BreakKind) {});
@@ -143,18 +157,41 @@ void PrintedPages::drawPage(QPainter &painter, int index) const
     painter.restore();
 }
 
-IoResult printPages(QPrinter &printer, const PrintJob &job)
+namespace {
+
+IoResult stoppedJob(QPrinter &printer, QPainter &painter)
+{
+    // A preview records the pages as pictures, and aborting it leaves its printer unusable. A
+    // printer that cannot abort (Qt's PDF writer cannot, and its CUPS printing is built on that
+    // writer) ends the job with the pages drawn so far.
+    if (painter.paintEngine()->type() != QPaintEngine::Picture)
+        printer.abort();
+    painter.end();
+    return IoResult::stoppedByUser();
+}
+
+} // namespace
+
+IoResult printPages(QPrinter &printer, const PrintJob &job, const PrintProgress &progress)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return IoResult::failed(
             QT_TRANSLATE_NOOP("Tagwright", "The printer did not accept the job."));
-    const PrintedPages pages(job, printer);
+    const PrintProgress layingOut =
+        progress ? PrintProgress([&](double done) { return progress(done * kLayoutShare); })
+                 : PrintProgress();
+    const PrintedPages pages(job, printer, layingOut);
+    if (pages.stopped())
+        return stoppedJob(printer, painter);
     // A range the print dialog was given counts pages from 1; none is every page.
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int last =
         printer.toPage() > 0 ? std::min(printer.toPage(), pages.pageCount()) : pages.pageCount();
     for (int index = first; index < last; ++index) {
+        if (progress &&
+            !progress(kLayoutShare + (1 - kLayoutShare) * (index - first) / (last - first)))
+            return stoppedJob(printer, painter);
         if (index > first && !printer.newPage()) {
             painter.end();
             return IoResult::failed(

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ class QPrinter;
 
 namespace tagwright {
 
+// Told, often, how much of a print job is done, from 0 to 1; false stops the job.
+using PrintProgress = std::function<bool(double done)>;
+
 // A print job cut into the pages of one printer: each line of the text in rows that fit the
 // page's width (tabs every eight columns), the rows in pages under a header with the job's
 // title and "Page n of m". Laying out is one pass that measures each line once, with a text
@@ -25,8 +29,11 @@ namespace tagwright {
 // the pages.
 class PrintedPages {
 public:
-    PrintedPages(const PrintJob &job, QPrinter &printer);
+    // Told the share of the text laid out as it goes; stopped when that says so.
+    PrintedPages(const PrintJob &job, QPrinter &printer, const PrintProgress &progress = {});
 
+    // True when the progress stopped the laying out: the pages are then not whole.
+    bool stopped() const { return m_stopped; }
     int pageCount() const { return m_pageCount; }
     // Draws page `index` (from 0) with a painter begun on the printer.
     void drawPage(QPainter &painter, int index) const;
@@ -53,11 +60,14 @@ private:
     double m_bodyTop = 0;
     int m_rowsPerPage = 1;
     int m_pageCount = 1;
+    bool m_stopped = false;
     std::vector<Row> m_rows;
 };
 
 // Lays the job out and draws its pages on the printer, those of its page range when it has
-// one, and ends the job: the one routine behind Print, the preview and the PDF.
-IoResult printPages(QPrinter &printer, const PrintJob &job);
+// one, and ends the job: the one routine behind Print, the preview and the PDF. Told how far
+// it is as it goes; when that stops it, the job is aborted where the printer allows (a PDF's
+// file is then not whole) and the result says it was stopped.
+IoResult printPages(QPrinter &printer, const PrintJob &job, const PrintProgress &progress = {});
 
 } // namespace tagwright
