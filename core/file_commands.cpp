@@ -58,6 +58,22 @@ std::string unstorableReason(const Unencodable &found, TextEncoding encoding,
 
 namespace {
 
+// A flag that is up while this lives.
+class Raised {
+public:
+    explicit Raised(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    Raised(const Raised &) = delete;
+    Raised &operator=(const Raised &) = delete;
+    ~Raised() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
 // Where the name at the end of path has its extension; npos when it has none.
 std::size_t extensionStart(const std::string &path)
 {
@@ -202,11 +218,7 @@ bool FileCommands::readDocument(const std::string &path)
 {
     ReadResult read;
     bool outOfMemory = false;
-    m_reading = true;
-    const struct ReadingEnds {
-        bool &reading;
-        ~ReadingEnds() { reading = false; }
-    } readingEnds{m_reading};
+    const Raised reading(m_reading);
     // The area may run the source on a thread of its own while the window goes on; the
     // source touches nothing but these two until it returns.
     const std::optional<std::string> finalBreak = m_area.loadContents(
@@ -285,8 +297,9 @@ bool FileCommands::offerReload()
 {
     return guarded("Open", [this] {
         const std::optional<FileIdentity> &known = m_document.fileIdentity();
-        // Not while a file is read: the window may come back in the middle of it.
-        if (m_reading || !m_document.isTitled() || !known)
+        // Not while a file is read or the pages are drawn: the window may come back in the
+        // middle of it.
+        if (m_reading || m_printing || !m_document.isTitled() || !known)
             return false;
         const std::string path = m_document.documentPath();
         const std::optional<FileIdentity> now = m_files.identity(path);
@@ -348,6 +361,7 @@ bool FileCommands::print()
 bool FileCommands::printText()
 {
     const std::string text = m_area.text();
+    const Raised printing(m_printing);
     return toldIfFailed(m_printer.print(printJob(text)));
 }
 
@@ -355,6 +369,7 @@ bool FileCommands::printPreview()
 {
     return guarded(kPrintTitle, [this] {
         const std::string text = m_area.text();
+        const Raised printing(m_printing);
         // What fails there is printing from it.
         return toldIfFailed(m_printer.preview(printJob(text)));
     });
@@ -362,7 +377,7 @@ bool FileCommands::printPreview()
 
 bool FileCommands::toldIfFailed(const IoResult &printed)
 {
-    if (!printed.ok)
+    if (!printed.ok && !printed.stopped)
         m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot print: %1"),
                                {m_translate(printed.error)}),
                        kPrintTitle);
@@ -395,8 +410,9 @@ bool FileCommands::writePdf()
         m_prompts.ask(kOverwriteQuestion, kOverwriteTitle, QuestionButtons::YesNo) != Answer::Yes)
         return false;
     const std::string text = m_area.text();
+    const Raised printing(m_printing);
     const IoResult written = m_printer.exportPdf(printJob(text), path);
-    if (!written.ok)
+    if (!written.ok && !written.stopped)
         m_prompts.tell(message(QT_TRANSLATE_NOOP("Tagwright", "Cannot write the PDF \"%1\": %2"),
                                {path, m_translate(written.error)}),
                        kPdfTitle);

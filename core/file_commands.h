@@ -48,7 +48,8 @@ public:
     FileCommands &operator=(const FileCommands &) = delete;
 
     // Each returns false when the user stopped it or it failed; the document is then as it
-    // was, apart from a file that was written.
+    // was, apart from a file that was written. A print, preview or PDF the user stopped on
+    // its way is told of nowhere.
     bool newDocument();
     bool defaultTemplate();
     bool open();
@@ -122,6 +123,8 @@ private:
     // The file as it was when the user was last asked about a change to it.
     std::optional<FileIdentity> m_askedAbout;
     bool m_reading = false;
+    // The printer may run the event loop while it draws the pages.
+    bool m_printing = false;
     RecentFiles *m_recent = nullptr;
     const EditingAreaLook *m_look = nullptr;
     Translate m_translate = [](std::string_view text) { return std::string(text); };

@@ -4,6 +4,7 @@
 #include "core/translation.h"
 #include "platform/posix_file.h"
 #include "platform/printed_pages.h"
+#include "platform/printing_progress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,18 @@
 namespace tagwright {
 
 namespace {
+
+constexpr std::string_view kPrintTitle = QT_TRANSLATE_NOOP("Tagwright", "Print");
+constexpr std::string_view kPreviewTitle = QT_TRANSLATE_NOOP("Tagwright", "Print Preview");
+constexpr std::string_view kPdfTitle = QT_TRANSLATE_NOOP("Tagwright", "Export as PDF");
+
+// Draws the job with its progress shown over the active window.
+IoResult printShowingProgress(QPrinter &printer, const PrintJob &job, std::string_view title,
+                              std::string_view text)
+{
+    PrintingProgress progress(QApplication::activeWindow(), title, text);
+    return printPages(printer, job, [&progress](double done) { return progress.goOn(done); });
+}
 
 std::string systemReason(int error)
 {
@@ -88,7 +101,8 @@ IoResult QtPrinter::print(const PrintJob &job)
     QPrinter printer(info, QPrinter::HighResolution);
     setUpPages(printer);
     printer.setDocName(QString::fromStdString(job.title));
-    return printPages(printer, job);
+    return printShowingProgress(printer, job, kPrintTitle,
+                                QT_TRANSLATE_NOOP("Tagwright", "Printing the text."));
 }
 
 IoResult QtPrinter::preview(const PrintJob &job)
@@ -105,8 +119,14 @@ IoResult QtPrinter::preview(const PrintJob &job)
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     // Printing from the preview draws into the same printer, with what its dialog chose.
     IoResult printed = IoResult::done();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter *pages) { printed = printPages(*pages, job); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *pages) {
+        printed = printShowingProgress(*pages, job, kPreviewTitle,
+                                       QT_TRANSLATE_NOOP("Tagwright", "Drawing the pages."));
+        // The pages are drawn first before the preview shows: stopped then, it is not shown
+        // (it closes as soon as it is up). Stopped later, it keeps what it shows.
+        if (printed.stopped && !dialog.isVisible())
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+    });
     dialog.exec();
     m_pageLayout = printer.pageLayout();
     return printed;
@@ -130,7 +150,11 @@ IoResult QtPrinter::exportPdf(const PrintJob &job, const std::string &path)
     setUpPages(printer);
     printer.setDocName(QString::fromStdString(job.title));
     printer.setOutputFileName(temporary.fileName());
-    if (IoResult printed = printPages(printer, job); !printed.ok)
+    // Stopped, the file is left unfinished, under its own name, and removed with it.
+    if (IoResult printed = printShowingProgress(
+            printer, job, kPdfTitle,
+            QT_TRANSLATE_NOOP("Tagwright", "Writing the PDF. Stop leaves no file behind."));
+        !printed.ok)
         return printed;
     // Qt's PDF writer does not tell a write that failed; the end it writes last shows one.
     if (!endsAsAPdf(temporary.fileName()) || !synced(temporary.fileName()))

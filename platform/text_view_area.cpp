@@ -2,6 +2,7 @@
 #include "platform/text_view_area.h"
 
 #include "core/text_document.h"
+#include "platform/held_input.h"
 #include "platform/text_loader.h"
 #include "platform/text_view.h"
 #include "platform/translation.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -77,60 +77,6 @@ private:
     QElapsedTimer m_started;
     qint64 m_lastPaint = 0;
     std::unique_ptr<QProgressDialog> m_box;
-};
-
-// While a file loads, the window paints but takes no input but Escape, which stops the load,
-// as closing the window does; the progress box takes its own. So nothing edits, saves or
-// opens the document that is on its way.
-class LoadingInput final : public QObject {
-public:
-    LoadingInput(QWidget *window, QWidget &progress, std::function<void()> stop)
-        : m_window(window)
-        , m_progress(progress)
-        , m_stop(std::move(stop))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~LoadingInput() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && (widget == &m_progress || m_progress.isAncestorOf(widget)))
-            return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride: // which may be all a key press comes to
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                m_stop();
-            return true;
-        case QEvent::Close:
-            if (widget != m_window)
-                return false;
-            m_stop();
-            event->ignore();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget *m_window;
-    QWidget &m_progress;
-    std::function<void()> m_stop;
 };
 
 } // namespace
@@ -257,7 +203,9 @@ std::optional<std::string> TextViewArea::loadContents(const ByteSource &source, 
             total > 0 ? static_cast<int>(std::min(read, total) * kProgressSteps / total) : 0);
     });
     QObject::connect(&progress, &QProgressDialog::canceled, &loader, &TextLoader::cancel);
-    LoadingInput input(m_view.window(), progress, [&loader] { loader.cancel(); });
+    // While a file loads, nothing edits, saves or opens the document that is on its way.
+    HeldInput input(m_view.window(), [&loader] { loader.cancel(); });
+    input.letThrough(progress);
     loader.start(source, size);
     waiting.exec();
     if (!loaded)

@@ -1405,6 +1405,22 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <source>&amp;Previous Tab</source>
         <translation>&amp;Vorheriger Tab</translation>
     </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Printing the text.</source>
+        <translation>Der Text wird gedruckt.</translation>
+    </message>
+    <message>
+        <source>Drawing the pages.</source>
+        <translation>Die Seiten werden gezeichnet.</translation>
+    </message>
+    <message>
+        <source>Writing the PDF. Stop leaves no file behind.</source>
+        <translation>Das PDF wird geschrieben. „Anhalten“ hinterlässt keine Datei.</translation>
+    </message>
 </context>
 <context>
     <name>tagwright::AboutBox</name>

@@ -22,7 +22,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -249,6 +252,108 @@ TEST_F(PrintTest, PrintWithoutAPrinterOffersThePdfAndTheProgramGoesOn)
     // The window still takes commands.
     run.trigger("mnuSelectAll");
     EXPECT_EQ(run.window.area().selectedText(), run.window.area().text());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(PrintTest, ALongJobShowsItsProgressKeepsTheWindowPaintingAndStopsLeavingNothing)
+{
+    // Long enough to go on well past the half second before its progress shows.
+    std::string page;
+    for (int i = 1; i <= 120'000; ++i)
+        page += "<LI>line " + std::to_string(i) + " of a long list of lines to print</LI>\r\n";
+    run.window.area().setText(page);
+    run.window.show();
+    const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+
+    enum class Stop { None, Button, Escape, CloseWindow };
+    struct Row {
+        const char *what;
+        const char *item;
+        Stop stop;
+        QStringList left; // the folder's files afterwards
+    };
+    const Row rows[] = {
+        {"Stop", "mnuExportPdf", Stop::Button, {}},
+        {"Escape in the main window", "mnuExportPdf", Stop::Escape, {}},
+        {"closing the main window", "mnuExportPdf", Stop::CloseWindow, {}},
+        {"let to end", "mnuExportPdf", Stop::None, {"long.pdf"}},
+        {"Stop while the preview draws", "mnuPrintPreview", Stop::Button, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        // As the menu's item leaves it.
+        run.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&run.window));
+        run.prompts.asked.clear();
+        QFile::remove(pdf);
+        run.chooser.chooseFile(pdf.toStdString());
+        PaintCounter counter(run.window);
+        bool shown = false;
+        bool previewStayed = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            run.window.update();
+            auto *box = run.window.findChild<QProgressDialog *>(QStringLiteral("frmPrinting"));
+            if (auto *preview =
+                    qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+                previewStayed = true;
+                preview->reject();
+            }
+            if (shown || !box || !box->isVisible())
+                return;
+            shown = true;
+            switch (row.stop) {
+            case Stop::None:
+                break;
+            case Stop::Button: {
+                auto *stop = box->findChild<QPushButton *>(QStringLiteral("cmdStop"));
+                ASSERT_NE(stop, nullptr);
+                QTest::mouseClick(stop, Qt::LeftButton);
+                break;
+            }
+            case Stop::Escape:
+                QTest::keyClick(&run.window.editor(), Qt::Key_Escape);
+                break;
+            case Stop::CloseWindow:
+                run.window.close();
+                break;
+            }
+        });
+        watch.start(20);
+        run.trigger(row.item);
+        watch.stop();
+
+        EXPECT_TRUE(shown);
+        EXPECT_GT(counter.painted, 0);
+        EXPECT_FALSE(previewStayed);
+        EXPECT_TRUE(run.prompts.asked.empty());
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            row.left);
+        if (!row.left.isEmpty()) {
+            EXPECT_EQ(pdfPageLines(pdf, 1).value(1),
+                      "<LI>line 1 of a long list of lines to print</LI>");
+        }
+        EXPECT_FALSE(run.ended);
+        EXPECT_TRUE(run.window.isVisible());
+        EXPECT_FALSE(run.window.findChild<QProgressDialog *>(QStringLiteral("frmPrinting")));
+    }
+    // The window takes commands again.
+    run.trigger("mnuSelectAll");
+    EXPECT_EQ(run.window.area().selectionLength(), run.window.area().text().size());
 }
 
 } // namespace

@@ -532,6 +532,49 @@ TEST_F(PdfCommandsTest, ThePreviewTellsWhyPrintingFromItFailed)
         std::vector<Asked>({{"tell", "Cannot print: The printer reported an error.", "Print"}}));
 }
 
+TEST_F(PdfCommandsTest, AJobTheUserStopsIsToldOfNowhereAndNoReloadIsOfferedOnItsWay)
+{
+    files.files["/docs/page.htm"] = "mine\r\n";
+    ASSERT_TRUE(commands.openFile("/docs/page.htm"));
+    printer.stops = true;
+    // The window may come back while the pages are drawn; the file changed meanwhile is
+    // offered once the job is over, not in its middle.
+    bool offered = true;
+    printer.whileDrawing = [&] {
+        files.files["/docs/page.htm"] = "theirs\r\n";
+        offered = commands.offerReload();
+    };
+    struct Row {
+        const char *what;
+        std::function<bool()> command;
+    };
+    const Row rows[] = {
+        {"Print", [&] { return commands.print(); }},
+        {"Print Preview", [&] { return commands.printPreview(); }},
+        {"Export as PDF",
+         [&] {
+             chooser.chooseFile("/out/page.pdf");
+             return commands.exportPdf();
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        offered = true;
+        EXPECT_FALSE(row.command());
+        EXPECT_FALSE(offered);
+        EXPECT_TRUE(prompts.asked.empty());
+        files.files["/docs/page.htm"] = "mine\r\n";
+    }
+    EXPECT_TRUE(printer.printed.empty());
+    EXPECT_TRUE(printer.exported.empty());
+    EXPECT_EQ(area.text(), "mine");
+    // Afterwards the change is offered as ever.
+    files.files["/docs/page.htm"] = "theirs\r\n";
+    prompts.answers = {Answer::No};
+    EXPECT_FALSE(commands.offerReload());
+    EXPECT_EQ(prompts.asked.size(), 1u);
+}
+
 TEST_F(PdfCommandsTest, TheChooserOffersTheDocumentsNameAsAPdfAndLeavesTheDocumentsChooser)
 {
     struct Case {

@@ -3,10 +3,12 @@
 #include "platform/qt_printer.h"
 #include "tests/support/poppler.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,64 @@ TEST(PrintPages, PutsEveryLineOnThePagesUnderTheirHeaderAndEndsTheJob)
     EXPECT_EQ(body.at(153), "line 150");
     EXPECT_EQ(body.at(154), QString::fromUtf8("caf\xC3\xA9 at the very end"));
     EXPECT_EQ(body.size(), 155);
+}
+
+// The rows Qt's own layout gives the line at the page's width, tabs made spaces.
+int rowsOfQtsLayout(const std::string &line, const QFont &font, QPrinter &printer)
+{
+    QString spaced;
+    for (const QChar c : QString::fromStdString(line))
+        spaced += c == u'\t' ? QString(8 - spaced.size() % 8, u' ') : QString(c);
+    QTextLayout layout(spaced, QFont(font, &printer), &printer);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int rows = 0;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(printer.pageRect(QPrinter::DevicePixel).width());
+        ++rows;
+    }
+    layout.endLayout();
+    return rows;
+}
+
+TEST(PrintPages, ALineWrapsWhereQtsLayoutWrapsItAtTheEdgeOfThePage)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const double width = printer.pageRect(QPrinter::DevicePixel).width();
+    // A font of cells, measured by counting, and one whose letters differ in width.
+    for (const char *face : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+        SCOPED_TRACE(face);
+        const FontSetting setting{face, 10};
+        const QFont font(QString::fromLatin1(face), 10);
+        const QFontMetricsF metrics(QFont(font, &printer), &printer);
+        // The most x's that fit.
+        int fit = 1;
+        while (metrics.horizontalAdvance(QString(fit + 1, u'x')) <= width)
+            ++fit;
+        const auto xs = [](int count) { return std::string(std::size_t(std::max(0, count)), 'x'); };
+        const std::string lines[] = {
+            xs(fit),
+            xs(fit + 1),
+            "\t" + xs(fit - 8),
+            "\t" + xs(fit - 7),
+            "ab\t" + xs(fit - 8),
+            "ab\t" + xs(fit - 7),
+            xs(fit / 2) + " " + xs(fit - fit / 2 - 1),
+            xs(fit / 2) + " " + xs(fit - fit / 2),
+            xs(fit - 1) + "  ",
+            xs(3 * fit + 5),
+            xs(fit - 2) + "\xC3\xA9",
+            xs(fit - 1) + "\xC3\xA9",
+        };
+        for (const std::string &line : lines) {
+            SCOPED_TRACE(line);
+            const PrintedPages pages({line, "page.htm", setting}, printer);
+            EXPECT_EQ(pages.rowCount(), std::size_t(rowsOfQtsLayout(line, font, printer)));
+        }
+    }
 }
 
 TEST(QtPrinter, WithoutAPrinterSaysSo)

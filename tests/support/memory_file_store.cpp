@@ -65,6 +65,10 @@ IoResult RecordingPrinter::record(const PrintJob &job, std::vector<std::string> 
 {
     title = job.title;
     font = job.font;
+    if (whileDrawing)
+        whileDrawing();
+    if (stops)
+        return IoResult::stoppedByUser();
     if (!failure.empty())
         return IoResult::failed(failure);
     into.emplace_back(job.utf8);

@@ -5,6 +5,7 @@
 #include "core/printer.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ private:
 };
 
 // A printer that keeps what it was given, or fails with `failure` when that is set; with
-// `available` false it is a system without a printer.
+// `available` false it is a system without a printer. With `stops` set, the user stops every
+// job; `whileDrawing`, when set, runs in the middle of each, as the event loop may.
 class RecordingPrinter final : public Printer {
 public:
     struct Exported {
@@ -54,6 +56,8 @@ public:
     FontSetting font;
     std::string failure;
     bool hasPrinter = true;
+    bool stops = false;
+    std::function<void()> whileDrawing;
 
     bool available() const override { return hasPrinter; }
     IoResult print(const PrintJob &job) override;
