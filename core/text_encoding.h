@@ -80,6 +80,8 @@ std::optional<std::string> utf8ToLatin1(std::string_view utf8);
 // Windows-1252 bytes as UTF-8, and valid UTF-8 back; nullopt for a character it has no byte
 // for.
 std::string windows1252ToUtf8(std::string_view windows1252);
+// windows1252ToUtf8() appended to out, for a reader of pieces that reuses its room.
+void appendWindows1252AsUtf8(std::string &out, std::string_view windows1252);
 std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 
 // A character of UTF-8 text that an encoding has no bytes for.
