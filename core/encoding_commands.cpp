@@ -72,6 +72,15 @@ bool EncodingCommands::readAgainInPlace(TextEncoding encoding)
     const std::string_view oldMark = m_markAdded ? std::string_view() : byteOrderMark(file);
     const TextBuffer &buffer = m_text.buffer();
     if (encoding == TextEncoding::Windows1252) {
+        // ASCII reads the same in every one-byte reading, as most pages are: only a mark the
+        // file starts with turns into characters, and the bytes stay.
+        bool ascii = true;
+        buffer.forEachPiece([&ascii](std::string_view piece) { ascii = ascii && isAscii(piece); });
+        if (ascii) {
+            m_text.takeAsRead(0, windows1252ToUtf8(oldMark), TextEncoding::Utf8, encoding);
+            m_document.setFileIdentity(m_document.fileIdentity());
+            return true;
+        }
         // Every byte decodes, one at a time: the pieces go straight into the new text, through
         // one piece of room reused, so that 20 MB cost no more than a load of them.
         auto decoded = std::make_unique<TextBuffer>();

@@ -69,6 +69,12 @@ std::string_view breakBytes(BreakKind kind)
     return "\r\n";
 }
 
+bool isAscii(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    return asciiRunEnd(p, p + bytes.size()) == p + bytes.size();
+}
+
 bool isValidUtf8(std::string_view bytes)
 {
     return validUtf8Length(bytes) == bytes.size();

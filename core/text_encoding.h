@@ -45,6 +45,8 @@ enum class BreakKind : std::uint8_t {
 // The bytes of a break, in UTF-8.
 std::string_view breakBytes(BreakKind kind);
 
+// No byte from 0x80 on: the same characters in UTF-8, Latin-1 and Windows-1252.
+bool isAscii(std::string_view bytes);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
 // How many bytes from the start are strict UTF-8 in whole characters: bytes.size() when all.

@@ -135,6 +135,9 @@ TEST_F(EncodingTest, EachEncodingReadsAndWritesBackItsFileByteForByte)
         {"UTF-16 BE", utf16File("caf\xC3\xA9\n", Utf16Be), Utf16Be, Utf16Be, "caf\xC3\xA9"},
         {"UTF-8 read as Latin-1", "caf\xC3\xA9\r\n", Utf8, Latin1, "caf\xC3\x83\xC2\xA9"},
         {"UTF-8 with BOM read as UTF-8", "\xEF\xBB\xBFX\n", Utf8WithMark, Utf8, "\xEF\xBB\xBFX"},
+        {"ASCII read as Windows-1252", "<P>page\r\n", Utf8, Windows1252, "<P>page"},
+        {"ASCII with a UTF-8 BOM read as Windows-1252", "\xEF\xBB\xBF<P>\n", Utf8WithMark,
+         Windows1252, "\xC3\xAF\xC2\xBB\xC2\xBF<P>"},
         {"UTF-8 with BOM read as Windows-1252",
          "\xEF\xBB\xBF"
          "caf\xC3\xA9\n",

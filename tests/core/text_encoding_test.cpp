@@ -167,7 +167,7 @@ TEST(Windows1252, RoundTripsEveryByteTheFiveUndefinedOnesIncluded)
 }
 
 // The ASCII runs are skipped a word at a time: a byte from 0x80 on is found wherever it
-// falls in a word or after one, and what is appended keeps what out held.
+// falls in a word or after one (by isAscii() too), and what is appended keeps what out held.
 TEST(Windows1252, AppendsEachHighByteWhereverItFallsInTheRun)
 {
     struct Case {
@@ -186,8 +186,11 @@ TEST(Windows1252, AppendsEachHighByteWhereverItFallsInTheRun)
             appendWindows1252AsUtf8(out, bytes);
             EXPECT_EQ(out, "kept" + expected) << ::testing::PrintToString(bytes);
             EXPECT_EQ(windows1252ToUtf8(bytes), expected);
+            EXPECT_FALSE(isAscii(bytes));
         }
     }
+    EXPECT_TRUE(isAscii(ascii));
+    EXPECT_TRUE(isAscii(""));
 }
 
 TEST(FirstUnencodable, NamesTheFirstCharacterWithoutBytesAndItsLine)
