@@ -199,12 +199,30 @@ std::string documentFile(std::size_t megabytes, std::string_view copy = {})
     return path;
 }
 
+// The generated document with a letter beyond ASCII in many of its lines (each "garden" with
+// an a umlaut, in UTF-8), written once: a page whose every piece another one-byte reading
+// changes, so that reading it again builds the whole text anew.
+std::string accentedFile(std::size_t megabytes)
+{
+    static QTemporaryDir folder;
+    static std::map<std::size_t, std::string> paths;
+    std::string &path = paths[megabytes];
+    if (path.empty()) {
+        path = folder.filePath(QStringLiteral("accented%1.htm").arg(megabytes)).toStdString();
+        QByteArray text = QByteArray::fromStdString(document(Shape::Lines, megabytes));
+        text.replace("garden", "g\xC3\xA4rden");
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write %s", path.c_str());
+    }
+    return path;
+}
+
 // The File menu's Open of a file into a new document, to the first paint: the chooser's
 // answer, the read, the decoding and the final line break, the title.
-void BM_Open(benchmark::State &state)
+void openFile(benchmark::State &state, const std::string &path)
 {
     Editor &editor = theEditor();
-    const std::string path = documentFile(state.range(0));
     for (auto _ : state) {
         editor.release();
         const Clock::time_point start = Clock::now();
@@ -217,13 +235,23 @@ void BM_Open(benchmark::State &state)
     editor.release();
 }
 
+void BM_Open(benchmark::State &state)
+{
+    openFile(state, documentFile(state.range(0)));
+}
+
+void BM_OpenAccented(benchmark::State &state)
+{
+    openFile(state, accentedFile(state.range(0)));
+}
+
 // Document > Encoding's choice for the text Open read, to the first paint: the file's bytes
 // read again from the text, decoded in the encoding and put in as the document (against
-// BM_Open's read of the same file).
-void BM_ReadAgain(benchmark::State &state, TextEncoding encoding)
+// BM_Open's read of the same file, or BM_OpenAccented's).
+void BM_ReadAgain(benchmark::State &state, TextEncoding encoding, bool accented)
 {
     Editor &editor = theEditor();
-    const std::string path = documentFile(state.range(0));
+    const std::string path = accented ? accentedFile(state.range(0)) : documentFile(state.range(0));
     for (auto _ : state) {
         editor.release();
         if (!editor.files.open(path))
@@ -385,15 +413,20 @@ BENCHMARK_CAPTURE(BM_BareMarkup, SingleLine, Shape::SingleLine)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Open)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadAgain, Latin1, TextEncoding::Latin1)
+BENCHMARK_CAPTURE(BM_ReadAgain, Latin1, TextEncoding::Latin1, false)
     ->Arg(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadAgain, Windows1252, TextEncoding::Windows1252)
+BENCHMARK_CAPTURE(BM_ReadAgain, Windows1252, TextEncoding::Windows1252, false)
     ->Arg(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadAgain, Utf8WithMark, TextEncoding::Utf8WithMark)
+BENCHMARK_CAPTURE(BM_ReadAgain, Utf8WithMark, TextEncoding::Utf8WithMark, false)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAccented)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAgain, Windows1252Accented, TextEncoding::Windows1252, true)
     ->Arg(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

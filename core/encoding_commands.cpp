@@ -76,14 +76,32 @@ bool EncodingCommands::readAgainInPlace(TextEncoding encoding)
         return each == TextEncoding::Utf8 || each == TextEncoding::Utf8WithMark ||
                each == TextEncoding::Latin1;
     };
-    if (m_markAdded || !oneByteReading(file) || stored != storedEncodingOf(file))
+    if (!oneByteReading(file) || stored != storedEncodingOf(file))
         return false;
+    // The mark the file itself starts with: none when the last reading only added one.
+    const std::string_view oldMark = m_markAdded ? std::string_view() : byteOrderMark(file);
     const TextBuffer &buffer = m_text->buffer();
-    if (encoding == TextEncoding::Windows1252 && file != TextEncoding::Utf8WithMark) {
-        // Every byte decodes, one at a time: the pieces go straight into the new text.
+    if (encoding == TextEncoding::Windows1252) {
+        // ASCII reads the same in every one-byte reading, as most pages are: only a mark the
+        // file starts with turns into characters, and the bytes stay.
+        bool ascii = true;
+        buffer.forEachPiece([&ascii](std::string_view piece) { ascii = ascii && isAscii(piece); });
+        if (ascii) {
+            m_text->takeAsRead(0, windows1252ToUtf8(oldMark), TextEncoding::Utf8, encoding);
+            m_document.setFileIdentity(m_document.fileIdentity());
+            return true;
+        }
+        // Every byte decodes, one at a time: the pieces go straight into the new text, through
+        // one piece of room reused, so that 20 MB cost no more than a load of them.
         auto decoded = std::make_unique<TextBuffer>();
-        buffer.forEachPiece(
-            [&decoded](std::string_view piece) { decoded->append(windows1252ToUtf8(piece)); });
+        std::string piece;
+        appendWindows1252AsUtf8(piece, oldMark);
+        buffer.forEachPiece([&](std::string_view bytes) {
+            appendWindows1252AsUtf8(piece, bytes);
+            decoded->append(piece);
+            piece.clear();
+        });
+        decoded->append(piece);
         m_text->replaceText(std::move(decoded), TextEncoding::Utf8, encoding);
         m_document.setFileIdentity(m_document.fileIdentity());
         return true;
@@ -107,17 +125,26 @@ bool EncodingCommands::readAgainInPlace(TextEncoding encoding)
             return false;
     }
     const std::string_view mark = byteOrderMark(TextEncoding::Utf8WithMark);
-    const std::string_view oldMark = byteOrderMark(file);
     std::size_t front = 0;
     std::string_view newFront = oldMark;
+    bool markAdded = false;
     if (encoding == TextEncoding::Utf8WithMark) {
-        if (oldMark.empty() && buffer.bytes(0, mark.size()) != mark)
-            return false; // a mark to add: the reading that counts it
-        front = oldMark.empty() ? mark.size() : 0;
         newFront = {};
+        if (!oldMark.empty())
+            ; // the mark is the file's and stays apart from the text
+        else if (buffer.bytes(0, mark.size()) == mark)
+            front = mark.size(); // the text's first character was the mark all along
+        else
+            markAdded = true;
     }
     m_text->takeAsRead(front, newFront, storedEncodingOf(encoding), encoding);
     m_document.setFileIdentity(m_document.fileIdentity());
+    // The bytes stay as they are: the mark the file lacks comes with the next save, as after
+    // the reading that decodes the bytes anew.
+    if (markAdded) {
+        m_text->markModified();
+        m_markAdded = true;
+    }
     return true;
 }
 

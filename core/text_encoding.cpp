@@ -32,6 +32,22 @@ std::optional<unsigned char> windows1252Byte(char32_t c)
     return std::nullopt;
 }
 
+// Where the ASCII run from p ends, found eight bytes at a time while no high bit is set: most
+// of a page is ASCII, and a byte at a time made a re-read of a large file slower than its load.
+const unsigned char *asciiRunEnd(const unsigned char *p, const unsigned char *end)
+{
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
 } // namespace
 
 std::string_view breakBytes(BreakKind kind)
@@ -53,6 +69,12 @@ std::string_view breakBytes(BreakKind kind)
     return "\r\n";
 }
 
+bool isAscii(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    return asciiRunEnd(p, p + bytes.size()) == p + bytes.size();
+}
+
 bool isValidUtf8(std::string_view bytes)
 {
     return validUtf8Length(bytes) == bytes.size();
@@ -65,21 +87,10 @@ std::size_t validUtf8Length(std::string_view bytes)
     const auto *end = p + bytes.size();
     const auto invalid = [&] { return static_cast<std::size_t>(p - start); };
     while (p < end) {
-        // Most of a page is ASCII: skip eight bytes at a time while no high bit is set.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
+        p = asciiRunEnd(p, end);
         if (p == end)
             break;
         const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
         std::size_t length;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
@@ -325,19 +336,22 @@ std::string windows1252ToUtf8(std::string_view windows1252)
 {
     std::string utf8;
     utf8.reserve(windows1252.size() + windows1252.size() / 8);
-    for (std::size_t i = 0; i < windows1252.size();) {
-        // A page is mostly ASCII, which is copied a run at a time.
-        std::size_t run = i;
-        while (run < windows1252.size() && static_cast<unsigned char>(windows1252[run]) < 0x80)
-            ++run;
-        utf8.append(windows1252, i, run - i);
-        if (run == windows1252.size())
-            break;
-        const auto c = static_cast<unsigned char>(windows1252[run]);
-        appendUtf8(utf8, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
-        i = run + 1;
-    }
+    appendWindows1252AsUtf8(utf8, windows1252);
     return utf8;
+}
+
+void appendWindows1252AsUtf8(std::string &out, std::string_view windows1252)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(windows1252.data());
+    const auto *const end = p + windows1252.size();
+    while (p < end) {
+        const unsigned char *run = asciiRunEnd(p, end);
+        out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(run - p));
+        if (run == end)
+            break;
+        appendUtf8(out, *run < 0xA0 ? kWindows1252High[*run - 0x80] : *run);
+        p = run + 1;
+    }
 }
 
 namespace {

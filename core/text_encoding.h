@@ -45,6 +45,8 @@ enum class BreakKind : std::uint8_t {
 // The bytes of a break, in UTF-8.
 std::string_view breakBytes(BreakKind kind);
 
+// No byte from 0x80 on: the same characters in UTF-8, Latin-1 and Windows-1252.
+bool isAscii(std::string_view bytes);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
 // How many bytes from the start are strict UTF-8 in whole characters: bytes.size() when all.
@@ -80,6 +82,8 @@ std::optional<std::string> utf8ToLatin1(std::string_view utf8);
 // Windows-1252 bytes as UTF-8, and valid UTF-8 back; nullopt for a character it has no byte
 // for.
 std::string windows1252ToUtf8(std::string_view windows1252);
+// windows1252ToUtf8() appended to out, for a reader of pieces that reuses its room.
+void appendWindows1252AsUtf8(std::string &out, std::string_view windows1252);
 std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 
 // A character of UTF-8 text that an encoding has no bytes for.

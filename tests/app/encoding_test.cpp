@@ -135,6 +135,15 @@ TEST_F(EncodingTest, EachEncodingReadsAndWritesBackItsFileByteForByte)
         {"UTF-16 BE", utf16File("caf\xC3\xA9\n", Utf16Be), Utf16Be, Utf16Be, "caf\xC3\xA9"},
         {"UTF-8 read as Latin-1", "caf\xC3\xA9\r\n", Utf8, Latin1, "caf\xC3\x83\xC2\xA9"},
         {"UTF-8 with BOM read as UTF-8", "\xEF\xBB\xBFX\n", Utf8WithMark, Utf8, "\xEF\xBB\xBFX"},
+        {"ASCII read as Windows-1252", "<P>page\r\n", Utf8, Windows1252, "<P>page"},
+        {"ASCII with a UTF-8 BOM read as Windows-1252", "\xEF\xBB\xBF<P>\n", Utf8WithMark,
+         Windows1252, "\xC3\xAF\xC2\xBB\xC2\xBF<P>"},
+        {"UTF-8 with BOM read as Windows-1252",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\n",
+         Utf8WithMark, Windows1252,
+         "\xC3\xAF\xC2\xBB\xC2\xBF"
+         "caf\xC3\x83\xC2\xA9"},
         {"UTF-16 LE read as Windows-1252", utf16File("A\r\n", Utf16Le), Utf16Le, Windows1252,
          "\xC3\xBF\xC3\xBE"
          "A\0\r\0\n\0"s},
@@ -184,6 +193,45 @@ TEST_F(EncodingTest, AReadingThatDoesNotDecodeIsRefusedNamingTheLine)
     save();
     EXPECT_EQ(files.files[kPage], "\xEF\xBB\xBF"
                                   "A\0\r\0"s);
+}
+
+// A mark chosen for a UTF-8 file without one changes the file at the next save, so the text
+// counts as modified; until something else changes, another choice reads the file's own
+// bytes again, as if the mark had never been chosen.
+TEST_F(EncodingTest, AMarkTheFileLacksIsAChangeThatTheNextChoiceForgets)
+{
+    const std::string file = "caf\xC3\xA9 \xC2\x80\r\n";
+    struct Row {
+        TextEncoding then;
+        std::string text;
+    };
+    const Row rows[] = {
+        {Utf8, "caf\xC3\xA9 \xC2\x80"},
+        {Latin1, "caf\xC3\x83\xC2\xA9 \xC3\x82\xC2\x80"},
+        {Windows1252, "caf\xC3\x83\xC2\xA9 \xC3\x82\xE2\x82\xAC"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(encodingName(row.then));
+        open(file);
+        choose(Utf8WithMark);
+        expectShown(Utf8WithMark);
+        EXPECT_EQ(window.area().text(), "caf\xC3\xA9 \xC2\x80");
+        EXPECT_TRUE(window.area().isModified());
+        EXPECT_EQ(window.area().contents().value_or("") + window.document().finalBreak(),
+                  "\xEF\xBB\xBF" + file);
+        choose(row.then);
+        expectShown(row.then);
+        EXPECT_EQ(window.area().text(), row.text);
+        EXPECT_FALSE(window.area().isModified());
+        EXPECT_FALSE(window.text().canUndo());
+        EXPECT_EQ(window.area().contents().value_or("") + window.document().finalBreak(), file);
+        EXPECT_EQ(files.files[kPage], file);
+    }
+    open(file);
+    choose(Utf8WithMark);
+    save();
+    EXPECT_EQ(files.files[kPage], "\xEF\xBB\xBF" + file);
+    EXPECT_TRUE(told().empty());
 }
 
 // Choosing an encoding for an unchanged text reads what was read again: nothing is written,

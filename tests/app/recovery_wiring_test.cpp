@@ -202,6 +202,11 @@ TEST(RecoveryWiring, ARestoreAfterAChosenEncodingKeepsTheEncoding)
          TextEncoding::Windows1252,
          "\x93"
          "caf\xE9 \x80\r\n"},
+        {"read again as UTF-8 with BOM, then changed",
+         "caf\xC3\xA9\r\n",
+         {{"", Command::EncodingUtf8WithMark}, {"X", std::nullopt}},
+         TextEncoding::Utf8WithMark,
+         "\xEF\xBB\xBFXcaf\xC3\xA9\r\n"},
         {"converted to UTF-8 with BOM",
          "caf\xC3\xA9",
          {{"X", Command::EncodingUtf8WithMark}},

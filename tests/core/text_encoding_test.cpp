@@ -166,6 +166,33 @@ TEST(Windows1252, RoundTripsEveryByteTheFiveUndefinedOnesIncluded)
     EXPECT_EQ(utf8ToWindows1252("\xC4\x80"), std::nullopt);
 }
 
+// The ASCII runs are skipped a word at a time: a byte from 0x80 on is found wherever it
+// falls in a word or after one (by isAscii() too), and what is appended keeps what out held.
+TEST(Windows1252, AppendsEachHighByteWhereverItFallsInTheRun)
+{
+    struct Case {
+        char byte;
+        std::string utf8;
+    };
+    const Case cases[] = {{'\x80', "\xE2\x82\xAC"}, {'\xE9', "\xC3\xA9"}, {'\xFF', "\xC3\xBF"}};
+    const std::string ascii = "<P>the page source";
+    for (const Case &c : cases) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at) {
+            std::string bytes = ascii;
+            bytes.insert(at, 1, c.byte);
+            std::string expected = ascii;
+            expected.insert(at, c.utf8);
+            std::string out = "kept";
+            appendWindows1252AsUtf8(out, bytes);
+            EXPECT_EQ(out, "kept" + expected) << ::testing::PrintToString(bytes);
+            EXPECT_EQ(windows1252ToUtf8(bytes), expected);
+            EXPECT_FALSE(isAscii(bytes));
+        }
+    }
+    EXPECT_TRUE(isAscii(ascii));
+    EXPECT_TRUE(isAscii(""));
+}
+
 TEST(FirstUnencodable, NamesTheFirstCharacterWithoutBytesAndItsLine)
 {
     using enum TextEncoding;
