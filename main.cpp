@@ -22,8 +22,8 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -116,10 +116,10 @@ int main(int argc, char *argv[])
     // calls and no start of Qt.
     std::optional<std::string> socketFolder;
     const std::optional<std::string> socketName =
-        line.newInstance ? std::nullopt
-                         : instanceSocketName(environment("DISPLAY"),
-                                              environment("WAYLAND_DISPLAY"),
-                                              environment("QT_QPA_PLATFORM"));
+        line.newInstance
+            ? std::nullopt
+            : instanceSocketName(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
+                                 environment("QT_QPA_PLATFORM"));
     if (socketName)
         socketFolder = instanceSocketFolder(std::string(environment("XDG_RUNTIME_DIR")));
     InstanceStart instance;
@@ -169,10 +169,9 @@ int main(int argc, char *argv[])
     // notice has no title bar to show it in.
     iconLoading.join();
     QApplication::setWindowIcon(appIcon(iconPictures));
-    Program program(
-        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
-         viewSettings, &recovery},
-        [] { QApplication::exit(0); });
+    Program program({clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
+                     viewSettings, &recovery},
+                    [] { QApplication::exit(0); });
     // Served from here on, so that a second start does not wait for the notice to close;
     // what it hands over meanwhile opens after the files of this command line.
     bool started = false;

@@ -49,7 +49,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
                 line.newInstance = true;
                 continue;
             }
-            return {Misuse, {}, false, QT_TRANSLATE_NOOP("Tagwright", "unknown option %1"),
+            return {Misuse,
+                    {},
+                    false,
+                    QT_TRANSLATE_NOOP("Tagwright", "unknown option %1"),
                     std::string(argument)};
         }
         line.files.emplace_back(argument);

@@ -59,8 +59,8 @@ ReadInstanceMessage decodeInstanceMessage(std::string_view bytes)
     // The header is checked as far as it came, so that a stranger's bytes are dropped at once.
     const std::size_t headerEnd = bytes.find('\0');
     const std::string_view header = bytes.substr(0, headerEnd);
-    if (!kHeader.starts_with(header) || (headerEnd != std::string_view::npos &&
-                                         header.size() != kHeader.size()))
+    if (!kHeader.starts_with(header) ||
+        (headerEnd != std::string_view::npos && header.size() != kHeader.size()))
         return malformed();
     if (headerEnd == std::string_view::npos)
         return {};

@@ -32,8 +32,8 @@ std::string joined(const std::string &folder, const std::string &name)
 bool isOwnPrivateFolder(const std::string &path)
 {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
 }
 
 std::optional<sockaddr_un> addressOf(const std::string &path)
@@ -131,9 +131,8 @@ bool deliver(int socket, std::string_view message, Clock::time_point deadline)
 
 std::optional<std::string> instanceSocketFolder(const std::string &runtimeFolder)
 {
-    const std::string folder = runtimeFolder.empty()
-                                   ? "/tmp/tagwright-" + std::to_string(geteuid())
-                                   : runtimeFolder + "/tagwright";
+    const std::string folder = runtimeFolder.empty() ? "/tmp/tagwright-" + std::to_string(geteuid())
+                                                     : runtimeFolder + "/tagwright";
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
     if (!isOwnPrivateFolder(folder))

@@ -64,7 +64,8 @@ done
 # The same answers in the user's language.
 arguments=(--help)
 run LANGUAGE=de
-[[ $status == 0 && $out == "Aufruf: tagwright [DATEI]"* ]] || fail "German --help prints '$out'"
+[[ $status == 0 && $out == "Aufruf: tagwright [--new-instance] [DATEI...]"* ]] ||
+    fail "German --help prints '$out'"
 arguments=(--bogus)
 run LANGUAGE=de
 [[ $(head -n 1 "$scratch/err") == "tagwright: unbekannte Option --bogus" ]] ||
