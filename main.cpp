@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 #include "core/command_line.h"
+#include "core/instance_message.h"
 #include "mainwindow/toolbar_faces.h"
 #include "notice/notice_dialog.h"
 #include "platform/desktop_browser.h"
 #include "platform/fonts.h"
+#include "platform/instance_socket.h"
 #include "platform/qt_chooser.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_store.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -32,6 +35,10 @@
 using namespace tagwright;
 
 namespace {
+
+// How long a second start waits for the running program to take its files: it may itself be
+// starting, and answers only once its windows are built.
+constexpr std::chrono::seconds kHandOverTimeout(5);
 
 std::string_view environment(const char *name)
 {
@@ -99,11 +106,29 @@ int main(int argc, char *argv[])
                         [] { return translated(noDisplayText()) + QLatin1Char('\n'); });
         return 1;
     }
-    // The path is made whole now: a relative one would mean another file once the program's
-    // folder changed, and the title shows the full path.
-    std::optional<std::string> file;
-    if (line.file)
-        file = absolutePath(*line.file, workingFolder());
+    // The paths are made whole now: a relative one would mean another file once the program's
+    // folder changed (or in the running program), and the title shows the full path.
+    std::vector<std::string> givenFiles;
+    const std::string folder = workingFolder();
+    for (const std::string &given : line.files)
+        givenFiles.push_back(absolutePath(given, folder));
+    // Before Qt connects to the display, so that handing the files over costs a few system
+    // calls and no start of Qt.
+    std::optional<std::string> socketFolder;
+    const std::optional<std::string> socketName =
+        line.newInstance
+            ? std::nullopt
+            : instanceSocketName(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
+                                 environment("QT_QPA_PLATFORM"));
+    if (socketName)
+        socketFolder = instanceSocketFolder(std::string(environment("XDG_RUNTIME_DIR")));
+    InstanceStart instance;
+    const std::string message = encodeInstanceMessage({givenFiles});
+    // Too many files for one message: this start opens them itself.
+    if (socketFolder && !message.empty())
+        instance = claimOrHandOver(*socketFolder, *socketName, message, kHandOverTimeout);
+    if (instance.outcome == InstanceStart::Outcome::HandedOver)
+        return 0;
 
     // Loads while the application object connects to the display, which is mostly waiting.
     std::jthread fontConfiguration = preloadFontConfiguration();
@@ -144,13 +169,29 @@ int main(int argc, char *argv[])
     // notice has no title bar to show it in.
     iconLoading.join();
     QApplication::setWindowIcon(appIcon(iconPictures));
-    Program program(
-        {clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
-         viewSettings, &recovery},
-        [] { QApplication::exit(0); });
+    Program program({clipboard, prompts, chooser, files, printer, recentFiles, browser, htmlChecker,
+                     viewSettings, &recovery},
+                    [] { QApplication::exit(0); });
+    // Served from here on, so that a second start does not wait for the notice to close;
+    // what it hands over meanwhile opens after the files of this command line.
+    bool started = false;
+    std::vector<std::string> handedOver;
+    std::optional<InstanceServer> server;
+    if (instance.outcome == InstanceStart::Outcome::Serve)
+        server.emplace(instance.listening, *socketFolder, *socketName,
+                       [&](const InstanceMessage &received) {
+                           if (!started) {
+                               handedOver.insert(handedOver.end(), received.files.begin(),
+                                                 received.files.end());
+                               return;
+                           }
+                           bringToFront(program.mainWindow());
+                           program.openGivenFiles(received.files);
+                       });
     program.start([&notice] { notice.exec(); });
     program.mainWindow().show();
-    if (file)
-        program.openGivenFile(*file);
+    started = true;
+    givenFiles.insert(givenFiles.end(), handedOver.begin(), handedOver.end());
+    program.openGivenFiles(givenFiles);
     return QApplication::exec();
 }

@@ -500,6 +500,19 @@ void Program::openGivenFile(const std::string &path)
     openInTab(path, [this, &path] { return m_files.openFile(path); });
 }
 
+void Program::openGivenFiles(const std::vector<std::string> &paths)
+{
+    m_givenFiles.insert(m_givenFiles.end(), paths.begin(), paths.end());
+    if (std::exchange(m_openingGivenFiles, true))
+        return;
+    while (!m_givenFiles.empty()) {
+        const std::string path = std::move(m_givenFiles.front());
+        m_givenFiles.pop_front();
+        openGivenFile(path);
+    }
+    m_openingGivenFiles = false;
+}
+
 void Program::showRecentFiles()
 {
     const std::vector<std::string> &paths = m_recent.paths();

@@ -20,6 +20,7 @@
 #include "palettes/palettes.h"
 #include "platform/text_view_look.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ public:
     // Opens the file given on the command line as Open would, without its chooser: the
     // template stays, with a message, when it cannot be read.
     void openGivenFile(const std::string &path);
+    // Opens each file in order as openGivenFile does. Files given while a message of an
+    // earlier one is shown wait for it and then open in their turn.
+    void openGivenFiles(const std::vector<std::string> &paths);
 
     MainWindow &mainWindow() { return m_mainWindow; }
     Palettes &palettes() { return m_palettes; }
@@ -194,6 +198,9 @@ private:
     SearchCommands m_search;
     BrowserPreview m_preview;
     HtmlCheck m_htmlCheck;
+    // The files of openGivenFiles still to open, and whether they are being opened.
+    std::deque<std::string> m_givenFiles;
+    bool m_openingGivenFiles = false;
 };
 
 // Every key of the program, in the order of the menus, then the editing area's and the

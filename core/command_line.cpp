@@ -8,14 +8,17 @@ namespace tagwright {
 namespace {
 
 constexpr std::string_view kUsage = QT_TRANSLATE_NOOP(
-    "Tagwright", "Usage: tagwright [FILE]\n"
+    "Tagwright", "Usage: tagwright [--new-instance] [FILE...]\n"
                  "       tagwright --help | --version\n"
                  "\n"
-                 "Tagwright writes the HTML source of web pages. With FILE it opens that file\n"
-                 "after its start-up notice, as File > Open would.\n"
+                 "Tagwright writes the HTML source of web pages. Each FILE opens in a tab of\n"
+                 "its own, in the order given, as File > Open would. While Tagwright runs on\n"
+                 "the same display, the files open in its window instead, and this command\n"
+                 "ends at once.\n"
                  "\n"
-                 "  --help     print this help and exit\n"
-                 "  --version  print the version and exit\n");
+                 "  --new-instance  start a program of its own even while one runs\n"
+                 "  --help          print this help and exit\n"
+                 "  --version       print the version and exit\n");
 
 // The platforms of Qt that show windows on a display server.
 bool needsDisplay(std::string_view platform)
@@ -42,17 +45,22 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
                     line.action = argument == "--help" ? Help : Version;
                 continue;
             }
-            return {Misuse, std::nullopt, QT_TRANSLATE_NOOP("Tagwright", "unknown option %1"),
+            if (argument == "--new-instance") {
+                line.newInstance = true;
+                continue;
+            }
+            return {Misuse,
+                    {},
+                    false,
+                    QT_TRANSLATE_NOOP("Tagwright", "unknown option %1"),
                     std::string(argument)};
         }
-        if (line.file)
-            return {Misuse, std::nullopt,
-                    QT_TRANSLATE_NOOP("Tagwright", "one FILE at the most, and %1 is a second"),
-                    std::string(argument)};
-        line.file = std::string(argument);
+        line.files.emplace_back(argument);
     }
-    if (line.action != Run)
-        line.file.reset();
+    if (line.action != Run) {
+        line.files.clear();
+        line.newInstance = false;
+    }
     return line;
 }
 

@@ -1,28 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tagwright {
 
 // The program's version, from the project's.
 inline constexpr std::string_view kVersion = TAGWRIGHT_VERSION;
 
-// What `tagwright [FILE]`, `--help` or `--version` asks for.
+// What `tagwright [--new-instance] [FILE...]`, `--help` or `--version` asks for.
 struct CommandLine {
     enum class Action { Run, Help, Version, Misuse };
     Action action = Action::Run;
-    std::optional<std::string> file; // the FILE's bytes exactly as given, with Run
+    std::vector<std::string> files; // each FILE's bytes exactly as given, in order, with Run
+    // With Run: a program of its own, even while one runs on the same display.
+    bool newInstance = false;
     // With Misuse: what was wrong, marked for translation, with %1 for `culprit`.
     std::string_view error;
     std::string culprit;
 };
 
 // Reads the arguments after the program's name. "--" ends the options, so a FILE may start
-// with "-"; a lone "-" is a file name.
+// with "-"; a lone "-" is a file name. Options may stand among the files.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
 // What the command line prints: the usage for --help and after a misuse, and why a start

@@ -122,4 +122,12 @@ void showPainted(QWidget &window, int limitMilliseconds)
     window.removeEventFilter(&watch);
 }
 
+void bringToFront(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace tagwright

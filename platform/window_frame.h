@@ -30,4 +30,8 @@ void whenFramed(QWidget &window, std::function<void()> framed);
 // event loop that comes next.
 void showPainted(QWidget &window, int limitMilliseconds = 1000);
 
+// Brings the window up from the task bar and to the front, with the focus where the window
+// manager allows it.
+void bringToFront(QWidget &window);
+
 } // namespace tagwright

@@ -4,32 +4,34 @@
 <context>
     <name>Tagwright</name>
     <message>
-        <source>Usage: tagwright [FILE]
+        <source>Usage: tagwright [--new-instance] [FILE...]
        tagwright --help | --version
 
-Tagwright writes the HTML source of web pages. With FILE it opens that file
-after its start-up notice, as File &gt; Open would.
+Tagwright writes the HTML source of web pages. Each FILE opens in a tab of
+its own, in the order given, as File &gt; Open would. While Tagwright runs on
+the same display, the files open in its window instead, and this command
+ends at once.
 
-  --help     print this help and exit
-  --version  print the version and exit
+  --new-instance  start a program of its own even while one runs
+  --help          print this help and exit
+  --version       print the version and exit
 </source>
-        <translation>Aufruf: tagwright [DATEI]
+        <translation>Aufruf: tagwright [--new-instance] [DATEI...]
         tagwright --help | --version
 
-Tagwright schreibt den HTML-Quelltext von Webseiten. Mit DATEI öffnet es diese
-Datei nach seinem Starthinweis, wie es Datei &gt; Öffnen täte.
+Tagwright schreibt den HTML-Quelltext von Webseiten. Jede DATEI öffnet sich in
+einem eigenen Reiter, in der angegebenen Reihenfolge, wie mit Datei &gt; Öffnen.
+Läuft Tagwright schon auf derselben Anzeige, öffnen sich die Dateien in seinem
+Fenster, und dieser Aufruf endet sofort.
 
-  --help     diese Hilfe ausgeben und beenden
-  --version  die Version ausgeben und beenden
+  --new-instance  ein eigenes Programm starten, auch wenn schon eines läuft
+  --help          diese Hilfe ausgeben und beenden
+  --version       die Version ausgeben und beenden
 </translation>
     </message>
     <message>
         <source>unknown option %1</source>
         <translation>unbekannte Option %1</translation>
-    </message>
-    <message>
-        <source>one FILE at the most, and %1 is a second</source>
-        <translation>höchstens eine DATEI, und %1 ist eine zweite</translation>
     </message>
     <message>
         <source>tagwright: needs a graphical session (X11 or Wayland), and neither DISPLAY nor WAYLAND_DISPLAY is set</source>

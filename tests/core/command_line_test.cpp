@@ -16,31 +16,38 @@ using Action = CommandLine::Action;
 struct ParseCase {
     std::vector<std::string_view> arguments;
     CommandLine::Action action;
-    std::optional<std::string> file;
+    std::vector<std::string> files;
     std::string culprit;
+    bool newInstance = false;
 };
 
 TEST(CommandLineTest, ArgumentsSayWhatToDo)
 {
     const ParseCase cases[] = {
-        {{}, Action::Run, std::nullopt, ""},
-        {{"page.html"}, Action::Run, "page.html", ""},
-        {{"/abs/page.html"}, Action::Run, "/abs/page.html", ""},
-        {{"\xff\xfe name.htm"}, Action::Run, "\xff\xfe name.htm", ""}, // bytes that are not UTF-8
-        {{"-"}, Action::Run, "-", ""},
-        {{"--help"}, Action::Help, std::nullopt, ""},
-        {{"--version"}, Action::Version, std::nullopt, ""},
-        {{"--version", "--help"}, Action::Version, std::nullopt, ""},
-        {{"page.html", "--help"}, Action::Help, std::nullopt, ""},
-        {{"--", "--help"}, Action::Run, "--help", ""},
-        {{"--", "-x.html"}, Action::Run, "-x.html", ""},
-        {{"--", "--"}, Action::Run, "--", ""},
-        {{"-x"}, Action::Misuse, std::nullopt, "-x"},
-        {{"--open", "page.html"}, Action::Misuse, std::nullopt, "--open"},
-        {{"-platform", "offscreen"}, Action::Misuse, std::nullopt, "-platform"},
-        {{"--help", "--bogus"}, Action::Misuse, std::nullopt, "--bogus"},
-        {{"a.html", "b.html"}, Action::Misuse, std::nullopt, "b.html"},
-        {{"a.html", "--", "b.html"}, Action::Misuse, std::nullopt, "b.html"},
+        {{}, Action::Run, {}, ""},
+        {{"page.html"}, Action::Run, {"page.html"}, ""},
+        {{"/abs/page.html"}, Action::Run, {"/abs/page.html"}, ""},
+        {{"\xff\xfe name.htm"}, Action::Run, {"\xff\xfe name.htm"}, ""}, // not UTF-8
+        {{"-"}, Action::Run, {"-"}, ""},
+        {{"--help"}, Action::Help, {}, ""},
+        {{"--version"}, Action::Version, {}, ""},
+        {{"--version", "--help"}, Action::Version, {}, ""},
+        {{"page.html", "--help"}, Action::Help, {}, ""},
+        {{"--", "--help"}, Action::Run, {"--help"}, ""},
+        {{"--", "-x.html"}, Action::Run, {"-x.html"}, ""},
+        {{"--", "--"}, Action::Run, {"--"}, ""},
+        {{"-x"}, Action::Misuse, {}, "-x"},
+        {{"--open", "page.html"}, Action::Misuse, {}, "--open"},
+        {{"-platform", "offscreen"}, Action::Misuse, {}, "-platform"},
+        {{"--help", "--bogus"}, Action::Misuse, {}, "--bogus"},
+        {{"a.html", "b.html"}, Action::Run, {"a.html", "b.html"}, ""},
+        {{"b.html", "a.html", "b.html"}, Action::Run, {"b.html", "a.html", "b.html"}, ""},
+        {{"a.html", "--", "b.html", "--x"}, Action::Run, {"a.html", "b.html", "--x"}, ""},
+        {{"--new-instance"}, Action::Run, {}, "", true},
+        {{"a.html", "--new-instance", "b.html"}, Action::Run, {"a.html", "b.html"}, "", true},
+        {{"--", "--new-instance"}, Action::Run, {"--new-instance"}, ""},
+        {{"--new-instance", "--help"}, Action::Help, {}, ""},
+        {{"--new-instance=1"}, Action::Misuse, {}, "--new-instance=1"},
     };
     for (const ParseCase &c : cases) {
         std::string shown;
@@ -48,8 +55,9 @@ TEST(CommandLineTest, ArgumentsSayWhatToDo)
             shown.append(shown.empty() ? "" : " ").append(argument);
         const CommandLine line = parseCommandLine(c.arguments);
         EXPECT_EQ(line.action, c.action) << shown;
-        EXPECT_EQ(line.file, c.file) << shown;
+        EXPECT_EQ(line.files, c.files) << shown;
         EXPECT_EQ(line.culprit, c.culprit) << shown;
+        EXPECT_EQ(line.newInstance, c.newInstance) << shown;
         EXPECT_EQ(line.error.empty(), c.action != Action::Misuse) << shown;
     }
 }
@@ -57,7 +65,7 @@ TEST(CommandLineTest, ArgumentsSayWhatToDo)
 TEST(CommandLineTest, VersionAndUsage)
 {
     EXPECT_EQ(versionText(), "Tagwright 1.3");
-    EXPECT_TRUE(usageText().starts_with("Usage: tagwright [FILE]\n"));
+    EXPECT_TRUE(usageText().starts_with("Usage: tagwright [--new-instance] [FILE...]\n"));
     EXPECT_TRUE(usageText().ends_with("\n"));
     EXPECT_EQ(noDisplayText().find('\n'), std::string_view::npos);
 }

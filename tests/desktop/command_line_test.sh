@@ -33,18 +33,19 @@ printf 'Tagwright 1.3\n' | cmp -s - "$scratch/out" || fail "--version prints '$o
 arguments=(--help)
 run
 [[ $status == 0 ]] || fail "--help exits $status"
-[[ $out == "Usage: tagwright [FILE]"* ]] || fail "--help prints '$out'"
+[[ $out == "Usage: tagwright [--new-instance] [FILE...]"* ]] || fail "--help prints '$out'"
 [[ $out == *--version* ]] || fail "--help does not mention --version"
+[[ $out == *--new-instance* ]] || fail "--help does not mention --new-instance"
 [[ -z $err ]] || fail "--help writes to standard error: $err"
 
-for misuse in "--bogus" "-x page.html" "a.html b.html"; do
+for misuse in "--bogus" "-x page.html" "a.html --new-instance=no"; do
     read -ra arguments <<<"$misuse"
     run
     [[ $status == 2 ]] || fail "'$misuse' exits $status"
     [[ -z $out ]] || fail "'$misuse' writes to standard output: $out"
     first=$(head -n 1 "$scratch/err")
     [[ $first == "tagwright: "* ]] || fail "'$misuse' first says '$first'"
-    [[ $err == *"Usage: tagwright [FILE]"* ]] || fail "'$misuse' shows no usage"
+    [[ $err == *"Usage: tagwright [--new-instance] [FILE...]"* ]] || fail "'$misuse' shows no usage"
 done
 
 for platform in "" xcb wayland; do
@@ -63,7 +64,8 @@ done
 # The same answers in the user's language.
 arguments=(--help)
 run LANGUAGE=de
-[[ $status == 0 && $out == "Aufruf: tagwright [DATEI]"* ]] || fail "German --help prints '$out'"
+[[ $status == 0 && $out == "Aufruf: tagwright [--new-instance] [DATEI...]"* ]] ||
+    fail "German --help prints '$out'"
 arguments=(--bogus)
 run LANGUAGE=de
 [[ $(head -n 1 "$scratch/err") == "tagwright: unbekannte Option --bogus" ]] ||
