@@ -96,6 +96,11 @@ SearchCommands::SearchCommands(TextView &view, QWidget *parent)
         if (m_running && m_progressBar)
             m_progressBar->setValue(static_cast<int>(m_running->progress() * kProgressSteps));
     });
+    m_watch.setInterval(100);
+    QObject::connect(&m_watch, &QTimer::timeout, &m_receiver, [this] {
+        if (m_running)
+            survivingOutOfMemory([this] { m_running->lookAgain(); });
+    });
     // An edit, undo, redo or new document emits textChanged.
     QObject::connect(&m_view, &TextView::textChanged, &m_receiver, [this] { stop(); });
     QObject::connect(&m_view, &TextView::selectionChanged, &m_receiver, [this] {
@@ -317,6 +322,7 @@ void SearchCommands::start(std::unique_ptr<BackgroundSearch> search, bool follow
     }
     QObject::connect(m_running.get(), &BackgroundSearch::finished, &m_receiver,
                      [this] { finish(); });
+    m_watch.start();
     m_progressDelay.start(
         std::max<int>(0, kProgressAfterMilliseconds - static_cast<int>(m_started.elapsed())));
 }
@@ -325,6 +331,7 @@ void SearchCommands::finish()
 {
     // Called from within the search's own signal, which it must outlive.
     std::unique_ptr<BackgroundSearch> search = std::move(m_running);
+    m_watch.stop();
     const std::function<void()> then = std::exchange(m_then, {});
     m_followsSelection = false;
     closeProgress();
@@ -343,6 +350,7 @@ void SearchCommands::stop()
 {
     if (!m_running)
         return;
+    m_watch.stop();
     m_running->stop();
     m_running.reset();
     m_then = {};

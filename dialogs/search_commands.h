@@ -106,6 +106,8 @@ private:
     QElapsedTimer m_started;
     QTimer m_progressDelay;
     QTimer m_progressTick;
+    // Looks at the running search now and then, whether or not its own call came.
+    QTimer m_watch;
     QPointer<QDialog> m_progress;
     QProgressBar *m_progressBar = nullptr;
     // The context of the connections to the view, which may outlive this.

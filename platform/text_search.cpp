@@ -651,9 +651,11 @@ struct SearchChannel {
     // With the mutex held.
     void tell(const std::function<void()> &call)
     {
+        // Told only once the call is on its way: one that ran out of memory is tried again at
+        // the next chunk or the end.
         if (listener && !told) {
-            told = true;
             QMetaObject::invokeMethod(listener, call, Qt::QueuedConnection);
+            told = true;
         }
     }
 };

@@ -285,6 +285,10 @@ public:
     double progress() const;
     // The work could not be done for want of memory (or a thread): its result means nothing.
     bool lackedMemory() const;
+    // Feeds the work and looks whether it has ended, as the work's own call through the event
+    // loop does: for the owner's timer, in case that call could not be posted for want of
+    // memory, which would otherwise leave the search waiting for ever.
+    void lookAgain() { feed(); }
 
 signals:
     void finished();

@@ -16,8 +16,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,9 +82,28 @@ std::string toldByPrompts(const ScriptedProgram &program)
     return told;
 }
 
+// Qt's raster painting hands parts of a large fill to a pool of threads of its own, started
+// when first needed and kept for half a minute: a thread it cannot start under the limit
+// leaves the picture waiting for ever. Filled once before the limit, the pool has its threads.
+void startQtsPaintingThreads()
+{
+    QImage image(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(10, 20, 30, 128));
+    painter.drawLine(0, 0, 2047, 2047);
+}
+
+// The address space limited to what the program uses and `spare` more.
+void limitWithPaintingThreads(std::size_t spare)
+{
+    startQtsPaintingThreads();
+    limitAddressSpace(spare);
+}
+
 std::string checkHtml(ScriptedProgram &program, std::size_t spare)
 {
-    limitAddressSpace(spare);
+    limitWithPaintingThreads(spare);
     program.main.action(Command::CheckHtml)->trigger();
     auto *checkWindow = program.main.findChild<HtmlCheckWindow *>("frmCheckHtml");
     if (!checkWindow)
@@ -100,7 +121,7 @@ std::string pasteEuro(ScriptedProgram &program, std::size_t spare)
 {
     program.clipboard.setText("\xE2\x82\xAC");
     program.main.editor().select(100, 100);
-    limitAddressSpace(spare);
+    limitWithPaintingThreads(spare);
     program.main.action(Command::Paste)->trigger();
     liftAddressSpaceLimit();
     return toldByPrompts(program);
