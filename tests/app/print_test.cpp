@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -193,16 +194,27 @@ TEST_F(PrintTest, ThePreviewsFirstPageIsThePdfsFirstPage)
     constexpr int kDpi = 100;
     QImage preview;
     int previewPages = 0;
-    QTimer::singleShot(0, [&] {
+    // Looked for until it shows: on a slow machine the pages take long enough to be drawn
+    // that the event loop turns (and the progress box may come) before the preview runs.
+    QTimer watch;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
-            ADD_FAILURE() << "no print preview";
+            // Whatever stands in its place is closed, so that the test ends.
+            if (waited.elapsed() > 60'000 && QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "no print preview";
+                QApplication::activeModalWidget()->close();
+            }
             return;
         }
+        watch.stop();
         preview = firstPreviewPage(*dialog, kDpi);
         previewPages = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
         dialog->reject();
     });
+    watch.start(10);
     run.trigger("mnuPrintPreview");
     ASSERT_FALSE(preview.isNull());
     EXPECT_TRUE(run.prompts.asked.empty());
