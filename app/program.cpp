@@ -103,6 +103,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     })
     , m_embedding(services.chooser)
     , m_recent(services.recentFiles.load())
+    , m_lastSession(services.recentFiles.loadSession())
     , m_viewSettings(services.viewSettings.load())
     , m_shortcuts([this] { return new KeyboardShortcutsWindow(programKeys(), &m_mainWindow); })
     , m_about([this] { return new AboutBox(&m_mainWindow); })
@@ -151,6 +152,7 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
         showRecentFiles();
     });
     showRecentFiles();
+    m_mainWindow.action(Command::ReopenSession)->setEnabled(!m_lastSession.documents.empty());
     showViewSettings();
     m_rememberedLook.showKept();
     m_mainWindow.editor().setZoom(m_viewSettings.zoom);
@@ -348,6 +350,58 @@ void Program::newTab()
 {
     m_mainWindow.addDocument();
     m_mainWindow.document().loadTemplate();
+}
+
+void Program::keepSession(const TextDocument &shown)
+{
+    Session session;
+    for (std::size_t i = 0; i < m_mainWindow.documentCount(); ++i) {
+        const std::string &path = m_mainWindow.documentAt(i).path();
+        if (path.empty())
+            continue;
+        if (&m_mainWindow.documentAt(i) == &shown)
+            session.shown = session.documents.size();
+        session.documents.push_back({path, m_mainWindow.caretOf(i)});
+    }
+    m_services.recentFiles.storeSession(boundedSession(std::move(session)));
+}
+
+void Program::reopenLastSession()
+{
+    if (std::exchange(m_reopeningSession, true))
+        return;
+    std::string missing;
+    const TextDocument *shown = nullptr;
+    for (std::size_t i = 0; i < m_lastSession.documents.size(); ++i) {
+        const SessionDocument &document = m_lastSession.documents[i];
+        if (!m_services.files.identity(document.path)) {
+            missing.append(missing.empty() ? "" : "\n").append(document.path);
+            continue;
+        }
+        // A document open already is left where the user has it.
+        const bool wasOpen = openDocumentOf(document.path).has_value();
+        if (!openInTab(document.path,
+                       [this, &document] { return m_files.openFile(document.path); }))
+            continue;
+        if (!wasOpen)
+            m_mainWindow.editor().select(document.caret, document.caret);
+        if (i == m_lastSession.shown)
+            shown = &m_mainWindow.text();
+    }
+    if (shown) {
+        if (const std::optional<std::size_t> index = m_mainWindow.indexOf(*shown))
+            m_mainWindow.showDocument(*index);
+    }
+    if (!missing.empty()) {
+        m_services.prompts.tell(
+            filledIn(translated(QT_TRANSLATE_NOOP("Tagwright",
+                                                  "These files of the last session are no "
+                                                  "longer there and were not opened:\n\n%1"))
+                         .toStdString(),
+                     {missing}),
+            translated(QT_TRANSLATE_NOOP("Tagwright", "Reopen Last Session")).toStdString());
+    }
+    m_reopeningSession = false;
 }
 
 void Program::closeTab(std::size_t index)
@@ -611,8 +665,12 @@ void Program::registerHandlers()
         {Command::ExportPdf, [this] { m_files.exportPdf(); }},
         {Command::Exit,
          [this] {
-             if (mayExit())
-                 m_endProgram();
+             // Exit's questions show the tabs they ask about; the session keeps the user's.
+             const TextDocument &shown = m_mainWindow.text();
+             if (!mayExit())
+                 return;
+             keepSession(shown);
+             m_endProgram();
          }},
         {Command::NewTab, [this] { newTab(); }},
         {Command::OpenInNewTab,
@@ -654,6 +712,7 @@ void Program::registerHandlers()
          [target, &chooser, window] { showImageDialog(target, chooser, window); }},
         {Command::RuleDialog, [this] { m_ruleDialog.show(); }},
         {Command::ClearRecent, [this] { m_recent.clear(); }},
+        {Command::ReopenSession, [this] { reopenLastSession(); }},
         {Command::CheckHtml, [this] { m_htmlCheck.run(); }},
         {Command::PreviewInBrowser, [this] { m_preview.run(); }},
         {Command::KeyboardShortcuts, [this] { m_shortcuts.show(); }},

@@ -150,6 +150,12 @@ private:
     std::optional<std::size_t> openDocumentOf(const std::string &path);
     // A new untitled document from the template in a tab of its own, asking nothing.
     void newTab();
+    // Keeps the documents open now, those with a file, for the next run's Reopen Last Session,
+    // with `shown` as the one to show.
+    void keepSession(const TextDocument &shown);
+    // Opens the last session's files in tabs of their own, in order, each at its caret, and
+    // shows the one that was shown; one message names those no longer there.
+    void reopenLastSession();
     // Checks the Line Breaks item of the document's own break.
     void showLineBreak();
     // Keeps Preview in Browser told whether the text is still its file's.
@@ -189,6 +195,10 @@ private:
     Embedding m_embedding;
     std::vector<DocumentJournal> m_journals;
     RecentFiles m_recent;
+    // The session the last run left, for Reopen Last Session; while it is being reopened, a
+    // message it shows may not start it again.
+    Session m_lastSession;
+    bool m_reopeningSession = false;
     ViewSettings m_viewSettings;
     // What the Font Options commands change: the editing area, kept in m_viewSettings.
     RememberedLook m_rememberedLook{m_look, m_viewSettings,

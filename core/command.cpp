@@ -116,6 +116,7 @@ constexpr std::array<CommandRow, kCommandCount> kRows{{
     {Command::ShowDocument8, Tabs, "ShowDocument8"},
     {Command::ShowDocument9, Tabs, "ShowDocument9"},
     {Command::ShowDocument10, Tabs, "ShowDocument10"},
+    {Command::ReopenSession, Tabs, "ReopenSession"},
 }};
 
 constexpr bool rowsFollowTheEnum()

@@ -133,6 +133,8 @@ enum class Command {
     ShowDocument8,
     ShowDocument9,
     ShowDocument10,
+    // File > Open Recent > Reopen Last Session
+    ReopenSession,
     Count
 };
 

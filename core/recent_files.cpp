@@ -2,6 +2,7 @@
 #include "core/recent_files.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tagwright {
 
@@ -44,6 +45,22 @@ void RecentFiles::changed()
 {
     if (m_listener)
         m_listener(m_paths);
+}
+
+Session boundedSession(Session session)
+{
+    Session bounded;
+    for (std::size_t i = 0; i < session.documents.size(); ++i) {
+        SessionDocument &document = session.documents[i];
+        if (bounded.documents.size() == kMaximumSessionDocuments)
+            break;
+        if (document.path.empty() || document.path.size() > kLongestSessionPath)
+            continue;
+        if (i == session.shown)
+            bounded.shown = bounded.documents.size();
+        bounded.documents.push_back(std::move(document));
+    }
+    return bounded;
 }
 
 std::string recentEntryCaption(std::size_t index, std::string_view path)

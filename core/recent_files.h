@@ -36,7 +36,35 @@ private:
     Listener m_listener;
 };
 
-// Where the list is kept from one run to the next.
+// The documents open when the program last ended, for File > Open Recent > Reopen Last
+// Session: their files in tab order, each with its caret, and the one shown.
+struct SessionDocument {
+    // The file's path as bytes, as the recent files keep it.
+    std::string path;
+    // A byte offset into the text as the document stores it, put back on a character
+    // boundary inside the text when the file is read again.
+    std::size_t caret = 0;
+    bool operator==(const SessionDocument &) const = default;
+};
+
+struct Session {
+    std::vector<SessionDocument> documents;
+    // The index into documents of the one shown.
+    std::size_t shown = 0;
+    bool operator==(const Session &) const = default;
+};
+
+// A session from the settings file, which anyone who can write it may have written: at most
+// this many documents, none with an empty path or one longer than a path can be.
+inline constexpr std::size_t kMaximumSessionDocuments = 256;
+inline constexpr std::size_t kLongestSessionPath = 4096;
+
+// The session as it may be kept and read back: documents with paths beyond the limits left
+// out, no more than kMaximumSessionDocuments, and `shown` the same document's index still (the
+// first when that one was left out).
+Session boundedSession(Session session);
+
+// Where the list, and the last session beside it, are kept from one run to the next.
 class RecentFileStore {
 public:
     RecentFileStore() = default;
@@ -47,6 +75,10 @@ public:
     // The stored list; empty when none was stored or it cannot be read.
     virtual std::vector<std::string> load() = 0;
     virtual void store(const std::vector<std::string> &paths) = 0;
+    // The session stored at the last end of the program; empty when none was or it cannot be
+    // read.
+    virtual Session loadSession() = 0;
+    virtual void storeSession(const Session &session) = 0;
 };
 
 // The Open Recent menu's caption of the entry at `index` (from 0): "&1 path" to "9 path"

@@ -249,6 +249,12 @@ std::optional<std::size_t> MainWindow::indexOf(const TextDocument &text) const
     return std::nullopt;
 }
 
+std::size_t MainWindow::caretOf(std::size_t index) const
+{
+    const OpenDocument &open = *m_documents.at(index);
+    return &m_editor->document() == &open.text ? m_editor->caret() : open.position.selection.caret;
+}
+
 void MainWindow::watchDocument(TextDocument &text)
 {
     text.setFinalBreak(kLineBreak);

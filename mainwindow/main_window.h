@@ -66,6 +66,9 @@ public:
     std::size_t currentDocument() const { return m_current; }
     TextDocument &documentAt(std::size_t index) { return m_documents.at(index)->text; }
     std::optional<std::size_t> indexOf(const TextDocument &text) const;
+    // The caret of the document at `index`: the editing area's while it shows the document,
+    // else where it stood when another was shown.
+    std::size_t caretOf(std::size_t index) const;
     // A new, empty and untitled document in a tab after the last, shown.
     TextDocument &addDocument();
     // Shows the document at `index`: the editing area, the document state and the status bar

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <utility>
 
 namespace tagwright {
 
@@ -13,6 +14,15 @@ namespace {
 
 constexpr auto kList = "recentFiles";
 constexpr auto kPath = "path";
+constexpr auto kSession = "lastSession";
+constexpr auto kSessionShown = "lastSessionShown";
+constexpr auto kCaret = "caret";
+
+QByteArray bytesOf(const std::string &path)
+{
+    // A QByteArray is stored as its bytes; a QString would go through UTF-8.
+    return QByteArray(path.data(), static_cast<qsizetype>(path.size()));
+}
 
 } // namespace
 
@@ -38,12 +48,45 @@ void QtRecentFileStore::store(const std::vector<std::string> &paths)
     stored.beginWriteArray(QLatin1String(kList), static_cast<int>(paths.size()));
     for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
         stored.setArrayIndex(i);
-        const std::string &path = paths[static_cast<std::size_t>(i)];
-        // A QByteArray is stored as its bytes; a QString would go through UTF-8.
-        stored.setValue(QLatin1String(kPath),
-                        QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+        stored.setValue(QLatin1String(kPath), bytesOf(paths[static_cast<std::size_t>(i)]));
     }
     stored.endArray();
+}
+
+Session QtRecentFileStore::loadSession()
+{
+    UserSettings stored;
+    Session session;
+    // As with the list, the claimed count is not trusted; what is read is bounded after.
+    const int count = std::min(stored.beginReadArray(QLatin1String(kSession)),
+                               static_cast<int>(kMaximumSessionDocuments));
+    for (int i = 0; i < count; ++i) {
+        stored.setArrayIndex(i);
+        bool isNumber = false;
+        const qulonglong caret = stored.value(QLatin1String(kCaret)).toULongLong(&isNumber);
+        session.documents.push_back({stored.value(QLatin1String(kPath)).toByteArray().toStdString(),
+                                     isNumber ? static_cast<std::size_t>(caret) : 0});
+    }
+    stored.endArray();
+    bool isNumber = false;
+    const qulonglong shown = stored.value(QLatin1String(kSessionShown)).toULongLong(&isNumber);
+    session.shown = isNumber ? static_cast<std::size_t>(shown) : 0;
+    return boundedSession(std::move(session));
+}
+
+void QtRecentFileStore::storeSession(const Session &session)
+{
+    UserSettings stored;
+    stored.remove(QLatin1String(kSession));
+    stored.beginWriteArray(QLatin1String(kSession), static_cast<int>(session.documents.size()));
+    for (int i = 0; i < static_cast<int>(session.documents.size()); ++i) {
+        stored.setArrayIndex(i);
+        const SessionDocument &document = session.documents[static_cast<std::size_t>(i)];
+        stored.setValue(QLatin1String(kPath), bytesOf(document.path));
+        stored.setValue(QLatin1String(kCaret), static_cast<qulonglong>(document.caret));
+    }
+    stored.endArray();
+    stored.setValue(QLatin1String(kSessionShown), static_cast<qulonglong>(session.shown));
 }
 
 } // namespace tagwright

@@ -7,12 +7,14 @@
 
 namespace tagwright {
 
-// The recent files in the user's settings (UserSettings), each path as its bytes, so that a
-// name that is not UTF-8 comes back exactly.
+// The recent files and the last session in the user's settings (UserSettings), each path as
+// its bytes, so that a name that is not UTF-8 comes back exactly.
 class QtRecentFileStore final : public RecentFileStore {
 public:
     std::vector<std::string> load() override;
     void store(const std::vector<std::string> &paths) override;
+    Session loadSession() override;
+    void storeSession(const Session &session) override;
 };
 
 } // namespace tagwright

@@ -1400,6 +1400,22 @@ Abbrechen: beides behalten und beim nächsten Start erneut fragen.</translation>
         <translation>Tab s&amp;chließen</translation>
     </message>
     <message>
+        <source>Reopen Last &amp;Session</source>
+        <translation>Letzte &amp;Sitzung wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Reopen Last Session</source>
+        <translation>Letzte Sitzung wieder öffnen</translation>
+    </message>
+    <message>
+        <source>These files of the last session are no longer there and were not opened:
+
+%1</source>
+        <translation>Diese Dateien der letzten Sitzung sind nicht mehr da und wurden nicht geöffnet:
+
+%1</translation>
+    </message>
+    <message>
         <source>&amp;Next Tab</source>
         <translation>&amp;Nächster Tab</translation>
     </message>

@@ -492,7 +492,7 @@ TEST_F(ProgramTest, AFileDroppedOnTheWindowOpensAsOpenWouldAndDroppedTextIsTyped
 TEST_F(ProgramTest, OpenRecentListsTheFilesOpenedAndSavedLatestFirstAndOpensThem)
 {
     const QMenu &recent = *window.findChild<QMenu *>("mnuRecent");
-    EXPECT_EQ(captions(recent), QStringList({"-", "&Clear List"}));
+    EXPECT_EQ(captions(recent), QStringList({"-", "&Clear List", "-", "Reopen Last &Session"}));
     EXPECT_FALSE(window.action(Command::ClearRecent)->isEnabled());
 
     files.files["/docs/a.htm"] = "a\r\n";
@@ -504,8 +504,9 @@ TEST_F(ProgramTest, OpenRecentListsTheFilesOpenedAndSavedLatestFirstAndOpensThem
     trigger(Command::Open);
     chooser.chooseFile("/docs/b.htm");
     trigger(Command::SaveAs);
-    EXPECT_EQ(captions(recent), QStringList({"&1 /docs/b.htm", "&2 /docs/R&&D.htm",
-                                             "&3 /docs/a.htm", "-", "&Clear List"}));
+    EXPECT_EQ(captions(recent),
+              QStringList({"&1 /docs/b.htm", "&2 /docs/R&&D.htm", "&3 /docs/a.htm", "-",
+                           "&Clear List", "-", "Reopen Last &Session"}));
     EXPECT_TRUE(window.action(Command::ClearRecent)->isEnabled());
 
     // Choosing an entry opens that file in a tab of its own beside the titled document,
@@ -525,7 +526,7 @@ TEST_F(ProgramTest, OpenRecentListsTheFilesOpenedAndSavedLatestFirstAndOpensThem
     EXPECT_EQ(recentFiles.stored, order);
 
     window.action(Command::ClearRecent)->trigger();
-    EXPECT_EQ(captions(recent), QStringList({"-", "&Clear List"}));
+    EXPECT_EQ(captions(recent), QStringList({"-", "&Clear List", "-", "Reopen Last &Session"}));
     EXPECT_TRUE(recentFiles.stored.empty());
 }
 
@@ -552,7 +553,7 @@ TEST_F(ProgramTest, ARecentFileThatIsGoneIsToldAndLeavesTheList)
     EXPECT_EQ(window.windowTitle(), "Tagwright /docs/a.htm");
     EXPECT_EQ(recentFiles.stored, std::vector<std::string>{"/docs/a.htm"});
     EXPECT_EQ(captions(*window.findChild<QMenu *>("mnuRecent")),
-              QStringList({"&1 /docs/a.htm", "-", "&Clear List"}));
+              QStringList({"&1 /docs/a.htm", "-", "&Clear List", "-", "Reopen Last &Session"}));
 }
 
 TEST_F(ProgramTest, TheTenthRecentFileAnswersZeroAndTheEleventhDropsOff)
@@ -563,7 +564,7 @@ TEST_F(ProgramTest, TheTenthRecentFileAnswersZeroAndTheEleventhDropsOff)
         program.openGivenFile(path);
     }
     const QStringList entries = captions(*window.findChild<QMenu *>("mnuRecent"));
-    ASSERT_EQ(entries.size(), 12);
+    ASSERT_EQ(entries.size(), 14);
     EXPECT_EQ(entries[0], "&1 /f10");
     EXPECT_EQ(entries[8], "&9 /f2");
     EXPECT_EQ(entries[9], "1&0 /f1");
@@ -587,7 +588,8 @@ TEST(ProgramRecentFiles, TheListOfAnEarlierRunIsThereAtTheStart)
                         [] {}};
     } run;
     EXPECT_EQ(captions(*run.program.mainWindow().findChild<QMenu *>("mnuRecent")),
-              QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List"}));
+              QStringList({"&1 /docs/last.htm", "&2 /docs/before.htm", "-", "&Clear List", "-",
+                           "Reopen Last &Session"}));
 }
 
 TEST(ProgramView, HighlightHtmlIsOffAtTheFirstStartAndTheNextRunStartsAsTheLastLeftIt)

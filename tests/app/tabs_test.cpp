@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 
@@ -129,6 +130,73 @@ TEST_F(TabsTest, ATabDraggedElsewhereTakesItsDocumentAlongAndAMiddleClickClosesI
 ScriptedPrompts::Asked saveQuestion(QuestionButtons buttons)
 {
     return {"ask", "Do you want to save?", "Save?", buttons};
+}
+
+// The files open at Exit come back in the next run: in tab order, each at its caret, the one
+// shown shown again and the untouched template making way for the first. A file that went
+// is named once; one open already keeps its own caret.
+TEST_F(TabsTest, ReopenLastSessionBringsBackTheFilesOfTheLastExit)
+{
+    const std::string odd = "/site/\xff b.htm"; // a name that is not UTF-8
+    files.files["/site/a.htm"] = "<P>a</P>\r\n";
+    files.files[odd] = "<P>b</P>\r\n<P>\xc3\xa9</P>\r\n";
+    files.files["/site/gone.htm"] = "gone";
+    files.files["/site/c.htm"] = "<P>ccc</P>";
+    EXPECT_FALSE(window.action(Command::ReopenSession)->isEnabled());
+    program.openGivenFiles({"/site/a.htm", odd, "/site/gone.htm"});
+    trigger(Command::NewTab); // untitled: nothing to come back to
+    type("new");
+    program.openGivenFile("/site/c.htm");
+    window.editor().select(2, 9);
+    window.showDocument(1);
+    window.editor().select(1, 15); // after the "é"
+    // Cancel at Exit leaves the session of the run before.
+    prompts.answers = {Answer::Cancel};
+    trigger(Command::Exit);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(recentFiles.storedSession, Session{});
+    // The session keeps the tab the user had, not the one Exit asked about.
+    window.showDocument(1);
+    prompts.answers = {Answer::No};
+    trigger(Command::Exit);
+    ASSERT_TRUE(ended);
+    const Session left{{{"/site/a.htm", 0}, {odd, 15}, {"/site/gone.htm", 0}, {"/site/c.htm", 9}},
+                       1};
+    EXPECT_EQ(recentFiles.storedSession, left);
+
+    ScriptedProgram next(left);
+    next.files.files = files.files;
+    next.files.files.erase("/site/gone.htm");
+    next.files.files["/site/c.htm"] = "<P>"; // shorter now than its caret
+    MainWindow &again = next.main;
+    again.load({});
+    QAction &reopen = *again.action(Command::ReopenSession);
+    EXPECT_EQ(reopen.parent(), again.findChild<QMenu *>(QStringLiteral("mnuRecent")));
+    ASSERT_TRUE(reopen.isEnabled());
+    reopen.trigger();
+    ASSERT_EQ(again.documentCount(), 3u);
+    const std::vector<std::pair<std::string, std::size_t>> expected{
+        {"/site/a.htm", 0}, {odd, 15}, {"/site/c.htm", 3}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(again.documentAt(i).path(), expected[i].first) << i;
+        EXPECT_EQ(again.caretOf(i), expected[i].second) << i;
+    }
+    EXPECT_EQ(again.currentDocument(), 1u);
+    EXPECT_EQ(again.area().text(), "<P>b</P>\r\n<P>\xc3\xa9</P>");
+    const ScriptedPrompts::Asked gone{"tell",
+                                      "These files of the last session are no longer there and "
+                                      "were not opened:\n\n/site/gone.htm",
+                                      "Reopen Last Session"};
+    EXPECT_EQ(next.prompts.asked, std::vector<ScriptedPrompts::Asked>{gone});
+
+    // Again, with the files open: nothing opens twice, and the carets stay where they are.
+    again.editor().select(4, 4);
+    again.showDocument(0);
+    reopen.trigger();
+    EXPECT_EQ(again.documentCount(), 3u);
+    EXPECT_EQ(again.caretOf(1), 4u);
+    EXPECT_EQ(again.currentDocument(), 1u);
+    EXPECT_EQ(next.prompts.asked, (std::vector<ScriptedPrompts::Asked>{gone, gone}));
 }
 
 struct QuestionCase {

@@ -79,6 +79,37 @@ TEST(RecentFilesTest, AStoredListIsTakenAsTheRulesHaveIt)
     EXPECT_EQ(RecentFiles(stored).paths(), numbered(1, 10));
 }
 
+// A session read back from the settings file keeps what a session can hold, and the document
+// shown stays the one shown.
+TEST(RecentFilesTest, AStoredSessionIsBounded)
+{
+    const std::string longest(kLongestSessionPath, 'p');
+    Session many;
+    for (std::size_t i = 0; i < kMaximumSessionDocuments + 5; ++i)
+        many.documents.push_back({"/f" + std::to_string(i), i});
+    struct Case {
+        const char *what;
+        Session stored;
+        Session kept;
+    };
+    const Case cases[] = {
+        {"as it was", {{{"/a", 3}, {"/b", 0}}, 1}, {{{"/a", 3}, {"/b", 0}}, 1}},
+        {"an empty path left out, the shown one followed",
+         {{{"", 1}, {"/a", 2}, {"/b", 4}}, 2},
+         {{{"/a", 2}, {"/b", 4}}, 1}},
+        {"a path longer than any left out",
+         {{{longest + "x", 1}, {longest, 2}}, 1},
+         {{{longest, 2}}, 0}},
+        {"the shown one left out: the first shows", {{{"/a", 0}, {"", 0}}, 1}, {{{"/a", 0}}, 0}},
+        {"the shown one beyond the documents", {{{"/a", 0}}, 7}, {{{"/a", 0}}, 0}},
+        {"no more documents than are kept",
+         {many.documents, kMaximumSessionDocuments + 2},
+         {{many.documents.begin(), many.documents.begin() + kMaximumSessionDocuments}, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(boundedSession(c.stored), c.kept) << c.what;
+}
+
 TEST(RecentFilesTest, EntriesAreNumberedWithTheirAccessKeys)
 {
     struct Case {

@@ -101,6 +101,55 @@ TEST_F(RecentFilesStoreTest, ReadsNoMoreEntriesThanAreKept)
     }
 }
 
+TEST_F(RecentFilesStoreTest, TheLastSessionComesBackBesideTheListByteForByte)
+{
+    const Session session{{{"/home/u/\xe9t\xe9.htm", 12},
+                           {"/home/u/odd \\ \"q\" ; = , [x] %41.htm", 0},
+                           {std::string("/home/u/\x01\x7f\xff", 11), 5'000'000'000}},
+                          1};
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtRecentFileStore().loadSession(), Session{}); }));
+    ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().store({"/a.htm"}); }));
+    ASSERT_TRUE(inAnotherRun([&session] { QtRecentFileStore().storeSession(session); }));
+    ASSERT_TRUE(inAnotherRun([&session] {
+        EXPECT_EQ(QtRecentFileStore().loadSession(), session);
+        EXPECT_EQ(QtRecentFileStore().load(), std::vector<std::string>{"/a.htm"});
+    }));
+    // A shorter session leaves nothing of the longer one.
+    ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().storeSession({{{"/b.htm", 3}}, 0}); }));
+    ASSERT_TRUE(inAnotherRun([] {
+        EXPECT_EQ(QtRecentFileStore().loadSession(), (Session{{{"/b.htm", 3}}, 0}));
+    }));
+    ASSERT_TRUE(inAnotherRun([] { QtRecentFileStore().storeSession({}); }));
+    ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtRecentFileStore().loadSession(), Session{}); }));
+}
+
+// What a hand or another program wrote into the session is read with the same care as the
+// list: the count is not believed, nor a caret or shown document that is no number.
+TEST_F(RecentFilesStoreTest, AWrittenSessionIsReadWithinBounds)
+{
+    std::string entries;
+    for (std::size_t i = 1; i <= kMaximumSessionDocuments + 3; ++i)
+        entries += std::to_string(i) + "\\path=@ByteArray(/p" + std::to_string(i) + ")\n";
+    entries += "1\\caret=nonsense\n2\\caret=-4\n3\\caret=77\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString("[General]\nlastSessionShown=many\n[lastSession]\n" +
+                                         entries + "size=2147483647\n"));
+    file.close();
+    EXPECT_TRUE(inAnotherRun([] {
+        alarm(60);
+        limitAddressSpace(512 << 20);
+        const Session session = QtRecentFileStore().loadSession();
+        ASSERT_EQ(session.documents.size(), kMaximumSessionDocuments);
+        EXPECT_EQ(session.documents[0], (SessionDocument{"/p1", 0}));
+        EXPECT_EQ(session.documents[1], (SessionDocument{"/p2", 0}));
+        EXPECT_EQ(session.documents[2], (SessionDocument{"/p3", 77}));
+        EXPECT_EQ(session.documents.back().path, "/p" + std::to_string(kMaximumSessionDocuments));
+        EXPECT_EQ(session.shown, 0U);
+    }));
+}
+
 TEST_F(RecentFilesStoreTest, TheViewChoicesComeBackInTheSameFileLeavingTheListAlone)
 {
     ASSERT_TRUE(inAnotherRun([] { EXPECT_EQ(QtViewSettingsStore().load(), ViewSettings{}); }));

@@ -14,7 +14,7 @@ namespace tagwright {
 // The file commands over an editing area in memory, scripted answers and choosers, a
 // printer that records, and the file store the test gives: what a test of the commands, or
 // of what stands on them, holds.
-template <typename Files>
+template<typename Files>
 struct FileCommandsRig {
     MemoryEditingArea area;
     DocumentState document{area};

@@ -3,6 +3,7 @@
 
 #include "core/recent_files.h"
 
+#include <ostream>
 #include <utility>
 
 namespace tagwright {
@@ -10,14 +11,28 @@ namespace tagwright {
 // Keeps the recent files in memory: `stored` is what the next run would find.
 struct MemoryRecentFileStore final : RecentFileStore {
     // `earlier`: what an earlier run left.
-    explicit MemoryRecentFileStore(std::vector<std::string> earlier = {})
+    explicit MemoryRecentFileStore(std::vector<std::string> earlier = {},
+                                   Session earlierSession = {})
         : stored(std::move(earlier))
+        , storedSession(std::move(earlierSession))
     {}
 
     std::vector<std::string> stored;
+    Session storedSession;
 
     std::vector<std::string> load() override { return stored; }
     void store(const std::vector<std::string> &paths) override { stored = paths; }
+    Session loadSession() override { return storedSession; }
+    void storeSession(const Session &session) override { storedSession = session; }
 };
+
+// A session as a failed expectation shows it.
+inline void PrintTo(const Session &session, std::ostream *out)
+{
+    *out << "{shown " << session.shown << ":";
+    for (const SessionDocument &document : session.documents)
+        *out << " \"" << document.path << "\"@" << document.caret;
+    *out << "}";
+}
 
 } // namespace tagwright

@@ -27,6 +27,10 @@ struct BasicScriptedProgram {
     explicit BasicScriptedProgram(const ViewSettings &earlier)
         : viewSettings(earlier)
     {}
+    // A later run, which finds the session an earlier one left.
+    explicit BasicScriptedProgram(const Session &earlier)
+        : recentFiles({}, earlier)
+    {}
 
     RecoverySession *recovery = nullptr;
     MemoryClipboard clipboard;
