@@ -82,8 +82,11 @@ public:
 
     // The emptiness test: true when the text is not the empty string. Constant time.
     virtual bool holdsText() const = 0;
-    // True when the text was changed since the last setText() or setContents().
+    // True when the text was changed since the last setText(), setContents() or markSaved().
     virtual bool isModified() const = 0;
+    // The text as it stands is in its file now: unmodified until it changes again, an undo
+    // back past this point included.
+    virtual void markSaved() = 0;
 
     // The selection as byte offsets into text(), on character and line-break boundaries.
     // Linear in the document's size where it is not stored as UTF-8: for tests and tools,

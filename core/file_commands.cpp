@@ -266,6 +266,7 @@ bool FileCommands::saveToDocumentFile()
     std::optional<FileIdentity> written;
     if (!writeDocument(path, written))
         return false;
+    m_area.markSaved();
     m_document.setFileIdentity(written);
     if (m_recent)
         m_recent->add(path);
@@ -338,6 +339,7 @@ bool FileCommands::saveToChosenFile()
     std::optional<FileIdentity> written;
     if (!writeDocument(path, written))
         return false;
+    m_area.markSaved();
     m_document.setDocumentFile(path);
     m_document.setFileIdentity(written);
     if (m_recent)

@@ -300,6 +300,11 @@ bool TextViewArea::holdsText() const
     return !m_document->buffer().empty();
 }
 
+void TextViewArea::markSaved()
+{
+    m_document->markUnmodified();
+}
+
 bool TextViewArea::isModified() const
 {
     return m_document->isModified();

@@ -46,6 +46,7 @@ public:
     void setFileIdentity(std::optional<FileIdentity> identity) override;
     bool holdsText() const override;
     bool isModified() const override;
+    void markSaved() override;
     std::size_t selectionStart() const override;
     std::size_t selectionLength() const override;
     void select(std::size_t start, std::size_t length) override;

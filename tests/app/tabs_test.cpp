@@ -132,6 +132,34 @@ ScriptedPrompts::Asked saveQuestion(QuestionButtons buttons)
     return {"ask", "Do you want to save?", "Save?", buttons};
 }
 
+// Saved, a document is unchanged again: its mark goes and closing it asks nothing, until an
+// edit, or an undo back past the save, changes it again.
+TEST_F(TabsTest, ASavedDocumentIsUnchangedUntilItChangesAgain)
+{
+    files.files["/docs/a.htm"] = "a\r\n";
+    program.openGivenFile("/docs/a.htm");
+    trigger(Command::NewTab);
+    type("new");
+    chooser.chooseFile("/docs/new.htm");
+    trigger(Command::Save); // Save As, for an untitled document
+    window.showDocument(0);
+    type("x");
+    EXPECT_EQ(labels(), QStringList({"*a.htm", "new.htm"}));
+    trigger(Command::Save);
+    EXPECT_EQ(files.files["/docs/a.htm"], "xa\r\n");
+    EXPECT_EQ(labels(), QStringList({"a.htm", "new.htm"}));
+
+    trigger(Command::Undo); // the text is no longer the file's
+    EXPECT_EQ(labels(), QStringList({"*a.htm", "new.htm"}));
+    trigger(Command::Redo);
+    EXPECT_EQ(labels(), QStringList({"a.htm", "new.htm"}));
+    // Closing either asks nothing now; nor does Exit with the one left.
+    trigger(Command::CloseTab);
+    trigger(Command::CloseTab);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(window.documentCount(), 1u);
+}
+
 // The files open at Exit come back in the next run: in tab order, each at its caret, the one
 // shown shown again and the untouched template making way for the first. A file that went
 // is named once; one open already keeps its own caret.

@@ -25,6 +25,7 @@ public:
     void setFileIdentity(std::optional<FileIdentity> identity) override { m_identity = identity; }
     bool holdsText() const override { return !m_text.empty(); }
     bool isModified() const override { return m_modified; }
+    void markSaved() override { m_modified = false; }
     std::size_t selectionStart() const override { return m_start; }
     std::size_t selectionLength() const override { return m_length; }
     void select(std::size_t start, std::size_t length) override;
