@@ -268,11 +268,19 @@ TEST_F(SearchTest, TheSearchWindowsNeverCoverTheMatchTheyFound)
         const char *name = c.command == Command::Find ? "frmFind" : "frmReplace";
         QDialog &search = shown(name, "txtFind");
         awaitSettled(search);
-        const QRect placed = search.frameGeometry();
         const std::string pattern = "line " + std::to_string(c.line) + "<";
         control<QLineEdit>(search, "txtFind").setText(QString::fromStdString(pattern));
-        const QRect covered = globalRectOf(view, {text.find(pattern), text.find(pattern) + 9});
-        ASSERT_TRUE(placed.intersects(covered)) << "the case shows nothing";
+        // On a loaded machine a window manager may place either window later than a tenth of
+        // a second of stillness tells.
+        QRect placed;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                placed = search.frameGeometry();
+                return placed.intersects(
+                    globalRectOf(view, {text.find(pattern), text.find(pattern) + 9}));
+            },
+            3000))
+            << "the case shows nothing";
         const Place top = view.topPlace();
         QTest::keyClick(&control(search, "txtFind"), Qt::Key_Return);
 
