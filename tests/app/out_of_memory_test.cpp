@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,15 +84,28 @@ std::string toldByPrompts(const ScriptedProgram &program)
 }
 
 // Qt's raster painting hands parts of a large fill to a pool of threads of its own, started
-// when first needed and kept for half a minute: a thread it cannot start under the limit
-// leaves the picture waiting for ever. Filled once before the limit, the pool has its threads.
+// when first needed and ended after half a minute idle: a thread it cannot start under the
+// limit leaves the picture waiting for ever. Filled once before the limit, the pool has its
+// threads; filled again every few seconds, on an image made before the limit, none of them
+// idles long enough to end while a slow machine runs the command.
 void startQtsPaintingThreads()
 {
-    QImage image(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+    static QImage image(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+    const auto fill = [] {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(10, 20, 30, 128));
+        painter.drawLine(0, 0, 2047, 2047);
+    };
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor(10, 20, 30, 128));
-    painter.drawLine(0, 0, 2047, 2047);
+    fill();
+    // Never deleted: it would outlive the application object.
+    static QTimer *const keepingThemBusy = [&fill] {
+        auto *timer = new QTimer;
+        timer->callOnTimeout(fill);
+        timer->start(5000);
+        return timer;
+    }();
+    static_cast<void>(keepingThemBusy);
 }
 
 // The address space limited to what the program uses and `spare` more.
