@@ -280,7 +280,11 @@ TEST_F(SearchTest, TheSearchWindowsNeverCoverTheMatchTheyFound)
                     globalRectOf(view, {text.find(pattern), text.find(pattern) + 9}));
             },
             3000))
-            << "the case shows nothing";
+            << "the case shows nothing: the window at " << placed.x() << "," << placed.y() << " "
+            << placed.width() << "x" << placed.height() << ", the line at "
+            << globalRectOf(view, {text.find(pattern), text.find(pattern) + 9}).y()
+            << ", the main window at " << window.frameGeometry().y() << " "
+            << window.frameGeometry().height() << " high";
         const Place top = view.topPlace();
         QTest::keyClick(&control(search, "txtFind"), Qt::Key_Return);
 
