@@ -121,8 +121,13 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     QObject::connect(&m_mainWindow, &MainWindow::windowStateFollowed, &m_palettes,
                      &Palettes::followMainWindow);
     // Another program's change to the file is told as soon as the user comes back.
-    QObject::connect(&m_mainWindow, &MainWindow::activated, &m_mainWindow,
-                     [this] { m_files.offerReload(); });
+    // The file read again keeps the caret and the view where they were, as far as it reaches.
+    QObject::connect(&m_mainWindow, &MainWindow::activated, &m_mainWindow, [this] {
+        TextView &view = m_mainWindow.editor();
+        const TextView::Position before = view.position();
+        if (m_files.offerReload())
+            view.setPosition(before);
+    });
     // Opened once the drop is over: the file manager waits for the drop's answer, and Open
     // may ask a question first.
     QObject::connect(

@@ -108,6 +108,19 @@ TEST_F(ProgramTest, ComingBackToTheWindowOffersToReadAChangedFileAgainOnce)
     click("ImgSave");
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(files.files["/docs/a.htm"], "Xtheirs again\n");
+
+    // Read again, the text keeps its caret where it was, as far as the new text reaches.
+    for (const auto &[onDisk, caret] :
+         {std::pair<std::string, std::size_t>{"theirs, longer\n", 5}, {"ab\n", 2}}) {
+        SCOPED_TRACE(onDisk);
+        window.editor().select(5, 5);
+        files.files["/docs/a.htm"] = onDisk;
+        prompts.answers.push_back(Answer::Yes);
+        comeBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.answers.empty(); }, 2000));
+        EXPECT_EQ(window.area().text() + "\n", onDisk);
+        EXPECT_EQ(window.editor().caret(), caret);
+    }
 }
 
 // A file that comes slowly, a piece of 1 KB each 5 ms, as from a slow disk: 1.5 s in all.
