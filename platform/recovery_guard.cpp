@@ -303,6 +303,13 @@ void RecoveryGuard::takeSignal()
         }
         return;
     }
+    if (m_endingHandler) {
+        // The signal ends the program whatever the handler meets: its texts are safe already.
+        try {
+            m_endingHandler();
+        } catch (...) {
+        }
+    }
     g_guard = nullptr;
     std::signal(number, SIG_DFL);
     std::raise(number);

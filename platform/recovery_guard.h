@@ -49,6 +49,9 @@ public:
         m_failureHandler = std::move(handler);
     }
     bool failing() const { return m_retryMs != 0; }
+    // Called when a signal that ends the program (a session's end) is taken, once the
+    // journals are written and before the program ends: what else it keeps for the next run.
+    void setEndingHandler(std::function<void()> handler) { m_endingHandler = std::move(handler); }
 
 private:
     void takeSignal();
@@ -72,6 +75,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     std::vector<RecoveryJournal *> m_journals;
     std::function<void(const IoResult &)> m_failureHandler;
+    std::function<void()> m_endingHandler;
 };
 
 } // namespace tagwright

@@ -21,7 +21,9 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -170,6 +172,33 @@ TEST(RecoveryWiring, EveryTabKeepsARecoveryFileOfItsOwnAndEachComesBackInItsOwnT
         EXPECT_TRUE(next.window.area().isModified());
     }
     EXPECT_EQ(texts, (std::set<std::string>{kTyped, "second " + std::string(kDefaultTemplate)}));
+}
+
+// A session's end (SIGTERM) ends the program past Exit; the files open are kept for Reopen
+// Last Session all the same, as Exit keeps them.
+TEST(RecoveryWiring, ARunEndedBySigtermKeepsItsSession)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/tagwright";
+    const std::string told = temporary.filePath("session").toStdString();
+    runEndedBySigterm(folder, [&told](RecoveringProgram &run) {
+        run.scripted.recentFiles.sessionStored = [&told](const Session &session) {
+            std::ofstream out(told);
+            out << "shown " << session.shown << "\n";
+            for (const SessionDocument &document : session.documents)
+                out << document.path << " " << document.caret << "\n";
+        };
+        if (!openAndType(run))
+            return false;
+        run.files.files["/site/other.htm"] = "other\r\n";
+        run.program.openGivenFile("/site/other.htm");
+        run.window.editor().select(3, 3);
+        run.window.showDocument(0);
+        return run.window.documentCount() == 2;
+    });
+    std::ifstream in(told);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "shown 0\n/site/page.htm 26\n/site/other.htm 3\n");
 }
 
 // A run that chose another encoding, by reading its file again or by converting its changed

@@ -3,6 +3,7 @@
 
 #include "core/recent_files.h"
 
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -19,11 +20,18 @@ struct MemoryRecentFileStore final : RecentFileStore {
 
     std::vector<std::string> stored;
     Session storedSession;
+    // Told each session stored, for a test whose program runs in a process of its own.
+    std::function<void(const Session &)> sessionStored;
 
     std::vector<std::string> load() override { return stored; }
     void store(const std::vector<std::string> &paths) override { stored = paths; }
     Session loadSession() override { return storedSession; }
-    void storeSession(const Session &session) override { storedSession = session; }
+    void storeSession(const Session &session) override
+    {
+        storedSession = session;
+        if (sessionStored)
+            sessionStored(session);
+    }
 };
 
 // A session as a failed expectation shows it.
