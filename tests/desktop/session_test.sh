@@ -140,5 +140,14 @@ holds a.html 'Z<P>a</P>\r\n' || fail "a.html: $(od -c a.html)"
 press "alt+f x"
 ended || fail "the second Exit did not end the program; its windows: $(titles)"
 
+# Ended by SIGTERM, as at the end of a desktop session, the program keeps its session too.
+start c.html || fail "the third start shows no main window"
+kill -TERM "$pid"
+ended || fail "SIGTERM did not end the program"
+conf=$XDG_CONFIG_HOME/Tagwright/Tagwright.conf
+grep -q '^size=1$' <(sed -n '/^\[lastSession\]/,/^\[/p' "$conf") &&
+    grep -q "c\.html" <(sed -n '/^\[lastSession\]/,/^\[/p' "$conf") ||
+    fail "the session after SIGTERM: $(cat "$conf")"
+
 ((failures == 0)) && echo "$round: the last session comes back in its tabs, at its carets"
 exit $((failures > 0))
