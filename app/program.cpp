@@ -590,6 +590,25 @@ void Program::showRecentFiles()
     m_mainWindow.action(Command::ClearRecent)->setEnabled(!paths.empty());
 }
 
+void Program::keepingTheCaretsLine(const std::function<void()> &command)
+{
+    TextView &view = m_mainWindow.editor();
+    TextDocument &text = m_mainWindow.text();
+    const std::size_t line = text.buffer().lineOf(view.caret());
+    const std::size_t top = view.topPlace().line;
+    bool replaced = false;
+    const TextDocument::ListenerId listening =
+        text.addListener({{}, [&replaced] { replaced = true; }});
+    command();
+    text.removeListener(listening);
+    // Offsets into the bytes as they were stored say nothing of the new ones; lines do.
+    if (!replaced || &view.document() != &text)
+        return;
+    const TextBuffer &buffer = text.buffer();
+    const std::size_t start = buffer.lineStart(std::min(line, buffer.lineCount() - 1));
+    view.setPosition({{start, start}, std::min(top, buffer.lineCount() - 1), 0, 0});
+}
+
 void Program::showViewSettings()
 {
     ViewSurface &surface = m_mainWindow;
@@ -735,7 +754,7 @@ void Program::registerHandlers()
         m_commands.set(row.command, [this, member = row.member] { toggleViewSetting(member); });
     for (const auto &[command, encoding] : kEncodingItems) {
         m_commands.set(command, [this, chosen = encoding] {
-            m_encodings.choose(chosen);
+            keepingTheCaretsLine([&] { m_encodings.choose(chosen); });
             // The item clicked checked itself, whether or not the choice was made.
             showEncoding();
         });

@@ -177,6 +177,9 @@ private:
     void zoomBy(int steps);
     // Checks Document > Encoding's item of the document's encoding.
     void showEncoding();
+    // Runs a command that may read the text anew (an encoding's): the caret then stands at the
+    // start of the line it was on, and the view shows the same lines.
+    void keepingTheCaretsLine(const std::function<void()> &command);
 
     // The main window's chooser: the document files, the font and the colours.
     WindowChooser m_chooser;

@@ -266,6 +266,29 @@ TEST_F(EncodingTest, ReadingAgainChangesNothingOnDisk)
     EXPECT_TRUE(told().empty());
 }
 
+// Read again in another encoding, the text keeps the caret on its line and the view on its
+// lines: the bytes' offsets change with the encoding, their lines do not.
+TEST_F(EncodingTest, ReadingAgainKeepsTheCaretsLine)
+{
+    std::string file;
+    for (int line = 0; line < 300; ++line)
+        file += "<P>caf\xC3\xA9 " + std::to_string(line) + "</P>\r\n";
+    open(file);
+    TextView &view = window.editor();
+    const std::size_t line200 = file.find("caf\xC3\xA9 200");
+    view.select(line200 + 9, line200 + 9);
+    const std::size_t top = view.topPlace().line;
+    ASSERT_GT(top, 100u);
+    for (const TextEncoding encoding : {Latin1, Windows1252, Utf8}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        choose(encoding);
+        EXPECT_EQ(window.text().fileEncoding(), encoding);
+        const TextBuffer &buffer = window.text().buffer();
+        EXPECT_EQ(view.caret(), buffer.lineStart(200));
+        EXPECT_EQ(view.topPlace().line, top);
+    }
+}
+
 // A changed text that a character keeps out of the encoding is left as it was, its history
 // too, and the message names the character and its line.
 TEST_F(EncodingTest, ARefusedConversionChangesNothingAndNamesTheLineAndCharacter)
