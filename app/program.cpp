@@ -165,9 +165,6 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
                      [this](int steps) { zoomBy(steps); });
     if (services.recovery) {
         tellRecoveryFailures(*services.recovery);
-        // A session's end ends the program by a signal, past Exit: the files open are kept
-        // for Reopen Last Session all the same.
-        services.recovery->guard().setEndingHandler([this] { keepSession(m_mainWindow.text()); });
     }
     followDocument(m_mainWindow.text());
     QObject::connect(&m_mainWindow, &MainWindow::documentAdded, &m_mainWindow,
@@ -183,8 +180,6 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
 Program::~Program()
 {
     setOutOfMemoryTeller({});
-    if (m_services.recovery)
-        m_services.recovery->guard().setEndingHandler({});
     // The journals outlive the window whose texts they follow; nothing may read them from here
     // on.
     for (const DocumentJournal &tracked : m_journals)

@@ -18,6 +18,7 @@
 #include "mainwindow/main_window.h"
 #include "notice/about_box.h"
 #include "palettes/palettes.h"
+#include "platform/recovery_guard.h"
 #include "platform/text_view_look.h"
 
 #include <deque>
@@ -202,6 +203,9 @@ private:
     // message it shows may not start it again.
     Session m_lastSession;
     bool m_reopeningSession = false;
+    // A desktop session's end ends the program by a signal, past Exit: the files open are
+    // kept for Reopen Last Session all the same.
+    AtSignalledEnd m_keepingSessionAtSignal{[this] { keepSession(m_mainWindow.text()); }};
     ViewSettings m_viewSettings;
     // What the Font Options commands change: the editing area, kept in m_viewSettings.
     RememberedLook m_rememberedLook{m_look, m_viewSettings,

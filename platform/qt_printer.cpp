@@ -5,6 +5,7 @@
 #include "platform/posix_file.h"
 #include "platform/printed_pages.h"
 #include "platform/printing_progress.h"
+#include "platform/recovery_guard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +151,9 @@ IoResult QtPrinter::exportPdf(const PrintJob &job, const std::string &path)
     setUpPages(printer);
     printer.setDocName(QString::fromStdString(job.title));
     printer.setOutputFileName(temporary.fileName());
+    // A signal that ends the program while the pages are drawn would leave the file unfinished
+    // beside the user's, under a name of its own; it goes with the program.
+    const AtSignalledEnd removing([&temporary] { temporary.remove(); });
     // Stopped, the file is left unfinished, under its own name, and removed with it.
     if (IoResult printed = printShowingProgress(
             printer, job, kPdfTitle,

@@ -34,6 +34,8 @@ RecoveryGuard *g_guard = nullptr;
 // The thread the guard was made on, the one that edits the texts its journals follow.
 std::thread::id g_guardThread;
 std::array<bool, kEndSignals.size()> g_handled = {};
+// What runs when a signal ends the program, in the order it was made.
+std::vector<AtSignalledEnd *> g_atSignalledEnd;
 
 void noteSignal(int signal)
 {
@@ -286,6 +288,17 @@ void RecoveryGuard::tell(const IoResult &result, bool tellFailures)
         m_failureHandler(result);
 }
 
+AtSignalledEnd::AtSignalledEnd(std::function<void()> action)
+    : m_action(std::move(action))
+{
+    g_atSignalledEnd.push_back(this);
+}
+
+AtSignalledEnd::~AtSignalledEnd()
+{
+    std::erase(g_atSignalledEnd, this);
+}
+
 void RecoveryGuard::takeSignal()
 {
     unsigned char number = 0;
@@ -303,10 +316,10 @@ void RecoveryGuard::takeSignal()
         }
         return;
     }
-    if (m_endingHandler) {
-        // The signal ends the program whatever the handler meets: its texts are safe already.
+    for (auto action = g_atSignalledEnd.rbegin(); action != g_atSignalledEnd.rend(); ++action) {
+        // The signal ends the program whatever an action meets: its texts are safe already.
         try {
-            m_endingHandler();
+            (*action)->m_action();
         } catch (...) {
         }
     }

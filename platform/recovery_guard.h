@@ -49,9 +49,6 @@ public:
         m_failureHandler = std::move(handler);
     }
     bool failing() const { return m_retryMs != 0; }
-    // Called when a signal that ends the program (a session's end) is taken, once the
-    // journals are written and before the program ends: what else it keeps for the next run.
-    void setEndingHandler(std::function<void()> handler) { m_endingHandler = std::move(handler); }
 
 private:
     void takeSignal();
@@ -75,7 +72,22 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     std::vector<RecoveryJournal *> m_journals;
     std::function<void(const IoResult &)> m_failureHandler;
-    std::function<void()> m_endingHandler;
+};
+
+// While it lives, its action runs when the guard takes a signal that ends the program (a
+// desktop session's end), once the journals are written and before the program dies: what
+// the program keeps for its next run, or takes away of a piece of work it leaves unfinished.
+// The latest made runs first. Made and ended on the guard's thread.
+class AtSignalledEnd {
+public:
+    explicit AtSignalledEnd(std::function<void()> action);
+    AtSignalledEnd(const AtSignalledEnd &) = delete;
+    AtSignalledEnd &operator=(const AtSignalledEnd &) = delete;
+    ~AtSignalledEnd();
+
+private:
+    friend class RecoveryGuard;
+    std::function<void()> m_action;
 };
 
 } // namespace tagwright

@@ -5,6 +5,7 @@
 #include "core/document_state.h"
 #include "mainwindow/main_window.h"
 #include "platform/qt_printer.h"
+#include "platform/recovery_session.h"
 #include "platform/text_view.h"
 #include "tests/support/poppler.h"
 #include "tests/support/scripted_program.h"
@@ -32,8 +33,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tagwright {
 
@@ -279,6 +283,41 @@ protected:
         return false;
     }
 };
+
+// A desktop session's end (SIGTERM) while the PDF is written ends the program, as it should,
+// and leaves no unfinished file beside the user's.
+TEST_F(PrintTest, ASignalThatEndsTheProgramWhileThePdfIsWrittenLeavesNothing)
+{
+    QTemporaryDir site;
+    const QString pdf = site.filePath(QStringLiteral("long.pdf"));
+    const std::string recovery = folder.filePath(QStringLiteral("recovery")).toStdString();
+    const pid_t child = fork();
+    if (child == 0) {
+        RecoverySession session(recovery);
+        BasicScriptedProgram<QtPrinter> program(session);
+        std::string page;
+        for (int i = 1; i <= 120'000; ++i)
+            page += "<LI>line " + std::to_string(i) + " of a long list of lines to print</LI>\r\n";
+        program.main.area().setText(page);
+        program.main.show();
+        program.chooser.chooseFile(pdf.toStdString());
+        // Once the pages are on their way into the file's unfinished copy, as the session ends.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const QStringList files = QDir(site.path()).entryList(QDir::Hidden | QDir::Files);
+            if (files.size() == 1 && files[0].startsWith(QLatin1Char('.')))
+                ::kill(::getpid(), SIGTERM);
+        });
+        watch.start(10);
+        program.main.action(Command::ExportPdf)->trigger();
+        std::_Exit(3); // the signal ends the run before the export does
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
+              QStringList());
+}
 
 TEST_F(PrintTest, ALongJobShowsItsProgressKeepsTheWindowPaintingAndStopsLeavingNothing)
 {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -166,6 +167,34 @@ TEST_F(RecoveryGuardTest, EndingSignalWritesThePendingChangeAtOnce)
             std::filesystem::remove(journal);
         }
     }
+}
+
+// What the program does last at a signal runs after the journals are written, the latest
+// made first, and only while it lives.
+TEST_F(RecoveryGuardTest, TheActionsAtASignalledEndRunOnceTheJournalsAreWritten)
+{
+    const std::string said = folder + "/said";
+    const auto say = [&said](const std::string &what) {
+        std::ofstream(said, std::ios::app) << what;
+    };
+    const Child child = spawn([&](int ready) {
+        const AtSignalledEnd first([&] { say("first;"); });
+        {
+            const AtSignalledEnd ended([&] { say("ended;"); });
+        }
+        const AtSignalledEnd latest([&] {
+            say(replayed(journal) == kLatest ? "latest, the journal written;" : "latest;");
+        });
+        return runEditor<QCoreApplication>(journal, ready, Loop::Modal, Batch::Never);
+    });
+    ASSERT_TRUE(awaitReady(child));
+    ::kill(child.pid, SIGTERM);
+    const int status = awaitEnd(child.pid);
+    ::close(child.ready);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    std::ifstream in(said);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(told, "latest, the journal written;first;");
 }
 
 TEST_F(RecoveryGuardTest, QtsWaysOfEndingOnALostDisplayWriteThePendingChange)
