@@ -6,19 +6,13 @@
 # start with --new-instance is a program of its own. Then the socket of a killed program:
 # the next start replaces it. Exit 77 (skipped) without xvfb-run and xdotool.
 set -uo pipefail
-# find_window and find_titled.
+# find_titled, use_scratch_home and start_past_notice.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
 [[ -n ${TAGWRIGHT_ON_X:-} ]] ||
     TAGWRIGHT_ON_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 program=$1
-scratch=$(mktemp -d)
-# The pids of the programs started, ended with the script.
-running=
-trap '[[ -n $running ]] && kill $running 2>/dev/null; rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/config XDG_RUNTIME_DIR=$scratch/home
-export QT_QPA_PLATFORM=xcb
-mkdir -p -m 700 "$HOME" && mkdir -p "$scratch/work" && cd "$scratch/work" || exit 1
+use_scratch_home || exit 1
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -28,23 +22,11 @@ for name in a b c; do
     printf '<P>%s</P>\r\n' "$name" >"$name.html"
 done
 
-# Starts the program with the arguments, presses Return on the notice until the main window
-# shows, and adds its pid to `running`.
-start() {
-    "$program" "$@" >>"$scratch/log" 2>&1 &
-    running="$running $!"
-    for _ in $(seq 40); do
-        sleep 0.5
-        [[ -n $(find_titled "^Tagwright " 1) ]] && return 0
-        xdotool key Return
-    done
-    return 1
-}
 windows() {
     xdotool search --onlyvisible --classname tagwright 2>/dev/null | sort
 }
 
-start a.html || fail "the first start shows no main window"
+start_past_notice a.html || fail "the first start shows no main window"
 first=$(find_titled "^Tagwright $scratch/work/a\\.html\$")
 [[ -n $first ]] || fail "the first start does not show a.html"
 before=$(windows)
@@ -66,7 +48,7 @@ timeout 10 "$program" >>"$scratch/second" 2>&1 || fail "a start without a file e
 [[ $(windows) == "$before" ]] || fail "a start without a file opened a window"
 
 # A program of its own: its own windows, and the first keeps the socket.
-start --new-instance c.html || fail "--new-instance shows no main window"
+start_past_notice --new-instance c.html || fail "--new-instance shows no main window"
 [[ $(windows | wc -l) -gt $(wc -l <<<"$before") ]] || fail "--new-instance showed no windows"
 timeout 10 "$program" a.html >>"$scratch/second" 2>&1 || fail "a start beside two exits $?"
 
@@ -75,7 +57,7 @@ kill -KILL $running 2>/dev/null
 wait $running 2>/dev/null
 running=
 [[ -S $XDG_RUNTIME_DIR/tagwright/x11-_3a${DISPLAY#:} ]] || fail "no socket was left behind"
-start b.html || fail "the start after a killed program shows no window"
+start_past_notice b.html || fail "the start after a killed program shows no window"
 SECONDS=0
 timeout 10 "$program" c.html >>"$scratch/second" 2>&1 || fail "handing over to the new one"
 [[ -n $(find_titled "^Tagwright $scratch/work/c\\.html\$" 20) ]] ||

@@ -11,7 +11,7 @@
 #
 # Exits with 77 (skipped) when the X server or the X tools are not installed.
 set -uo pipefail
-# find_titled.
+# find_titled, use_scratch_home and start_past_notice.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 # Within the X server, this script runs itself again with the round to run.
 if [[ ${1:-} == --round ]]; then
@@ -38,12 +38,7 @@ if [[ -z $round ]]; then
     exit $((managed != 0 || bare != 0))
 fi
 
-scratch=$(mktemp -d)
-running=
-trap '[[ -n $running ]] && kill $running 2>/dev/null; rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/config XDG_RUNTIME_DIR=$scratch/home
-export QT_QPA_PLATFORM=xcb
-mkdir -p -m 700 "$HOME" && mkdir -p "$scratch/work" && cd "$scratch/work" || exit 1
+use_scratch_home || exit 1
 failures=0
 fail() {
     echo "FAIL: $round: $*"
@@ -61,20 +56,6 @@ for name in a b gone c; do
     printf '<P>%s</P>\r\n' "$name" >"$name.html"
 done
 
-# Starts the program with the arguments and presses Return on the notice until the main
-# window shows; sets `pid` and `main`.
-start() {
-    "$program" "$@" >>"$scratch/log" 2>&1 &
-    pid=$!
-    running="$running $pid"
-    for _ in $(seq 40); do
-        sleep 0.5
-        main=$(find_titled "^Tagwright " 1)
-        [[ -n $main ]] && return 0
-        xdotool key Return
-    done
-    return 1
-}
 # The keys, one after another, to the window (the main window unless $2 names another).
 press() {
     local key
@@ -110,7 +91,7 @@ ended() {
     return 1
 }
 
-start a.html b.html gone.html c.html || fail "the first start shows no main window"
+start_past_notice a.html b.html gone.html c.html || fail "the first start shows no main window"
 [[ -n $(find_titled "^Tagwright $scratch/work/c\\.html\$") ]] || fail "c.html is not shown"
 # c: the caret to the end of its text; b: after "<P>"; b is shown at Exit.
 press "ctrl+End ctrl+Prior ctrl+Prior Right Right Right"
@@ -121,7 +102,7 @@ grep -q '^lastSessionShown=1$' "$XDG_CONFIG_HOME/Tagwright/Tagwright.conf" ||
     fail "no session was kept: $(cat "$XDG_CONFIG_HOME/Tagwright/Tagwright.conf")"
 rm gone.html
 
-start || fail "the second start shows no main window"
+start_past_notice || fail "the second start shows no main window"
 press "alt+f r s"
 message=$(find_titled "^Reopen Last Session\$")
 if [[ -n $message ]]; then
@@ -141,7 +122,7 @@ press "alt+f x"
 ended || fail "the second Exit did not end the program; its windows: $(titles)"
 
 # Ended by SIGTERM, as at the end of a desktop session, the program keeps its session too.
-start c.html || fail "the third start shows no main window"
+start_past_notice c.html || fail "the third start shows no main window"
 kill -TERM "$pid"
 ended || fail "SIGTERM did not end the program"
 conf=$XDG_CONFIG_HOME/Tagwright/Tagwright.conf

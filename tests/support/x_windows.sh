@@ -28,3 +28,31 @@ find_titled() {
         sleep 0.2
     done
 }
+
+# A scratch folder of the script's own, removed at its end with the programs whose pids
+# `running` lists: its home/ is HOME, the config folder and the runtime folder (so that a
+# running program's socket is the script's alone), and its work/ the current folder. False
+# when it cannot be made.
+use_scratch_home() {
+    scratch=$(mktemp -d) || return 1
+    running=
+    trap '[[ -n $running ]] && kill $running 2>/dev/null; rm -rf "$scratch"' EXIT
+    export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/config XDG_RUNTIME_DIR=$scratch/home
+    export QT_QPA_PLATFORM=xcb
+    mkdir -m 700 "$HOME" && mkdir "$scratch/work" && cd "$scratch/work" || return 1
+}
+# Starts $program with the arguments, its output added to $scratch/log, and presses Return on
+# the notice until the main window shows: sets `pid` and `main` and adds the pid to `running`.
+# False when no main window shows within 20 s.
+start_past_notice() {
+    "$program" "$@" >>"$scratch/log" 2>&1 &
+    pid=$!
+    running="$running $pid"
+    for _ in $(seq 40); do
+        sleep 0.5
+        main=$(find_titled "^Tagwright " 1)
+        [[ -n $main ]] && return 0
+        xdotool key Return
+    done
+    return 1
+}
