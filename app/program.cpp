@@ -163,9 +163,8 @@ Program::Program(const ProgramServices &services, std::function<void()> endProgr
     m_mainWindow.editor().setZoom(m_viewSettings.zoom);
     QObject::connect(&m_mainWindow.editor(), &TextView::zoomAsked, &m_mainWindow,
                      [this](int steps) { zoomBy(steps); });
-    if (services.recovery) {
+    if (services.recovery)
         tellRecoveryFailures(*services.recovery);
-    }
     followDocument(m_mainWindow.text());
     QObject::connect(&m_mainWindow, &MainWindow::documentAdded, &m_mainWindow,
                      [this](TextDocument &text) { followDocument(text); });

@@ -266,7 +266,6 @@ bool FileCommands::saveToDocumentFile()
     std::optional<FileIdentity> written;
     if (!writeDocument(path, written))
         return false;
-    m_area.markSaved();
     m_document.setFileIdentity(written);
     if (m_recent)
         m_recent->add(path);
@@ -339,7 +338,6 @@ bool FileCommands::saveToChosenFile()
     std::optional<FileIdentity> written;
     if (!writeDocument(path, written))
         return false;
-    m_area.markSaved();
     m_document.setDocumentFile(path);
     m_document.setFileIdentity(written);
     if (m_recent)
@@ -487,6 +485,8 @@ bool FileCommands::writeDocument(const std::string &path, std::optional<FileIden
         return false;
     }
     written = result.identity;
+    // The text as it stands is its file's now.
+    m_area.markSaved();
     return true;
 }
 

@@ -112,6 +112,8 @@ private:
     // Open's question, when the text is worth one; true when Open may go on.
     bool mayReplaceText();
     bool showFileChooser(bool save);
+    // Writes the text and its final break to path, telling a failure; once written, the text
+    // counts as unmodified and `written` is the file's identity.
     bool writeDocument(const std::string &path, std::optional<FileIdentity> &written);
 
     DocumentState &m_document;

@@ -4,8 +4,10 @@
 #include "platform/user_settings.h"
 
 #include <QByteArray>
+#include <QVariant>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace tagwright {
@@ -17,6 +19,14 @@ constexpr auto kPath = "path";
 constexpr auto kSession = "lastSession";
 constexpr auto kSessionShown = "lastSessionShown";
 constexpr auto kCaret = "caret";
+
+// A number the settings file holds; 0 for anything else, as its writer may be anyone.
+std::size_t numberOrZero(const QVariant &value)
+{
+    bool isNumber = false;
+    const qulonglong number = value.toULongLong(&isNumber);
+    return isNumber ? static_cast<std::size_t>(number) : 0;
+}
 
 QByteArray bytesOf(const std::string &path)
 {
@@ -62,15 +72,11 @@ Session QtRecentFileStore::loadSession()
                                static_cast<int>(kMaximumSessionDocuments));
     for (int i = 0; i < count; ++i) {
         stored.setArrayIndex(i);
-        bool isNumber = false;
-        const qulonglong caret = stored.value(QLatin1String(kCaret)).toULongLong(&isNumber);
         session.documents.push_back({stored.value(QLatin1String(kPath)).toByteArray().toStdString(),
-                                     isNumber ? static_cast<std::size_t>(caret) : 0});
+                                     numberOrZero(stored.value(QLatin1String(kCaret)))});
     }
     stored.endArray();
-    bool isNumber = false;
-    const qulonglong shown = stored.value(QLatin1String(kSessionShown)).toULongLong(&isNumber);
-    session.shown = isNumber ? static_cast<std::size_t>(shown) : 0;
+    session.shown = numberOrZero(stored.value(QLatin1String(kSessionShown)));
     return boundedSession(std::move(session));
 }
 
