@@ -9,6 +9,8 @@
 #
 # Exits with 77 (skipped) when the X server or openbox is not installed.
 set -uo pipefail
+# start_openbox.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 # Within the X server, this script runs itself again with the round to run first.
 if [[ $1 == --round ]]; then
     inner_round=$2
@@ -34,14 +36,7 @@ trap 'rm -rf "$work"' EXIT
 # over the screen; then each run, its outcome told.
 round() {
     local manager=$1 runs=$2 run failures=0
-    if [[ $manager == openbox ]]; then
-        mkdir -p "$work/config"
-        XDG_CONFIG_HOME=$work/config openbox >/dev/null 2>&1 &
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            sleep 0.05
-        done
-    fi
+    [[ $manager == openbox ]] && start_openbox "$work/config"
     for ((run = 1; run <= runs; run++)); do
         if QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work "$program" --gtest_filter="$filter" \
             >"$work/log" 2>&1 && grep -q 'PASSED .*[1-9] test' "$work/log"; then

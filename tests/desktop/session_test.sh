@@ -11,7 +11,7 @@
 #
 # Exits with 77 (skipped) when the X server or the X tools are not installed.
 set -uo pipefail
-# find_titled, use_scratch_home and start_past_notice.
+# find_titled, use_scratch_home, start_past_notice and start_openbox.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 # Within the X server, this script runs itself again with the round to run.
 if [[ ${1:-} == --round ]]; then
@@ -45,12 +45,8 @@ fail() {
     failures=$((failures + 1))
 }
 if [[ $round == openbox ]]; then
-    XDG_CONFIG_HOME=$scratch/openbox openbox >/dev/null 2>&1 &
-    running=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    start_openbox "$scratch/openbox"
+    running=$window_manager
 fi
 for name in a b gone c; do
     printf '<P>%s</P>\r\n' "$name" >"$name.html"

@@ -13,6 +13,8 @@
 #
 # Exits with 77 (skipped) when the X server or the X tools are not installed.
 set -uo pipefail
+# start_x_server and start_openbox.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 program=$1
 starts_managed=${2:-18}
 starts_bare=${3:-6}
@@ -45,38 +47,18 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Starts an X server on a free display and points DISPLAY at it; returns 1 when none starts.
-# Without a window manager, the server's last client leaves whenever a program or one of the
-# X tools here exits, and an X server then resets itself, refusing the next client for a
-# moment: the program started next could not connect. -noreset keeps it as it is.
+# An X server on a free display, its pid kept for stop_all.
 start_server() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
-        3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do
-        local number=""
-        read -r number 2>/dev/null <"$work/display"
-        if [[ -n $number ]]; then
-            export DISPLAY=:$number
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
+    start_x_server "${screen_width}x${screen_height}" "$work"
+    local started=$?
+    pids+=("$x_server")
+    return $started
 }
-
-# Starts openbox and waits until it has taken over the screen.
 start_window_manager() {
-    # Its stock settings, whatever this machine's user has set.
-    mkdir -p "$work/config"
-    XDG_CONFIG_HOME=$work/config openbox >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    return 1
+    start_openbox "$work/config"
+    local started=$?
+    pids+=("$window_manager")
+    return $started
 }
 
 # The ids of the program's shown top-level windows, one a line; popup menus, tool tips and

@@ -8,6 +8,8 @@
 #
 # Exits with 77 (skipped) when the X server or the X tools are not installed.
 set -uo pipefail
+# start_x_server and start_openbox.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_windows.sh"
 program=$1
 
 for tool in Xvfb openbox xdotool setxkbmap; do
@@ -34,18 +36,12 @@ fail() {
     failures=$((failures + 1))
 }
 
+# An X server with a US keyboard layout, its pid kept for stop_all.
 start_server() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1200x720x24 -nolisten tcp -noreset 3>"$work/display" \
-        2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do
-        local number=""
-        read -r number 2>/dev/null <"$work/display"
-        [[ -n $number ]] && export DISPLAY=:$number && setxkbmap us && return 0
-        sleep 0.05
-    done
-    return 1
+    start_x_server 1200x720 "$work"
+    local started=$?
+    pids+=("$x_server")
+    ((started == 0)) && setxkbmap us
 }
 
 # The zoom the settings file holds; 0 when it holds none.
@@ -102,10 +98,8 @@ run_round() {
 
 start_server || { echo "SKIP: no X server started"; exit 77; }
 run_round "without a window manager"
-mkdir -p "$work/openbox"
-XDG_CONFIG_HOME=$work/openbox openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_openbox "$work/openbox"
+pids+=("$window_manager")
 run_round "under openbox"
 
 ((failures == 0)) && echo "PASS" && exit 0

@@ -56,3 +56,35 @@ start_past_notice() {
     done
     return 1
 }
+
+# Starts an X server of the size given (1200x720) on a free display, its display number
+# passed through a file in the folder given, and points DISPLAY at it; sets `x_server`. False
+# when none starts. Without a window manager the server's last client leaves whenever a
+# program or an X tool exits, and a server then resets itself, refusing the next client for a
+# moment: -noreset keeps it as it is.
+start_x_server() {
+    rm -f "$2/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$2/display" 2>/dev/null &
+    x_server=$!
+    local number
+    for _ in $(seq 100); do
+        number=""
+        read -r number 2>/dev/null <"$2/display"
+        [[ -n $number ]] && export DISPLAY=:$number && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# Starts openbox with its stock settings (kept in the folder given, whatever this machine's
+# user has set) and waits until it has taken over the screen; sets `window_manager`. False
+# when it does not within 5 s.
+start_openbox() {
+    mkdir -p "$1"
+    XDG_CONFIG_HOME=$1 openbox >/dev/null 2>&1 &
+    window_manager=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    return 1
+}
