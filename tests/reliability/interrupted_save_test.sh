@@ -77,6 +77,16 @@ keys_in() {
     sleep 0.2
     xdotool key --clearmodifiers "$@"
 }
+# Where each thread of the process stands, for a program that did not end: its name, its
+# state, the kernel function it waits in and the system call it is in (number first).
+tell_threads() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "    thread $(cat "$task/comm" 2>/dev/null):" \
+            "$(awk '/^State:/ {print $2}' "$task/status" 2>/dev/null)" \
+            "in $(cat "$task/wchan" 2>/dev/null), syscall $(cut -d' ' -f1-3 "$task/syscall" 2>/dev/null)"
+    done
+}
 # Waits up to $2 s for `$1` to end; sets `status`.
 await_end() {
     local waited=0
@@ -86,6 +96,8 @@ await_end() {
     done
     if kill -0 "$1" 2>/dev/null; then
         status=timeout
+        tell_threads "$1"
+        tail -n 10 "$scratch/log" | sed 's/^/    said: /'
         return
     fi
     { wait "$1"; } 2>/dev/null
